@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+// A write to the settings file that could not be carried out (file locked, folder read-only).
+class IniWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One INI file with the Windows private-profile rules: section and key names match without
+// regard to case, the first of two equal sections or keys wins, a write replaces the value in
+// place or appends the key to its section or the section to the file. Every call reads the file
+// afresh; every write replaces the whole file atomically so a crash never leaves half a file.
+class IniFile {
+public:
+    explicit IniFile(const QString& path) : m_path(path) {}
+
+    const QString& path() const { return m_path; }
+    bool exists() const;
+
+    QString readString(const QString& section, const QString& key,
+                       const QString& defaultValue = QString()) const;
+    // Decimal, or hexadecimal with "$" or "0x"; a missing key or a text that is no number
+    // reads as the default.
+    int readInt(const QString& section, const QString& key, int defaultValue) const;
+    bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+    QDate readDate(const QString& section, const QString& key, const QDate& defaultValue) const;
+    // Key names of a section in file order.
+    QStringList sectionKeys(const QString& section) const;
+    bool hasSection(const QString& section) const;
+
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInt(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
+    void writeDate(const QString& section, const QString& key, const QDate& value);
+    void deleteKey(const QString& section, const QString& key);
+    void eraseSection(const QString& section);
+
+    static QString formatDate(const QDate& date);
+    // Parses the way readInt does; nullopt-like false when the text holds no number.
+    static bool parseInt(const QString& text, int* value);
+
+private:
+    QStringList readLines() const;
+    void writeLines(const QStringList& lines);
+    bool lookup(const QString& section, const QString& key, QString* value) const;
+
+    QString m_path;
+};

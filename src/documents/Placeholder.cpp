@@ -1,0 +1,2 @@
+// placeholder until the library gains its first class
+namespace {}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "config/ui/Prompter.h"
+
+#include <QList>
+#include <QQueue>
+#include <functional>
+
+// A Prompter for tests: records every box shown and answers from scripted queues.
+// Unscripted questions answer No, inputs and file dialogs cancel, dialogs are rejected.
+class ScriptedPrompter : public Prompter {
+public:
+    struct Shown {
+        QString kind;  // "message", "ask", "input", "open", "openMany", "save", "folder", "dialog"
+        QString title;
+        QString text;
+        Icon icon = Icon::None;
+        bool hasOwner = false;
+    };
+
+    QList<Shown> shown;
+    QQueue<bool> answers;
+    QQueue<std::optional<QString>> inputs;
+    QQueue<QString> files;  // open, save and folder answers
+    QQueue<std::function<int(QDialog&)>> dialogs;
+
+    void message(QWidget* owner, const QString& title, const QString& text, Icon icon) override;
+    bool ask(QWidget* owner, const QString& title, const QString& text, Icon icon) override;
+    std::optional<QString> inputText(QWidget* owner, const QString& title, const QString& label,
+                                     const QString& initial) override;
+    QString openFileName(QWidget* owner, const QString& title, const QString& dir,
+                         const QString& filter) override;
+    QStringList openFileNames(QWidget* owner, const QString& title, const QString& dir,
+                              const QString& filter) override;
+    QString saveFileName(QWidget* owner, const QString& title, const QString& dir,
+                         const QString& filter, int* selectedFilter) override;
+    QString folder(QWidget* owner, const QString& title, const QString& startDir) override;
+    int runDialog(QDialog& dialog) override;
+
+    // The texts of all message boxes shown, in order.
+    QStringList messageTexts() const;
+};
