@@ -1,0 +1,153 @@
+#include "store/CollectionDb.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+#include "store/DbError.h"
+
+namespace {
+
+const char* const kSchema =
+    "CREATE TABLE Node ("
+    " ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " PID INTEGER NOT NULL DEFAULT 0,"
+    " Caption TEXT,"
+    " OLE BLOB,"
+    " PassWord TEXT,"
+    " Locked INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX NodeByParent ON Node(PID, ID);"
+    "CREATE TABLE Access ("
+    " ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " NodeID INTEGER NOT NULL,"
+    " Path TEXT,"
+    " Data BLOB);"
+    "CREATE INDEX AccessByNode ON Access(NodeID);";
+
+// Lower-cased column names of a table; empty when the table does not exist.
+QSet<QString> columnsOf(SqliteDb& db, const QString& table) {
+    Statement st = db.prepare("SELECT name FROM pragma_table_info(?1)");
+    st.bind(1, table);
+    QSet<QString> names;
+    while (st.step()) names.insert(st.columnText(0).toLower());
+    return names;
+}
+
+void requireColumns(SqliteDb& db, const QString& table, const QStringList& needed) {
+    const QSet<QString> have = columnsOf(db, table);
+    if (have.isEmpty())
+        throw CollectionOpenError(QStringLiteral("the table %1 is missing").arg(table).toStdString());
+    for (const QString& column : needed)
+        if (!have.contains(column.toLower()))
+            throw CollectionOpenError(
+                QStringLiteral("the table %1 has no field %2").arg(table, column).toStdString());
+}
+
+}  // namespace
+
+CollectionDb::CollectionDb(const QString& path) : m_path(path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) throw CollectionOpenError("the file does not exist");
+    try {
+        m_db = std::make_unique<SqliteDb>(path, SqliteDb::Mode::ReadWrite);
+        m_db->exec("PRAGMA foreign_keys = OFF");
+        checkSchema();
+    } catch (const DbError& e) {
+        throw CollectionOpenError(e.what());
+    }
+}
+
+void CollectionDb::checkSchema() {
+    requireColumns(*m_db, QStringLiteral("Node"),
+                   {"ID", "PID", "Caption", "OLE", "PassWord", "Locked"});
+    requireColumns(*m_db, QStringLiteral("Access"), {"ID", "NodeID", "Path", "Data"});
+}
+
+void CollectionDb::createEmpty(const QString& path) {
+    if (QFileInfo::exists(path))
+        throw CollectionOpenError(QStringLiteral("%1 exists already").arg(path).toStdString());
+    SqliteDb db(path, SqliteDb::Mode::Create);
+    Transaction transaction(db);
+    db.exec(kSchema);
+    transaction.commit();
+}
+
+std::vector<TNodeInfo> CollectionDb::placementRows(const QString& table) {
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plainName.match(table).hasMatch())
+        throw DbError(QStringLiteral("not a table name: %1").arg(table).toStdString());
+    const QByteArray sql =
+        QStringLiteral("SELECT ID, PID, Caption FROM \"%1\" ORDER BY PID, ID").arg(table).toUtf8();
+    Statement st = m_db->prepare(sql.constData());
+    std::vector<TNodeInfo> rows;
+    while (st.step()) rows.push_back({st.columnInt(0), st.columnInt(1), st.columnText(2)});
+    return rows;
+}
+
+int CollectionDb::insertNode(int pid, const QString& caption) {
+    Statement st = m_db->prepare("INSERT INTO Node (PID, Caption, Locked) VALUES (?1, ?2, 0)");
+    st.bind(1, pid).bind(2, caption).run();
+    return static_cast<int>(m_db->lastInsertId());
+}
+
+std::optional<NodeRow> CollectionDb::readNode(int id) {
+    Statement st = m_db->prepare(
+        "SELECT ID, PID, Caption, PassWord, Locked, OLE IS NOT NULL FROM Node WHERE ID = ?1");
+    st.bind(1, id);
+    if (!st.step()) return std::nullopt;
+    NodeRow row;
+    row.id = st.columnInt(0);
+    row.pid = st.columnInt(1);
+    row.caption = st.columnText(2);
+    row.password = st.columnText(3);
+    row.locked = st.columnInt(4) != 0;
+    row.hasBody = st.columnInt(5) != 0;
+    return row;
+}
+
+void CollectionDb::renameNode(int id, const QString& caption) {
+    m_db->prepare("UPDATE Node SET Caption = ?2 WHERE ID = ?1").bind(1, id).bind(2, caption).run();
+}
+
+void CollectionDb::setParent(int id, int pid) {
+    m_db->prepare("UPDATE Node SET PID = ?2 WHERE ID = ?1").bind(1, id).bind(2, pid).run();
+}
+
+void CollectionDb::deleteNodes(const std::vector<int>& ids) {
+    Transaction transaction(*m_db);
+    Statement node = m_db->prepare("DELETE FROM Node WHERE ID = ?1");
+    Statement access = m_db->prepare("DELETE FROM Access WHERE NodeID = ?1");
+    for (int id : ids) {
+        node.bind(1, id).run();
+        access.bind(1, id).run();
+    }
+    transaction.commit();
+}
+
+int CollectionDb::nodeCount() {
+    Statement st = m_db->prepare("SELECT COUNT(*) FROM Node");
+    st.step();
+    return st.columnInt(0);
+}
+
+std::optional<QByteArray> CollectionDb::readBody(int id) {
+    Statement st = m_db->prepare("SELECT OLE FROM Node WHERE ID = ?1");
+    st.bind(1, id);
+    if (!st.step() || st.isNull(0)) return std::nullopt;
+    return st.columnBlob(0);
+}
+
+void CollectionDb::writeBody(int id, const QByteArray& body) {
+    m_db->prepare("UPDATE Node SET OLE = ?2 WHERE ID = ?1").bind(1, id).bind(2, body).run();
+}
+
+QStringList CollectionDb::integrityProblems() {
+    Statement st = m_db->prepare("PRAGMA integrity_check");
+    QStringList problems;
+    while (st.step()) {
+        const QString line = st.columnText(0);
+        if (line != QLatin1String("ok")) problems << line;
+    }
+    return problems;
+}

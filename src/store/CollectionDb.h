@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "store/NodeRow.h"
+#include "store/SqliteDb.h"
+
+// The collection file data/data.fnd opened read-write for the whole run: tables Node and
+// Access. Every operation names the row it reads or writes by its ID; there is no "current
+// row" a write could land on by accident. Values are always bound, never spliced into SQL.
+class CollectionDb {
+public:
+    // Opens an existing collection. Throws CollectionOpenError when the file is not a readable
+    // collection; the file is not changed then.
+    explicit CollectionDb(const QString& path);
+
+    // Makes a new empty collection with both tables; refuses to touch an existing file.
+    static void createEmpty(const QString& path);
+
+    SqliteDb& db() { return *m_db; }
+    const QString& path() const { return m_path; }
+
+    // Rows for the tree loader, ordered by PID, then ID. The table name must be a plain name.
+    std::vector<TNodeInfo> placementRows(const QString& table = QStringLiteral("Node"));
+
+    int insertNode(int pid, const QString& caption);
+    std::optional<NodeRow> readNode(int id);
+    void renameNode(int id, const QString& caption);
+    void setParent(int id, int pid);
+    // Deletes the rows of these nodes and their attachment rows in one transaction.
+    void deleteNodes(const std::vector<int>& ids);
+    int nodeCount();
+
+    // Document body of a node; nullopt when it was never stored (NULL).
+    std::optional<QByteArray> readBody(int id);
+    void writeBody(int id, const QByteArray& body);
+
+    // Whole-file check of the engine (integrity_check); empty when sound.
+    QStringList integrityProblems();
+
+private:
+    void checkSchema();
+
+    QString m_path;
+    std::unique_ptr<SqliteDb> m_db;
+};
+
+// The collection file exists but cannot be used as a collection.
+class CollectionOpenError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QIcon>
+#include <QList>
+#include <memory>
+#include <unordered_map>
+
+#include "store/TreeNode.h"
+
+// The collection tree as an item model for tv1. It owns the tree nodes and the node map
+// (ID to tree node) that the loader and the node operations keep in step with table Node.
+class CollectionModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    enum Role { NodeIdRole = Qt::UserRole + 1, ImageRole, SelectedImageRole };
+    enum Image { ImageCollapsed = 0, ImageExpanded = 1, ImageLeaf = 2, ImageLeafSelected = 3 };
+
+    explicit CollectionModel(QObject* parent = nullptr);
+    ~CollectionModel() override;
+
+    void setIcons(const QList<QIcon>& icons);
+    QIcon icon(int image) const { return image < m_icons.size() ? m_icons[image] : QIcon(); }
+
+    // Bulk rebuild: clear(), then addPlaced() in placing order, then finishLoad().
+    void beginLoad();
+    void clearNodes();
+    TreeNode* addPlaced(int id, const QString& caption, TreeNode* parent);
+    void finishLoad();
+
+    // Single additions after the load: a child goes first among its siblings, a top-level node
+    // last (parent null).
+    TreeNode* insertNode(int id, const QString& caption, TreeNode* parent);
+    // Removes a node and all below it; returns their IDs, parents before children.
+    std::vector<int> removeSubtree(TreeNode* node);
+    void setCaption(TreeNode* node, const QString& caption);
+    void setImages(TreeNode* node, quint8 image, quint8 selectedImage);
+    // Gives every leaf images 2 and 3.
+    void refreshLeafIcons();
+
+    TreeNode* find(int id) const;
+    TreeNode* root() const { return m_root.get(); }
+    int nodeCount() const { return static_cast<int>(m_map.size()); }
+    TreeNode* nodeAt(const QModelIndex& index) const;
+    QModelIndex indexOf(const TreeNode* node) const;
+    // IDs of a subtree in depth-first order, the node first.
+    static std::vector<int> subtreeIds(const TreeNode* node);
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    static void renumber(TreeNode* parent, int from);
+    void forgetSubtree(TreeNode* node, std::vector<int>* ids);
+
+    std::unique_ptr<TreeNode> m_root;
+    std::unordered_map<int, std::unique_ptr<TreeNode>> m_map;
+    QList<QIcon> m_icons;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "store/NodeRow.h"
+
+class CollectionDb;
+class CollectionModel;
+class QItemSelectionModel;
+struct TreeNode;
+
+// The node operations over table Node and the collection tree: the loader and adding,
+// deleting, renaming and locating nodes. Each write goes to the row named by its ID.
+class DbTree {
+public:
+    DbTree(CollectionDb& db, CollectionModel& model, QItemSelectionModel* selection = nullptr);
+
+    // Rebuilds the tree and the node map from every row of the table.
+    void LoadCollectionTree(const QString& table = QStringLiteral("Node"));
+    // Runs placing passes over a work list; entries that can never be placed (missing parent,
+    // cycle) end up at the top level so no document becomes unreachable. Returns the number of
+    // passes run.
+    int PlaceEntries(std::vector<TNodeInfo> entries);
+
+    // A new row under the row of currentId (0: none, the node becomes top-level).
+    TreeNode* AddChildNode(int currentId, const QString& caption);
+    // A new row beside the row of currentId, under the same parent.
+    TreeNode* AddSiblingNode(int currentId, const QString& caption);
+    // Adds the tree node of an existing row: first child of its parent, or last top-level node.
+    TreeNode* AddNodeFromRow(int id, bool select);
+    // A new row under the given tree node (or top-level), selected.
+    TreeNode* AddNodeUnder(const QString& caption, TreeNode* parent);
+    // Deletes the selected node with its whole subtree and their attachment rows.
+    void DeleteSelectedSubtree();
+    NodeRow GotoNodeRow(const TreeNode* node);
+    void RenameCurrentRow(int id, const QString& caption);
+    void RefreshLeafIcons();
+
+    TreeNode* selectedNode() const;
+    void select(TreeNode* node);
+
+private:
+    void placeStranded(std::vector<TNodeInfo>& stranded);
+
+    CollectionDb& m_db;
+    CollectionModel& m_model;
+    QItemSelectionModel* m_selection;
+};

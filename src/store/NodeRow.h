@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The fields of one row of table Node that the program reads (the body is read on its own).
+struct NodeRow {
+    int id = 0;
+    int pid = 0;
+    QString caption;
+    QString password;
+    bool locked = false;
+    bool hasBody = false;
+};
+
+// One entry of the tree loader's work list: what the loader keeps of each row.
+struct TNodeInfo {
+    int id = 0;
+    int pid = 0;
+    QString caption;
+};
