@@ -1,0 +1,80 @@
+#include "documents/BodyCodec.h"
+
+#include <zlib.h>
+
+#include <QtEndian>
+#include <algorithm>
+
+namespace {
+
+int zlibLevel(int level) {
+    switch (level) {
+        case 0: return 0;
+        case 1: return 1;
+        case 3: return 9;
+        default: return Z_DEFAULT_COMPRESSION;
+    }
+}
+
+constexpr qsizetype kChunk = 64 * 1024;
+
+}  // namespace
+
+namespace BodyCodec {
+
+QByteArray CompressStream(const QByteArray& content, int level) {
+    z_stream zs{};
+    if (deflateInit2(&zs, zlibLevel(level), Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw BodyError("the compressor could not start");
+    QByteArray out(4, '\0');
+    qToLittleEndian<qint32>(static_cast<qint32>(content.size()), out.data());
+    out.resize(4 + static_cast<qsizetype>(deflateBound(&zs, content.size())));
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.constData()));
+    zs.avail_in = static_cast<uInt>(content.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data() + 4);
+    zs.avail_out = static_cast<uInt>(out.size() - 4);
+    const int rc = deflate(&zs, Z_FINISH);
+    const qsizetype written = static_cast<qsizetype>(zs.total_out);
+    deflateEnd(&zs);
+    if (rc != Z_STREAM_END) throw BodyError("the compressor failed");
+    out.resize(4 + written);
+    return out;
+}
+
+QByteArray DecompressStream(const QByteArray& body, qsizetype offset) {
+    if (offset < 0 || body.size() - offset < 4) throw BodyError("the body is shorter than its header");
+    const qint32 n = qFromLittleEndian<qint32>(body.constData() + offset);
+    if (n < 0) throw BodyError("the body's length is negative");
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK) throw BodyError("the inflater could not start");
+    QByteArray out;
+    const char* in = body.constData() + offset + 4;
+    qsizetype left = body.size() - offset - 4;
+    int rc = Z_OK;
+    while (out.size() < n && rc != Z_STREAM_END) {
+        if (zs.avail_in == 0) {
+            if (left == 0) break;
+            const qsizetype take = std::min(left, kChunk);
+            zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
+            zs.avail_in = static_cast<uInt>(take);
+            in += take;
+            left -= take;
+        }
+        const qsizetype before = out.size();
+        const qsizetype room = std::min<qsizetype>(n - before, kChunk);
+        out.resize(before + room);
+        zs.next_out = reinterpret_cast<Bytef*>(out.data() + before);
+        zs.avail_out = static_cast<uInt>(room);
+        rc = inflate(&zs, Z_NO_FLUSH);
+        out.resize(before + room - zs.avail_out);
+        if (rc != Z_OK && rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && zs.avail_in == 0)) {
+            inflateEnd(&zs);
+            throw BodyError(zs.msg ? zs.msg : "the compressed data is damaged");
+        }
+    }
+    inflateEnd(&zs);
+    if (out.size() < n) throw BodyError("the body holds less data than its header says");
+    return out;
+}
+
+}  // namespace BodyCodec

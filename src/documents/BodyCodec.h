@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <stdexcept>
+
+// A stored body or attachment that cannot be expanded.
+class BodyError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The container of document bodies and stored attachments: the uncompressed length N as a
+// signed 32-bit little-endian number, then one zlib stream of the N bytes.
+namespace BodyCodec {
+
+// Compression level 0 none, 1 fastest, 2 zlib's default, 3 maximum; other values mean 2.
+QByteArray CompressStream(const QByteArray& content, int level);
+
+// Expands one body starting at offset. The length prefix is not trusted: a negative N, or
+// data that inflates to fewer than N bytes, is an error, and memory follows the data actually
+// inflated. Inflation stops as soon as N bytes are out; the trailer is not required.
+QByteArray DecompressStream(const QByteArray& body, qsizetype offset = 0);
+
+}  // namespace BodyCodec
