@@ -28,12 +28,7 @@ bool splitKeyLine(const QString& line, QString* key, QString* value) {
     if (k.isEmpty() || k.front() == QLatin1Char(';')) return false;
     *key = k;
     if (value) {
-        QString v = line.mid(eq + 1).trimmed();
-        // Like the system's profile reader, one pair of surrounding quotes is dropped.
-        if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) &&
-            v.back() == v.front())
-            v = v.mid(1, v.size() - 2);
-        *value = v;
+        *value = IniFile::unquote(line.mid(eq + 1).trimmed());
     }
     return true;
 }
@@ -62,6 +57,15 @@ qsizetype findKey(const QStringList& lines, qsizetype begin, qsizetype end, cons
 }
 
 }  // namespace
+
+QString IniFile::unquote(const QString& value) {
+    // Like the system's profile reader, one pair of surrounding quotes is dropped, which is
+    // also how a value keeps leading or trailing blanks.
+    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+        value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
 
 bool IniFile::exists() const { return QFileInfo::exists(m_path); }
 

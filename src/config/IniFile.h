@@ -40,6 +40,7 @@ public:
     void deleteKey(const QString& section, const QString& key);
     void eraseSection(const QString& section);
 
+    static QString unquote(const QString& value);
     static QString formatDate(const QDate& date);
     // Parses the way readInt does; nullopt-like false when the text holds no number.
     static bool parseInt(const QString& text, int* value);

@@ -1,0 +1,107 @@
+#include "config/Translation.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+
+#include "config/IniFile.h"
+
+namespace {
+
+struct PackCache {
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+    QHash<QString, QString> values;  // lower-cased key to text; first of duplicates wins
+};
+
+QMutex g_mutex;
+QString g_languageFile;
+PackCache g_cache;
+QStringList g_colorNames = {
+    "Black", "Brown", "Olive Green", "Dark Green", "Dark Teal", "Dark blue", "Indigo",
+    "Gray-80%", "Dark Red", "Orange", "Dark Yellow", "Green", "Teal", "Blue", "Blue-Gray",
+    "Gray-50%", "Red", "Light Orange", "Lime", "Sea Green", "Aqua", "Light Blue", "Violet",
+    "Grey-40%", "Pink", "Gold", "Yellow", "Bright Green", "Turquoise", "Sky Blue", "Plum",
+    "Gray-25%", "Rose", "Tan", "Light Yellow", "Light Green", "Light Turquoise", "Pale Blue",
+    "Lavender", "White"};
+
+QHash<QString, QString> parseTranslationSection(const QByteArray& bytes) {
+    QHash<QString, QString> values;
+    bool inSection = false;
+    bool seenSection = false;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.contains(QLatin1Char(']'))) {
+            const QString name = line.mid(1, line.indexOf(QLatin1Char(']')) - 1).trimmed();
+            // Only the first section of that name counts.
+            inSection = !seenSection && name.compare(QLatin1String("Translation"),
+                                                     Qt::CaseInsensitive) == 0;
+            seenSection = seenSection || inSection;
+            continue;
+        }
+        if (!inSection) continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0) continue;
+        const QString key = line.left(eq).trimmed().toLower();
+        if (!values.contains(key)) values.insert(key, IniFile::unquote(line.mid(eq + 1).trimmed()));
+    }
+    return values;
+}
+
+// Brings the cache up to date with the file on disk; the caller holds the mutex.
+void refreshCache() {
+    const QFileInfo info(g_languageFile);
+    if (!info.isFile()) {
+        g_cache = PackCache{};
+        return;
+    }
+    if (g_cache.path == g_languageFile && g_cache.size == info.size() &&
+        g_cache.modified == info.lastModified())
+        return;
+    QFile file(g_languageFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        g_cache = PackCache{};
+        return;
+    }
+    g_cache.values = parseTranslationSection(file.readAll());
+    g_cache.path = g_languageFile;
+    g_cache.size = info.size();
+    g_cache.modified = info.lastModified();
+}
+
+}  // namespace
+
+namespace Translation {
+
+void SetLanguageFile(const QString& path) {
+    QMutexLocker lock(&g_mutex);
+    g_languageFile = path;
+}
+
+QString LanguageFile() {
+    QMutexLocker lock(&g_mutex);
+    return g_languageFile;
+}
+
+}  // namespace Translation
+
+QString ReadTranslation(const QString& key) {
+    QMutexLocker lock(&g_mutex);
+    refreshCache();
+    return g_cache.values.value(key.toLower());
+}
+
+void LoadColorNames() {
+    QStringList names;
+    for (int n = 1; n <= 40; ++n) names << ReadTranslation(QString::number(n));
+    QMutexLocker lock(&g_mutex);
+    g_colorNames = names;
+}
+
+QStringList ColorNames() {
+    QMutexLocker lock(&g_mutex);
+    return g_colorNames;
+}

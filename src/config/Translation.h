@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The lookup of user-visible texts in section Translation of the current language pack.
+// Safe to call from worker threads; the pack is read at each call (a cached parse is reused
+// only while the file's size and modification time stay the same).
+namespace Translation {
+
+void SetLanguageFile(const QString& path);
+QString LanguageFile();
+
+}  // namespace Translation
+
+// The text of a key, or the empty text when the pack or the key is missing.
+QString ReadTranslation(const QString& key);
+
+// Refreshes the forty colour palette names from keys "1" to "40".
+void LoadColorNames();
+// The palette names as last loaded (designed names before the first load).
+QStringList ColorNames();
