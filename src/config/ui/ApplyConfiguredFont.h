@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// Gives the window the configured face name and point size (DFont, DFontSize).
+void ApplyConfiguredFont(QWidget* window);
