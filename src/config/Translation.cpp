@@ -105,3 +105,19 @@ QStringList ColorNames() {
     QMutexLocker lock(&g_mutex);
     return g_colorNames;
 }
+
+QString FormatTranslation(const QString& format, const QStringList& args) {
+    QString out;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const bool placeholder = format[i] == QLatin1Char('%') && i + 1 < format.size() &&
+                                 (format[i + 1] == QLatin1Char('s') || format[i + 1] == QLatin1Char('d'));
+        if (placeholder && next < args.size()) {
+            out += args[next++];
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}

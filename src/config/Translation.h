@@ -20,3 +20,7 @@ QString ReadTranslation(const QString& key);
 void LoadColorNames();
 // The palette names as last loaded (designed names before the first load).
 QStringList ColorNames();
+
+// Fills a translated format: each "%s" or "%d" takes the next argument in order. A text with
+// fewer placeholders shows fewer values; surplus placeholders stay as typed.
+QString FormatTranslation(const QString& format, const QStringList& args);

@@ -1,0 +1,32 @@
+#include "app/Program.h"
+
+#include <QApplication>
+#include <QLockFile>
+
+#include "app/TMainFrm.h"
+#include "config/AppPaths.h"
+#include "config/ui/Prompter.h"
+#include "extras/TFrmSlp.h"
+
+int RunProgram(QApplication& app, const AppPaths& paths, Prompter& prompter) {
+    // The lock of a crashed instance is taken over: its process no longer exists.
+    QLockFile instanceLock(AppPaths::instanceLockPath());
+    instanceLock.setStaleLockTime(0);
+    if (!instanceLock.tryLock(0)) {
+        prompter.message(nullptr, QStringLiteral("Folionest"),
+                         QStringLiteral("Folionest already run!"), Prompter::Icon::Information);
+        return 0;
+    }
+    auto splash = std::make_unique<TFrmSlp>();
+    splash->show();
+    splash->repaint();
+    app.processEvents();
+
+    TMainFrm mainWindow(paths, prompter);
+    if (!mainWindow.FormCreate()) return 1;
+    splash.reset();
+    mainWindow.show();
+    const int status = app.exec();
+    mainWindow.FormDestroy();
+    return status;
+}
