@@ -241,6 +241,8 @@ void TMainFrm::buildStatusBar() {
     m_spn1 = statusPane(bar, "spn1", 112);
     m_spn2 = statusPane(bar, "spn2", 136);
     m_clock = statusPane(bar, "RzClockStatus1", 163);
+    m_clock->setProperty("statusPane", false);
+    m_clock->setProperty("fixedText", true);  // the clock shows the time, no caption or hint
     m_spn3 = statusPane(bar, "spn3", 0);
     m_spn3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pgsbr1 = named(new QProgressBar(bar), "pgsbr1");

@@ -19,6 +19,7 @@ struct PackCache {
 
 QMutex g_mutex;
 QString g_languageFile;
+void (*g_recorder)(const QString&) = nullptr;
 PackCache g_cache;
 QStringList g_colorNames = {
     "Black", "Brown", "Olive Green", "Dark Green", "Dark Teal", "Dark blue", "Indigo",
@@ -86,10 +87,16 @@ QString LanguageFile() {
     return g_languageFile;
 }
 
+void SetKeyRecorder(void (*recorder)(const QString& key)) {
+    QMutexLocker lock(&g_mutex);
+    g_recorder = recorder;
+}
+
 }  // namespace Translation
 
 QString ReadTranslation(const QString& key) {
     QMutexLocker lock(&g_mutex);
+    if (g_recorder) g_recorder(key);
     refreshCache();
     return g_cache.values.value(key.toLower());
 }

@@ -10,6 +10,9 @@ namespace Translation {
 
 void SetLanguageFile(const QString& path);
 QString LanguageFile();
+// Every key asked for is also handed to the recorder while one is set (tests use it to find
+// keys missing from a pack).
+void SetKeyRecorder(void (*recorder)(const QString& key));
 
 }  // namespace Translation
 

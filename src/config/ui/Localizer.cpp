@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -25,11 +26,15 @@ void setIfAny(QString value, const std::function<void(const QString&)>& apply) {
 void applyMenuTexts(QWidget* window) {
     for (QMenu* menu : window->findChildren<QMenu*>()) {
         const QString name = menu->objectName();
-        if (!name.isEmpty())
+        // Popup menus have no caption; only menus that hang in a menu bar or menu have one.
+        const bool hangs = !menu->menuAction()->associatedObjects().isEmpty();
+        if (!name.isEmpty() && hangs)
             setIfAny(text(name, ".caption"), [menu](const QString& t) { menu->setTitle(t); });
         for (QAction* item : menu->actions()) {
             // Items bound to a command action take their texts from the action list step.
-            if (item->isSeparator() || item->menu() || item->property("boundAction").toBool())
+            // Items made at run time (the Language items) have no name and no key.
+            if (item->isSeparator() || item->menu() || item->objectName().isEmpty() ||
+                item->property("boundAction").toBool())
                 continue;
             setIfAny(text(item->objectName(), ".caption"),
                      [item](const QString& t) { item->setText(t); });
@@ -45,7 +50,10 @@ void ApplyComponentTexts(QWidget* window) {
     applyMenuTexts(window);
     for (QWidget* w : window->findChildren<QWidget*>()) {
         const QString name = w->objectName();
-        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
+        // Qt's own parts (the tab bar's scroll buttons and the like) are not ours to caption.
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) ||
+            qobject_cast<QTabBar*>(w->parentWidget()) || w->property("fixedText").toBool())
+            continue;
         if (w->property("statusPane").toBool()) {
             setIfAny(text(name, ".hint"), [w](const QString& t) { w->setToolTip(t); });
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {

@@ -13,7 +13,7 @@ namespace Localizer {
 
 // Main window rule: by component kind, caption from name + ".caption" (and hint from
 // name + ".Hint" for buttons, ".hint" for status panes); an empty text keeps what is shown.
-// Widgets marked with the property "statusPane" are status panes.
+// Widgets marked with the property "statusPane" are status panes; "fixedText" ones are skipped.
 void ApplyComponentTexts(QWidget* window);
 // Actions: caption and hint from name + ".caption" / ".hint", set when the caption text is
 // non-empty (the hint then even when empty).
