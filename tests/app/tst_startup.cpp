@@ -1,0 +1,216 @@
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLockFile>
+#include <QMenu>
+#include <QTreeView>
+#include <QSystemTrayIcon>
+#include <QtTest>
+
+#include "app/Program.h"
+#include "app/TMainFrm.h"
+#include "config/IniFile.h"
+#include "config/VersionInfo.h"
+#include "store/CollectionModel.h"
+#include "store/SqliteDb.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void secondInstanceChangesNothing();
+    void missingCollection();
+    void noLanguagePack();
+    void unusableCollection_data();
+    void unusableCollection();
+    void startupLoadsTreeAndPanes();
+    void languageSwitch();
+    void restartRequestCloses();
+    void minimiseWithoutTrayKeepsWindowReachable();
+
+private:
+    QTemporaryDir m_runtime;
+};
+
+void TestStartup::initTestCase() {
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner);
+}
+
+void TestStartup::secondInstanceChangesNothing() {
+    TempProgramFolder folder;
+    const QByteArray before = folder.readFile("data/data.fnd");
+    QLockFile running(AppPaths::instanceLockPath());
+    QVERIFY(running.tryLock(0));
+    ScriptedPrompter prompter;
+    QCOMPARE(RunProgram(*qApp, folder.paths(), prompter), 0);
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(prompter.shown[0].text, QStringLiteral("Folionest already run!"));
+    QCOMPARE(prompter.shown[0].title, QStringLiteral("Folionest"));
+    QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Information);
+    QVERIFY(!prompter.shown[0].hasOwner);
+    QVERIFY(!QFile::exists(folder.paths().configIni()));
+    QCOMPARE(folder.readFile("data/data.fnd"), before);
+}
+
+void TestStartup::missingCollection() {
+    TempProgramFolder folder(TempProgramFolder::WithLanguages);
+    ScriptedPrompter prompter;
+    TMainFrm window(folder.paths(), prompter);
+    QVERIFY(!window.FormCreate());
+    QCOMPARE(prompter.messageTexts(),
+             QStringList{IniFile(folder.path("Language/English(US).ini"))
+                             .readString("Translation", "ErrorDataBase")});
+    QVERIFY(!prompter.messageTexts().first().isEmpty());
+    QVERIFY(!QFile::exists(folder.dataFile()));  // the program never makes the collection
+}
+
+void TestStartup::noLanguagePack() {
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    const QByteArray before = folder.readFile("data/data.fnd");
+    ScriptedPrompter prompter;
+    TMainFrm window(folder.paths(), prompter);
+    QVERIFY(!window.FormCreate());
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(prompter.shown[0].title, QStringLiteral("Wrong"));
+    QCOMPARE(prompter.shown[0].text,
+             QStringLiteral("No Language pack been find! Please reinstall this application."));
+    QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Error);
+    QCOMPARE(folder.readFile("data/data.fnd"), before);
+}
+
+void TestStartup::unusableCollection_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("not SQLite") << "text";
+    QTest::newRow("missing table") << "noAccess";
+    QTest::newRow("damaged pages") << "pages";
+    QTest::newRow("empty file") << "empty";
+}
+
+void TestStartup::unusableCollection() {
+    QFETCH(QString, damage);
+    TempProgramFolder folder;
+    const QString file = folder.dataFile();
+    if (damage == "text") {
+        folder.writeFile("data/data.fnd", "This is a letter, not a collection.\n");
+    } else if (damage == "empty") {
+        folder.writeFile("data/data.fnd", QByteArray());
+    } else if (damage == "noAccess") {
+        SqliteDb(file, SqliteDb::Mode::ReadWrite).exec("DROP TABLE Access");
+    } else {
+        {
+            SqliteDb db(file, SqliteDb::Mode::ReadWrite);
+            db.exec("BEGIN");
+            for (int i = 1; i <= 3000; ++i)
+                db.prepare("INSERT INTO Node (PID, Caption) VALUES (0, ?1)")
+                    .bind(1, QString(40, QChar('a' + i % 26)))
+                    .run();
+            db.exec("COMMIT");
+        }
+        QByteArray bytes = folder.readFile("data/data.fnd");
+        for (qsizetype at = 8192; at + 4096 < bytes.size(); at += 8192)
+            bytes.replace(at, 600, QByteArray(600, '\xA5'));
+        folder.writeFile("data/data.fnd", bytes);
+    }
+    const QByteArray before = folder.readFile("data/data.fnd");
+    ScriptedPrompter prompter;
+    {
+        TMainFrm window(folder.paths(), prompter);
+        QVERIFY(!window.FormCreate());
+    }
+    QCOMPARE(prompter.messageTexts().size(), 1);
+    QVERIFY2(prompter.messageTexts().first().contains(file), qPrintable(prompter.messageTexts().first()));
+    QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Error);
+    QCOMPARE(folder.readFile("data/data.fnd"), before);
+}
+
+void TestStartup::startupLoadsTreeAndPanes() {
+    TempProgramFolder folder;
+    insertRowWithId(folder.dataFile(), 1, 0, "open");
+    insertRowWithId(folder.dataFile(), 2, 0, "guarded");
+    insertRowWithId(folder.dataFile(), 3, 1, "child");
+    insertRowWithId(folder.dataFile(), 4, 2, "secret child");
+    SqliteDb(folder.dataFile(), SqliteDb::Mode::ReadWrite).exec(
+        "UPDATE Node SET PassWord = 'x' WHERE ID = 2");
+    folder.writeFile("config.ini", "[Option]\nMaximize=0\nShowTableToolBar=1\n");
+    ScriptedPrompter prompter;
+    TMainFrm window(folder.paths(), prompter);
+    QVERIFY(window.FormCreate());
+    FixedVersionRecord own = OwnVersionRecord();
+    QCOMPARE(window.windowTitle(), "Folionest " + VersionCaptionSuffix(own));
+    window.show();
+    QVERIFY(window.shownOnce());
+    auto* tree = window.findChild<QTreeView*>("tv1");
+    CollectionModel* model = window.collectionModel();
+    QVERIFY(tree->isExpanded(model->indexOf(model->find(1))));
+    QVERIFY(!tree->isExpanded(model->indexOf(model->find(2))));  // a password guards it
+    QCOMPARE(window.findChild<QLabel*>("spn3")->text(), QStringLiteral("Nodes: 4"));
+    QCOMPARE(window.findChild<QLabel*>("spn2")->text(), QStringLiteral("Language: English(US)"));
+    QVERIFY(window.findChild<QWidget*>("tbTable")->isVisible());
+    QCOMPARE(int(model->find(3)->image), int(CollectionModel::ImageLeaf));
+    QVERIFY(prompter.shown.isEmpty());
+}
+
+void TestStartup::languageSwitch() {
+    TempProgramFolder folder;
+    folder.writeFile("config.ini", "[Option]\nlanguage=English(US)\n");
+    ScriptedPrompter prompter;
+    TMainFrm window(folder.paths(), prompter);
+    QVERIFY(window.FormCreate());
+    auto* languages = window.findChild<QMenu*>("L2");
+    QStringList names;
+    QAction* german = nullptr;
+    for (QAction* item : languages->actions()) {
+        names << item->text();
+        if (item->text() == "Deutsch") german = item;
+        QCOMPARE(item->isChecked(), item->text() == "English(US)");
+    }
+    names.sort();
+    QCOMPARE(names, QStringList({"Deutsch", "English(US)"}));
+    auto* exit = window.findChild<QAction*>("X1");
+    const QString englishExit = exit->text();
+    german->setText("&Deutsch");  // an accelerator mark must not change the pack
+    german->trigger();
+    IniFile ini(folder.paths().configIni());
+    QCOMPARE(ini.readString("Option", "language"), QStringLiteral("Deutsch"));
+    QCOMPARE(ini.readString("Option", "DFont"), QStringLiteral("Arial"));
+    QCOMPARE(ini.readInt("Option", "DCharSet", -5), 0);
+    QCOMPARE(ini.readInt("Option", "DFontSize", -5), 8);
+    QVERIFY(exit->text() != englishExit);
+    QCOMPARE(exit->text(), IniFile(folder.path("Language/Deutsch.ini")).readString("Translation", "X1.caption"));
+    QVERIFY(window.findChild<QLabel*>("spn2")->text().endsWith("Deutsch"));
+}
+
+void TestStartup::restartRequestCloses() {
+    TempProgramFolder folder;
+    folder.writeFile("config.ini", "[Option]\nMaximize=0\n");
+    ScriptedPrompter prompter;
+    TMainFrm window(folder.paths(), prompter);
+    QVERIFY(window.FormCreate());
+    window.show();
+    QEvent request(static_cast<QEvent::Type>(TMainFrm::kRestartRequest));
+    QCoreApplication::sendEvent(&window, &request);
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(prompter.shown[0].text,
+             IniFile(folder.path("Language/English(US).ini")).readString("Translation", "ReStart"));
+    QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Error);
+    QVERIFY(!window.isVisible());
+}
+
+void TestStartup::minimiseWithoutTrayKeepsWindowReachable() {
+    TempProgramFolder folder;
+    folder.writeFile("config.ini", "[Option]\nMaximize=0\nMinimizeToTray=1\n");
+    ScriptedPrompter prompter;
+    TMainFrm window(folder.paths(), prompter);
+    QVERIFY(window.FormCreate());
+    window.show();
+    window.setWindowState(Qt::WindowMinimized);
+    QTest::qWait(50);
+    QVERIFY(QSystemTrayIcon::isSystemTrayAvailable() || window.isVisible());
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
