@@ -49,6 +49,10 @@ void requireColumns(SqliteDb& db, const QString& table, const QStringList& neede
 CollectionDb::CollectionDb(const QString& path) : m_path(path) {
     const QFileInfo info(path);
     if (!info.isFile()) throw CollectionOpenError("the file does not exist");
+    // The engine needs to write the file and a journal beside it; refuse now rather than at
+    // the first save.
+    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
+        throw CollectionOpenError("the file or its folder is read-only");
     try {
         m_db = std::make_unique<SqliteDb>(path, SqliteDb::Mode::ReadWrite);
         m_db->exec("PRAGMA foreign_keys = OFF");

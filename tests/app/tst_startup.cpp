@@ -6,6 +6,7 @@
 #include <QTreeView>
 #include <QSystemTrayIcon>
 #include <QtTest>
+#include <unistd.h>
 
 #include "app/Program.h"
 #include "app/TMainFrm.h"
@@ -88,6 +89,7 @@ void TestStartup::unusableCollection_data() {
     QTest::newRow("missing table") << "noAccess";
     QTest::newRow("damaged pages") << "pages";
     QTest::newRow("empty file") << "empty";
+    QTest::newRow("read-only folder") << "readOnly";
 }
 
 void TestStartup::unusableCollection() {
@@ -98,6 +100,9 @@ void TestStartup::unusableCollection() {
         folder.writeFile("data/data.fnd", "This is a letter, not a collection.\n");
     } else if (damage == "empty") {
         folder.writeFile("data/data.fnd", QByteArray());
+    } else if (damage == "readOnly") {
+        if (geteuid() == 0) QSKIP("root writes to read-only folders");
+        QFile::setPermissions(folder.path("data"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     } else if (damage == "noAccess") {
         SqliteDb(file, SqliteDb::Mode::ReadWrite).exec("DROP TABLE Access");
     } else {
