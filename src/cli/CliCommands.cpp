@@ -1,0 +1,151 @@
+#include "cli/CliCommands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <algorithm>
+
+#include "cli/CliCollection.h"
+#include "cli/CliOptions.h"
+#include "cli/CollectionChecker.h"
+#include "cli/ProgramLock.h"
+#include "cli/TreePrinter.h"
+#include "documents/BodyCodec.h"
+#include "store/CollectionDb.h"
+#include "store/DbError.h"
+
+namespace {
+
+int treeCommand(CliContext& context) {
+    const auto collection = context.openCollection();
+    TreePrinter(*collection).print(context.out);
+    return CliExitOk;
+}
+
+int checkCommand(CliContext& context) {
+    const auto collection = context.openCollection();
+    return CollectionChecker(*collection).run(context.out).damaged() ? CliExitFailure : CliExitOk;
+}
+
+}  // namespace
+
+std::unique_ptr<CollectionDb> CliContext::openCollection() const {
+    if (folderGiven && !QFileInfo(paths.programFolder()).isDir())
+        throw CliFailure(QStringLiteral("no folder %1")
+                             .arg(QDir::toNativeSeparators(
+                                 QFileInfo(paths.programFolder()).absoluteFilePath())));
+    return OpenCollection(paths.dataFile(), writes);
+}
+
+std::vector<CliCommand> CliCommands::standardCommands() {
+    return {
+        {QStringLiteral("tree"), QString(),
+         QStringLiteral(
+             "Print the tree: per node its ID, a tab and its caption, indented by level"),
+         false, 0, 0, treeCommand},
+        {QStringLiteral("check"), QString(),
+         QStringLiteral("Check the file, every body and attachment; status 1 when damaged"), false,
+         0, 0, checkCommand},
+    };
+}
+
+CliCommands::CliCommands(QTextStream& out, QTextStream& err, std::vector<CliCommand> commands)
+    : m_out(out), m_err(err), m_commands(std::move(commands)) {
+    m_commands.push_back({QStringLiteral("help"), QString(), QStringLiteral("Show this help"),
+                          false, 0, 0, [this](CliContext& context) {
+                              printUsage(context.out);
+                              return int(CliExitOk);
+                          }});
+}
+
+const CliCommand* CliCommands::find(const QString& name) const {
+    const auto it = std::find_if(m_commands.begin(), m_commands.end(),
+                                 [&name](const CliCommand& c) { return c.name == name; });
+    return it == m_commands.end() ? nullptr : &*it;
+}
+
+void CliCommands::printUsage(QTextStream& out) const {
+    out << "Usage: " << kProgramName << " [--folder DIR] COMMAND [ARGUMENTS]\n\n"
+        << "Works on the collection data/data.fnd of the program folder " << kProgramName
+        << " is in,\nor of the program folder DIR.\n\nCommands:\n";
+    QStringList heads;
+    int width = 0;
+    for (const CliCommand& command : m_commands) {
+        heads << (command.synopsis.isEmpty() ? command.name
+                                             : command.name + QLatin1Char(' ') + command.synopsis);
+        width = std::max(width, int(heads.last().size()));
+    }
+    for (size_t i = 0; i < m_commands.size(); ++i)
+        out << "  " << heads[int(i)].leftJustified(width + 2) << m_commands[i].summary << '\n';
+    out << "\nOptions:\n"
+        << "  --folder DIR  Use the program folder DIR\n"
+        << "  -h, --help    Show this help\n\n"
+        << "Commands that change the collection refuse while Folionest is running.\n"
+        << "Exit status: 0 done, 1 failed or damage found, 2 wrong command line.\n";
+}
+
+int CliCommands::usageError(const QString& message) {
+    m_err << kProgramName << ": " << message << "\nTry '" << kProgramName << " --help'.\n";
+    m_err.flush();
+    return CliExitUsage;
+}
+
+int CliCommands::failure(const QString& message) {
+    m_err << kProgramName << ": " << message << '\n';
+    m_err.flush();
+    return CliExitFailure;
+}
+
+int CliCommands::run(const QStringList& arguments, const QString& programFolder) {
+    const CliOptions options = CliOptions::parse(arguments);
+    if (!options.usageError.isEmpty())
+        return usageError(options.usageError);
+    if (options.help || options.command.isEmpty()) {
+        printUsage(m_out);
+        m_out.flush();
+        return CliExitOk;
+    }
+    const CliCommand* command = find(options.command);
+    if (!command)
+        return usageError(QStringLiteral("unknown command %1").arg(options.command));
+    const int count = int(options.arguments.size());
+    if (count < command->minArguments || count > command->maxArguments) {
+        const QString expected = command->synopsis.isEmpty()
+                                     ? QStringLiteral("no arguments")
+                                     : QStringLiteral("the arguments %1").arg(command->synopsis);
+        return usageError(QStringLiteral("%1 takes %2").arg(command->name, expected));
+    }
+    // The one place where writing is refused: no writing command can forget it.
+    if (command->writes && ProgramIsRunning())
+        return failure(
+            QStringLiteral("Folionest is running; close it before changing the collection."));
+
+    const bool folderGiven = !options.folder.isEmpty();
+    CliContext context{AppPaths(folderGiven ? options.folder : programFolder),
+                       folderGiven,
+                       command->writes,
+                       options.arguments,
+                       m_out,
+                       m_err};
+    int status = CliExitFailure;
+    try {
+        status = command->run(context);
+    } catch (const CliUsageError& e) {
+        status = usageError(QString::fromUtf8(e.what()));
+    } catch (const CliFailure& e) {
+        status = failure(QString::fromUtf8(e.what()));
+    } catch (const DbError& e) {
+        status = failure(QStringLiteral("the collection could not be read: %1")
+                             .arg(QString::fromUtf8(e.what())));
+    } catch (const CollectionOpenError& e) {
+        status =
+            failure(QStringLiteral("not a usable collection: %1").arg(QString::fromUtf8(e.what())));
+    } catch (const BodyError& e) {
+        status = failure(QStringLiteral("a damaged body: %1").arg(QString::fromUtf8(e.what())));
+    } catch (const std::exception& e) {
+        status = failure(QString::fromUtf8(e.what()));
+    }
+    m_out.flush();
+    m_err.flush();
+    return status;
+}

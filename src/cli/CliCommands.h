@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "config/AppPaths.h"
+
+class CollectionDb;
+class QTextStream;
+
+enum CliExit : int { CliExitOk = 0, CliExitFailure = 1, CliExitUsage = 2 };
+
+// A command line a command cannot use: message on standard error, exit status 2.
+class CliUsageError : public std::runtime_error {
+public:
+    explicit CliUsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// What a command works with: the program folder, its own arguments and the output streams.
+struct CliContext {
+    AppPaths paths;
+    bool folderGiven = false;
+    bool writes = false;
+    QStringList arguments;
+    QTextStream& out;
+    QTextStream& err;
+
+    // The collection of the program folder; throws CliFailure when there is none to use.
+    std::unique_ptr<CollectionDb> openCollection() const;
+};
+
+struct CliCommand {
+    QString name;
+    QString synopsis;  // the command's own arguments, as the usage shows them
+    QString summary;   // one line for the usage
+    bool writes = false;
+    int minArguments = 0;
+    int maxArguments = 0;
+    std::function<int(CliContext&)> run;
+};
+
+// The command table and its dispatch: option parsing, usage, the refusal of writing commands
+// while the program runs, and turning every failure into a message and an exit status.
+class CliCommands {
+public:
+    static constexpr const char* kProgramName = "folionest-cli";
+
+    static std::vector<CliCommand> standardCommands();
+
+    CliCommands(QTextStream& out, QTextStream& err,
+                std::vector<CliCommand> commands = standardCommands());
+    CliCommands(const CliCommands&) = delete;
+    CliCommands& operator=(const CliCommands&) = delete;
+
+    // arguments: without the program name; programFolder: used unless --folder names another.
+    int run(const QStringList& arguments, const QString& programFolder);
+    void printUsage(QTextStream& out) const;
+
+private:
+    int usageError(const QString& message);
+    int failure(const QString& message);
+    const CliCommand* find(const QString& name) const;
+
+    QTextStream& m_out;
+    QTextStream& m_err;
+    std::vector<CliCommand> m_commands;
+};

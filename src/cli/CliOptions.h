@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The command line split into the options shared by every command, the command word and the
+// command's own arguments. Shared options may stand before or after the command word; "--" ends
+// them, so a later argument may start with '-'.
+struct CliOptions {
+    QString folder;  // --folder DIR; empty: the program folder of the executable
+    bool help = false;
+    QString command;
+    QStringList arguments;
+    QString usageError;  // not empty: the command line cannot be understood
+
+    // arguments without the program name
+    static CliOptions parse(const QStringList& arguments);
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+class CollectionDb;
+class QTextStream;
+
+// Checks a collection file: the engine's own structure check, then every stored body and
+// attachment expanded as the program would. Prints one line per problem and a summary last.
+class CollectionChecker {
+public:
+    struct Result {
+        int structureProblems = 0;
+        int bodies = 0;
+        int damagedBodies = 0;
+        int attachments = 0;
+        int damagedAttachments = 0;
+        bool damaged() const { return structureProblems + damagedBodies + damagedAttachments > 0; }
+    };
+
+    explicit CollectionChecker(CollectionDb& collection) : m_collection(collection) {}
+    Result run(QTextStream& out);
+
+private:
+    void checkStructure(QTextStream& out, Result& result);
+    // Expands the non-NULL blobs that sql selects (ID, blob), counting those read and damaged;
+    // a read that the engine breaks off counts as a structure problem.
+    void checkBlobs(QTextStream& out, const char* table, const char* sql, int& read, int& damaged,
+                    Result& result);
+
+    CollectionDb& m_collection;
+};

@@ -1,2 +1,0 @@
-// placeholder until the library gains its first class
-namespace {}

@@ -1,0 +1,43 @@
+#include "cli/TreePrinter.h"
+
+#include <QTextStream>
+#include <utility>
+#include <vector>
+
+#include "store/CollectionDb.h"
+#include "store/CollectionModel.h"
+#include "store/DbTree.h"
+#include "store/TreeNode.h"
+
+namespace {
+
+// A caption holding a line break or tab would split its node over lines or fields.
+QString oneLine(QString caption) {
+    for (QChar& c : caption)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+    return caption;
+}
+
+}  // namespace
+
+void TreePrinter::print(QTextStream& out) {
+    CollectionModel model;
+    DbTree tree(m_collection, model);
+    tree.LoadCollectionTree();
+
+    // An explicit stack: a collection may nest deeper than the call stack would allow.
+    std::vector<std::pair<const TreeNode*, int>> pending;
+    const auto pushChildren = [&pending](const TreeNode* parent, int depth) {
+        for (auto it = parent->children.rbegin(); it != parent->children.rend(); ++it)
+            pending.emplace_back(*it, depth);
+    };
+    pushChildren(model.root(), 0);
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        out << QString(depth * 2, QLatin1Char(' ')) << node->id << '\t' << oneLine(node->caption)
+            << '\n';
+        pushChildren(node, depth + 1);
+    }
+}

@@ -1,0 +1,437 @@
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include "cli/CliCommands.h"
+#include "cli/ProgramLock.h"
+#include "config/AppPaths.h"
+#include "documents/BodyCodec.h"
+#include "store/CollectionDb.h"
+#include "store/SqliteDb.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+CliRun runCli(const QStringList& arguments,
+              std::vector<CliCommand> commands = CliCommands::standardCommands()) {
+    CliRun run;
+    QTextStream out(&run.out);
+    QTextStream err(&run.err);
+    CliCommands cli(out, err, std::move(commands));
+    // No default program folder: every in-process run must name its folder.
+    run.status = cli.run(arguments, QStringLiteral("/nonexistent-program-folder"));
+    out.flush();
+    err.flush();
+    return run;
+}
+
+CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments,
+             std::vector<CliCommand> commands = CliCommands::standardCommands()) {
+    return runCli(
+        QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments,
+        std::move(commands));
+}
+
+// Rows given as "id:pid:caption", separated by '|'.
+void insertRows(const TempProgramFolder& folder, const QString& rows) {
+    for (const QString& row : rows.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        const QStringList p = row.split(QLatin1Char(':'));
+        insertRowWithId(folder.dataFile(), p[0].toInt(), p[1].toInt(), p[2]);
+    }
+}
+
+void storeBody(const QString& dataFile, int id, const QByteArray& bytes) {
+    SqliteDb db(dataFile, SqliteDb::Mode::ReadWrite);
+    db.prepare("UPDATE Node SET OLE = ?2 WHERE ID = ?1").bind(1, id).bind(2, bytes).run();
+}
+
+void storeAttachment(const QString& dataFile, int id, int nodeId, const QByteArray& bytes) {
+    SqliteDb db(dataFile, SqliteDb::Mode::ReadWrite);
+    db.prepare("INSERT INTO Access (ID, NodeID, Path, Data) VALUES (?1, ?2, 'a.bin', ?3)")
+        .bind(1, id)
+        .bind(2, nodeId)
+        .bind(3, bytes)
+        .run();
+}
+
+QByteArray randomBytes(int size) {
+    QByteArray bytes(size, '\0');
+    QRandomGenerator generator(7);
+    for (char& c : bytes) c = char(generator.bounded(256));
+    return bytes;
+}
+
+QByteArray withLength(qint32 length, const QByteArray& rest) {
+    QByteArray bytes(4, '\0');
+    qToLittleEndian<qint32>(length, bytes.data());
+    return bytes + rest;
+}
+
+QString captionOf(const QString& dataFile, int id) {
+    SqliteDb db(dataFile, SqliteDb::Mode::ReadOnly);
+    Statement st = db.prepare("SELECT Caption FROM Node WHERE ID = ?1");
+    st.bind(1, id);
+    return st.step() ? st.columnText(0) : QString();
+}
+
+}  // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void treeFollowsTheLoader_data();
+    void treeFollowsTheLoader();
+    void folderOptionBeforeOrAfterTheCommand();
+    void checkSoundCollection();
+    void checkNamesEachDamagedRow_data();
+    void checkNamesEachDamagedRow();
+    void checkReportsStructureProblems();
+    void damagedFileNeverCrashes();
+    void unusableCommandLineOrCollection_data();
+    void unusableCommandLineOrCollection();
+    void helpListsTheCommands_data();
+    void helpListsTheCommands();
+    void programIsRunningFollowsTheInstanceLock();
+    void writingRefusedWhileProgramRunsAndReadingNeverWrites();
+    void builtExecutable_data();
+    void builtExecutable();
+
+private:
+    QTemporaryDir m_runtime;
+};
+
+void TestCli::initTestCase() {
+    // The instance lock lives in the runtime folder: keep the user's real lock out of reach.
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    QVERIFY(AppPaths::instanceLockPath().startsWith(m_runtime.path()));
+}
+
+void TestCli::treeFollowsTheLoader_data() {
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty collection") << ""
+                                      << "";
+    QTest::newRow("levels: top ascending, children newest first")
+        << "1:0:Home|2:1:Notes|3:2:Deep|4:1:Later|5:0:Work"
+        << "1\tHome\n  4\tLater\n  2\tNotes\n    3\tDeep\n5\tWork\n";
+    QTest::newRow("missing parent at top level with its subtree")
+        << "1:0:a|2:99:orphan|3:2:child"
+        << "1\ta\n2\torphan\n  3\tchild\n";
+    QTest::newRow("cycle broken at its lowest ID") << "1:0:a|2:3:b|3:2:c|4:3:d"
+                                                   << "1\ta\n2\tb\n  3\tc\n    4\td\n";
+    QTest::newRow("caption with line break and tab stays on its line")
+        << "1:0:two\nlines\tand tab|2:1:ü"
+        << "1\ttwo lines and tab\n  2\tü\n";
+}
+
+void TestCli::treeFollowsTheLoader() {
+    QFETCH(QString, rows);
+    QFETCH(QString, expected);
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    insertRows(folder, rows);
+    const CliRun run = runOn(folder, {QStringLiteral("tree")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, expected);
+    QCOMPARE(run.status, 0);
+}
+
+void TestCli::folderOptionBeforeOrAfterTheCommand() {
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    insertRows(folder, QStringLiteral("1:0:a|2:1:b"));
+    const QString dir = folder.paths().programFolder();
+    const QList<QStringList> forms = {
+        {QStringLiteral("tree"), QStringLiteral("--folder"), dir},
+        {QStringLiteral("--folder=") + dir, QStringLiteral("tree")},
+        {QStringLiteral("--folder"), dir, QStringLiteral("--"), QStringLiteral("tree")},
+    };
+    for (const QStringList& arguments : forms) {
+        const CliRun run = runCli(arguments);
+        QCOMPARE(run.out, QStringLiteral("1\ta\n  2\tb\n"));
+        QCOMPARE(run.status, 0);
+    }
+}
+
+void TestCli::checkSoundCollection() {
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    insertRows(folder, QStringLiteral("1:0:text|2:0:no body|3:0:empty|4:0:large"));
+    storeBody(folder.dataFile(), 1, BodyCodec::CompressStream("some text", 2));
+    storeBody(folder.dataFile(), 3, BodyCodec::CompressStream(QByteArray(), 2));
+    storeBody(folder.dataFile(), 4, BodyCodec::CompressStream(randomBytes(300000), 3));
+    storeAttachment(folder.dataFile(), 1, 1, BodyCodec::CompressStream("file", 0));
+    storeAttachment(folder.dataFile(), 2, 1, QByteArray());  // an empty blob is not NULL
+    {
+        SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadWrite);
+        db.exec("UPDATE Access SET Data = NULL WHERE ID = 2");
+    }
+    const QByteArray before = folder.readFile(QStringLiteral("data/data.fnd"));
+
+    const CliRun run = runOn(folder, {QStringLiteral("check")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, QStringLiteral("sound: structure problems 0, damaged bodies 0 of 3, "
+                                     "damaged attachments 0 of 1\n"));
+    QCOMPARE(run.status, 0);
+    QCOMPARE(folder.readFile(QStringLiteral("data/data.fnd")), before);
+}
+
+void TestCli::checkNamesEachDamagedRow_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("fault");
+    const QByteArray good = BodyCodec::CompressStream(randomBytes(20000), 2);
+    QTest::newRow("negative length")
+        << "Node" << withLength(-5, good.mid(4)) << "the body's length is negative";
+    QTest::newRow("cut off") << "Node" << good.left(good.size() / 2)
+                             << "the body holds less data than its header says";
+    QTest::newRow("garbage instead of zlib")
+        << "Node" << withLength(100, "this is no zlib stream") << "incorrect header check";
+    QTest::newRow("shorter than the length")
+        << "Node" << QByteArray("\x01\x00", 2) << "the body is shorter than its header";
+    QTest::newRow("damaged attachment")
+        << "Access" << withLength(100, "no zlib either") << "incorrect header check";
+}
+
+void TestCli::checkNamesEachDamagedRow() {
+    QFETCH(QString, table);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, fault);
+    // Row 2 of the table is damaged; the sound rows around it must still be read.
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    insertRows(folder, QStringLiteral("1:0:a|2:0:b|3:0:c"));
+    const bool inNode = table == QLatin1String("Node");
+    for (int id = 1; id <= 3; ++id) {
+        const QByteArray content = BodyCodec::CompressStream(QByteArray(id * 100, 'x'), 2);
+        storeBody(folder.dataFile(), id, inNode && id == 2 ? bytes : content);
+        storeAttachment(folder.dataFile(), id, id, !inNode && id == 2 ? bytes : content);
+    }
+
+    const CliRun run = runOn(folder, {QStringLiteral("check")});
+    const QString summary =
+        inNode ? "damaged: structure problems 0, damaged bodies 1 of 3, damaged attachments 0 of 3"
+               : "damaged: structure problems 0, damaged bodies 0 of 3, damaged attachments 1 of 3";
+    QCOMPARE(run.out, QStringLiteral("%1 2: %2\n%3\n").arg(table, fault, summary));
+    QCOMPARE(run.status, 1);
+}
+
+void TestCli::checkReportsStructureProblems() {
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    insertRows(folder, QStringLiteral("1:0:a|2:1:b"));
+    {
+        // An index that no longer matches its table: the engine's check lists each row.
+        SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadWrite);
+        db.exec(
+            "PRAGMA writable_schema = ON;"
+            "UPDATE sqlite_master SET sql = 'CREATE INDEX NodeByParent ON Node(Caption, ID)'"
+            " WHERE name = 'NodeByParent';");
+    }
+    const CliRun run = runOn(folder, {QStringLiteral("check")});
+    QCOMPARE(run.out, QStringLiteral("integrity: row 1 missing from index NodeByParent\n"
+                                     "integrity: row 2 missing from index NodeByParent\n"
+                                     "damaged: structure problems 2, damaged bodies 0 of 0, "
+                                     "damaged attachments 0 of 0\n"));
+    QCOMPARE(run.status, 1);
+}
+
+void TestCli::damagedFileNeverCrashes() {
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    for (int id = 1; id <= 40; ++id) {
+        insertRowWithId(folder.dataFile(), id, id > 1 ? id - 1 : 0, QStringLiteral("n"));
+        storeBody(folder.dataFile(), id, BodyCodec::CompressStream(randomBytes(3000), 0));
+    }
+    // Overwrite pages in the middle of the file: table pages of Node become garbage.
+    QFile file(folder.dataFile());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.size() > 40000);
+    file.seek(file.size() / 3);
+    file.write(QByteArray(20000, '\xA5'));
+    file.close();
+
+    const CliRun check = runOn(folder, {QStringLiteral("check")});
+    QCOMPARE(check.status, 1);
+    QVERIFY2(check.out.contains(QLatin1String("\ndamaged: structure problems ")),
+             qPrintable(check.out + check.err));
+
+    const CliRun tree = runOn(folder, {QStringLiteral("tree")});
+    QCOMPARE(tree.status, 1);
+    QVERIFY2(tree.err.startsWith(QLatin1String("folionest-cli: the collection could not be read")),
+             qPrintable(tree.err));
+}
+
+void TestCli::unusableCommandLineOrCollection_data() {
+    QTest::addColumn<QString>("collection");  // none, garbage, foreign, good
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("folder does not exist")
+        << "good" << QStringList{"--folder", "/nonexistent/folio", "tree"} << 1 << "no folder";
+    QTest::newRow("folder without data.fnd")
+        << "none" << QStringList{"check"} << 1 << "no collection file";
+    QTest::newRow("data.fnd not SQLite")
+        << "garbage" << QStringList{"check"} << 1 << "is not a usable collection: file is not a";
+    QTest::newRow("data.fnd SQLite but not a collection")
+        << "foreign" << QStringList{"tree"} << 1 << "the table Node is missing";
+    QTest::newRow("--folder without a folder")
+        << "good" << QStringList{"tree", "--folder"} << 2 << "--folder needs a folder";
+    QTest::newRow("--folder= empty")
+        << "good" << QStringList{"--folder=", "tree"} << 2 << "--folder needs a folder";
+    QTest::newRow("unknown option")
+        << "good" << QStringList{"--force", "tree"} << 2 << "unknown option --force";
+    QTest::newRow("unknown command")
+        << "good" << QStringList{"frobnicate"} << 2 << "unknown command frobnicate";
+    QTest::newRow("argument to a command without any")
+        << "good" << QStringList{"tree", "extra"} << 2 << "tree takes no arguments";
+}
+
+void TestCli::unusableCommandLineOrCollection() {
+    QFETCH(QString, collection);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    TempProgramFolder folder(collection == QLatin1String("good")
+                                 ? TempProgramFolder::WithCollection
+                                 : TempProgramFolder::WithLanguages);
+    if (collection == QLatin1String("garbage"))
+        folder.writeFile(QStringLiteral("data/data.fnd"), QByteArray(3000, 'z'));
+    if (collection == QLatin1String("foreign")) {
+        QDir().mkpath(folder.path(QStringLiteral("data")));
+        SqliteDb db(folder.dataFile(), SqliteDb::Mode::Create);
+        db.exec("CREATE TABLE Other (ID INTEGER)");
+    }
+    const QByteArray before = folder.readFile(QStringLiteral("data/data.fnd"));
+
+    const CliRun run = runOn(folder, arguments);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.startsWith(QLatin1String("folionest-cli: ")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(folder.readFile(QStringLiteral("data/data.fnd")), before);
+}
+
+void TestCli::helpListsTheCommands_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("--help") << QStringList{"--help"};
+    QTest::newRow("-h after a command") << QStringList{"tree", "-h"};
+    QTest::newRow("help") << QStringList{"help"};
+    QTest::newRow("no command") << QStringList{};
+}
+
+void TestCli::helpListsTheCommands() {
+    QFETCH(QStringList, arguments);
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QString());
+    QVERIFY(run.out.startsWith(QLatin1String("Usage: folionest-cli [--folder DIR] COMMAND")));
+    for (const char* command : {"tree", "check", "help"})
+        QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("\n  %1 +\\S").arg(command))),
+                 command);
+}
+
+void TestCli::programIsRunningFollowsTheInstanceLock() {
+    const QString lockPath = AppPaths::instanceLockPath();
+    QVERIFY(!ProgramIsRunning());
+    // Asking must not leave a lock behind that would keep the program from starting.
+    QVERIFY(!QFile::exists(lockPath));
+
+    QLockFile program(lockPath);
+    QVERIFY(program.tryLock(0));
+    QVERIFY(ProgramIsRunning());
+    QVERIFY(program.isLocked());
+    program.unlock();
+    QVERIFY(!ProgramIsRunning());
+}
+
+void TestCli::writingRefusedWhileProgramRunsAndReadingNeverWrites() {
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    insertRows(folder, QStringLiteral("1:0:old"));
+    int runs = 0;
+    // Test-only commands that rename node 1 through the collection the dispatcher opens.
+    const auto rename = [&runs](CliContext& context) {
+        ++runs;
+        context.openCollection()->renameNode(1, QStringLiteral("new"));
+        return 0;
+    };
+    std::vector<CliCommand> commands = CliCommands::standardCommands();
+    commands.push_back({"rename", {}, "Rename node 1", true, 0, 0, rename});
+    commands.push_back({"sneak", {}, "Rename node 1 without saying so", false, 0, 0, rename});
+
+    QLockFile program(AppPaths::instanceLockPath());
+    QVERIFY(program.tryLock(0));
+    const CliRun refused = runOn(folder, {QStringLiteral("rename")}, commands);
+    QCOMPARE(refused.err, QStringLiteral("folionest-cli: Folionest is running; close it before "
+                                         "changing the collection.\n"));
+    QCOMPARE(refused.status, 1);
+    QCOMPARE(runs, 0);
+    QCOMPARE(runOn(folder, {QStringLiteral("tree")}, commands).status, 0);  // reading is fine
+
+    const CliRun sneaked = runOn(folder, {QStringLiteral("sneak")}, commands);
+    QCOMPARE(sneaked.status, 1);
+    QCOMPARE(captionOf(folder.dataFile(), 1), QStringLiteral("old"));
+
+    program.unlock();
+    const CliRun allowed = runOn(folder, {QStringLiteral("rename")}, commands);
+    QCOMPARE(allowed.err, QString());
+    QCOMPARE(allowed.status, 0);
+    QCOMPARE(captionOf(folder.dataFile(), 1), QStringLiteral("new"));
+}
+
+void TestCli::builtExecutable_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");      // contained in standard output
+    QTest::addColumn<QString>("message");  // contained in standard error
+    QTest::newRow("tree of its own folder") << QStringList{"tree"} << 0 << "1\tone\n  2\ttwo\n"
+                                            << "";
+    QTest::newRow("check finds the damage")
+        << QStringList{"check"} << 1 << "Node 2: the body's length is negative\n"
+        << "";
+    QTest::newRow("missing folder")
+        << QStringList{"--folder", "/nonexistent/folio", "tree"} << 1 << ""
+        << "no folder";
+    QTest::newRow("unknown command") << QStringList{"bogus"} << 2 << ""
+                                     << "unknown command";
+}
+
+void TestCli::builtExecutable() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, message);
+    // A copy inside a temporary program folder shows that it finds the collection beside it.
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    const QString executable = folder.path(QStringLiteral("folionest-cli"));
+    QVERIFY(QFile::copy(QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"), executable));
+    insertRows(folder, QStringLiteral("1:0:one|2:1:two"));
+    storeBody(folder.dataFile(), 1, BodyCodec::CompressStream("fine", 2));
+    storeBody(folder.dataFile(), 2, withLength(-1, QByteArray(10, 'x')));
+
+    QProcess process;
+    process.start(executable, arguments);
+    QVERIFY(process.waitForFinished(-1));
+    const QString stdOut = QString::fromUtf8(process.readAllStandardOutput());
+    const QString stdErr = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), status);
+    QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
+    if (message.isEmpty()) {
+        QCOMPARE(stdErr, QString());
+    } else {
+        QCOMPARE(stdOut, QString());
+        QVERIFY2(stdErr.contains(message), qPrintable(stdErr));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
