@@ -17,6 +17,18 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 
+namespace {
+
+// Starts the main window over the folder with the given settings and shows it.
+bool showNormalWindow(const TempProgramFolder& folder, TMainFrm& window, const QByteArray& config) {
+    folder.writeFile("config.ini", config);
+    if (!window.FormCreate()) return false;
+    window.show();
+    return true;
+}
+
+}  // namespace
+
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
@@ -191,11 +203,9 @@ void TestStartup::languageSwitch() {
 
 void TestStartup::restartRequestCloses() {
     TempProgramFolder folder;
-    folder.writeFile("config.ini", "[Option]\nMaximize=0\n");
     ScriptedPrompter prompter;
     TMainFrm window(folder.paths(), prompter);
-    QVERIFY(window.FormCreate());
-    window.show();
+    QVERIFY(showNormalWindow(folder, window, "[Option]\nMaximize=0\n"));
     QEvent request(static_cast<QEvent::Type>(TMainFrm::kRestartRequest));
     QCoreApplication::sendEvent(&window, &request);
     QCOMPARE(prompter.shown.size(), 1);
@@ -207,11 +217,9 @@ void TestStartup::restartRequestCloses() {
 
 void TestStartup::minimiseWithoutTrayKeepsWindowReachable() {
     TempProgramFolder folder;
-    folder.writeFile("config.ini", "[Option]\nMaximize=0\nMinimizeToTray=1\n");
     ScriptedPrompter prompter;
     TMainFrm window(folder.paths(), prompter);
-    QVERIFY(window.FormCreate());
-    window.show();
+    QVERIFY(showNormalWindow(folder, window, "[Option]\nMaximize=0\nMinimizeToTray=1\n"));
     window.setWindowState(Qt::WindowMinimized);
     QTest::qWait(50);
     QVERIFY(QSystemTrayIcon::isSystemTrayAvailable() || window.isVisible());
