@@ -329,6 +329,7 @@ bool TMainFrm::openCollection() {
     };
     try {
         m_db = std::make_unique<CollectionDb>(file);
+        CollectionDb::requireWritable(file);
         m_tree = std::make_unique<DbTree>(*m_db, *m_model, m_tv1->selectionModel());
         // A damaged table fails here, before anything is shown.
         m_tree->LoadCollectionTree();

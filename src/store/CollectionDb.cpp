@@ -37,7 +37,8 @@ QSet<QString> columnsOf(SqliteDb& db, const QString& table) {
 void requireColumns(SqliteDb& db, const QString& table, const QStringList& needed) {
     const QSet<QString> have = columnsOf(db, table);
     if (have.isEmpty())
-        throw CollectionOpenError(QStringLiteral("the table %1 is missing").arg(table).toStdString());
+        throw CollectionOpenError(
+            QStringLiteral("the table %1 is missing").arg(table).toStdString());
     for (const QString& column : needed)
         if (!have.contains(column.toLower()))
             throw CollectionOpenError(
@@ -48,11 +49,8 @@ void requireColumns(SqliteDb& db, const QString& table, const QStringList& neede
 
 CollectionDb::CollectionDb(const QString& path) : m_path(path) {
     const QFileInfo info(path);
-    if (!info.isFile()) throw CollectionOpenError("the file does not exist");
-    // The engine needs to write the file and a journal beside it; refuse now rather than at
-    // the first save.
-    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
-        throw CollectionOpenError("the file or its folder is read-only");
+    if (!info.isFile())
+        throw CollectionOpenError("the file does not exist");
     try {
         m_db = std::make_unique<SqliteDb>(path, SqliteDb::Mode::ReadWrite);
         m_db->exec("PRAGMA foreign_keys = OFF");
@@ -60,6 +58,14 @@ CollectionDb::CollectionDb(const QString& path) : m_path(path) {
     } catch (const DbError& e) {
         throw CollectionOpenError(e.what());
     }
+}
+
+void CollectionDb::requireWritable(const QString& path) {
+    // The engine needs to write the file and a journal beside it; the program refuses such a
+    // collection at start rather than failing at the first save. Readers need no such check.
+    const QFileInfo info(path);
+    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
+        throw CollectionOpenError("the file or its folder is read-only");
 }
 
 void CollectionDb::checkSchema() {
@@ -99,7 +105,8 @@ std::optional<NodeRow> CollectionDb::readNode(int id) {
     Statement st = m_db->prepare(
         "SELECT ID, PID, Caption, PassWord, Locked, OLE IS NOT NULL FROM Node WHERE ID = ?1");
     st.bind(1, id);
-    if (!st.step()) return std::nullopt;
+    if (!st.step())
+        return std::nullopt;
     NodeRow row;
     row.id = st.columnInt(0);
     row.pid = st.columnInt(1);
@@ -138,7 +145,8 @@ int CollectionDb::nodeCount() {
 std::optional<QByteArray> CollectionDb::readBody(int id) {
     Statement st = m_db->prepare("SELECT OLE FROM Node WHERE ID = ?1");
     st.bind(1, id);
-    if (!st.step() || st.isNull(0)) return std::nullopt;
+    if (!st.step() || st.isNull(0))
+        return std::nullopt;
     return st.columnBlob(0);
 }
 
@@ -151,7 +159,8 @@ QStringList CollectionDb::integrityProblems() {
     QStringList problems;
     while (st.step()) {
         const QString line = st.columnText(0);
-        if (line != QLatin1String("ok")) problems << line;
+        if (line != QLatin1String("ok"))
+            problems << line;
     }
     return problems;
 }

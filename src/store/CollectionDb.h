@@ -19,6 +19,9 @@ public:
     // collection; the file is not changed then.
     explicit CollectionDb(const QString& path);
 
+    // Throws CollectionOpenError when the file or its folder cannot be written.
+    static void requireWritable(const QString& path);
+
     // Makes a new empty collection with both tables; refuses to touch an existing file.
     static void createEmpty(const QString& path);
 

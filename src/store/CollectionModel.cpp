@@ -7,9 +7,13 @@ CollectionModel::CollectionModel(QObject* parent)
 
 CollectionModel::~CollectionModel() = default;
 
-void CollectionModel::setIcons(const QList<QIcon>& icons) { m_icons = icons; }
+void CollectionModel::setIcons(const QList<QIcon>& icons) {
+    m_icons = icons;
+}
 
-void CollectionModel::beginLoad() { beginResetModel(); }
+void CollectionModel::beginLoad() {
+    beginResetModel();
+}
 
 void CollectionModel::clearNodes() {
     m_root->children.clear();
@@ -67,7 +71,8 @@ void CollectionModel::forgetSubtree(TreeNode* node, std::vector<int>* ids) {
 
 std::vector<int> CollectionModel::removeSubtree(TreeNode* node) {
     std::vector<int> ids;
-    if (!node || node == m_root.get()) return ids;
+    if (!node || node == m_root.get())
+        return ids;
     forgetSubtree(node, &ids);
     TreeNode* owner = node->parent;
     const int row = node->row;
@@ -105,12 +110,15 @@ void CollectionModel::setImages(TreeNode* node, quint8 image, quint8 selectedIma
 }
 
 void CollectionModel::refreshLeafIcons() {
+    // Only icons change, no node moves: a layout change with nothing to remap.
+    emit layoutAboutToBeChanged();
     for (auto& [id, owned] : m_map) {
-        if (!owned->children.empty()) continue;
+        if (!owned->children.empty())
+            continue;
         owned->image = ImageLeaf;
         owned->selectedImage = ImageLeafSelected;
     }
-    if (!m_root->children.empty()) emit layoutChanged();
+    emit layoutChanged();
 }
 
 TreeNode* CollectionModel::find(int id) const {
@@ -119,50 +127,65 @@ TreeNode* CollectionModel::find(int id) const {
 }
 
 TreeNode* CollectionModel::nodeAt(const QModelIndex& index) const {
-    if (!index.isValid()) return nullptr;
+    if (!index.isValid())
+        return nullptr;
     return static_cast<TreeNode*>(index.internalPointer());
 }
 
 QModelIndex CollectionModel::indexOf(const TreeNode* node) const {
-    if (!node || node == m_root.get()) return {};
+    if (!node || node == m_root.get())
+        return {};
     return createIndex(node->row, 0, const_cast<TreeNode*>(node));
 }
 
 QModelIndex CollectionModel::index(int row, int column, const QModelIndex& parent) const {
     const TreeNode* owner = parent.isValid() ? nodeAt(parent) : m_root.get();
-    if (column != 0 || row < 0 || row >= static_cast<int>(owner->children.size())) return {};
+    if (column != 0 || row < 0 || row >= static_cast<int>(owner->children.size()))
+        return {};
     return createIndex(row, 0, owner->children[row]);
 }
 
 QModelIndex CollectionModel::parent(const QModelIndex& child) const {
     const TreeNode* node = nodeAt(child);
-    if (!node || node->parent == m_root.get()) return {};
+    if (!node || node->parent == m_root.get())
+        return {};
     return indexOf(node->parent);
 }
 
 int CollectionModel::rowCount(const QModelIndex& parent) const {
-    if (parent.column() > 0) return 0;
+    if (parent.column() > 0)
+        return 0;
     const TreeNode* owner = parent.isValid() ? nodeAt(parent) : m_root.get();
     return static_cast<int>(owner->children.size());
 }
 
-int CollectionModel::columnCount(const QModelIndex&) const { return 1; }
+int CollectionModel::columnCount(const QModelIndex&) const {
+    return 1;
+}
 
 QVariant CollectionModel::data(const QModelIndex& index, int role) const {
     const TreeNode* node = nodeAt(index);
-    if (!node) return {};
+    if (!node)
+        return {};
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::EditRole: return node->caption;
-        case Qt::DecorationRole: return icon(node->image);
-        case NodeIdRole: return node->id;
-        case ImageRole: return node->image;
-        case SelectedImageRole: return node->selectedImage;
-        default: return {};
+        case Qt::EditRole:
+            return node->caption;
+        case Qt::DecorationRole:
+            return icon(node->image);
+        case NodeIdRole:
+            return node->id;
+        case ImageRole:
+            return node->image;
+        case SelectedImageRole:
+            return node->selectedImage;
+        default:
+            return {};
     }
 }
 
 Qt::ItemFlags CollectionModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }

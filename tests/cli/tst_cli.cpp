@@ -53,8 +53,7 @@ void insertRows(const TempProgramFolder& folder, const QString& rows) {
 }
 
 void storeBody(const QString& dataFile, int id, const QByteArray& bytes) {
-    SqliteDb db(dataFile, SqliteDb::Mode::ReadWrite);
-    db.prepare("UPDATE Node SET OLE = ?2 WHERE ID = ?1").bind(1, id).bind(2, bytes).run();
+    CollectionDb(dataFile).writeBody(id, bytes);
 }
 
 void storeAttachment(const QString& dataFile, int id, int nodeId, const QByteArray& bytes) {

@@ -61,6 +61,17 @@ void TestFontString::stringToFont_data() {
         change(font);
         return font;
     };
+    // Rows of the form "A,1,,0,colour,charset": name A, size 1, no styles, pitch 0.
+    auto plainA = [&](quint32 color, int charset) {
+        return with([&](FontDesc& f) {
+            f.name = "A";
+            f.size = 1;
+            f.bold = f.italic = false;
+            f.pitch = 0;
+            f.color = color;
+            f.charset = charset;
+        });
+    };
 
     QTest::newRow("empty text keeps all") << QString() << base;
     QTest::newRow("name alone keeps the rest")
@@ -113,49 +124,15 @@ void TestFontString::stringToFont_data() {
                f.color = 0x00FF0000u;
            });
     QTest::newRow("identifiers without regard to case")
-        << "A,1,,0,CLSKYBLUE,mac_charset" << with([](FontDesc& f) {
-               f.name = "A";
-               f.size = 1;
-               f.bold = f.italic = false;
-               f.pitch = 0;
-               f.color = 0x00F0CAA6u;
-               f.charset = 77;
-           });
+        << "A,1,,0,CLSKYBLUE,mac_charset" << plainA(0x00F0CAA6u, 77);
     QTest::newRow("system colour and last charset")
-        << "A,1,,0,clMenuBar,OEM_CHARSET" << with([](FontDesc& f) {
-               f.name = "A";
-               f.size = 1;
-               f.bold = f.italic = false;
-               f.pitch = 0;
-               f.color = 0xFF00001Eu;
-               f.charset = 255;
-           });
+        << "A,1,,0,clMenuBar,OEM_CHARSET" << plainA(0xFF00001Eu, 255);
     QTest::newRow("hexadecimal colour, decimal charset")
-        << "A,1,,0,$FF000019,100" << with([](FontDesc& f) {
-               f.name = "A";
-               f.size = 1;
-               f.bold = f.italic = false;
-               f.pitch = 0;
-               f.color = 0xFF000019u;
-               f.charset = 100;
-           });
+        << "A,1,,0,$FF000019,100" << plainA(0xFF000019u, 100);
     QTest::newRow("decimal colour, unknown charset name keeps")
-        << "A,1,,0,255,KLINGON_CHARSET" << with([](FontDesc& f) {
-               f.name = "A";
-               f.size = 1;
-               f.bold = f.italic = false;
-               f.pitch = 0;
-               f.color = 255;
-           });
+        << "A,1,,0,255,KLINGON_CHARSET" << plainA(255, base.charset);
     QTest::newRow("fields after the sixth are ignored")
-        << "A,1,,0,clNone,-1,99,clBlack" << with([](FontDesc& f) {
-               f.name = "A";
-               f.size = 1;
-               f.bold = f.italic = false;
-               f.pitch = 0;
-               f.color = 0x1FFFFFFFu;
-               f.charset = -1;
-           });
+        << "A,1,,0,clNone,-1,99,clBlack" << plainA(0x1FFFFFFFu, -1);
 }
 
 void TestFontString::stringToFont() {
