@@ -19,7 +19,8 @@ namespace {
 // characters. Made once per size and kept for the run.
 QString collectionOf(int nodes) {
     static std::map<int, QString> made;
-    if (auto it = made.find(nodes); it != made.end()) return it->second;
+    if (auto it = made.find(nodes); it != made.end())
+        return it->second;
     const QString path = QDir::temp().filePath(QStringLiteral("folionest-bench-%1.fnd").arg(nodes));
     QFile::remove(path);
     CollectionDb::createEmpty(path);

@@ -12,7 +12,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
-    if (QFileInfo::exists(path)) return 0;
+    if (QFileInfo::exists(path))
+        return 0;
     try {
         CollectionDb::createEmpty(path);
     } catch (const std::exception& e) {

@@ -16,7 +16,9 @@ void MarqueeLabel::setText(const QString& text) {
     update();
 }
 
-QSize MarqueeLabel::sizeHint() const { return {145, fontMetrics().height() + 4}; }
+QSize MarqueeLabel::sizeHint() const {
+    return {145, fontMetrics().height() + 4};
+}
 
 void MarqueeLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -23,7 +23,8 @@ int RunProgram(QApplication& app, const AppPaths& paths, Prompter& prompter) {
     app.processEvents();
 
     TMainFrm mainWindow(paths, prompter);
-    if (!mainWindow.FormCreate()) return 1;
+    if (!mainWindow.FormCreate())
+        return 1;
     splash.reset();
     mainWindow.show();
     const int status = app.exec();

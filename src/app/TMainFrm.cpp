@@ -1,9 +1,11 @@
 #include "app/TMainFrm.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -13,7 +15,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QCheckBox>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -25,8 +27,6 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "app/AppIcon.h"
@@ -57,7 +57,8 @@ QLabel* statusPane(QWidget* parent, const char* name, int width) {
     auto* pane = named(new QLabel(parent), name);
     pane->setProperty("statusPane", true);
     pane->setAlignment(Qt::AlignCenter);
-    if (width > 0) pane->setMinimumWidth(width);
+    if (width > 0)
+        pane->setMinimumWidth(width);
     return pane;
 }
 
@@ -79,14 +80,17 @@ TMainFrm::TMainFrm(const AppPaths& paths, Prompter& prompter, QWidget* parent)
     buildTray();
 }
 
-TMainFrm::~TMainFrm() { FormDestroy(); }
+TMainFrm::~TMainFrm() {
+    FormDestroy();
+}
 
 QAction* TMainFrm::addViewToggle(QMenu* menu, const char* name, const QString& caption,
                                  const QKeySequence& key, bool checked) {
     QAction* item = named(menu->addAction(caption), name);
     item->setCheckable(true);
     item->setChecked(checked);
-    if (!key.isEmpty()) item->setShortcut(key);
+    if (!key.isEmpty())
+        item->setShortcut(key);
     return item;
 }
 
@@ -104,8 +108,8 @@ void TMainFrm::buildMenus() {
     QAction* collection =
         addViewToggle(view, "N27", tr("Collection"), QKeySequence(Qt::CTRL | Qt::Key_E), true);
     QAction* status = addViewToggle(view, "N29", tr("Status bar"), QKeySequence(), true);
-    m_N56 = addViewToggle(view, "N56", tr("Accessories Window"),
-                          QKeySequence(Qt::CTRL | Qt::Key_W), true);
+    m_N56 = addViewToggle(view, "N56", tr("Accessories Window"), QKeySequence(Qt::CTRL | Qt::Key_W),
+                          true);
     m_N57 = addViewToggle(view, "N57", tr("Drag and drop Window"), QKeySequence(), true);
     connect(general, &QAction::toggled, this, [this](bool on) { m_tbGeneral->setVisible(on); });
     connect(format, &QAction::toggled, this, [this](bool on) { m_tbFormat->setVisible(on); });
@@ -161,7 +165,8 @@ QWidget* TMainFrm::buildLeftPanel() {
     auto* searchLayout = new QVBoxLayout(tsSearch);
     searchLayout->addWidget(named(new QLabel(tr("Key word:"), tsSearch), "lblKeyword"));
     searchLayout->addWidget(named(new QLineEdit(tsSearch), "edtkey"));
-    searchLayout->addWidget(named(new QCheckBox(tr("Full text search "), tsSearch), "chkboxFulltxt"));
+    searchLayout->addWidget(
+        named(new QCheckBox(tr("Full text search "), tsSearch), "chkboxFulltxt"));
     searchLayout->addWidget(named(new QPushButton(tr("Search"), tsSearch), "btnsearch"));
     auto* results = named(new QTreeWidget(tsSearch), "tvsearch");
     results->setHeaderHidden(true);
@@ -276,7 +281,8 @@ void TMainFrm::buildTray() {
             &TMainFrm::X1Click);
     m_tray->setContextMenu(menu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::DoubleClick) Show1Click();
+        if (r == QSystemTrayIcon::DoubleClick)
+            Show1Click();
     });
 }
 
@@ -295,7 +301,8 @@ bool TMainFrm::FormCreate() {
 
     m_languageMenu = new LanguageMenu(m_paths, m_prompter, m_languageSubmenu, this);
     m_languageMenu->setApplyTexts([this] { ApplyMainTexts(); });
-    if (!m_languageMenu->Build(m_settings.language)) return false;
+    if (!m_languageMenu->Build(m_settings.language))
+        return false;
     ApplyMainTexts();
 
     if (!QFileInfo::exists(m_paths.dataFile())) {
@@ -303,11 +310,13 @@ bool TMainFrm::FormCreate() {
                            Prompter::Icon::None);
         return false;
     }
-    if (!openCollection()) return false;
+    if (!openCollection())
+        return false;
     for (int row = 0; row < m_model->rowCount(); ++row) {
         const QModelIndex top = m_model->index(row, 0);
         const auto node = m_db->readNode(top.data(CollectionModel::NodeIdRole).toInt());
-        if (node && node->password.isEmpty()) m_tv1->expand(top);
+        if (node && node->password.isEmpty())
+            m_tv1->expand(top);
     }
     m_rve->clear();
     m_cmbfont->addItems(QFontDatabase::families());
@@ -319,10 +328,10 @@ bool TMainFrm::FormCreate() {
 bool TMainFrm::openCollection() {
     const QString file = m_paths.dataFile();
     const auto refuse = [&](const QString& why) {
-        m_prompter.message(nullptr, ReadTranslation(QStringLiteral("err_Title")),
-                           FormatTranslation(ReadTranslation(QStringLiteral("DataBaseDamaged")),
-                                             {file, why}),
-                           Prompter::Icon::Error);
+        m_prompter.message(
+            nullptr, ReadTranslation(QStringLiteral("err_Title")),
+            FormatTranslation(ReadTranslation(QStringLiteral("DataBaseDamaged")), {file, why}),
+            Prompter::Icon::Error);
         m_tree.reset();
         m_db.reset();
         return false;
@@ -349,8 +358,7 @@ void TMainFrm::ApplyMainTexts() {
                             ReadTranslation(QStringLiteral("FileSize"))});
     const auto t = [](const char* key) { return ReadTranslation(QLatin1String(key)); };
     m_openFilter = t("AllFile") + "(*.txt *.rtf *.htm *.html *.doc);;" + t("Rtf") + "(*.rtf);;" +
-                   t("Txt") + "(*.txt);;" + t("Word") + "(*.doc);;" + t("Html") +
-                   "(*.htm *.html)";
+                   t("Txt") + "(*.txt);;" + t("Word") + "(*.doc);;" + t("Html") + "(*.htm *.html)";
     m_saveFilter = t("Rtf") + "(*.rtf);;" + t("Txt") + "(*.txt);;" + t("Word") + "(*.doc);;" +
                    t("Html") + "(*.htm *.html)";
     Localizer::ApplyComponentTexts(this);
@@ -378,15 +386,18 @@ void TMainFrm::ShowNodeCount() {
 
 void TMainFrm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TMainFrm::FormShow() {
-    if (m_settings.maximize) setWindowState(windowState() | Qt::WindowMaximized);
+    if (m_settings.maximize)
+        setWindowState(windowState() | Qt::WindowMaximized);
     m_tbTable->setVisible(m_N49->isChecked());
     UpdateStatusPanes();
     ShowNodeCount();
-    if (m_model->nodeCount() > 0 && m_tree) m_tree->RefreshLeafIcons();
+    if (m_model->nodeCount() > 0 && m_tree)
+        m_tree->RefreshLeafIcons();
     m_shownOnce = true;
 }
 
@@ -402,7 +413,8 @@ bool TMainFrm::event(QEvent* event) {
         case QEvent::WindowActivate:
             FormActivate();
             break;
-        default: break;
+        default:
+            break;
     }
     return QMainWindow::event(event);
 }
@@ -415,7 +427,8 @@ void TMainFrm::restartRequested() {
 
 void TMainFrm::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
+    if (event->type() != QEvent::WindowStateChange || !isMinimized())
+        return;
     // Without a tray the window is minimised normally, so it never ends beyond reach.
     if (m_settings.minimizeToTray && QSystemTrayIcon::isSystemTrayAvailable())
         QTimer::singleShot(0, this, &TMainFrm::hideToTray);
@@ -427,7 +440,8 @@ void TMainFrm::hideToTray() {
 }
 
 void TMainFrm::Show1Click() {
-    if (isVisible()) return;
+    if (isVisible())
+        return;
     show();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
@@ -444,12 +458,17 @@ void TMainFrm::FormCloseQuery() {
     // The open document's save prompt joins here.
 }
 
-void TMainFrm::X1Click() { close(); }
+void TMainFrm::X1Click() {
+    close();
+}
 
-void TMainFrm::H1Click() { QDesktopServices::openUrl(QUrl::fromLocalFile(m_paths.helpFile())); }
+void TMainFrm::H1Click() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(m_paths.helpFile()));
+}
 
 void TMainFrm::FormDestroy() {
-    if (m_destroyed) return;
+    if (m_destroyed)
+        return;
     m_destroyed = true;
     if (m_created && m_settings.optimize && m_db) {
         try {

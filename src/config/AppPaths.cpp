@@ -5,13 +5,17 @@
 #include <QStandardPaths>
 
 AppPaths::AppPaths(const QString& programFolder) : m_programFolder(programFolder) {
-    if (!m_programFolder.endsWith(QLatin1Char('/'))) m_programFolder += QLatin1Char('/');
+    if (!m_programFolder.endsWith(QLatin1Char('/')))
+        m_programFolder += QLatin1Char('/');
 }
 
-AppPaths AppPaths::fromExecutable() { return AppPaths(QCoreApplication::applicationDirPath()); }
+AppPaths AppPaths::fromExecutable() {
+    return AppPaths(QCoreApplication::applicationDirPath());
+}
 
 QString AppPaths::instanceLockPath() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) dir = QDir::tempPath();
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
     return dir + QStringLiteral("/Mutex_Folio");
 }

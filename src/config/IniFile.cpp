@@ -10,9 +10,11 @@ namespace {
 // A section header: "[name]" after blanks; returns the name or a null string.
 QString sectionName(const QString& line) {
     const QString t = line.trimmed();
-    if (t.size() < 2 || t.front() != QLatin1Char('[')) return {};
+    if (t.size() < 2 || t.front() != QLatin1Char('['))
+        return {};
     const qsizetype close = t.indexOf(QLatin1Char(']'));
-    if (close < 0) return {};
+    if (close < 0)
+        return {};
     return t.mid(1, close - 1).trimmed();
 }
 
@@ -23,9 +25,11 @@ bool sameName(const QString& a, const QString& b) {
 // Splits "key=value"; false for lines that are no key line (comments, garbage).
 bool splitKeyLine(const QString& line, QString* key, QString* value) {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq <= 0) return false;
+    if (eq <= 0)
+        return false;
     const QString k = line.left(eq).trimmed();
-    if (k.isEmpty() || k.front() == QLatin1Char(';')) return false;
+    if (k.isEmpty() || k.front() == QLatin1Char(';'))
+        return false;
     *key = k;
     if (value) {
         *value = IniFile::unquote(line.mid(eq + 1).trimmed());
@@ -40,19 +44,22 @@ void findSection(const QStringList& lines, const QString& section, qsizetype* be
     *end = lines.size();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString name = sectionName(lines[i]);
-        if (name.isNull()) continue;
+        if (name.isNull())
+            continue;
         if (*begin >= 0) {
             *end = i;
             return;
         }
-        if (sameName(name, section)) *begin = i + 1;
+        if (sameName(name, section))
+            *begin = i + 1;
     }
 }
 
 qsizetype findKey(const QStringList& lines, qsizetype begin, qsizetype end, const QString& key) {
     QString k;
     for (qsizetype i = begin; i < end; ++i)
-        if (splitKeyLine(lines[i], &k, nullptr) && sameName(k, key)) return i;
+        if (splitKeyLine(lines[i], &k, nullptr) && sameName(k, key))
+            return i;
     return -1;
 }
 
@@ -61,29 +68,36 @@ qsizetype findKey(const QStringList& lines, qsizetype begin, qsizetype end, cons
 QString IniFile::unquote(const QString& value) {
     // Like the system's profile reader, one pair of surrounding quotes is dropped, which is
     // also how a value keeps leading or trailing blanks.
-    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+    if (value.size() >= 2 &&
+        (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
         value.back() == value.front())
         return value.mid(1, value.size() - 2);
     return value;
 }
 
-bool IniFile::exists() const { return QFileInfo::exists(m_path); }
+bool IniFile::exists() const {
+    return QFileInfo::exists(m_path);
+}
 
 QStringList IniFile::readLines() const {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
     QString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
     return lines;
 }
 
 void IniFile::writeLines(const QStringList& lines) {
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) throw IniWriteError(file.errorString().toStdString());
+    if (!file.open(QIODevice::WriteOnly))
+        throw IniWriteError(file.errorString().toStdString());
     QByteArray data;
     for (const QString& line : lines) {
         data += line.toUtf8();
@@ -97,9 +111,11 @@ bool IniFile::lookup(const QString& section, const QString& key, QString* value)
     const QStringList lines = readLines();
     qsizetype begin, end;
     findSection(lines, section, &begin, &end);
-    if (begin < 0) return false;
+    if (begin < 0)
+        return false;
     const qsizetype at = findKey(lines, begin, end, key);
-    if (at < 0) return false;
+    if (at < 0)
+        return false;
     QString k;
     return splitKeyLine(lines[at], &k, value);
 }
@@ -127,7 +143,8 @@ bool IniFile::parseInt(const QString& text, int* value) {
     }
     bool ok = false;
     const qlonglong n = t.toLongLong(&ok, base);
-    if (!ok || t.isEmpty()) return false;
+    if (!ok || t.isEmpty())
+        return false;
     *value = static_cast<int>(negative ? -n : n);
     return true;
 }
@@ -135,7 +152,8 @@ bool IniFile::parseInt(const QString& text, int* value) {
 int IniFile::readInt(const QString& section, const QString& key, int defaultValue) const {
     QString text;
     int value = defaultValue;
-    if (lookup(section, key, &text) && parseInt(text, &value)) return value;
+    if (lookup(section, key, &text) && parseInt(text, &value))
+        return value;
     return defaultValue;
 }
 
@@ -143,14 +161,18 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
     return readInt(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-QString IniFile::formatDate(const QDate& date) { return date.toString(Qt::ISODate); }
+QString IniFile::formatDate(const QDate& date) {
+    return date.toString(Qt::ISODate);
+}
 
 QDate IniFile::readDate(const QString& section, const QString& key,
                         const QDate& defaultValue) const {
     const QString text = readString(section, key).trimmed();
-    if (text.isEmpty()) return defaultValue;
+    if (text.isEmpty())
+        return defaultValue;
     QDate date = QDate::fromString(text, Qt::ISODate);
-    if (!date.isValid()) date = QLocale::system().toDate(text, QLocale::ShortFormat);
+    if (!date.isValid())
+        date = QLocale::system().toDate(text, QLocale::ShortFormat);
     return date.isValid() ? date : defaultValue;
 }
 
@@ -159,10 +181,12 @@ QStringList IniFile::sectionKeys(const QString& section) const {
     qsizetype begin, end;
     findSection(lines, section, &begin, &end);
     QStringList keys;
-    if (begin < 0) return keys;
+    if (begin < 0)
+        return keys;
     QString k;
     for (qsizetype i = begin; i < end; ++i)
-        if (splitKeyLine(lines[i], &k, nullptr)) keys << k;
+        if (splitKeyLine(lines[i], &k, nullptr))
+            keys << k;
     return keys;
 }
 
@@ -177,7 +201,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     qsizetype begin, end;
     findSection(lines, section, &begin, &end);
     if (begin < 0) {
-        if (!lines.isEmpty() && !lines.back().trimmed().isEmpty()) lines << QString();
+        if (!lines.isEmpty() && !lines.back().trimmed().isEmpty())
+            lines << QString();
         lines << QLatin1Char('[') + section + QLatin1Char(']');
         lines << key + QLatin1Char('=') + value;
     } else if (const qsizetype at = findKey(lines, begin, end, key); at >= 0) {
@@ -208,9 +233,11 @@ void IniFile::deleteKey(const QString& section, const QString& key) {
     QStringList lines = readLines();
     qsizetype begin, end;
     findSection(lines, section, &begin, &end);
-    if (begin < 0) return;
+    if (begin < 0)
+        return;
     const qsizetype at = findKey(lines, begin, end, key);
-    if (at < 0) return;
+    if (at < 0)
+        return;
     lines.removeAt(at);
     writeLines(lines);
 }
@@ -219,7 +246,8 @@ void IniFile::eraseSection(const QString& section) {
     QStringList lines = readLines();
     qsizetype begin, end;
     findSection(lines, section, &begin, &end);
-    if (begin < 0) return;
+    if (begin < 0)
+        return;
     lines.remove(begin - 1, end - begin + 1);
     writeLines(lines);
 }

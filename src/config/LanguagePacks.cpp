@@ -10,8 +10,8 @@ namespace LanguagePacks {
 QStringList List(const AppPaths& paths) {
     const QDir dir(paths.languageDir());
     QStringList names;
-    const auto entries = dir.entryInfoList({QStringLiteral("*.ini")},
-                                           QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    const auto entries = dir.entryInfoList(
+        {QStringLiteral("*.ini")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QFileInfo& info : entries) names << info.completeBaseName();
     return names;
 }
@@ -38,7 +38,8 @@ void StoreChoice(const QString& configIni, const QString& language, const PackFo
 QString NameFromCaption(const QString& caption) {
     QString name = caption;
     const qsizetype amp = name.indexOf(QLatin1Char('&'));
-    if (amp >= 0) name.remove(amp, 1);
+    if (amp >= 0)
+        name.remove(amp, 1);
     return name;
 }
 

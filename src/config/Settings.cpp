@@ -27,7 +27,8 @@ Settings Settings::StartupRead(const AppPaths& paths, const QDate& today) {
     s.showTip = ini.readBool(kOption, QStringLiteral("showtip"), true);
     s.clearTempDir = ini.readBool(kOption, QStringLiteral("ClearTempDir"), true);
     s.maxAccessMB = ini.readInt(kOption, QStringLiteral("MaxAccess"), 5);
-    s.accessTempDir = ini.readString(kOption, QStringLiteral("AccessTempDir"), paths.defaultTempDir());
+    s.accessTempDir =
+        ini.readString(kOption, QStringLiteral("AccessTempDir"), paths.defaultTempDir());
     s.backTimeDays = ini.readInt(kOption, QStringLiteral("BackTime"), 0);
     if (s.backTimeDays == 0) {
         ini.writeInt(kOption, QStringLiteral("BackTime"), 10);

@@ -21,13 +21,46 @@ QMutex g_mutex;
 QString g_languageFile;
 void (*g_recorder)(const QString&) = nullptr;
 PackCache g_cache;
-QStringList g_colorNames = {
-    "Black", "Brown", "Olive Green", "Dark Green", "Dark Teal", "Dark blue", "Indigo",
-    "Gray-80%", "Dark Red", "Orange", "Dark Yellow", "Green", "Teal", "Blue", "Blue-Gray",
-    "Gray-50%", "Red", "Light Orange", "Lime", "Sea Green", "Aqua", "Light Blue", "Violet",
-    "Grey-40%", "Pink", "Gold", "Yellow", "Bright Green", "Turquoise", "Sky Blue", "Plum",
-    "Gray-25%", "Rose", "Tan", "Light Yellow", "Light Green", "Light Turquoise", "Pale Blue",
-    "Lavender", "White"};
+QStringList g_colorNames = {"Black",
+                            "Brown",
+                            "Olive Green",
+                            "Dark Green",
+                            "Dark Teal",
+                            "Dark blue",
+                            "Indigo",
+                            "Gray-80%",
+                            "Dark Red",
+                            "Orange",
+                            "Dark Yellow",
+                            "Green",
+                            "Teal",
+                            "Blue",
+                            "Blue-Gray",
+                            "Gray-50%",
+                            "Red",
+                            "Light Orange",
+                            "Lime",
+                            "Sea Green",
+                            "Aqua",
+                            "Light Blue",
+                            "Violet",
+                            "Grey-40%",
+                            "Pink",
+                            "Gold",
+                            "Yellow",
+                            "Bright Green",
+                            "Turquoise",
+                            "Sky Blue",
+                            "Plum",
+                            "Gray-25%",
+                            "Rose",
+                            "Tan",
+                            "Light Yellow",
+                            "Light Green",
+                            "Light Turquoise",
+                            "Pale Blue",
+                            "Lavender",
+                            "White"};
 
 QHash<QString, QString> parseTranslationSection(const QByteArray& bytes) {
     QHash<QString, QString> values;
@@ -38,16 +71,19 @@ QHash<QString, QString> parseTranslationSection(const QByteArray& bytes) {
         if (line.startsWith(QLatin1Char('[')) && line.contains(QLatin1Char(']'))) {
             const QString name = line.mid(1, line.indexOf(QLatin1Char(']')) - 1).trimmed();
             // Only the first section of that name counts.
-            inSection = !seenSection && name.compare(QLatin1String("Translation"),
-                                                     Qt::CaseInsensitive) == 0;
+            inSection = !seenSection &&
+                        name.compare(QLatin1String("Translation"), Qt::CaseInsensitive) == 0;
             seenSection = seenSection || inSection;
             continue;
         }
-        if (!inSection) continue;
+        if (!inSection)
+            continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0) continue;
+        if (eq <= 0)
+            continue;
         const QString key = line.left(eq).trimmed().toLower();
-        if (!values.contains(key)) values.insert(key, IniFile::unquote(line.mid(eq + 1).trimmed()));
+        if (!values.contains(key))
+            values.insert(key, IniFile::unquote(line.mid(eq + 1).trimmed()));
     }
     return values;
 }
@@ -96,7 +132,8 @@ void SetKeyRecorder(void (*recorder)(const QString& key)) {
 
 QString ReadTranslation(const QString& key) {
     QMutexLocker lock(&g_mutex);
-    if (g_recorder) g_recorder(key);
+    if (g_recorder)
+        g_recorder(key);
     refreshCache();
     return g_cache.values.value(key.toLower());
 }
@@ -117,8 +154,9 @@ QString FormatTranslation(const QString& format, const QStringList& args) {
     QString out;
     qsizetype next = 0;
     for (qsizetype i = 0; i < format.size(); ++i) {
-        const bool placeholder = format[i] == QLatin1Char('%') && i + 1 < format.size() &&
-                                 (format[i + 1] == QLatin1Char('s') || format[i + 1] == QLatin1Char('d'));
+        const bool placeholder =
+            format[i] == QLatin1Char('%') && i + 1 < format.size() &&
+            (format[i + 1] == QLatin1Char('s') || format[i + 1] == QLatin1Char('d'));
         if (placeholder && next < args.size()) {
             out += args[next++];
             ++i;

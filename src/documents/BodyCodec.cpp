@@ -9,10 +9,14 @@ namespace {
 
 int zlibLevel(int level) {
     switch (level) {
-        case 0: return 0;
-        case 1: return 1;
-        case 3: return 9;
-        default: return Z_DEFAULT_COMPRESSION;
+        case 0:
+            return 0;
+        case 1:
+            return 1;
+        case 3:
+            return 9;
+        default:
+            return Z_DEFAULT_COMPRESSION;
     }
 }
 
@@ -36,24 +40,29 @@ QByteArray CompressStream(const QByteArray& content, int level) {
     const int rc = deflate(&zs, Z_FINISH);
     const qsizetype written = static_cast<qsizetype>(zs.total_out);
     deflateEnd(&zs);
-    if (rc != Z_STREAM_END) throw BodyError("the compressor failed");
+    if (rc != Z_STREAM_END)
+        throw BodyError("the compressor failed");
     out.resize(4 + written);
     return out;
 }
 
 QByteArray DecompressStream(const QByteArray& body, qsizetype offset) {
-    if (offset < 0 || body.size() - offset < 4) throw BodyError("the body is shorter than its header");
+    if (offset < 0 || body.size() - offset < 4)
+        throw BodyError("the body is shorter than its header");
     const qint32 n = qFromLittleEndian<qint32>(body.constData() + offset);
-    if (n < 0) throw BodyError("the body's length is negative");
+    if (n < 0)
+        throw BodyError("the body's length is negative");
     z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) throw BodyError("the inflater could not start");
+    if (inflateInit(&zs) != Z_OK)
+        throw BodyError("the inflater could not start");
     QByteArray out;
     const char* in = body.constData() + offset + 4;
     qsizetype left = body.size() - offset - 4;
     int rc = Z_OK;
     while (out.size() < n && rc != Z_STREAM_END) {
         if (zs.avail_in == 0) {
-            if (left == 0) break;
+            if (left == 0)
+                break;
             const qsizetype take = std::min(left, kChunk);
             zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
             zs.avail_in = static_cast<uInt>(take);
@@ -73,7 +82,8 @@ QByteArray DecompressStream(const QByteArray& body, qsizetype offset) {
         }
     }
     inflateEnd(&zs);
-    if (out.size() < n) throw BodyError("the body holds less data than its header says");
+    if (out.size() < n)
+        throw BodyError("the body holds less data than its header says");
     return out;
 }
 

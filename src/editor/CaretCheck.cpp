@@ -18,7 +18,8 @@ CaretCheck::CaretCheck(QTextEdit* editor, Prompter& prompter)
 }
 
 void CaretCheck::check(int blockNumber, int blockCount) {
-    if (blockNumber >= 0 && blockNumber < blockCount) return;
+    if (blockNumber >= 0 && blockNumber < blockCount)
+        return;
     QTextCursor start(m_editor->document());
     start.movePosition(QTextCursor::Start);
     m_editor->setTextCursor(start);

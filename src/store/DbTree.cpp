@@ -35,7 +35,8 @@ int DbTree::PlaceEntries(std::vector<TNodeInfo> entries) {
             }
             m_model.addPlaced(entry.id, entry.caption, parent);
         }
-        if (unplaced.size() == entries.size()) placeStranded(unplaced);
+        if (unplaced.size() == entries.size())
+            placeStranded(unplaced);
         entries = std::move(unplaced);
     }
     return passes;
@@ -79,10 +80,12 @@ TreeNode* DbTree::AddSiblingNode(int currentId, const QString& caption) {
 
 TreeNode* DbTree::AddNodeFromRow(int id, bool selectIt) {
     const auto row = m_db.readNode(id);
-    if (!row) throw DbError("the row to add is not in table Node");
+    if (!row)
+        throw DbError("the row to add is not in table Node");
     TreeNode* parent = row->pid != 0 ? m_model.find(row->pid) : nullptr;
     TreeNode* node = m_model.insertNode(row->id, row->caption, parent);
-    if (selectIt) select(node);
+    if (selectIt)
+        select(node);
     return node;
 }
 
@@ -93,7 +96,8 @@ TreeNode* DbTree::AddNodeUnder(const QString& caption, TreeNode* parent) {
 
 void DbTree::DeleteSelectedSubtree() {
     TreeNode* node = selectedNode();
-    if (!node) return;
+    if (!node)
+        return;
     // Rows go first: when the engine fails, the tree still shows what the table holds.
     m_db.deleteNodes(CollectionModel::subtreeIds(node));
     m_model.removeSubtree(node);
@@ -101,23 +105,29 @@ void DbTree::DeleteSelectedSubtree() {
 
 NodeRow DbTree::GotoNodeRow(const TreeNode* node) {
     const auto row = node ? m_db.readNode(node->id) : std::nullopt;
-    if (!row) throw DbError("the node's row is not in table Node");
+    if (!row)
+        throw DbError("the node's row is not in table Node");
     return *row;
 }
 
 void DbTree::RenameCurrentRow(int id, const QString& caption) {
     m_db.renameNode(id, caption);
-    if (TreeNode* node = m_model.find(id)) m_model.setCaption(node, caption);
+    if (TreeNode* node = m_model.find(id))
+        m_model.setCaption(node, caption);
 }
 
-void DbTree::RefreshLeafIcons() { m_model.refreshLeafIcons(); }
+void DbTree::RefreshLeafIcons() {
+    m_model.refreshLeafIcons();
+}
 
 TreeNode* DbTree::selectedNode() const {
-    if (!m_selection) return nullptr;
+    if (!m_selection)
+        return nullptr;
     return m_model.nodeAt(m_selection->currentIndex());
 }
 
 void DbTree::select(TreeNode* node) {
-    if (!m_selection) return;
+    if (!m_selection)
+        return;
     m_selection->setCurrentIndex(m_model.indexOf(node), QItemSelectionModel::ClearAndSelect);
 }

@@ -7,9 +7,15 @@
 SqliteDb::SqliteDb(const QString& path, Mode mode) : m_path(path) {
     int flags = SQLITE_OPEN_FULLMUTEX;
     switch (mode) {
-        case Mode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
-        case Mode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
-        case Mode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+        case Mode::ReadWrite:
+            flags |= SQLITE_OPEN_READWRITE;
+            break;
+        case Mode::ReadOnly:
+            flags |= SQLITE_OPEN_READONLY;
+            break;
+        case Mode::Create:
+            flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+            break;
     }
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -22,7 +28,9 @@ SqliteDb::SqliteDb(const QString& path, Mode mode) : m_path(path) {
     sqlite3_busy_timeout(m_db, 2000);
 }
 
-SqliteDb::~SqliteDb() { sqlite3_close_v2(m_db); }
+SqliteDb::~SqliteDb() {
+    sqlite3_close_v2(m_db);
+}
 
 void SqliteDb::exec(const char* sql) {
     char* error = nullptr;
@@ -33,14 +41,21 @@ void SqliteDb::exec(const char* sql) {
     }
 }
 
-qint64 SqliteDb::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+qint64 SqliteDb::lastInsertId() const {
+    return sqlite3_last_insert_rowid(m_db);
+}
 
-int SqliteDb::changes() const { return sqlite3_changes(m_db); }
+int SqliteDb::changes() const {
+    return sqlite3_changes(m_db);
+}
 
-Transaction::Transaction(SqliteDb& db) : m_db(db) { m_db.exec("BEGIN IMMEDIATE"); }
+Transaction::Transaction(SqliteDb& db) : m_db(db) {
+    m_db.exec("BEGIN IMMEDIATE");
+}
 
 Transaction::~Transaction() {
-    if (!m_open) return;
+    if (!m_open)
+        return;
     try {
         m_db.exec("ROLLBACK");
     } catch (...) {

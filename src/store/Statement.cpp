@@ -8,14 +8,17 @@ Statement::Statement(sqlite3* db, const char* sql) : m_db(db) {
     check(sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr));
 }
 
-Statement::~Statement() { sqlite3_finalize(m_stmt); }
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
 
 Statement::Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt) {
     other.m_stmt = nullptr;
 }
 
 void Statement::check(int rc) const {
-    if (rc != SQLITE_OK) throw DbError(sqlite3_errmsg(m_db), rc);
+    if (rc != SQLITE_OK)
+        throw DbError(sqlite3_errmsg(m_db), rc);
 }
 
 Statement& Statement::bind(int index, int value) {
@@ -50,8 +53,10 @@ Statement& Statement::bindNull(int index) {
 
 bool Statement::step() {
     const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
     const DbError error(sqlite3_errmsg(m_db), rc);
     sqlite3_reset(m_stmt);
     throw error;
@@ -68,20 +73,26 @@ void Statement::reset() {
     sqlite3_clear_bindings(m_stmt);
 }
 
-int Statement::columnInt(int column) const { return sqlite3_column_int(m_stmt, column); }
+int Statement::columnInt(int column) const {
+    return sqlite3_column_int(m_stmt, column);
+}
 
-qint64 Statement::columnInt64(int column) const { return sqlite3_column_int64(m_stmt, column); }
+qint64 Statement::columnInt64(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
 
 QString Statement::columnText(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-    if (!text) return QString();
+    if (!text)
+        return QString();
     return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
 }
 
 QByteArray Statement::columnBlob(int column) const {
     const void* data = sqlite3_column_blob(m_stmt, column);
     const int size = sqlite3_column_bytes(m_stmt, column);
-    if (!data) return QByteArray();
+    if (!data)
+        return QByteArray();
     return QByteArray(static_cast<const char*>(data), size);
 }
 

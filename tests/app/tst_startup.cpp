@@ -1,12 +1,12 @@
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLockFile>
 #include <QMenu>
-#include <QTreeView>
 #include <QSystemTrayIcon>
+#include <QTreeView>
 #include <QtTest>
-#include <unistd.h>
 
 #include "app/Program.h"
 #include "app/TMainFrm.h"
@@ -22,7 +22,8 @@ namespace {
 // Starts the main window over the folder with the given settings and shows it.
 bool showNormalWindow(const TempProgramFolder& folder, TMainFrm& window, const QByteArray& config) {
     folder.writeFile("config.ini", config);
-    if (!window.FormCreate()) return false;
+    if (!window.FormCreate())
+        return false;
     window.show();
     return true;
 }
@@ -49,8 +50,8 @@ private:
 
 void TestStartup::initTestCase() {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-    QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                QFileDevice::ExeOwner);
+    QFile::setPermissions(m_runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void TestStartup::secondInstanceChangesNothing() {
@@ -74,9 +75,8 @@ void TestStartup::missingCollection() {
     ScriptedPrompter prompter;
     TMainFrm window(folder.paths(), prompter);
     QVERIFY(!window.FormCreate());
-    QCOMPARE(prompter.messageTexts(),
-             QStringList{IniFile(folder.path("Language/English(US).ini"))
-                             .readString("Translation", "ErrorDataBase")});
+    QCOMPARE(prompter.messageTexts(), QStringList{IniFile(folder.path("Language/English(US).ini"))
+                                                      .readString("Translation", "ErrorDataBase")});
     QVERIFY(!prompter.messageTexts().first().isEmpty());
     QVERIFY(!QFile::exists(folder.dataFile()));  // the program never makes the collection
 }
@@ -113,7 +113,8 @@ void TestStartup::unusableCollection() {
     } else if (damage == "empty") {
         folder.writeFile("data/data.fnd", QByteArray());
     } else if (damage == "readOnly") {
-        if (geteuid() == 0) QSKIP("root writes to read-only folders");
+        if (geteuid() == 0)
+            QSKIP("root writes to read-only folders");
         QFile::setPermissions(folder.path("data"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     } else if (damage == "noAccess") {
         SqliteDb(file, SqliteDb::Mode::ReadWrite).exec("DROP TABLE Access");
@@ -139,7 +140,8 @@ void TestStartup::unusableCollection() {
         QVERIFY(!window.FormCreate());
     }
     QCOMPARE(prompter.messageTexts().size(), 1);
-    QVERIFY2(prompter.messageTexts().first().contains(file), qPrintable(prompter.messageTexts().first()));
+    QVERIFY2(prompter.messageTexts().first().contains(file),
+             qPrintable(prompter.messageTexts().first()));
     QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Error);
     QCOMPARE(folder.readFile("data/data.fnd"), before);
 }
@@ -150,8 +152,8 @@ void TestStartup::startupLoadsTreeAndPanes() {
     insertRowWithId(folder.dataFile(), 2, 0, "guarded");
     insertRowWithId(folder.dataFile(), 3, 1, "child");
     insertRowWithId(folder.dataFile(), 4, 2, "secret child");
-    SqliteDb(folder.dataFile(), SqliteDb::Mode::ReadWrite).exec(
-        "UPDATE Node SET PassWord = 'x' WHERE ID = 2");
+    SqliteDb(folder.dataFile(), SqliteDb::Mode::ReadWrite)
+        .exec("UPDATE Node SET PassWord = 'x' WHERE ID = 2");
     folder.writeFile("config.ini", "[Option]\nMaximize=0\nShowTableToolBar=1\n");
     ScriptedPrompter prompter;
     TMainFrm window(folder.paths(), prompter);
@@ -182,7 +184,8 @@ void TestStartup::languageSwitch() {
     QAction* german = nullptr;
     for (QAction* item : languages->actions()) {
         names << item->text();
-        if (item->text() == "Deutsch") german = item;
+        if (item->text() == "Deutsch")
+            german = item;
         QCOMPARE(item->isChecked(), item->text() == "English(US)");
     }
     names.sort();
@@ -197,7 +200,8 @@ void TestStartup::languageSwitch() {
     QCOMPARE(ini.readInt("Option", "DCharSet", -5), 0);
     QCOMPARE(ini.readInt("Option", "DFontSize", -5), 8);
     QVERIFY(exit->text() != englishExit);
-    QCOMPARE(exit->text(), IniFile(folder.path("Language/Deutsch.ini")).readString("Translation", "X1.caption"));
+    QCOMPARE(exit->text(),
+             IniFile(folder.path("Language/Deutsch.ini")).readString("Translation", "X1.caption"));
     QVERIFY(window.findChild<QLabel*>("spn2")->text().endsWith("Deutsch"));
 }
 

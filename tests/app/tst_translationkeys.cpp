@@ -11,7 +11,9 @@
 namespace {
 
 QSet<QString> g_asked;
-void record(const QString& key) { g_asked.insert(key); }
+void record(const QString& key) {
+    g_asked.insert(key);
+}
 
 QString packPath(const QString& name) {
     return QStringLiteral(FOLIONEST_SOURCE_DIR "/Language/") + name + QStringLiteral(".ini");
@@ -32,7 +34,8 @@ QSet<QString> keysInSources() {
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
-        if (!file.open(QIODevice::ReadOnly)) continue;
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
         const QString text = QString::fromUtf8(file.readAll());
         for (auto m = call.globalMatch(text); m.hasNext();) keys.insert(m.next().captured(1));
     }
@@ -66,7 +69,8 @@ void TestTranslationKeys::everyAskedKeyIsInTheEnglishPack() {
     const QSet<QString> english = lowerKeys(packPath("English(US)"), "Translation");
     QStringList missing;
     for (const QString& key : asked)
-        if (!english.contains(key.toLower())) missing << key;
+        if (!english.contains(key.toLower()))
+            missing << key;
     missing.sort();
     QVERIFY2(missing.isEmpty(), qPrintable("missing: " + missing.join(", ")));
     QVERIFY(!english.contains(".caption"));
@@ -78,8 +82,7 @@ void TestTranslationKeys::packsHoldTheSameKeys() {
     QVERIFY(packs.size() >= 2);
     for (const QString& section : {QStringLiteral("Translation"), QStringLiteral("tiptext")}) {
         const QSet<QString> english = lowerKeys(packPath("English(US)"), section);
-        for (const QString& pack : packs)
-            QCOMPARE(lowerKeys(dir.filePath(pack), section), english);
+        for (const QString& pack : packs) QCOMPARE(lowerKeys(dir.filePath(pack), section), english);
     }
     QCOMPARE(IniFile(packPath("English(US)")).sectionKeys("tiptext").size(), 10);
 }
@@ -92,7 +95,8 @@ void TestTranslationKeys::vocabularyIsComplete() {
     QStringList missing;
     for (const QByteArray& line : list.readAll().split('\n')) {
         const QString key = QString::fromUtf8(line).trimmed();
-        if (!key.isEmpty() && !english.contains(key.toLower())) missing << key;
+        if (!key.isEmpty() && !english.contains(key.toLower()))
+            missing << key;
     }
     QVERIFY2(missing.isEmpty(), qPrintable("missing: " + missing.join(", ")));
 }

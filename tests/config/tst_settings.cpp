@@ -36,7 +36,8 @@ void TestSettings::iniRules() {
 
 void TestSettings::writeReplacesInPlaceAndKeepsOrder() {
     TempProgramFolder folder(0);
-    folder.writeFile("a.ini", "[Option]\nlanguage=Deutsch\nLanguage=Other\nZ=1\n\n[Style]\nA=Style\n");
+    folder.writeFile("a.ini",
+                     "[Option]\nlanguage=Deutsch\nLanguage=Other\nZ=1\n\n[Style]\nA=Style\n");
     IniFile ini(folder.path("a.ini"));
     ini.writeString("Option", "LANGUAGE", "English(US)");
     ini.writeInt("option", "NewKey", 7);

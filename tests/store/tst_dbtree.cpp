@@ -14,7 +14,8 @@ QString shape(const TreeNode* node) {
     QStringList parts;
     for (const TreeNode* child : node->children) {
         QString s = QString::number(child->id);
-        if (!child->children.empty()) s += QLatin1Char('(') + shape(child) + QLatin1Char(')');
+        if (!child->children.empty())
+            s += QLatin1Char('(') + shape(child) + QLatin1Char(')');
         parts << s;
     }
     return parts.join(QLatin1Char(' '));
@@ -57,16 +58,18 @@ void TestDbTree::loaderOrder_data() {
     QTest::addColumn<QString>("rows");  // "id:pid" pairs
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("passes");
-    QTest::newRow("empty") << "" << "" << 0;
+    QTest::newRow("empty") << ""
+                           << "" << 0;
     QTest::newRow("example: top ascending, children newest first") << "1:0 2:0 3:1 4:1"
-                                                                     << "1(4 3) 2" << 1;
-    QTest::newRow("parent newer than child: later pass") << "1:0 2:5 5:1 3:2" << "1(5(2(3)))"
-                                                         << 2;
-    QTest::newRow("missing parent shown at top level with its subtree")
-        << "1:0 2:99 3:2" << "1 2(3)" << 3;
-    QTest::newRow("cycle shown at top level, loader ends") << "1:0 2:3 3:2 4:3" << "1 2(3(4))"
-                                                           << 3;
-    QTest::newRow("self parent") << "7:7" << "7" << 1;
+                                                                   << "1(4 3) 2" << 1;
+    QTest::newRow("parent newer than child: later pass") << "1:0 2:5 5:1 3:2"
+                                                         << "1(5(2(3)))" << 2;
+    QTest::newRow("missing parent shown at top level with its subtree") << "1:0 2:99 3:2"
+                                                                        << "1 2(3)" << 3;
+    QTest::newRow("cycle shown at top level, loader ends") << "1:0 2:3 3:2 4:3"
+                                                           << "1 2(3(4))" << 3;
+    QTest::newRow("self parent") << "7:7"
+                                 << "7" << 1;
 }
 
 void TestDbTree::loaderOrder() {
@@ -77,7 +80,8 @@ void TestDbTree::loaderOrder() {
     std::vector<TNodeInfo> entries;
     for (const QString& pair : rows.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList p = pair.split(QLatin1Char(':'));
-        insertRowWithId(f.folder.dataFile(), p[0].toInt(), p[1].toInt(), QStringLiteral("n") + p[0]);
+        insertRowWithId(f.folder.dataFile(), p[0].toInt(), p[1].toInt(),
+                        QStringLiteral("n") + p[0]);
     }
     f.open();
     f.tree->LoadCollectionTree();

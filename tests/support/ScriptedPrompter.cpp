@@ -24,8 +24,8 @@ QString ScriptedPrompter::openFileName(QWidget* owner, const QString& title, con
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
-QStringList ScriptedPrompter::openFileNames(QWidget* owner, const QString& title,
-                                            const QString&, const QString& filter) {
+QStringList ScriptedPrompter::openFileNames(QWidget* owner, const QString& title, const QString&,
+                                            const QString& filter) {
     shown.append({QStringLiteral("openMany"), title, filter, Icon::None, owner != nullptr});
     QStringList names;
     while (!files.isEmpty()) names << files.dequeue();
@@ -35,7 +35,8 @@ QStringList ScriptedPrompter::openFileNames(QWidget* owner, const QString& title
 QString ScriptedPrompter::saveFileName(QWidget* owner, const QString& title, const QString&,
                                        const QString& filter, int* selectedFilter) {
     shown.append({QStringLiteral("save"), title, filter, Icon::None, owner != nullptr});
-    if (selectedFilter) *selectedFilter = 0;
+    if (selectedFilter)
+        *selectedFilter = 0;
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
@@ -47,13 +48,15 @@ QString ScriptedPrompter::folder(QWidget* owner, const QString& title, const QSt
 int ScriptedPrompter::runDialog(QDialog& dialog) {
     shown.append({QStringLiteral("dialog"), dialog.objectName(), dialog.windowTitle(), Icon::None,
                   dialog.parentWidget() != nullptr});
-    if (dialogs.isEmpty()) return QDialog::Rejected;
+    if (dialogs.isEmpty())
+        return QDialog::Rejected;
     return dialogs.dequeue()(dialog);
 }
 
 QStringList ScriptedPrompter::messageTexts() const {
     QStringList texts;
     for (const Shown& s : shown)
-        if (s.kind == QLatin1String("message")) texts << s.text;
+        if (s.kind == QLatin1String("message"))
+            texts << s.text;
     return texts;
 }

@@ -25,7 +25,8 @@ void TempProgramFolder::writeFile(const QString& relative, const QByteArray& byt
     const QString target = m_dir.filePath(relative);
     QDir().mkpath(QFileInfo(target).absolutePath());
     QFile file(target);
-    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
 }
 
 QByteArray TempProgramFolder::readFile(const QString& relative) const {

@@ -8,9 +8,11 @@
 #include "config/LanguagePacks.h"
 #include "config/ui/Prompter.h"
 
-LanguageMenu::LanguageMenu(const AppPaths& paths, Prompter& prompter, QMenu* menu,
-                           QObject* parent)
-    : QObject(parent), m_paths(paths), m_prompter(prompter), m_menu(menu),
+LanguageMenu::LanguageMenu(const AppPaths& paths, Prompter& prompter, QMenu* menu, QObject* parent)
+    : QObject(parent),
+      m_paths(paths),
+      m_prompter(prompter),
+      m_menu(menu),
       m_group(new QActionGroup(this)) {
     m_group->setExclusive(true);
 }
@@ -40,7 +42,8 @@ bool LanguageMenu::Build(const QString& currentLanguage) {
 }
 
 void LanguageMenu::SwitchLanguage(QAction* item) {
-    if (!item->isChecked()) return;
+    if (!item->isChecked())
+        return;
     const QString fileName = LanguagePacks::NameFromCaption(item->text() + QStringLiteral(".ini"));
     m_current.name = QFileInfo(fileName).completeBaseName();
     m_current.file = m_paths.languageDir() + fileName;
@@ -55,5 +58,6 @@ void LanguageMenu::SwitchLanguage(QAction* item) {
                                Prompter::Icon::Error);
         }
     }
-    if (m_applyTexts) m_applyTexts();
+    if (m_applyTexts)
+        m_applyTexts();
 }

@@ -1,7 +1,6 @@
 #include "config/ui/Localizer.h"
 
 #include <QAbstractButton>
-#include <functional>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +8,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <functional>
 
 #include "config/Translation.h"
 #include "config/ui/ApplyConfiguredFont.h"
@@ -20,7 +20,8 @@ QString text(const QString& name, const char* suffix) {
 }
 
 void setIfAny(QString value, const std::function<void(const QString&)>& apply) {
-    if (!value.isEmpty()) apply(value);
+    if (!value.isEmpty())
+        apply(value);
 }
 
 void applyMenuTexts(QWidget* window) {
@@ -60,7 +61,8 @@ void ApplyComponentTexts(QWidget* window) {
             const bool pushOrTool = qobject_cast<QToolButton*>(w) || w->inherits("QPushButton");
             setIfAny(text(name, ".caption"), [button](const QString& t) { button->setText(t); });
             if (pushOrTool)
-                setIfAny(text(name, ".Hint"), [button](const QString& t) { button->setToolTip(t); });
+                setIfAny(text(name, ".Hint"),
+                         [button](const QString& t) { button->setToolTip(t); });
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
             setIfAny(text(name, ".caption"), [label](const QString& t) { label->setText(t); });
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
@@ -70,7 +72,8 @@ void ApplyComponentTexts(QWidget* window) {
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
         for (int i = 0; i < tabs->count(); ++i) {
             const QString name = tabs->widget(i)->objectName();
-            setIfAny(text(name, ".caption"), [tabs, i](const QString& t) { tabs->setTabText(i, t); });
+            setIfAny(text(name, ".caption"),
+                     [tabs, i](const QString& t) { tabs->setTabText(i, t); });
         }
     }
 }
@@ -78,7 +81,8 @@ void ApplyComponentTexts(QWidget* window) {
 void ApplyActionTexts(const QList<QAction*>& actions) {
     for (QAction* action : actions) {
         const QString caption = text(action->objectName(), ".caption");
-        if (caption.isEmpty()) continue;
+        if (caption.isEmpty())
+            continue;
         action->setText(caption);
         const QString hint = text(action->objectName(), ".hint");
         action->setToolTip(hint);

@@ -9,19 +9,23 @@ namespace {
 
 QMessageBox::Icon boxIcon(Prompter::Icon icon) {
     switch (icon) {
-        case Prompter::Icon::Information: return QMessageBox::Information;
-        case Prompter::Icon::Warning: return QMessageBox::Warning;
-        case Prompter::Icon::Question: return QMessageBox::Question;
-        case Prompter::Icon::Error: return QMessageBox::Critical;
-        case Prompter::Icon::None: break;
+        case Prompter::Icon::Information:
+            return QMessageBox::Information;
+        case Prompter::Icon::Warning:
+            return QMessageBox::Warning;
+        case Prompter::Icon::Question:
+            return QMessageBox::Question;
+        case Prompter::Icon::Error:
+            return QMessageBox::Critical;
+        case Prompter::Icon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
 
 }  // namespace
 
-void WidgetPrompter::message(QWidget* owner, const QString& title, const QString& text,
-                             Icon icon) {
+void WidgetPrompter::message(QWidget* owner, const QString& title, const QString& text, Icon icon) {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, owner);
     box.exec();
 }
@@ -36,7 +40,8 @@ std::optional<QString> WidgetPrompter::inputText(QWidget* owner, const QString& 
     bool ok = false;
     const QString text =
         QInputDialog::getText(owner, title, label, QLineEdit::Normal, initial, &ok);
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
     return text;
 }
 
@@ -45,8 +50,8 @@ QString WidgetPrompter::openFileName(QWidget* owner, const QString& title, const
     return QFileDialog::getOpenFileName(owner, title, dir, filter);
 }
 
-QStringList WidgetPrompter::openFileNames(QWidget* owner, const QString& title,
-                                          const QString& dir, const QString& filter) {
+QStringList WidgetPrompter::openFileNames(QWidget* owner, const QString& title, const QString& dir,
+                                          const QString& filter) {
     return QFileDialog::getOpenFileNames(owner, title, dir, filter);
 }
 
@@ -54,7 +59,8 @@ QString WidgetPrompter::saveFileName(QWidget* owner, const QString& title, const
                                      const QString& filter, int* selectedFilter) {
     QString chosenFilter;
     const QString name = QFileDialog::getSaveFileName(owner, title, dir, filter, &chosenFilter);
-    if (selectedFilter) *selectedFilter = filter.split(QStringLiteral(";;")).indexOf(chosenFilter);
+    if (selectedFilter)
+        *selectedFilter = filter.split(QStringLiteral(";;")).indexOf(chosenFilter);
     return name;
 }
 
