@@ -125,6 +125,17 @@ void CollectionDb::setParent(int id, int pid) {
     m_db->prepare("UPDATE Node SET PID = ?2 WHERE ID = ?1").bind(1, id).bind(2, pid).run();
 }
 
+void CollectionDb::setPassword(int id, const QString& stored) {
+    m_db->prepare("UPDATE Node SET PassWord = ?2 WHERE ID = ?1").bind(1, id).bind(2, stored).run();
+}
+
+void CollectionDb::setLocked(int id, bool locked) {
+    m_db->prepare("UPDATE Node SET Locked = ?2 WHERE ID = ?1")
+        .bind(1, id)
+        .bind(2, locked ? 1 : 0)
+        .run();
+}
+
 void CollectionDb::deleteNodes(const std::vector<int>& ids) {
     Transaction transaction(*m_db);
     Statement node = m_db->prepare("DELETE FROM Node WHERE ID = ?1");
@@ -151,7 +162,9 @@ std::optional<QByteArray> CollectionDb::readBody(int id) {
 }
 
 void CollectionDb::writeBody(int id, const QByteArray& body) {
+    Transaction transaction(*m_db);
     m_db->prepare("UPDATE Node SET OLE = ?2 WHERE ID = ?1").bind(1, id).bind(2, body).run();
+    transaction.commit();
 }
 
 QStringList CollectionDb::integrityProblems() {

@@ -35,12 +35,16 @@ public:
     std::optional<NodeRow> readNode(int id);
     void renameNode(int id, const QString& caption);
     void setParent(int id, int pid);
+    // The stored password form (empty: none) and the lock of a node.
+    void setPassword(int id, const QString& stored);
+    void setLocked(int id, bool locked);
     // Deletes the rows of these nodes and their attachment rows in one transaction.
     void deleteNodes(const std::vector<int>& ids);
     int nodeCount();
 
     // Document body of a node; nullopt when it was never stored (NULL).
     std::optional<QByteArray> readBody(int id);
+    // Stores a body in one transaction: the row holds either its old or its new body.
     void writeBody(int id, const QByteArray& body);
 
     // Whole-file check of the engine (integrity_check); empty when sound.

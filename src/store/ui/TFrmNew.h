@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+class Prompter;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+// The new-node dialog: a caption (preset or the NewDoc text) and where the node goes.
+class TFrmNew : public QDialog {
+    Q_OBJECT
+public:
+    enum Placement { SiblingNode = 0, ChildNode = 1 };
+
+    TFrmNew(Prompter& prompter, QWidget* parent, const QString& presetCaption = QString());
+
+    // The caption as typed, not trimmed.
+    QString caption() const;
+    Placement placement() const;
+
+    void accept() override;
+
+private:
+    void localize();
+
+    Prompter& m_prompter;
+    QString m_preset;
+    QLabel* m_lblTitle;
+    QLineEdit* m_edt1;
+    QRadioButton* m_sibling;
+    QRadioButton* m_child;
+};
