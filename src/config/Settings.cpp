@@ -36,5 +36,6 @@ Settings Settings::StartupRead(const AppPaths& paths, const QDate& today) {
         s.backTimeDays = 10;
     }
     s.languageFile = paths.languageFile(s.language);
+    s.scrambleKey = ini.readString(kOption, QStringLiteral("ScrambleKey"), s.scrambleKey);
     return s;
 }

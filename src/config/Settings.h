@@ -26,6 +26,8 @@ struct Settings {
     QString accessTempDir;
     int backTimeDays = 10;
     QString languageFile;
+    // The key that older, scrambled node passwords were made with. Read only: never written back.
+    QString scrambleKey = QStringLiteral("Copper Lattice");
 
     // The start-up read, in its fixed order. A BackTime of 0 (or none) is replaced by a ten-day
     // interval counted from today, written back together with LastBackTime.

@@ -120,6 +120,8 @@ void TestSettings::firstStartDefaults() {
     QCOMPARE(s.accessTempDir, folder.paths().programFolder() + "temp");
     QCOMPARE(s.backTimeDays, 10);
     QCOMPARE(s.languageFile, folder.paths().programFolder() + "Language/English(US).ini");
+    QCOMPARE(s.scrambleKey, QStringLiteral("Copper Lattice"));
+    QVERIFY(!folder.readFile("config.ini").contains("ScrambleKey"));  // read only
     IniFile ini(folder.paths().configIni());
     QCOMPARE(ini.readInt("Option", "BackTime", 0), 10);
     QCOMPARE(ini.readDate("Option", "LastBackTime", QDate()), today);
@@ -140,9 +142,10 @@ void TestSettings::backTimeZeroIsReplaced() {
 
 void TestSettings::valuesAsWrittenByHand() {
     TempProgramFolder folder(0);
-    folder.writeFile("config.ini",
-                     "[Option]\nCompressLevel=7\nMaxAccess=five\nShowDragWindow=0\nMaximize=2\n"
-                     "HintTime=$3\nlanguage=Deutsch\nLanguage=English(US)\n");
+    folder.writeFile(
+        "config.ini",
+        "[Option]\nCompressLevel=7\nMaxAccess=five\nShowDragWindow=0\nMaximize=2\n"
+        "HintTime=$3\nlanguage=Deutsch\nLanguage=English(US)\nscramblekey=Other Key\n");
     const Settings s = Settings::StartupRead(folder.paths());
     QCOMPARE(s.compressLevel, 7);
     QCOMPARE(s.maxAccessMB, 5);
@@ -150,6 +153,7 @@ void TestSettings::valuesAsWrittenByHand() {
     QVERIFY(s.maximize);
     QCOMPARE(s.hintTimeMs, 3000);
     QCOMPARE(s.language, QStringLiteral("Deutsch"));
+    QCOMPARE(s.scrambleKey, QStringLiteral("Other Key"));
     QVERIFY(!folder.readFile("config.ini").contains("ShowDragWindow=1"));
 }
 

@@ -1,0 +1,51 @@
+#include "documents/ui/PasswordGate.h"
+
+#include <utility>
+
+#include "config/Translation.h"
+#include "config/ui/Prompter.h"
+#include "documents/PasswordHash.h"
+#include "documents/ui/TFrmInpwd.h"
+#include "store/CollectionDb.h"
+
+namespace {
+
+QString t(const char* key) {
+    return ReadTranslation(QLatin1String(key));
+}
+
+}  // namespace
+
+PasswordGate::PasswordGate(CollectionDb& db, Prompter& prompter, QWidget* owner,
+                           QString scrambleKey)
+    : m_db(db), m_prompter(prompter), m_owner(owner), m_scrambleKey(std::move(scrambleKey)) {}
+
+bool PasswordGate::Allows(int nodeId) {
+    const std::optional<NodeRow> row = m_db.readNode(nodeId);
+    // A node that is gone cannot be opened.
+    if (!row)
+        return false;
+    if (row->password.isEmpty())
+        return true;
+    TFrmInpwd prompt(m_owner);
+    if (m_prompter.runDialog(prompt) != QDialog::Accepted)
+        return false;
+    return checkTyped(nodeId, row->password, prompt.password());
+}
+
+bool PasswordGate::checkTyped(int nodeId, const QString& stored, const QString& typed) {
+    const PasswordVerdict verdict = VerifyPassword(stored, typed, m_scrambleKey);
+    switch (verdict.check) {
+        case PasswordCheck::Match:
+            if (verdict.needsRehash)
+                m_db.setPassword(nodeId, HashPassword(typed));
+            return true;
+        case PasswordCheck::Mismatch:
+            m_prompter.message(m_owner, t("TitleError"), t("PwdEr"), Prompter::Icon::Warning);
+            return false;
+        case PasswordCheck::Malformed:
+            m_prompter.message(m_owner, t("TitleError"), t("PwdDamaged"), Prompter::Icon::Error);
+            return false;
+    }
+    return false;
+}

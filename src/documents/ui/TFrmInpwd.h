@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+// The password prompt: asks for the password of a protected node.
+class TFrmInpwd : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmInpwd(QWidget* parent);
+
+    QString password() const;
+
+private:
+    void localize();
+
+    QLineEdit* m_edt1;
+};

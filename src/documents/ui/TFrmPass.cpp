@@ -1,0 +1,98 @@
+#include "documents/ui/TFrmPass.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "config/Translation.h"
+#include "config/ui/ApplyConfiguredFont.h"
+#include "config/ui/Prompter.h"
+
+namespace {
+
+QString t(const char* key) {
+    return ReadTranslation(QLatin1String(key));
+}
+
+// Passwords have at most 16 characters, as they always had.
+constexpr int kMaxPasswordLength = 16;
+
+QLineEdit* passwordEdit(const char* name, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setMaxLength(kMaxPasswordLength);
+    return edit;
+}
+
+QLabel* namedLabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+}  // namespace
+
+TFrmPass::TFrmPass(Prompter& prompter, QWidget* parent) : QDialog(parent), m_prompter(prompter) {
+    setObjectName(QStringLiteral("FrmPass"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowModality(Qt::WindowModal);
+    m_edt1 = passwordEdit("edt1", this);
+    m_edt2 = passwordEdit("edt2", this);
+    auto* btnOK = new QPushButton(this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    auto* btnCancel = new QPushButton(this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnOK, &QPushButton::clicked, this, &TFrmPass::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &TFrmPass::reject);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(namedLabel("lbl1", this), 0, 0);
+    fields->addWidget(m_edt1, 0, 1);
+    fields->addWidget(namedLabel("lbl2", this), 1, 0);
+    fields->addWidget(m_edt2, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    localize();
+    m_edt1->setFocus();
+}
+
+// The dialog is made for one showing, so its texts are set as it is made.
+void TFrmPass::localize() {
+    ApplyConfiguredFont(this);
+    setWindowTitle(QStringLiteral("PassWord"));
+    findChild<QLabel*>(QStringLiteral("lbl1"))->setText(t("EnterPwd"));
+    findChild<QLabel*>(QStringLiteral("lbl2"))->setText(t("ConfirmPwd"));
+    findChild<QPushButton*>(QStringLiteral("btnOK"))->setText(t("btn_OK"));
+    findChild<QPushButton*>(QStringLiteral("btnCancel"))->setText(t("btn_cancel"));
+}
+
+QString TFrmPass::password() const {
+    return m_edt1->text();
+}
+
+void TFrmPass::accept() {
+    if (m_edt1->text().isEmpty()) {
+        tellRefusal(t("PwdEm"));
+    } else if (m_edt1->text() != m_edt2->text()) {
+        tellRefusal(t("PwdFa"));
+    } else {
+        m_prompter.message(this, t("PwdFa"), t("PwdSu"), Prompter::Icon::Information);
+        m_accepted = true;
+    }
+    QDialog::accept();
+}
+
+void TFrmPass::tellRefusal(const QString& text) {
+    m_prompter.message(this, t("PwdFa"), text, Prompter::Icon::Information);
+    m_edt1->setFocus();
+}

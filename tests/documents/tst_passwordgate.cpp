@@ -1,0 +1,386 @@
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "config/Translation.h"
+#include "documents/PasswordHash.h"
+#include "documents/PasswordScrambler.h"
+#include "documents/ui/NodeProtection.h"
+#include "documents/ui/PasswordGate.h"
+#include "store/CollectionDb.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+const QString kKey = QStringLiteral("Copper Lattice");
+
+QString t(const char* key) {
+    return ReadTranslation(QLatin1String(key));
+}
+
+void setField(QDialog& dialog, const char* name, const QString& text) {
+    auto* edit = dialog.findChild<QLineEdit*>(QLatin1String(name));
+    QVERIFY(edit);
+    QVERIFY(edit->text().isEmpty());  // every showing starts empty
+    QCOMPARE(edit->echoMode(), QLineEdit::Password);
+    QCOMPARE(edit->maxLength(), 16);
+    edit->setText(text);
+}
+
+int click(QDialog& dialog, const char* button) {
+    dialog.findChild<QPushButton*>(QLatin1String(button))->click();
+    return dialog.result();
+}
+
+// Answers the password prompt: types the password and presses OK, or presses Cancel.
+std::function<int(QDialog&)> typePassword(const QString& password) {
+    return [password](QDialog& dialog) {
+        setField(dialog, "edt1", password);
+        return click(dialog, "btbtn1");
+    };
+}
+
+std::function<int(QDialog&)> cancelPrompt() {
+    return [](QDialog& dialog) { return click(dialog, "btbtn2"); };
+}
+
+// Answers the new-password dialog with both entries and presses OK.
+std::function<int(QDialog&)> enterNewPassword(const QString& first, const QString& second) {
+    return [first, second](QDialog& dialog) {
+        setField(dialog, "edt1", first);
+        setField(dialog, "edt2", second);
+        return click(dialog, "btnOK");
+    };
+}
+
+// A collection with one node, the gate and the menu commands over it.
+struct Fixture {
+    TempProgramFolder folder;
+    std::unique_ptr<CollectionDb> db;
+    ScriptedPrompter prompter;
+    QWidget owner;
+    std::unique_ptr<PasswordGate> gate;
+    std::unique_ptr<NodeProtection> protection;
+    int node = 0;
+
+    Fixture() {
+        Translation::SetLanguageFile(folder.paths().languageFile(QStringLiteral("English(US)")));
+        db = std::make_unique<CollectionDb>(folder.dataFile());
+        gate = std::make_unique<PasswordGate>(*db, prompter, &owner, kKey);
+        protection = std::make_unique<NodeProtection>(*db, prompter, *gate, &owner);
+        node = db->insertNode(0, QStringLiteral("node"));
+    }
+    QString stored() { return db->readNode(node)->password; }
+    QStringList messages() const { return prompter.messageTexts(); }
+};
+
+// The menu items of the tree's context menu that the commands enable and check.
+struct ProtectionMenu {
+    QAction Lock1{QStringLiteral("Add &PassWord...")};
+    QAction RemovePassWord1{QStringLiteral("Re&move PassWord...")};
+    QAction Lock2{QStringLiteral("L&ock")};
+    ProtectionMenu() { Lock2.setCheckable(true); }
+    QString state() const {
+        return QStringLiteral("%1%2%3")
+            .arg(int(Lock1.isEnabled()))
+            .arg(int(RemovePassWord1.isEnabled()))
+            .arg(int(Lock2.isChecked()));
+    }
+};
+
+}  // namespace
+
+class TestPasswordGate : public QObject {
+    Q_OBJECT
+private slots:
+    void textsArePresent();
+    void nodeWithoutPasswordAsksNothing();
+    void missingNodeIsRefusedSilently();
+    void promptShowsTheDesignedDialog();
+    void typedPassword_data();
+    void typedPassword();
+    void cancelRefusesWithoutMessage();
+    void legacyValueIsReplacedByHash();
+    void legacyValueNeedsTheConfiguredKey();
+    void everyQuestionAsksAgain();
+    void addPassword_data();
+    void addPassword();
+    void addPasswordCancelledStoresNothing();
+    void noContextNodeChangesNothing();
+    void removePassword_data();
+    void removePassword();
+    void lockToggleNeedsNoPassword();
+};
+
+void TestPasswordGate::textsArePresent() {
+    Fixture f;
+    for (const char* key :
+         {"NodeLocked", "btn_ok", "btn_cancel", "EnterPwd", "ConfirmPwd", "btn_OK", "PwdFa",
+          "PwdEm", "PwdSu", "TitleError", "PwdEr", "PwdDamaged", "Hint", "ClearPwd"})
+        QVERIFY2(!t(key).isEmpty(), key);
+}
+
+void TestPasswordGate::nodeWithoutPasswordAsksNothing() {
+    Fixture f;
+    QVERIFY(f.gate->Allows(f.node));  // a fresh row: no value at all
+    f.db->setPassword(f.node, QString());
+    QVERIFY(f.gate->Allows(f.node));
+    QVERIFY(f.prompter.shown.isEmpty());
+}
+
+void TestPasswordGate::missingNodeIsRefusedSilently() {
+    Fixture f;
+    QVERIFY(!f.gate->Allows(f.node + 1));
+    QVERIFY(f.prompter.shown.isEmpty());
+}
+
+void TestPasswordGate::promptShowsTheDesignedDialog() {
+    Fixture f;
+    f.db->setPassword(f.node, HashPassword(QStringLiteral("pw")));
+    f.prompter.dialogs.enqueue([&f](QDialog& dialog) {
+        [&] {
+            QCOMPARE(dialog.parentWidget(), &f.owner);
+            QCOMPARE(dialog.windowModality(), Qt::WindowModal);
+            QCOMPARE(dialog.findChild<QLabel*>("lbl1")->text(), t("NodeLocked"));
+            QCOMPARE(dialog.findChild<QPushButton*>("btbtn1")->text(), t("btn_OK"));
+            QVERIFY(dialog.findChild<QPushButton*>("btbtn1")->isDefault());
+            QCOMPARE(dialog.findChild<QPushButton*>("btbtn2")->text(), t("btn_Cancel"));
+        }();
+        return typePassword(QStringLiteral("pw"))(dialog);
+    });
+    QVERIFY(f.gate->Allows(f.node));
+    QCOMPARE(f.prompter.shown.size(), 1);
+    QCOMPARE(f.prompter.shown[0].title, QStringLiteral("FrmInpwd"));
+    QCOMPARE(f.prompter.shown[0].text, QStringLiteral("Input password"));
+}
+
+void TestPasswordGate::typedPassword_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<QString>("messageKey");
+    QTest::addColumn<int>("icon");
+    const int none = int(Prompter::Icon::None);
+    const QString hash = HashPassword(QStringLiteral("Secret"));
+    const QString legacy = ScramblePassword(QStringLiteral("Secret"), kKey, 200);
+    QTest::newRow("hash, right") << hash << "Secret" << true << "" << none;
+    QTest::newRow("hash, other case")
+        << hash << "secret" << false << "PwdEr" << int(Prompter::Icon::Warning);
+    QTest::newRow("hash, empty") << hash << "" << false << "PwdEr" << int(Prompter::Icon::Warning);
+    QTest::newRow("legacy, right") << legacy << "Secret" << true << "" << none;
+    QTest::newRow("legacy, other case")
+        << legacy << "SECRET" << false << "PwdEr" << int(Prompter::Icon::Warning);
+    QTest::newRow("legacy, damaged")
+        << "ZZ12"
+        << "Secret" << false << "PwdDamaged" << int(Prompter::Icon::Error);
+    QTest::newRow("legacy, too short") << "AB"
+                                       << "" << false << "PwdDamaged" << int(Prompter::Icon::Error);
+    QTest::newRow("hash, damaged")
+        << "$argon2id$garbage"
+        << "Secret" << false << "PwdDamaged" << int(Prompter::Icon::Error);
+}
+
+void TestPasswordGate::typedPassword() {
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, allowed);
+    QFETCH(QString, messageKey);
+    QFETCH(int, icon);
+    Fixture f;
+    f.db->setPassword(f.node, stored);
+    f.prompter.dialogs.enqueue(typePassword(typed));
+    QCOMPARE(f.gate->Allows(f.node), allowed);
+    QCOMPARE(f.prompter.shown.size(), messageKey.isEmpty() ? 1 : 2);
+    if (!messageKey.isEmpty()) {
+        const ScriptedPrompter::Shown& box = f.prompter.shown[1];
+        QCOMPARE(box.title, t("TitleError"));
+        QCOMPARE(box.text, ReadTranslation(messageKey));
+        QCOMPARE(int(box.icon), icon);
+        QVERIFY(box.hasOwner);
+    }
+    if (!allowed)
+        QCOMPARE(f.stored(), stored);  // a refusal never touches the row
+}
+
+void TestPasswordGate::cancelRefusesWithoutMessage() {
+    Fixture f;
+    f.db->setPassword(f.node, HashPassword(QStringLiteral("pw")));
+    f.prompter.dialogs.enqueue(cancelPrompt());
+    QVERIFY(!f.gate->Allows(f.node));
+    QCOMPARE(f.prompter.shown.size(), 1);
+    QVERIFY(f.prompter.messageTexts().isEmpty());
+}
+
+void TestPasswordGate::legacyValueIsReplacedByHash() {
+    Fixture f;
+    const QString password = QStringLiteral("\u00C4rger\u20AC16-Zeichen");
+    QCOMPARE(password.size(), 16);
+    f.db->setPassword(f.node, ScramblePassword(password, kKey));
+    f.prompter.dialogs.enqueue(typePassword(QStringLiteral("wrong")));
+    QVERIFY(!f.gate->Allows(f.node));
+    QVERIFY(!f.stored().startsWith(QLatin1String("$argon2")));  // not replaced on a refusal
+
+    f.prompter.dialogs.enqueue(typePassword(password));
+    QVERIFY(f.gate->Allows(f.node));
+    const QString hash = f.stored();
+    QVERIFY(hash.startsWith(QLatin1String("$argon2id$")));
+    const PasswordVerdict verdict = VerifyPassword(hash, password, kKey);
+    QCOMPARE(verdict.check, PasswordCheck::Match);
+    QVERIFY(!verdict.needsRehash);
+
+    f.prompter.dialogs.enqueue(typePassword(password));
+    QVERIFY(f.gate->Allows(f.node));
+    QCOMPARE(f.stored(), hash);  // a current hash stays as it is
+}
+
+void TestPasswordGate::legacyValueNeedsTheConfiguredKey() {
+    Fixture f;
+    const QString otherKey = QStringLiteral("Another key");
+    f.db->setPassword(f.node, ScramblePassword(QStringLiteral("Secret"), otherKey, 9));
+    f.prompter.dialogs.enqueue(typePassword(QStringLiteral("Secret")));
+    QVERIFY(!f.gate->Allows(f.node));
+    f.gate->setScrambleKey(otherKey);
+    f.prompter.dialogs.enqueue(typePassword(QStringLiteral("Secret")));
+    QVERIFY(f.gate->Allows(f.node));
+}
+
+void TestPasswordGate::everyQuestionAsksAgain() {
+    Fixture f;
+    f.db->setPassword(f.node, HashPassword(QStringLiteral("pw")));
+    f.prompter.dialogs.enqueue(typePassword(QStringLiteral("pw")));
+    QVERIFY(f.gate->Allows(f.node));
+    QVERIFY(!f.gate->Allows(f.node));  // unscripted prompt: cancelled
+    QCOMPARE(f.prompter.shown.size(), 2);
+}
+
+void TestPasswordGate::addPassword_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("messageKey");
+    QTest::newRow("empty first entry") << ""
+                                       << ""
+                                       << "PwdEm";
+    QTest::newRow("empty first, second typed") << ""
+                                               << "abc"
+                                               << "PwdEm";
+    QTest::newRow("entries differ") << "abc"
+                                    << "abd"
+                                    << "PwdFa";
+    QTest::newRow("entries differ in case") << "abc"
+                                            << "ABC"
+                                            << "PwdFa";
+    QTest::newRow("confirmed") << "Sixteen-chars-OK"
+                               << "Sixteen-chars-OK"
+                               << "PwdSu";
+    QTest::newRow("confirmed, outside code page")
+        << QStringLiteral("\u0142\u4E2D") << QStringLiteral("\u0142\u4E2D") << "PwdSu";
+}
+
+void TestPasswordGate::addPassword() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, messageKey);
+    Fixture f;
+    ProtectionMenu menu;
+    f.protection->pm1Popup(f.node, &menu.Lock1, &menu.RemovePassWord1, &menu.Lock2);
+    QCOMPARE(menu.state(), QStringLiteral("100"));
+
+    f.prompter.dialogs.enqueue(enterNewPassword(first, second));
+    f.protection->Lock1Click(f.node);
+    QCOMPARE(f.prompter.shown.size(), 2);
+    QCOMPARE(f.prompter.shown[0].title, QStringLiteral("FrmPass"));
+    QCOMPARE(f.prompter.shown[0].text, QStringLiteral("PassWord"));
+    const ScriptedPrompter::Shown& box = f.prompter.shown[1];
+    QCOMPARE(box.title, t("PwdFa"));
+    QCOMPARE(box.text, ReadTranslation(messageKey));
+    QCOMPARE(box.icon, Prompter::Icon::Information);
+
+    const bool set = messageKey == QLatin1String("PwdSu");
+    f.protection->pm1Popup(f.node, &menu.Lock1, &menu.RemovePassWord1, &menu.Lock2);
+    QCOMPARE(menu.state(), set ? QStringLiteral("010") : QStringLiteral("100"));
+    if (!set) {
+        QVERIFY(f.stored().isEmpty());
+        return;
+    }
+    QVERIFY(f.stored().startsWith(QLatin1String("$argon2id$")));
+    QCOMPARE(VerifyPassword(f.stored(), first, kKey).check, PasswordCheck::Match);
+    f.prompter.dialogs.enqueue(typePassword(first));
+    QVERIFY(f.gate->Allows(f.node));
+}
+
+void TestPasswordGate::addPasswordCancelledStoresNothing() {
+    Fixture f;
+    f.prompter.dialogs.enqueue([](QDialog& dialog) {
+        setField(dialog, "edt1", QStringLiteral("abc"));
+        setField(dialog, "edt2", QStringLiteral("abc"));
+        return click(dialog, "btnCancel");
+    });
+    f.protection->Lock1Click(f.node);
+    QCOMPARE(f.prompter.shown.size(), 1);
+    QVERIFY(f.stored().isEmpty());
+}
+
+void TestPasswordGate::noContextNodeChangesNothing() {
+    Fixture f;
+    ProtectionMenu menu;
+    menu.Lock1.setEnabled(false);
+    menu.Lock2.setChecked(true);
+    f.protection->pm1Popup(0, &menu.Lock1, &menu.RemovePassWord1, &menu.Lock2);
+    QCOMPARE(menu.state(), QStringLiteral("011"));
+    f.prompter.dialogs.enqueue(enterNewPassword(QStringLiteral("abc"), QStringLiteral("abc")));
+    f.protection->Lock1Click(0);
+    f.protection->RemovePassWord1Click(0);
+    f.protection->Lock2Click(0, true);
+    QVERIFY(f.prompter.shown.isEmpty());
+    QVERIFY(f.stored().isEmpty());
+    QVERIFY(!f.db->readNode(f.node)->locked);
+}
+
+void TestPasswordGate::removePassword_data() {
+    QTest::addColumn<QString>("typed");  // null: the prompt is cancelled
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<QStringList>("messageKeys");
+    QTest::newRow("right password") << "pw" << true << QStringList{"ClearPwd"};
+    QTest::newRow("wrong password") << "PW" << false << QStringList{"PwdEr"};
+    QTest::newRow("cancelled") << QString() << false << QStringList();
+}
+
+void TestPasswordGate::removePassword() {
+    QFETCH(QString, typed);
+    QFETCH(bool, removed);
+    QFETCH(QStringList, messageKeys);
+    Fixture f;
+    const QString hash = HashPassword(QStringLiteral("pw"));
+    f.db->setPassword(f.node, hash);
+    f.prompter.dialogs.enqueue(typed.isNull() ? cancelPrompt() : typePassword(typed));
+    f.protection->RemovePassWord1Click(f.node);
+    QCOMPARE(f.stored(), removed ? QString() : hash);
+    QStringList expected;
+    for (const QString& key : messageKeys) expected << ReadTranslation(key);
+    QCOMPARE(f.messages(), expected);
+    if (removed)
+        QCOMPARE(f.prompter.shown.last().title, t("Hint"));
+}
+
+void TestPasswordGate::lockToggleNeedsNoPassword() {
+    Fixture f;
+    f.db->setPassword(f.node, HashPassword(QStringLiteral("pw")));
+    ProtectionMenu menu;
+    f.protection->Lock2Click(f.node, true);
+    QVERIFY(f.db->readNode(f.node)->locked);
+    f.protection->pm1Popup(f.node, &menu.Lock1, &menu.RemovePassWord1, &menu.Lock2);
+    QCOMPARE(menu.state(), QStringLiteral("011"));
+    f.protection->Lock2Click(f.node, false);
+    QVERIFY(!f.db->readNode(f.node)->locked);
+    QVERIFY(f.prompter.shown.isEmpty());
+    QVERIFY(!f.stored().isEmpty());  // the lock leaves the password alone
+}
+
+QTEST_MAIN(TestPasswordGate)
+#include "tst_passwordgate.moc"
