@@ -31,6 +31,7 @@
 
 #include "app/AppIcon.h"
 #include "app/MarqueeLabel.h"
+#include "app/TreeActions.h"
 #include "app/TreeIconDelegate.h"
 #include "config/ConfiguredFont.h"
 #include "config/Translation.h"
@@ -39,11 +40,16 @@
 #include "config/ui/LanguageMenu.h"
 #include "config/ui/Localizer.h"
 #include "config/ui/Prompter.h"
+#include "documents/ui/CurrentDocument.h"
+#include "documents/ui/NodeProtection.h"
+#include "documents/ui/PasswordGate.h"
 #include "editor/CaretCheck.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
 #include "store/DbError.h"
 #include "store/DbTree.h"
+#include "store/ui/CollectionTreeView.h"
+#include "store/ui/TreeCommands.h"
 
 namespace {
 
@@ -69,10 +75,10 @@ TMainFrm::TMainFrm(const AppPaths& paths, Prompter& prompter, QWidget* parent)
     setObjectName(QStringLiteral("MainFrm"));
     setWindowIcon(AppIcon());
     resize(926, 657);
-    buildMenus();
     m_split = named(new QSplitter(Qt::Horizontal, this), "splitterMain");
     m_split->addWidget(buildLeftPanel());
     m_split->addWidget(buildRightPanel());
+    buildMenus();
     m_split->setStretchFactor(1, 1);
     m_split->setSizes({171, 755});
     setCentralWidget(m_split);
@@ -98,6 +104,17 @@ void TMainFrm::buildMenus() {
     QMenuBar* bar = named(new QMenuBar(this), "mm1");
     setMenuBar(bar);
     QMenu* file = named(bar->addMenu(tr("&File")), "N1");
+    m_ActSave = named(new QAction(tr("&Save"), this), "ActSave");
+    m_ActSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_ActSave->setIcon(QIcon::fromTheme(QStringLiteral("document-save"),
+                                        style()->standardIcon(QStyle::SP_DialogSaveButton)));
+    m_ActSave->setProperty("boundAction", true);
+    addAction(m_ActSave);
+    file->addAction(m_treeActions->ActNew);
+    file->addAction(m_ActSave);
+    file->addSeparator();
+    m_tbGeneral->addAction(m_treeActions->ActNew);
+    m_tbGeneral->addAction(m_ActSave);
     QAction* exit = named(file->addAction(tr("E&xit")), "X1");
     connect(exit, &QAction::triggered, this, &TMainFrm::X1Click);
 
@@ -140,7 +157,7 @@ QWidget* TMainFrm::buildLeftPanel() {
 
     auto* tstree = named(new QWidget, "tstree");
     QToolBar* tb1 = addToolBarNamed(tstree, "tb1");
-    m_tv1 = named(new QTreeView(tstree), "tv1");
+    m_tv1 = named(new CollectionTreeView(tstree), "tv1");
     m_tv1->setHeaderHidden(true);
     m_tv1->setUniformRowHeights(true);
     m_tv1->setItemDelegate(new TreeIconDelegate(m_tv1));
@@ -151,6 +168,11 @@ QWidget* TMainFrm::buildLeftPanel() {
                        style->standardIcon(QStyle::SP_FileIcon),
                        style->standardIcon(QStyle::SP_FileDialogContentsView)});
     m_tv1->setModel(m_model);
+    m_treeActions = new TreeActions(this, tb1);
+    // Delete works from the keyboard only while the tree has the focus.
+    m_treeActions->ActDeleteFile->setShortcut(QKeySequence(Qt::Key_Delete));
+    m_treeActions->ActDeleteFile->setShortcutContext(Qt::WidgetShortcut);
+    m_tv1->addAction(m_treeActions->ActDeleteFile);
     auto* redt1 = named(new QTextEdit(tstree), "redt1");
     auto* rve1 = named(new QTextEdit(tstree), "rve1");
     redt1->hide();
@@ -312,12 +334,8 @@ bool TMainFrm::FormCreate() {
     }
     if (!openCollection())
         return false;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const QModelIndex top = m_model->index(row, 0);
-        const auto node = m_db->readNode(top.data(CollectionModel::NodeIdRole).toInt());
-        if (node && node->password.isEmpty())
-            m_tv1->expand(top);
-    }
+    buildDocumentParts();
+    m_treeCommands->ExpandOpenRoots();
     m_rve->clear();
     m_cmbfont->addItems(QFontDatabase::families());
     m_cmbfont->setCurrentIndex(0);
@@ -346,6 +364,30 @@ bool TMainFrm::openCollection() {
         return refuse(QString::fromUtf8(e.what()));
     }
     return true;
+}
+
+void TMainFrm::buildDocumentParts() {
+    m_gate = std::make_unique<PasswordGate>(*m_db, m_prompter, this, m_settings.scrambleKey);
+    m_protection = std::make_unique<NodeProtection>(*m_db, m_prompter, *m_gate, this);
+    m_current = std::make_unique<CurrentDocument>(
+        *m_db, *m_model, *m_gate, m_prompter,
+        CurrentDocument::Widgets{this, m_tv1, m_rve, m_stspn1, m_pgsbr1});
+    m_current->setCompressLevel(m_settings.compressLevel);
+    TreeCommands::Parts parts;
+    parts.db = m_db.get();
+    parts.model = m_model;
+    parts.tree = m_tree.get();
+    parts.current = m_current.get();
+    parts.gate = m_gate.get();
+    parts.prompter = &m_prompter;
+    parts.tv1 = m_tv1;
+    parts.rve = m_rve;
+    parts.owner = this;
+    m_treeCommands = std::make_unique<TreeCommands>(parts);
+    m_treeCommands->setShownOnce([this] { return m_shownOnce && isVisible(); });
+    m_treeCommands->setNodeCountChanged([this] { ShowNodeCount(); });
+    m_treeActions->wire(*m_treeCommands, *m_protection, m_prompter);
+    connect(m_ActSave, &QAction::triggered, this, [this] { m_current->ActSaveExecute(); });
 }
 
 void TMainFrm::ApplyMainTexts() {
@@ -450,12 +492,15 @@ void TMainFrm::Show1Click() {
 }
 
 void TMainFrm::closeEvent(QCloseEvent* event) {
-    FormCloseQuery();
-    event->accept();
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
 }
 
-void TMainFrm::FormCloseQuery() {
-    // The open document's save prompt joins here.
+bool TMainFrm::FormCloseQuery() {
+    // Asks once; only a failed save keeps the window open, so no edit is lost.
+    return !m_current || m_current->OfferToSaveChanges();
 }
 
 void TMainFrm::X1Click() {
@@ -476,6 +521,10 @@ void TMainFrm::FormDestroy() {
         } catch (const DbError&) {
         }
     }
+    m_treeCommands.reset();
+    m_current.reset();
+    m_protection.reset();
+    m_gate.reset();
     m_tree.reset();
     m_db.reset();
 }

@@ -9,7 +9,13 @@
 class CaretCheck;
 class CollectionDb;
 class CollectionModel;
+class CollectionTreeView;
+class CurrentDocument;
 class DbTree;
+class NodeProtection;
+class PasswordGate;
+class TreeActions;
+class TreeCommands;
 class LanguageMenu;
 class MarqueeLabel;
 class Prompter;
@@ -23,7 +29,6 @@ class QSystemTrayIcon;
 class QTabWidget;
 class QTextEdit;
 class QToolBar;
-class QTreeView;
 class QTreeWidget;
 
 // The main window: builds the layout, menus and status bar and wires them to the subsystems.
@@ -50,6 +55,10 @@ public:
     CollectionModel* collectionModel() const { return m_model; }
     CollectionDb* collectionDb() const { return m_db.get(); }
     bool shownOnce() const { return m_shownOnce; }
+    CurrentDocument* currentDocument() const { return m_current.get(); }
+    TreeCommands* treeCommands() const { return m_treeCommands.get(); }
+    NodeProtection* nodeProtection() const { return m_protection.get(); }
+    TreeActions* treeActions() const { return m_treeActions; }
 
 public slots:
     void X1Click();
@@ -72,9 +81,10 @@ private:
     QAction* addViewToggle(QMenu* menu, const char* name, const QString& caption,
                            const QKeySequence& key, bool checked);
     bool openCollection();
+    void buildDocumentParts();
     void FormShow();
     void FormActivate();
-    void FormCloseQuery();
+    bool FormCloseQuery();
     void hideToTray();
     void restartRequested();
 
@@ -90,11 +100,17 @@ private:
     CollectionModel* m_model = nullptr;
     std::unique_ptr<DbTree> m_tree;
     LanguageMenu* m_languageMenu = nullptr;
+    std::unique_ptr<PasswordGate> m_gate;
+    std::unique_ptr<NodeProtection> m_protection;
+    std::unique_ptr<CurrentDocument> m_current;
+    std::unique_ptr<TreeCommands> m_treeCommands;
+    TreeActions* m_treeActions = nullptr;
+    QAction* m_ActSave = nullptr;
 
     QSplitter* m_split = nullptr;
     QWidget* m_leftPanel = nullptr;
     QTabWidget* m_pagetree = nullptr;
-    QTreeView* m_tv1 = nullptr;
+    CollectionTreeView* m_tv1 = nullptr;
     QTextEdit* m_rve = nullptr;
     QWidget* m_accessPanel = nullptr;
     QTreeWidget* m_lv1 = nullptr;

@@ -1,6 +1,10 @@
 #include "store/CollectionModel.h"
 
+#include <QCollator>
+#include <QMimeData>
 #include <algorithm>
+
+const QString CollectionModel::kNodeMimeType = QStringLiteral("application/x-folionest-node");
 
 CollectionModel::CollectionModel(QObject* parent)
     : QAbstractItemModel(parent), m_root(std::make_unique<TreeNode>()) {}
@@ -100,6 +104,58 @@ void CollectionModel::setCaption(TreeNode* node, const QString& caption) {
     node->caption = caption;
     const QModelIndex at = indexOf(node);
     emit dataChanged(at, at, {Qt::DisplayRole});
+    if (m_sorted) {
+        emit layoutAboutToBeChanged(
+            {indexOf(node->parent == m_root.get() ? nullptr : node->parent)});
+        sortLevel(node->parent);
+        emit layoutChanged();
+    }
+}
+
+void CollectionModel::moveNode(TreeNode* node, TreeNode* newParent, int position) {
+    TreeNode* from = node->parent;
+    TreeNode* to = newParent ? newParent : m_root.get();
+    const QModelIndex fromIndex = indexOf(from == m_root.get() ? nullptr : from);
+    const QModelIndex toIndex = indexOf(newParent);
+    if (!beginMoveRows(fromIndex, node->row, node->row, toIndex, position))
+        return;  // a no-op move (the node already stands there)
+    from->children.erase(from->children.begin() + node->row);
+    renumber(from, 0);
+    if (from == to && position > node->row)
+        --position;
+    to->children.insert(to->children.begin() + position, node);
+    node->parent = to;
+    renumber(to, 0);
+    endMoveRows();
+}
+
+void CollectionModel::sortByCaption() {
+    m_sorted = true;
+    emit layoutAboutToBeChanged();
+    sortBranch(m_root.get());
+    emit layoutChanged();
+}
+
+void CollectionModel::sortBranch(TreeNode* parent) {
+    sortLevel(parent);
+    for (TreeNode* child : parent->children) sortBranch(child);
+}
+
+void CollectionModel::sortLevel(TreeNode* parent) {
+    // Called between layoutAboutToBeChanged and layoutChanged: persistent indexes follow nodes.
+    const QModelIndexList before = persistentIndexList();
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    std::stable_sort(parent->children.begin(), parent->children.end(),
+                     [&](const TreeNode* a, const TreeNode* b) {
+                         return collator.compare(a->caption, b->caption) < 0;
+                     });
+    renumber(parent, 0);
+    for (const QModelIndex& old : before) {
+        const TreeNode* node = nodeAt(old);
+        if (node && node->parent == parent)
+            changePersistentIndex(old, indexOf(node));
+    }
 }
 
 void CollectionModel::setImages(TreeNode* node, quint8 image, quint8 selectedImage) {
@@ -117,6 +173,17 @@ void CollectionModel::refreshLeafIcons() {
             continue;
         owned->image = ImageLeaf;
         owned->selectedImage = ImageLeafSelected;
+    }
+    emit layoutChanged();
+}
+
+void CollectionModel::resetBranchImages() {
+    emit layoutAboutToBeChanged();
+    for (auto& [id, owned] : m_map) {
+        if (owned->children.empty())
+            continue;
+        owned->image = ImageCollapsed;
+        owned->selectedImage = ImageCollapsed;
     }
     emit layoutChanged();
 }
@@ -186,6 +253,31 @@ QVariant CollectionModel::data(const QModelIndex& index, int role) const {
 
 Qt::ItemFlags CollectionModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled |
+           Qt::ItemIsDropEnabled;
+}
+
+bool CollectionModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    const TreeNode* node = nodeAt(index);
+    if (!node || role != Qt::EditRole)
+        return false;
+    emit captionEdited(node->id, value.toString());
+    return true;
+}
+
+QStringList CollectionModel::mimeTypes() const {
+    return {kNodeMimeType};
+}
+
+QMimeData* CollectionModel::mimeData(const QModelIndexList& indexes) const {
+    if (indexes.isEmpty() || !nodeAt(indexes.first()))
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setData(kNodeMimeType, QByteArray::number(nodeAt(indexes.first())->id));
+    return data;
+}
+
+Qt::DropActions CollectionModel::supportedDropActions() const {
+    return Qt::MoveAction;
 }

@@ -33,10 +33,20 @@ public:
     TreeNode* insertNode(int id, const QString& caption, TreeNode* parent);
     // Removes a node and all below it; returns their IDs, parents before children.
     std::vector<int> removeSubtree(TreeNode* node);
+    // Moves a node with its branch to stand at position among newParent's children (null:
+    // top level), position counted before the move.
+    void moveNode(TreeNode* node, TreeNode* newParent, int position);
+    // Sorts every level by caption with the locale's case-distinguishing order, and from then on
+    // re-sorts a level whenever one of its captions changes.
+    void sortByCaption();
+    bool sortedByCaption() const { return m_sorted; }
+    // Changes the shown caption; a sorted level is sorted again.
     void setCaption(TreeNode* node, const QString& caption);
     void setImages(TreeNode* node, quint8 image, quint8 selectedImage);
     // Gives every leaf images 2 and 3.
     void refreshLeafIcons();
+    // Gives every node with children the collapsed image.
+    void resetBranchImages();
 
     TreeNode* find(int id) const;
     TreeNode* root() const { return m_root.get(); }
@@ -52,12 +62,25 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // An in-place label edit is only reported (captionEdited); the caller stores it.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDropActions() const override;
+
+    static const QString kNodeMimeType;
+
+signals:
+    void captionEdited(int id, const QString& caption);
 
 private:
+    void sortLevel(TreeNode* parent);
+    void sortBranch(TreeNode* parent);
     static void renumber(TreeNode* parent, int from);
     void forgetSubtree(TreeNode* node, std::vector<int>* ids);
 
     std::unique_ptr<TreeNode> m_root;
     std::unordered_map<int, std::unique_ptr<TreeNode>> m_map;
     QList<QIcon> m_icons;
+    bool m_sorted = false;
 };

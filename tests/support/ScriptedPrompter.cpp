@@ -12,6 +12,12 @@ bool ScriptedPrompter::ask(QWidget* owner, const QString& title, const QString& 
     return answers.isEmpty() ? false : answers.dequeue();
 }
 
+Prompter::Answer ScriptedPrompter::choose(QWidget* owner, const QString& title, const QString& text,
+                                          Icon icon) {
+    shown.append({QStringLiteral("choose"), title, text, icon, owner != nullptr});
+    return choices.isEmpty() ? Answer::Cancel : choices.dequeue();
+}
+
 std::optional<QString> ScriptedPrompter::inputText(QWidget* owner, const QString& title,
                                                    const QString& label, const QString&) {
     shown.append({QStringLiteral("input"), title, label, Icon::None, owner != nullptr});

@@ -11,7 +11,8 @@
 class ScriptedPrompter : public Prompter {
 public:
     struct Shown {
-        QString kind;  // "message", "ask", "input", "open", "openMany", "save", "folder", "dialog"
+        QString kind;  // "message", "ask", "choose", "input", "open", "openMany", "save", "folder",
+                       // "dialog"
         QString title;
         QString text;
         Icon icon = Icon::None;
@@ -20,12 +21,14 @@ public:
 
     QList<Shown> shown;
     QQueue<bool> answers;
+    QQueue<Answer> choices;  // unscripted: Cancel
     QQueue<std::optional<QString>> inputs;
     QQueue<QString> files;  // open, save and folder answers
     QQueue<std::function<int(QDialog&)>> dialogs;
 
     void message(QWidget* owner, const QString& title, const QString& text, Icon icon) override;
     bool ask(QWidget* owner, const QString& title, const QString& text, Icon icon) override;
+    Answer choose(QWidget* owner, const QString& title, const QString& text, Icon icon) override;
     std::optional<QString> inputText(QWidget* owner, const QString& title, const QString& label,
                                      const QString& initial) override;
     QString openFileName(QWidget* owner, const QString& title, const QString& dir,

@@ -12,6 +12,7 @@ class QWidget;
 class Prompter {
 public:
     enum class Icon { None, Information, Warning, Question, Error };
+    enum class Answer { Yes, No, Cancel };
 
     virtual ~Prompter() = default;
 
@@ -19,6 +20,8 @@ public:
     virtual void message(QWidget* owner, const QString& title, const QString& text, Icon icon) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool ask(QWidget* owner, const QString& title, const QString& text, Icon icon) = 0;
+    // A question with Yes, No and Cancel.
+    virtual Answer choose(QWidget* owner, const QString& title, const QString& text, Icon icon) = 0;
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> inputText(QWidget* owner, const QString& title,
                                              const QString& label, const QString& initial) = 0;

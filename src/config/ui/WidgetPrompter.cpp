@@ -35,6 +35,20 @@ bool WidgetPrompter::ask(QWidget* owner, const QString& title, const QString& te
     return box.exec() == QMessageBox::Yes;
 }
 
+Prompter::Answer WidgetPrompter::choose(QWidget* owner, const QString& title, const QString& text,
+                                        Icon icon) {
+    QMessageBox box(boxIcon(icon), title, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+    }
+}
+
 std::optional<QString> WidgetPrompter::inputText(QWidget* owner, const QString& title,
                                                  const QString& label, const QString& initial) {
     bool ok = false;

@@ -7,6 +7,7 @@ class WidgetPrompter : public Prompter {
 public:
     void message(QWidget* owner, const QString& title, const QString& text, Icon icon) override;
     bool ask(QWidget* owner, const QString& title, const QString& text, Icon icon) override;
+    Answer choose(QWidget* owner, const QString& title, const QString& text, Icon icon) override;
     std::optional<QString> inputText(QWidget* owner, const QString& title, const QString& label,
                                      const QString& initial) override;
     QString openFileName(QWidget* owner, const QString& title, const QString& dir,

@@ -1,0 +1,233 @@
+#include <QAction>
+#include <QLabel>
+#include <QTextEdit>
+#include <QtTest>
+
+#include "app/TMainFrm.h"
+#include "documents/BodyCodec.h"
+#include "documents/ui/CurrentDocument.h"
+#include "documents/ui/NodeProtection.h"
+#include "store/ui/TreeCommands.h"
+#include "support/MainWindowFixture.h"
+
+namespace {
+
+QAction* action(TMainFrm& window, const char* name) {
+    return window.findChild<QAction*>(QLatin1String(name));
+}
+
+void type(QTextEdit* editor, const QString& text) {
+    QTest::keyClicks(editor, text);
+}
+
+int asks(const ScriptedPrompter& prompter) {
+    int count = 0;
+    for (const auto& shown : prompter.shown) count += shown.kind == QLatin1String("ask");
+    return count;
+}
+
+}  // namespace
+
+class TestCurrentDocument : public QObject {
+    Q_OBJECT
+private slots:
+    void clickingTheCurrentNodeReloadsNothing();
+    void leavingAnEditedDocument_data();
+    void leavingAnEditedDocument();
+    void neverSavedNodeStoresItsFirstBody();
+    void saveCommand();
+    void damagedBodyLeavesEverythingStored_data();
+    void damagedBodyLeavesEverythingStored();
+    void refusedPasswordContentIsNeverStored();
+    void closeAsksOnce_data();
+    void closeAsksOnce();
+    void noCurrentNodeHint();
+    void lockReachesTheEditorWhenEntered();
+};
+
+void TestCurrentDocument::clickingTheCurrentNodeReloadsNothing() {
+    MainWindowFixture f({"1:0:one", "2:0:two"});
+    f.putText(1, "first");
+    QVERIFY(f.start());
+    f.click(1);
+    QCOMPARE(f.rve()->toPlainText(), QStringLiteral("first"));
+    QCOMPARE(f.window().findChild<QLabel*>("stspn1")->text(), QStringLiteral("one"));
+    type(f.rve(), "x");
+    f.click(1);
+    QCOMPARE(asks(f.prompter), 0);
+    QVERIFY(f.rve()->toPlainText().contains(QLatin1Char('x')));
+}
+
+void TestCurrentDocument::leavingAnEditedDocument_data() {
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("expectedAsks");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("yes stores") << false << true << 1 << "firstx";
+    QTest::newRow("no drops") << false << false << 1 << "first";
+    QTest::newRow("locked never asks") << true << true << 0 << "first";
+}
+
+void TestCurrentDocument::leavingAnEditedDocument() {
+    QFETCH(bool, locked);
+    QFETCH(bool, answer);
+    MainWindowFixture f({"1:0:one", "2:0:two"});
+    f.putText(1, "first");
+    f.setLocked(1, locked);
+    QVERIFY(f.start());
+    f.click(1);
+    QCOMPARE(f.rve()->isReadOnly(), locked);
+    f.rve()->moveCursor(QTextCursor::End);
+    f.rve()->textCursor().insertText("x");  // also reaches a read-only editor
+    f.prompter.answers.enqueue(answer);
+    f.click(2);
+    QTEST(asks(f.prompter), "expectedAsks");
+    if (asks(f.prompter) == 1) {
+        QCOMPARE(f.prompter.shown.last().text,
+                 QStringLiteral("The document \"one\" has been changed. Do you want to save the "
+                                "changes to \"one\"?"));
+    }
+    QTEST(*f.storedText(1), "stored");
+    // The next change asks nothing while the new document is untouched.
+    f.click(1);
+    QCOMPARE(asks(f.prompter), locked ? 0 : 1);
+}
+
+void TestCurrentDocument::neverSavedNodeStoresItsFirstBody() {
+    MainWindowFixture f({"1:0:one", "2:0:two"});
+    QVERIFY(f.start());
+    f.click(1);
+    QVERIFY(f.rve()->toPlainText().isEmpty());
+    QVERIFY(!f.rve()->isReadOnly());
+    f.click(2);
+    QCOMPARE(asks(f.prompter), 0);
+    QVERIFY(!f.storedBody(1));
+    type(f.rve(), "hello");
+    f.prompter.answers.enqueue(true);
+    f.click(1);
+    QCOMPARE(asks(f.prompter), 1);
+    QCOMPARE(*f.storedText(2), QStringLiteral("hello"));
+}
+
+void TestCurrentDocument::saveCommand() {
+    MainWindowFixture f({"1:0:one", "2:0:two"});
+    QVERIFY(f.start());
+    f.click(1);
+    f.rve()->document()->setModified(true);
+    action(f.window(), "ActSave")->trigger();
+    QVERIFY2(!f.storedBody(1), "an empty document is not stored");
+    QVERIFY(f.rve()->document()->isModified());
+    type(f.rve(), "saved");
+    action(f.window(), "ActSave")->trigger();
+    QCOMPARE(*f.storedText(1), QStringLiteral("saved"));
+    QVERIFY(!f.rve()->document()->isModified());
+    // After the popup menu was used on another node, saving still stores into the current one.
+    f.window().treeCommands()->beginPopup(2);
+    f.window().treeCommands()->endPopup();
+    type(f.rve(), "!");
+    action(f.window(), "ActSave")->trigger();
+    QCOMPARE(*f.storedText(1), QStringLiteral("saved!"));
+    QVERIFY(!f.storedBody(2));
+}
+
+void TestCurrentDocument::damagedBodyLeavesEverythingStored_data() {
+    QTest::addColumn<QByteArray>("body");
+    const QByteArray good = BodyCodec::CompressStream(QByteArray(1000, 'a'), 2);
+    QTest::newRow("truncated") << good.left(good.size() / 2);
+    QTest::newRow("bad deflate") << QByteArray("\x10\x00\x00\x00\x78\x9c\xff\xff\xff\xff", 10);
+    QTest::newRow("negative length") << QByteArray("\xff\xff\xff\xff\x78\x9c\x03\x00", 8);
+    QTest::newRow("huge length") << QByteArray("\xff\xff\xff\x7f\x78\x9c\x03\x00\x00\x00\x00\x01",
+                                               12);
+    QTest::newRow("not a document") << good;
+    QTest::newRow("header only") << QByteArray("\x05\x00", 2);
+}
+
+void TestCurrentDocument::damagedBodyLeavesEverythingStored() {
+    QFETCH(QByteArray, body);
+    MainWindowFixture f({"1:0:one", "2:0:two"});
+    f.putText(1, "first");
+    f.putRawBody(2, body);
+    QVERIFY(f.start());
+    f.click(1);
+    f.click(2);
+    QCOMPARE(f.prompter.shown.size(), 1);
+    QCOMPARE(f.prompter.shown[0].icon, Prompter::Icon::Error);
+    QVERIFY(!f.prompter.shown[0].text.isEmpty());
+    QVERIFY(f.rve()->toPlainText().isEmpty());
+    QCOMPARE(f.window().currentDocument()->currentId(), 2);
+    QVERIFY(f.rve()->isReadOnly());
+    f.rve()->textCursor().insertText("typed over");
+    action(f.window(), "ActSave")->trigger();
+    f.click(1);
+    QCOMPARE(*f.storedBody(2), body);
+    QCOMPARE(*f.storedText(1), QStringLiteral("first"));
+    QCOMPARE(f.rve()->toPlainText(), QStringLiteral("first"));
+}
+
+void TestCurrentDocument::refusedPasswordContentIsNeverStored() {
+    MainWindowFixture f({"1:0:one", "2:0:two"});
+    f.putText(1, "first");
+    f.putText(2, "secret");
+    QVERIFY(f.start());
+    f.click(1);
+    f.setPassword(2, QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c29tZXNhbHQ$abc"));
+    f.answerPassword(std::nullopt);
+    f.click(2);
+    QCOMPARE(f.window().currentDocument()->currentId(), 2);
+    QVERIFY(f.rve()->isReadOnly());
+    QVERIFY(!f.rve()->toPlainText().contains(QLatin1String("secret")));
+    f.rve()->textCursor().insertText("more");
+    action(f.window(), "ActSave")->trigger();
+    f.click(1);
+    QCOMPARE(*f.storedText(1), QStringLiteral("first"));
+    QCOMPARE(*f.storedText(2), QStringLiteral("secret"));
+    QCOMPARE(asks(f.prompter), 0);
+}
+
+void TestCurrentDocument::closeAsksOnce_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void TestCurrentDocument::closeAsksOnce() {
+    QFETCH(bool, answer);
+    MainWindowFixture f({"1:0:one"});
+    QVERIFY(f.start());
+    f.click(1);
+    type(f.rve(), "text");
+    f.prompter.answers.enqueue(answer);
+    QVERIFY(f.window().close());
+    QCOMPARE(asks(f.prompter), 1);
+    QCOMPARE(f.storedBody(1).has_value(), answer);
+}
+
+void TestCurrentDocument::noCurrentNodeHint() {
+    MainWindowFixture f({"1:0:one"});
+    QVERIFY(f.start());
+    f.window().activateWindow();
+    f.rve()->setFocus();
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(f.rve(), &focusIn);
+    QVERIFY(f.rve()->isReadOnly());
+    QTest::keyClick(f.rve(), Qt::Key_A);
+    QCOMPARE(f.prompter.messageTexts(),
+             QStringList{QStringLiteral(
+                 "Please create a new document or select one in the collection before typing.")});
+    QVERIFY(f.rve()->toPlainText().isEmpty());
+}
+
+void TestCurrentDocument::lockReachesTheEditorWhenEntered() {
+    MainWindowFixture f({"1:0:one"});
+    QVERIFY(f.start());
+    f.click(1);
+    QVERIFY(!f.rve()->isReadOnly());
+    f.window().nodeProtection()->Lock2Click(1, true);
+    QVERIFY(!f.rve()->isReadOnly());
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(f.rve(), &focusIn);
+    QVERIFY(f.rve()->isReadOnly());
+}
+
+QTEST_MAIN(TestCurrentDocument)
+#include "tst_currentdocument.moc"

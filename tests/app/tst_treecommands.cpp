@@ -1,0 +1,342 @@
+#include <QAction>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QtTest>
+
+#include "app/TMainFrm.h"
+#include "app/TreeActions.h"
+#include "config/Translation.h"
+#include "documents/PasswordHash.h"
+#include "documents/ui/CurrentDocument.h"
+#include "store/CollectionModel.h"
+#include "store/ui/CollectionTreeView.h"
+#include "store/ui/TFrmNew.h"
+#include "store/ui/TreeCommands.h"
+#include "support/MainWindowFixture.h"
+
+namespace {
+
+// Tree:  1 (3, 4 (6))   2   5
+const QStringList kRows{"1:0:one", "2:0:two", "3:1:three", "4:1:four", "5:0:five", "6:4:six"};
+
+int dialogsShown(const ScriptedPrompter& prompter, const QString& name) {
+    int count = 0;
+    for (const auto& shown : prompter.shown)
+        count += shown.kind == QLatin1String("dialog") && shown.title == name;
+    return count;
+}
+
+// The viewport point at x over the node's row.
+QPoint over(MainWindowFixture& f, int id, int x) {
+    f.tv1()->scrollTo(f.model()->indexOf(f.node(id)));
+    const QRect rect = f.tv1()->visualRect(f.model()->indexOf(f.node(id)));
+    return QPoint(x, rect.center().y());
+}
+
+}  // namespace
+
+class TestTreeCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void newNodeDialogRefusesBlankCaptions();
+    void newNode_data();
+    void newNode();
+    void newNodeFromPopupUsesTheContextNode();
+    void deleteAsksTheGateThenTheUser_data();
+    void deleteAsksTheGateThenTheUser();
+    void deletingTheOpenDocumentDropsItsChanges();
+    void renameStoresAsTypedAfterTheGate();
+    void cutAndPaste_data();
+    void cutAndPaste();
+    void cutWithoutNodeAndDeletedCut();
+    void dragRule_data();
+    void dragRule();
+    void fullExpandAsksEachProtectedBranch();
+    void sortIsShownOnlyAndFollowsRenames();
+    void startupExpandsOnlyOpenRoots();
+};
+
+void TestTreeCommands::newNodeDialogRefusesBlankCaptions() {
+    TempProgramFolder folder;
+    Translation::SetLanguageFile(folder.paths().languageFile("English(US)"));
+    ScriptedPrompter prompter;
+    TFrmNew dialog(prompter, nullptr);
+    auto* edt1 = dialog.findChild<QLineEdit*>("edt1");
+    QCOMPARE(edt1->text(), QStringLiteral("New Document"));
+    edt1->setText("   ");
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(prompter.messageTexts(),
+             QStringList{QStringLiteral("The caption must not be empty. Please enter a caption.")});
+    edt1->setText("  spaced  ");
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.caption(), QStringLiteral("  spaced  "));
+    QCOMPARE(dialog.placement(), TFrmNew::SiblingNode);
+    TFrmNew preset(prompter, nullptr, "file.txt");
+    QCOMPARE(preset.caption(), QStringLiteral("file.txt"));
+}
+
+void TestTreeCommands::newNode_data() {
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<bool>("child");
+    QTest::addColumn<QString>("shape");  // the new node is 7, or 1 in an empty collection
+    QTest::newRow("child goes first") << kRows << 1 << true << "1(7 3 4(6)) 2 5";
+    QTest::newRow("sibling of top-level goes last") << kRows << 2 << false << "1(3 4(6)) 2 5 7";
+    QTest::newRow("sibling of a child") << kRows << 4 << false << "1(7 3 4(6)) 2 5";
+    QTest::newRow("no current node, child") << kRows << 0 << true << "1(3 4(6)) 2 5 7";
+    QTest::newRow("empty collection") << QStringList() << 0 << false << "1";
+}
+
+void TestTreeCommands::newNode() {
+    QFETCH(QStringList, rows);
+    QFETCH(int, current);
+    QFETCH(bool, child);
+    MainWindowFixture f(rows);
+    if (current)
+        f.putText(current, "old");
+    QVERIFY(f.start());
+    if (current) {
+        f.click(current);
+        QTest::keyClicks(f.rve(), "edit");
+        f.prompter.answers.enqueue(false);                 // do not store into the node
+        f.prompter.choices.enqueue(Prompter::Answer::No);  // nor into a file
+    }
+    f.answerNewNode("fresh", child);
+    f.window().treeActions()->ActNew->trigger();
+    QTEST(f.shape(), "shape");
+    const int id = rows.isEmpty() ? 1 : 7;
+    QCOMPARE(f.window().currentDocument()->currentId(), id);
+    QCOMPARE(f.model()->nodeAt(f.tv1()->currentIndex())->id, id);
+    QCOMPARE(f.captionOf(id), QStringLiteral("fresh"));
+    QVERIFY(!f.storedBody(id));
+    QVERIFY(f.rve()->toPlainText().isEmpty());
+    QVERIFY(!f.rve()->isReadOnly());
+    if (current)
+        QCOMPARE(*f.storedText(current), QStringLiteral("old"));
+}
+
+void TestTreeCommands::newNodeFromPopupUsesTheContextNode() {
+    MainWindowFixture f(kRows);
+    QVERIFY(f.start());
+    f.click(2);
+    f.answerNewNode("under five", true);
+    f.window().treeCommands()->beginPopup(5);
+    f.window().treeActions()->ActNew->trigger();
+    f.window().treeCommands()->endPopup();
+    QCOMPARE(f.pidOf(7), 5);
+    // The dialog cancelled: nothing is added.
+    f.window().treeActions()->ActNew->trigger();
+    QCOMPARE(f.rowCount(), 7);
+}
+
+void TestTreeCommands::deleteAsksTheGateThenTheUser_data() {
+    QTest::addColumn<std::optional<QString>>("typed");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("rowsLeft");
+    QTest::newRow("right password, yes") << std::optional<QString>("pw") << true << 2;
+    QTest::newRow("right password, no") << std::optional<QString>("pw") << false << 6;
+    QTest::newRow("wrong password") << std::optional<QString>("PW") << true << 6;
+    QTest::newRow("cancelled") << std::optional<QString>() << true << 6;
+}
+
+void TestTreeCommands::deleteAsksTheGateThenTheUser() {
+    QFETCH(std::optional<QString>, typed);
+    QFETCH(bool, answer);
+    MainWindowFixture f(kRows);
+    f.setPassword(1, HashPassword("pw"));
+    QVERIFY(f.start());
+    f.click(2);
+    f.answerPassword(typed);
+    f.prompter.answers.enqueue(answer);
+    f.window().treeCommands()->beginPopup(1);
+    f.window().treeActions()->ActDeleteFile->trigger();
+    f.window().treeCommands()->endPopup();
+    QTEST(f.rowCount(), "rowsLeft");
+    QCOMPARE(f.model()->nodeCount(), f.rowCount());
+}
+
+void TestTreeCommands::deletingTheOpenDocumentDropsItsChanges() {
+    MainWindowFixture f(kRows);
+    f.putText(4, "four's text");
+    f.putText(5, "five's text");
+    QVERIFY(f.start());
+    f.click(4);
+    QTest::keyClicks(f.rve(), "unsaved");
+    f.prompter.answers.enqueue(true);  // delete: yes
+    f.window().treeActions()->ActDeleteFile->trigger();
+    QCOMPARE(f.shape(), QStringLiteral("1(3) 2 5"));
+    QVERIFY(!f.storedBody(4));
+    QVERIFY(!f.storedBody(6));
+    // Only the deletion was asked; the newly selected node's document is shown.
+    QCOMPARE(f.prompter.shown.size(), 1);
+    const int now = f.model()->nodeAt(f.tv1()->currentIndex())->id;
+    QCOMPARE(f.window().currentDocument()->currentId(), now);
+    QVERIFY(!f.rve()->toPlainText().contains(QLatin1String("unsaved")));
+    QVERIFY(!f.storedBody(now) || !f.storedText(now)->contains(QLatin1String("unsaved")));
+}
+
+void TestTreeCommands::renameStoresAsTypedAfterTheGate() {
+    MainWindowFixture f(kRows);
+    f.setPassword(3, HashPassword("pw"));
+    QVERIFY(f.start());
+    TreeCommands* commands = f.window().treeCommands();
+    QVERIFY(commands->tv1Editing(2));
+    QVERIFY(f.prompter.shown.isEmpty());
+    f.answerPassword(QString("wrong"));
+    QVERIFY(!commands->tv1Editing(3));
+    f.answerPassword(QString("pw"));
+    QVERIFY(commands->tv1Editing(3));
+    f.model()->setData(f.model()->indexOf(f.node(3)), "  new name ", Qt::EditRole);
+    QCOMPARE(f.captionOf(3), QStringLiteral("  new name "));
+    QCOMPARE(f.node(3)->caption, QStringLiteral("  new name "));
+    f.model()->setData(f.model()->indexOf(f.node(2)), QString(), Qt::EditRole);
+    QCOMPARE(f.captionOf(2), QString());
+}
+
+void TestTreeCommands::cutAndPaste_data() {
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<int>("pid");
+    QTest::newRow("onto top-level") << 4 << 2 << "1(3) 4(6) 2 5" << 0;
+    QTest::newRow("onto a child") << 5 << 6 << "1(3 4(5 6)) 2" << 4;
+    QTest::newRow("onto its own child") << 4 << 6 << "1(3 4(6)) 2 5" << 1;
+    QTest::newRow("onto itself") << 4 << 4 << "1(3 4(6)) 2 5" << 1;
+}
+
+void TestTreeCommands::cutAndPaste() {
+    QFETCH(int, cut);
+    QFETCH(int, target);
+    MainWindowFixture f(kRows);
+    QVERIFY(f.start());
+    TreeCommands* commands = f.window().treeCommands();
+    QAction* paste = f.window().treeActions()->Paste1;
+    QVERIFY(!paste->isEnabled());
+    commands->beginPopup(cut);
+    f.window().findChild<QAction*>("Cut1")->trigger();
+    commands->endPopup();
+    QVERIFY(paste->isEnabled());
+    commands->beginPopup(target);
+    paste->trigger();
+    commands->endPopup();
+    QVERIFY(!paste->isEnabled());
+    QTEST(f.shape(), "shape");
+    QTEST(f.pidOf(cut), "pid");
+}
+
+void TestTreeCommands::cutWithoutNodeAndDeletedCut() {
+    MainWindowFixture f(kRows);
+    QVERIFY(f.start());
+    TreeCommands* commands = f.window().treeCommands();
+    commands->beginPopup(0);
+    f.window().findChild<QAction*>("Cut1")->trigger();
+    commands->endPopup();
+    QCOMPARE(f.prompter.messageTexts(),
+             QStringList{QStringLiteral(
+                 "No node is selected. Please select a document in the collection first.")});
+    QCOMPARE(f.prompter.shown.last().title, QStringLiteral("Cut Node"));
+    // A cut node deleted before the paste is never pasted.
+    commands->beginPopup(6);
+    f.window().findChild<QAction*>("Cut1")->trigger();
+    commands->endPopup();
+    f.prompter.answers.enqueue(true);
+    commands->beginPopup(4);
+    f.window().treeActions()->ActDeleteFile->trigger();
+    commands->endPopup();
+    QCOMPARE(commands->cutId(), 0);
+    commands->beginPopup(2);
+    f.window().treeActions()->Paste1->trigger();
+    commands->endPopup();
+    QCOMPARE(f.shape(), QStringLiteral("1(3) 2 5"));
+    QCOMPARE(f.rowCount(), 4);
+}
+
+void TestTreeCommands::dragRule_data() {
+    QTest::addColumn<int>("dragged");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<int>("pid");
+    QTest::newRow("top level, x=29: before") << 3 << 2 << 29 << "1(4(6)) 3 2 5" << 0;
+    QTest::newRow("top level, x=30: first child") << 3 << 2 << 30 << "1(4(6)) 2(3) 5" << 2;
+    QTest::newRow("level 1, x=48: before") << 5 << 4 << 48 << "1(3 5 4(6)) 2" << 1;
+    QTest::newRow("level 1, x=49: first child") << 5 << 4 << 49 << "1(3 4(5 6)) 2" << 4;
+}
+
+void TestTreeCommands::dragRule() {
+    QFETCH(int, dragged);
+    QFETCH(int, target);
+    QFETCH(int, x);
+    MainWindowFixture f(kRows);
+    QVERIFY(f.start());
+    f.tv1()->expandAll();
+    f.tv1()->setCurrentIndex(f.model()->indexOf(f.node(dragged)));
+    TreeCommands* commands = f.window().treeCommands();
+    QVERIFY(commands->tv1DragOver(over(f, target, x)));
+    commands->tv1DragDrop(over(f, target, x));
+    QTEST(f.shape(), "shape");
+    QTEST(f.pidOf(dragged), "pid");
+}
+
+void TestTreeCommands::fullExpandAsksEachProtectedBranch() {
+    MainWindowFixture f(kRows + QStringList{"7:2:seven"});
+    f.setPassword(1, HashPassword("a"));
+    f.setPassword(2, HashPassword("b"));
+    QVERIFY(f.start());
+    // Dragging onto its own descendant is refused.
+    f.tv1()->expandAll();
+    f.tv1()->setCurrentIndex(f.model()->indexOf(f.node(4)));
+    QVERIFY(!f.window().treeCommands()->tv1DragOver(over(f, 6, 60)));
+    f.window().findChild<QAction*>("s1")->trigger();
+    QVERIFY(f.prompter.shown.isEmpty());
+    f.answerPassword(QString("a"));
+    f.answerPassword(std::nullopt);
+    f.window().findChild<QAction*>("Exp1")->trigger();
+    QCOMPARE(dialogsShown(f.prompter, "FrmInpwd"), 2);
+    QVERIFY(f.tv1()->isExpanded(f.model()->indexOf(f.node(1))));
+    QVERIFY(f.tv1()->isExpanded(f.model()->indexOf(f.node(4))));
+    QVERIFY(!f.tv1()->isExpanded(f.model()->indexOf(f.node(2))));
+    QCOMPARE(f.node(2)->image, quint8(CollectionModel::ImageCollapsed));
+    QCOMPARE(f.node(1)->image, quint8(CollectionModel::ImageExpanded));
+    // Each expansion asks again.
+    f.tv1()->collapse(f.model()->indexOf(f.node(1)));
+    f.answerPassword(QString("a"));
+    f.tv1()->expand(f.model()->indexOf(f.node(1)));
+    QCOMPARE(dialogsShown(f.prompter, "FrmInpwd"), 3);
+    QVERIFY(f.tv1()->isExpanded(f.model()->indexOf(f.node(1))));
+}
+
+void TestTreeCommands::sortIsShownOnlyAndFollowsRenames() {
+    const QStringList rows{"1:0:beta", "2:0:Alpha", "3:0:alpha", "4:0:Gamma", "5:1:z", "6:1:m"};
+    MainWindowFixture f(rows);
+    QVERIFY(f.start());
+    f.window().findChild<QAction*>("Stroe1")->trigger();
+    QCOMPARE(f.shape(), QStringLiteral("3 2 1(6 5) 4"));
+    f.model()->setData(f.model()->indexOf(f.node(4)), "aardvark", Qt::EditRole);
+    QCOMPARE(f.shape(), QStringLiteral("4 3 2 1(6 5)"));
+    f.answerNewNode("0 new", false);
+    f.click(1);
+    f.window().treeActions()->ActNew->trigger();
+    QCOMPARE(f.shape(), QStringLiteral("4 3 2 1(6 5) 7"));
+    MainWindowFixture restarted;
+    restarted.folder.writeFile("data/data.fnd", f.folder.readFile("data/data.fnd"));
+    QVERIFY(restarted.start());
+    QCOMPARE(restarted.shape(), QStringLiteral("1(5 6) 2 3 4 7"));
+}
+
+void TestTreeCommands::startupExpandsOnlyOpenRoots() {
+    MainWindowFixture f(kRows);
+    f.setPassword(1, HashPassword("pw"));
+    QVERIFY(f.start());
+    QVERIFY(f.prompter.shown.isEmpty());
+    QVERIFY(!f.tv1()->isExpanded(f.model()->indexOf(f.node(1))));
+    MainWindowFixture open(kRows);
+    QVERIFY(open.start());
+    QVERIFY(open.tv1()->isExpanded(open.model()->indexOf(open.node(1))));
+    QVERIFY(!open.tv1()->isExpanded(open.model()->indexOf(open.node(4))));
+}
+
+QTEST_MAIN(TestTreeCommands)
+#include "tst_treecommands.moc"

@@ -1,0 +1,158 @@
+#include "support/MainWindowFixture.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "app/TMainFrm.h"
+#include "documents/BodyCodec.h"
+#include "documents/DocumentStream.h"
+#include "store/CollectionModel.h"
+#include "store/SqliteDb.h"
+#include "store/ui/CollectionTreeView.h"
+
+namespace {
+
+QString shapeOf(const TreeNode* node) {
+    QStringList parts;
+    for (const TreeNode* child : node->children) {
+        QString s = QString::number(child->id);
+        if (!child->children.empty())
+            s += QLatin1Char('(') + shapeOf(child) + QLatin1Char(')');
+        parts << s;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+MainWindowFixture::MainWindowFixture(const QStringList& rows) {
+    for (const QString& row : rows) {
+        const QStringList f = row.split(QLatin1Char(':'));
+        insertRowWithId(folder.dataFile(), f[0].toInt(), f[1].toInt(), f.value(2, f[0]));
+    }
+}
+
+MainWindowFixture::~MainWindowFixture() = default;
+
+void MainWindowFixture::putText(int id, const QString& text) {
+    QTextDocument doc;
+    doc.setPlainText(text);
+    putRawBody(id, BodyCodec::CompressStream(DocumentStream::Save(doc), 2));
+}
+
+void MainWindowFixture::putRawBody(int id, const QByteArray& body) {
+    SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadWrite);
+    db.prepare("UPDATE Node SET OLE = ?2 WHERE ID = ?1").bind(1, id).bind(2, body).run();
+}
+
+void MainWindowFixture::setPassword(int id, const QString& stored) {
+    SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadWrite);
+    db.prepare("UPDATE Node SET PassWord = ?2 WHERE ID = ?1").bind(1, id).bind(2, stored).run();
+}
+
+void MainWindowFixture::setLocked(int id, bool locked) {
+    SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadWrite);
+    db.prepare("UPDATE Node SET Locked = ?2 WHERE ID = ?1")
+        .bind(1, id)
+        .bind(2, locked ? 1 : 0)
+        .run();
+}
+
+bool MainWindowFixture::start(const QByteArray& extraConfig) {
+    folder.writeFile("config.ini",
+                     "[Option]\nMaximize=0\nshowtip=0\nAutoBack=0\nOptimize=0\n" + extraConfig);
+    m_window = std::make_unique<TMainFrm>(folder.paths(), prompter);
+    if (!m_window->FormCreate())
+        return false;
+    m_window->show();
+    return QTest::qWaitForWindowExposed(m_window.get());
+}
+
+QTextEdit* MainWindowFixture::rve() const {
+    return m_window->findChild<QTextEdit*>(QStringLiteral("rve"));
+}
+
+CollectionTreeView* MainWindowFixture::tv1() const {
+    return m_window->findChild<CollectionTreeView*>(QStringLiteral("tv1"));
+}
+
+CollectionModel* MainWindowFixture::model() const {
+    return m_window->collectionModel();
+}
+
+TreeNode* MainWindowFixture::node(int id) const {
+    return model()->find(id);
+}
+
+void MainWindowFixture::click(int id) {
+    const QModelIndex index = model()->indexOf(node(id));
+    tv1()->scrollTo(index);
+    tv1()->setCurrentIndex(index);
+    emit tv1()->clicked(index);
+}
+
+void MainWindowFixture::answerPassword(const std::optional<QString>& typed) {
+    prompter.dialogs.enqueue([typed](QDialog& dialog) {
+        if (!typed)
+            return int(QDialog::Rejected);
+        dialog.findChild<QLineEdit*>(QStringLiteral("edt1"))->setText(*typed);
+        return int(QDialog::Accepted);
+    });
+}
+
+void MainWindowFixture::answerNewNode(const QString& caption, bool child) {
+    prompter.dialogs.enqueue([caption, child](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("edt1"))->setText(caption);
+        dialog
+            .findChild<QRadioButton*>(child ? QStringLiteral("rg1.item2")
+                                            : QStringLiteral("rg1.item1"))
+            ->setChecked(true);
+        dialog.accept();
+        return dialog.result();
+    });
+}
+
+std::optional<QByteArray> MainWindowFixture::storedBody(int id) const {
+    SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadOnly);
+    Statement st = db.prepare("SELECT OLE FROM Node WHERE ID = ?1");
+    st.bind(1, id);
+    if (!st.step() || st.isNull(0))
+        return std::nullopt;
+    return st.columnBlob(0);
+}
+
+std::optional<QString> MainWindowFixture::storedText(int id) const {
+    const auto body = storedBody(id);
+    if (!body)
+        return std::nullopt;
+    return DocumentStream::PlainText(BodyCodec::DecompressStream(*body));
+}
+
+int MainWindowFixture::pidOf(int id) const {
+    SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadOnly);
+    Statement st = db.prepare("SELECT PID FROM Node WHERE ID = ?1");
+    st.bind(1, id);
+    return st.step() ? st.columnInt(0) : -1;
+}
+
+QString MainWindowFixture::captionOf(int id) const {
+    SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadOnly);
+    Statement st = db.prepare("SELECT Caption FROM Node WHERE ID = ?1");
+    st.bind(1, id);
+    return st.step() ? st.columnText(0) : QString();
+}
+
+int MainWindowFixture::rowCount() const {
+    SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadOnly);
+    Statement st = db.prepare("SELECT COUNT(*) FROM Node");
+    st.step();
+    return st.columnInt(0);
+}
+
+QString MainWindowFixture::shape() const {
+    return shapeOf(model()->root());
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
+
+class QTextEdit;
+class CollectionTreeView;
+class CollectionModel;
+class TMainFrm;
+struct TreeNode;
+
+// The whole main window, started and shown over a throw-away program folder. Rows are given as
+// "id:pid:caption" entries before start; bodies and passwords can be stored beforehand too.
+class MainWindowFixture {
+public:
+    explicit MainWindowFixture(const QStringList& rows = {});
+    ~MainWindowFixture();
+
+    // Stores a plain-text document (or raw body bytes) as a row's body before start.
+    void putText(int id, const QString& text);
+    void putRawBody(int id, const QByteArray& body);
+    void setPassword(int id, const QString& stored);
+    void setLocked(int id, bool locked);
+
+    bool start(const QByteArray& extraConfig = QByteArray());
+
+    TMainFrm& window() { return *m_window; }
+    QTextEdit* rve() const;
+    CollectionTreeView* tv1() const;
+    CollectionModel* model() const;
+    TreeNode* node(int id) const;
+
+    // Selects the node and runs the node change as a click on it would.
+    void click(int id);
+    // Answers the next password prompt with the text (nullopt: cancel).
+    void answerPassword(const std::optional<QString>& typed);
+    // Answers the next new-node dialog.
+    void answerNewNode(const QString& caption, bool child);
+
+    // The stored document's plain text; nullopt when the body is NULL.
+    std::optional<QString> storedText(int id) const;
+    std::optional<QByteArray> storedBody(int id) const;
+    int pidOf(int id) const;
+    QString captionOf(int id) const;
+    int rowCount() const;
+    // The tree as "id(children) id ..." in shown order.
+    QString shape() const;
+
+    TempProgramFolder folder;
+    ScriptedPrompter prompter;
+
+private:
+    std::unique_ptr<TMainFrm> m_window;
+};
