@@ -7,12 +7,22 @@
 
 #include "cli/CliCollection.h"
 #include "cli/CliOptions.h"
+#include "cli/CliSettings.h"
 #include "cli/CollectionChecker.h"
+#include "cli/DocumentImporter.h"
+#include "cli/NodeLookup.h"
+#include "cli/NodePasswordCheck.h"
+#include "cli/PasswordReader.h"
 #include "cli/ProgramLock.h"
 #include "cli/TreePrinter.h"
 #include "documents/BodyCodec.h"
+#include "documents/DocumentStream.h"
+#include "documents/PasswordHash.h"
 #include "store/CollectionDb.h"
+#include "store/CollectionModel.h"
 #include "store/DbError.h"
+#include "store/DbTree.h"
+#include "store/TreeNode.h"
 
 namespace {
 
@@ -25,6 +35,64 @@ int treeCommand(CliContext& context) {
 int checkCommand(CliContext& context) {
     const auto collection = context.openCollection();
     return CollectionChecker(*collection).run(context.out).damaged() ? CliExitFailure : CliExitOk;
+}
+
+int newCommand(CliContext& context) {
+    const int pid = NodeLookup::parseId(context.arguments[0], true);
+    const QString& caption = context.arguments[1];
+    if (caption.isEmpty())
+        throw CliUsageError(QStringLiteral("the caption is empty"));
+    const auto collection = context.openCollection();
+    if (pid != 0)
+        NodeLookup::require(*collection, pid);
+    CollectionModel model;
+    context.out << DbTree(*collection, model).AddChildNode(pid, caption)->id << '\n';
+    return CliExitOk;
+}
+
+int putCommand(CliContext& context) {
+    const int id = NodeLookup::parseId(context.arguments[0]);
+    const auto collection = context.openCollection();
+    const CliSettings settings = CliSettings::read(context.paths);
+    const NodeRow row = NodeLookup::require(*collection, id);
+    const bool rehash = NodePasswordCheck(settings.scrambleKey).require(row, context.password);
+    const QByteArray stream = DocumentImporter::streamOfFile(context.arguments[1]);
+    collection->writeBody(id, BodyCodec::CompressStream(stream, settings.compressLevel));
+    if (rehash)
+        collection->setPassword(id, HashPassword(*context.password));
+    return CliExitOk;
+}
+
+int catCommand(CliContext& context) {
+    const int id = NodeLookup::parseId(context.arguments[0]);
+    const auto collection = context.openCollection();
+    const NodeRow row = NodeLookup::require(*collection, id);
+    NodePasswordCheck(CliSettings::read(context.paths).scrambleKey).require(row, context.password);
+    const auto body = collection->readBody(id);
+    if (!body)
+        return CliExitOk;
+    try {
+        context.out << DocumentStream::PlainTextOfBody(*body);
+    } catch (const BodyError& e) {
+        throw CliFailure(QStringLiteral("node %1 has a damaged body: %2")
+                             .arg(id)
+                             .arg(QString::fromUtf8(e.what())));
+    }
+    return CliExitOk;
+}
+
+int passwdCommand(CliContext& context) {
+    const int id = NodeLookup::parseId(context.arguments[0]);
+    const auto collection = context.openCollection();
+    const NodeRow row = NodeLookup::require(*collection, id);
+    // Changing or removing a password needs the current one: it guards the node.
+    NodePasswordCheck(CliSettings::read(context.paths).scrambleKey).require(row, context.password);
+    if (!context.in)
+        throw CliFailure(QStringLiteral("there is no input to read the password from"));
+    const QString password =
+        PasswordReader(*context.in, context.inputIsTerminal, context.err).readNew(id);
+    collection->setPassword(id, password.isEmpty() ? QString() : HashPassword(password));
+    return CliExitOk;
 }
 
 }  // namespace
@@ -46,6 +114,18 @@ std::vector<CliCommand> CliCommands::standardCommands() {
         {QStringLiteral("check"), QString(),
          QStringLiteral("Check the file, every body and attachment; status 1 when damaged"), false,
          0, 0, checkCommand},
+        {QStringLiteral("new"), QStringLiteral("PID CAPTION"),
+         QStringLiteral("Add a node under node PID (0: top level); prints its ID"), true, 2, 2,
+         newCommand},
+        {QStringLiteral("put"), QStringLiteral("ID FILE"),
+         QStringLiteral("Store a text, HTML or .fdoc file as the document of node ID"), true, 2, 2,
+         putCommand, true},
+        {QStringLiteral("cat"), QStringLiteral("ID"),
+         QStringLiteral("Print the plain text of the document of node ID"), false, 1, 1, catCommand,
+         true},
+        {QStringLiteral("passwd"), QStringLiteral("ID"),
+         QStringLiteral("Set node ID's password from a line of input; an empty line removes it"),
+         true, 1, 1, passwdCommand, true},
     };
 }
 
@@ -58,6 +138,11 @@ CliCommands::CliCommands(QTextStream& out, QTextStream& err, std::vector<CliComm
                           }});
 }
 
+void CliCommands::setInput(QTextStream& in, bool terminal) {
+    m_in = &in;
+    m_inputIsTerminal = terminal;
+}
+
 const CliCommand* CliCommands::find(const QString& name) const {
     const auto it = std::find_if(m_commands.begin(), m_commands.end(),
                                  [&name](const CliCommand& c) { return c.name == name; });
@@ -65,7 +150,7 @@ const CliCommand* CliCommands::find(const QString& name) const {
 }
 
 void CliCommands::printUsage(QTextStream& out) const {
-    out << "Usage: " << kProgramName << " [--folder DIR] COMMAND [ARGUMENTS]\n\n"
+    out << "Usage: " << kProgramName << " [--folder DIR] COMMAND [ARGUMENTS] [--password TEXT]\n\n"
         << "Works on the collection data/data.fnd of the program folder " << kProgramName
         << " is in,\nor of the program folder DIR.\n\nCommands:\n";
     QStringList heads;
@@ -78,8 +163,9 @@ void CliCommands::printUsage(QTextStream& out) const {
     for (size_t i = 0; i < m_commands.size(); ++i)
         out << "  " << heads[int(i)].leftJustified(width + 2) << m_commands[i].summary << '\n';
     out << "\nOptions:\n"
-        << "  --folder DIR  Use the program folder DIR\n"
-        << "  -h, --help    Show this help\n\n"
+        << "  --folder DIR     Use the program folder DIR\n"
+        << "  --password TEXT  The password of a protected node, for cat, put and passwd\n"
+        << "  -h, --help       Show this help\n\n"
         << "Commands that change the collection refuse while Folionest is running.\n"
         << "Exit status: 0 done, 1 failed or damage found, 2 wrong command line.\n";
 }
@@ -115,6 +201,8 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
                                      : QStringLiteral("the arguments %1").arg(command->synopsis);
         return usageError(QStringLiteral("%1 takes %2").arg(command->name, expected));
     }
+    if (options.password && !command->takesPassword)
+        return usageError(QStringLiteral("%1 takes no --password").arg(command->name));
     // The one place where writing is refused: no writing command can forget it.
     if (command->writes && ProgramIsRunning())
         return failure(
@@ -126,7 +214,10 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
                        command->writes,
                        options.arguments,
                        m_out,
-                       m_err};
+                       m_err,
+                       options.password,
+                       m_in,
+                       m_inputIsTerminal};
     int status = CliExitFailure;
     try {
         status = command->run(context);

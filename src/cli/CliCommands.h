@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -20,7 +21,7 @@ public:
     explicit CliUsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-// What a command works with: the program folder, its own arguments and the output streams.
+// What a command works with: the program folder, its own arguments and the streams.
 struct CliContext {
     AppPaths paths;
     bool folderGiven = false;
@@ -28,6 +29,9 @@ struct CliContext {
     QStringList arguments;
     QTextStream& out;
     QTextStream& err;
+    std::optional<QString> password;  // --password, for commands that take it
+    QTextStream* in = nullptr;        // standard input; none when the caller gave none
+    bool inputIsTerminal = false;
 
     // The collection of the program folder; throws CliFailure when there is none to use.
     std::unique_ptr<CollectionDb> openCollection() const;
@@ -41,6 +45,7 @@ struct CliCommand {
     int minArguments = 0;
     int maxArguments = 0;
     std::function<int(CliContext&)> run;
+    bool takesPassword = false;  // --password is accepted
 };
 
 // The command table and its dispatch: option parsing, usage, the refusal of writing commands
@@ -56,6 +61,9 @@ public:
     CliCommands(const CliCommands&) = delete;
     CliCommands& operator=(const CliCommands&) = delete;
 
+    // Where commands read their input from; terminal: a person types it.
+    void setInput(QTextStream& in, bool terminal);
+
     // arguments: without the program name; programFolder: used unless --folder names another.
     int run(const QStringList& arguments, const QString& programFolder);
     void printUsage(QTextStream& out) const;
@@ -67,5 +75,7 @@ private:
 
     QTextStream& m_out;
     QTextStream& m_err;
+    QTextStream* m_in = nullptr;
+    bool m_inputIsTerminal = false;
     std::vector<CliCommand> m_commands;
 };

@@ -1,10 +1,34 @@
 #include "cli/CliOptions.h"
 
+namespace {
+
+// The value of an option given as "--name VALUE" or "--name=VALUE"; false when word is not the
+// option. A missing value sets missing.
+bool takeValue(const QStringList& arguments, qsizetype& i, const QString& name, QString& value,
+               bool& missing) {
+    const QString& word = arguments[i];
+    if (word == name) {
+        missing = i + 1 >= arguments.size();
+        if (!missing)
+            value = arguments[++i];
+        return true;
+    }
+    if (word.startsWith(name + QLatin1Char('='))) {
+        value = word.mid(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 CliOptions CliOptions::parse(const QStringList& arguments) {
     CliOptions options;
     bool optionsEnded = false;
     bool folderGiven = false;
     bool commandSeen = false;
+    bool missing = false;
+    QString value;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& word = arguments[i];
         const bool isOption = !optionsEnded && word.startsWith(QLatin1Char('-')) && word.size() > 1;
@@ -22,16 +46,19 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
             optionsEnded = true;
         } else if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
             options.help = true;
-        } else if (word == QLatin1String("--folder")) {
-            if (i + 1 >= arguments.size()) {
+        } else if (takeValue(arguments, i, QStringLiteral("--folder"), value, missing)) {
+            if (missing) {
                 options.usageError = QStringLiteral("--folder needs a folder");
                 return options;
             }
-            options.folder = arguments[++i];
+            options.folder = value;
             folderGiven = true;
-        } else if (word.startsWith(QLatin1String("--folder="))) {
-            options.folder = word.section(QLatin1Char('='), 1);
-            folderGiven = true;
+        } else if (takeValue(arguments, i, QStringLiteral("--password"), value, missing)) {
+            if (missing) {
+                options.usageError = QStringLiteral("--password needs a password");
+                return options;
+            }
+            options.password = value;
         } else {
             options.usageError = QStringLiteral("unknown option %1").arg(word);
             return options;

@@ -2,12 +2,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The command line split into the options shared by every command, the command word and the
 // command's own arguments. Shared options may stand before or after the command word; "--" ends
 // them, so a later argument may start with '-'.
 struct CliOptions {
-    QString folder;  // --folder DIR; empty: the program folder of the executable
+    QString folder;                   // --folder DIR; empty: the program folder of the executable
+    std::optional<QString> password;  // --password TEXT: the password of a protected node
     bool help = false;
     QString command;
     QStringList arguments;

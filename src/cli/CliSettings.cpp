@@ -1,0 +1,17 @@
+#include "cli/CliSettings.h"
+
+#include "config/AppPaths.h"
+#include "config/IniFile.h"
+#include "config/Settings.h"
+
+CliSettings CliSettings::read(const AppPaths& paths) {
+    const QString option = QStringLiteral("Option");
+    const Settings defaults;
+    const IniFile ini(paths.configIni());
+    CliSettings settings;
+    const int level = ini.readInt(option, QStringLiteral("CompressLevel"), defaults.compressLevel);
+    settings.compressLevel = level >= 0 && level <= 3 ? level : defaults.compressLevel;
+    settings.scrambleKey =
+        ini.readString(option, QStringLiteral("ScrambleKey"), defaults.scrambleKey);
+    return settings;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class AppPaths;
+
+// The settings the commands follow, read from config.ini of the program folder. Read without
+// the program's start-up steps, which write missing keys: a command never changes config.ini.
+struct CliSettings {
+    int compressLevel = 2;  // 0..3; any other value in the file reads as 2
+    QString scrambleKey;
+
+    static CliSettings read(const AppPaths& paths);
+};
