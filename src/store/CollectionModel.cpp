@@ -144,7 +144,10 @@ void CollectionModel::sortBranch(TreeNode* parent) {
 void CollectionModel::sortLevel(TreeNode* parent) {
     // Called between layoutAboutToBeChanged and layoutChanged: persistent indexes follow nodes.
     const QModelIndexList before = persistentIndexList();
-    QCollator collator;
+    // The C locale would compare code points, putting every capital before every small letter;
+    // labels are meant for people, so such a system sorts as English does.
+    const QLocale system = QLocale::system();
+    QCollator collator(system.language() == QLocale::C ? QLocale(QLocale::English) : system);
     collator.setCaseSensitivity(Qt::CaseSensitive);
     std::stable_sort(parent->children.begin(), parent->children.end(),
                      [&](const TreeNode* a, const TreeNode* b) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-// Tree:  1 (3, 4 (6))   2   5
+// Tree, in the loader's order: 1(4(6) 3) 2 5
 const QStringList kRows{"1:0:one", "2:0:two", "3:1:three", "4:1:four", "5:0:five", "6:4:six"};
 
 int dialogsShown(const ScriptedPrompter& prompter, const QString& name) {
@@ -82,10 +82,10 @@ void TestTreeCommands::newNode_data() {
     QTest::addColumn<int>("current");
     QTest::addColumn<bool>("child");
     QTest::addColumn<QString>("shape");  // the new node is 7, or 1 in an empty collection
-    QTest::newRow("child goes first") << kRows << 1 << true << "1(7 3 4(6)) 2 5";
-    QTest::newRow("sibling of top-level goes last") << kRows << 2 << false << "1(3 4(6)) 2 5 7";
-    QTest::newRow("sibling of a child") << kRows << 4 << false << "1(7 3 4(6)) 2 5";
-    QTest::newRow("no current node, child") << kRows << 0 << true << "1(3 4(6)) 2 5 7";
+    QTest::newRow("child goes first") << kRows << 1 << true << "1(7 4(6) 3) 2 5";
+    QTest::newRow("sibling of top-level goes last") << kRows << 2 << false << "1(4(6) 3) 2 5 7";
+    QTest::newRow("sibling of a child") << kRows << 4 << false << "1(7 4(6) 3) 2 5";
+    QTest::newRow("no current node, child") << kRows << 0 << true << "1(4(6) 3) 2 5 7";
     QTest::newRow("empty collection") << QStringList() << 0 << false << "1";
 }
 
@@ -201,9 +201,9 @@ void TestTreeCommands::cutAndPaste_data() {
     QTest::addColumn<QString>("shape");
     QTest::addColumn<int>("pid");
     QTest::newRow("onto top-level") << 4 << 2 << "1(3) 4(6) 2 5" << 0;
-    QTest::newRow("onto a child") << 5 << 6 << "1(3 4(5 6)) 2" << 4;
-    QTest::newRow("onto its own child") << 4 << 6 << "1(3 4(6)) 2 5" << 1;
-    QTest::newRow("onto itself") << 4 << 4 << "1(3 4(6)) 2 5" << 1;
+    QTest::newRow("onto a child") << 5 << 6 << "1(4(5 6) 3) 2" << 4;
+    QTest::newRow("onto its own child") << 4 << 6 << "1(4(6) 3) 2 5" << 1;
+    QTest::newRow("onto itself") << 4 << 4 << "1(4(6) 3) 2 5" << 1;
 }
 
 void TestTreeCommands::cutAndPaste() {
@@ -261,8 +261,8 @@ void TestTreeCommands::dragRule_data() {
     QTest::addColumn<int>("pid");
     QTest::newRow("top level, x=29: before") << 3 << 2 << 29 << "1(4(6)) 3 2 5" << 0;
     QTest::newRow("top level, x=30: first child") << 3 << 2 << 30 << "1(4(6)) 2(3) 5" << 2;
-    QTest::newRow("level 1, x=48: before") << 5 << 4 << 48 << "1(3 5 4(6)) 2" << 1;
-    QTest::newRow("level 1, x=49: first child") << 5 << 4 << 49 << "1(3 4(5 6)) 2" << 4;
+    QTest::newRow("level 1, x=48: before") << 5 << 4 << 48 << "1(5 4(6) 3) 2" << 1;
+    QTest::newRow("level 1, x=49: first child") << 5 << 4 << 49 << "1(4(5 6) 3) 2" << 4;
 }
 
 void TestTreeCommands::dragRule() {
@@ -278,6 +278,11 @@ void TestTreeCommands::dragRule() {
     commands->tv1DragDrop(over(f, target, x));
     QTEST(f.shape(), "shape");
     QTEST(f.pidOf(dragged), "pid");
+    // Never onto itself or its own descendants.
+    f.tv1()->expandAll();
+    f.tv1()->setCurrentIndex(f.model()->indexOf(f.node(1)));
+    QVERIFY(!commands->tv1DragOver(over(f, 1, 60)));
+    QVERIFY(!commands->tv1DragOver(over(f, 6, 60)));
 }
 
 void TestTreeCommands::fullExpandAsksEachProtectedBranch() {
@@ -285,10 +290,6 @@ void TestTreeCommands::fullExpandAsksEachProtectedBranch() {
     f.setPassword(1, HashPassword("a"));
     f.setPassword(2, HashPassword("b"));
     QVERIFY(f.start());
-    // Dragging onto its own descendant is refused.
-    f.tv1()->expandAll();
-    f.tv1()->setCurrentIndex(f.model()->indexOf(f.node(4)));
-    QVERIFY(!f.window().treeCommands()->tv1DragOver(over(f, 6, 60)));
     f.window().findChild<QAction*>("s1")->trigger();
     QVERIFY(f.prompter.shown.isEmpty());
     f.answerPassword(QString("a"));
@@ -323,7 +324,7 @@ void TestTreeCommands::sortIsShownOnlyAndFollowsRenames() {
     MainWindowFixture restarted;
     restarted.folder.writeFile("data/data.fnd", f.folder.readFile("data/data.fnd"));
     QVERIFY(restarted.start());
-    QCOMPARE(restarted.shape(), QStringLiteral("1(5 6) 2 3 4 7"));
+    QCOMPARE(restarted.shape(), QStringLiteral("1(6 5) 2 3 4 7"));
 }
 
 void TestTreeCommands::startupExpandsOnlyOpenRoots() {
