@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QtTest>
@@ -54,6 +55,9 @@ private slots:
     void fullExpandAsksEachProtectedBranch();
     void sortIsShownOnlyAndFollowsRenames();
     void startupExpandsOnlyOpenRoots();
+    void keyboard();
+    void newFromClipboard();
+    void renameRefusedNeverOpensTheEditor();
 };
 
 void TestTreeCommands::newNodeDialogRefusesBlankCaptions() {
@@ -337,6 +341,58 @@ void TestTreeCommands::startupExpandsOnlyOpenRoots() {
     QVERIFY(open.start());
     QVERIFY(open.tv1()->isExpanded(open.model()->indexOf(open.node(1))));
     QVERIFY(!open.tv1()->isExpanded(open.model()->indexOf(open.node(4))));
+}
+
+void TestTreeCommands::keyboard() {
+    MainWindowFixture f(kRows);
+    f.putText(3, "three's text");
+    QVERIFY(f.start());
+    f.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+    f.click(2);
+    f.tv1()->setFocus();
+    // Releasing Up or Down changes the node; other keys that move the selection do not.
+    QTest::keyClick(f.tv1(), Qt::Key_Up);
+    QCOMPARE(f.window().currentDocument()->currentId(), 3);
+    QCOMPARE(f.rve()->toPlainText(), QStringLiteral("three's text"));
+    QTest::keyClick(f.tv1(), Qt::Key_Home);
+    QCOMPARE(f.model()->nodeAt(f.tv1()->currentIndex())->id, 1);
+    QCOMPARE(f.window().currentDocument()->currentId(), 3);
+    // Del deletes from the tree only.
+    f.rve()->setFocus();
+    QTest::keyClick(f.rve(), Qt::Key_Delete);
+    QVERIFY(f.prompter.shown.isEmpty());
+    f.tv1()->setFocus();
+    f.prompter.answers.enqueue(false);
+    QTest::keyClick(f.tv1(), Qt::Key_Delete);
+    QCOMPARE(f.prompter.shown.size(), 1);
+    QCOMPARE(f.prompter.shown[0].title, QStringLiteral("Delete Node"));
+}
+
+void TestTreeCommands::newFromClipboard() {
+    MainWindowFixture f(kRows);
+    QVERIFY(f.start());
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted text"));
+    f.answerNewNode("from clipboard", false);
+    f.window().findChild<QAction*>("btn3Action")->trigger();
+    QCOMPARE(f.window().currentDocument()->currentId(), 7);
+    QCOMPARE(f.rve()->toPlainText(), QStringLiteral("pasted text"));
+    f.prompter.answers.enqueue(true);
+    f.click(2);
+    QCOMPARE(*f.storedText(7), QStringLiteral("pasted text"));
+}
+
+void TestTreeCommands::renameRefusedNeverOpensTheEditor() {
+    MainWindowFixture f(kRows);
+    f.setPassword(2, HashPassword("pw"));
+    QVERIFY(f.start());
+    f.tv1()->setCurrentIndex(f.model()->indexOf(f.node(2)));
+    f.answerPassword(QString("nope"));
+    f.window().findChild<QAction*>("Rename1")->trigger();
+    QVERIFY(!f.tv1()->findChild<QLineEdit*>());
+    f.answerPassword(QString("pw"));
+    f.window().findChild<QAction*>("Rename1")->trigger();
+    QVERIFY(f.tv1()->findChild<QLineEdit*>());
 }
 
 QTEST_MAIN(TestTreeCommands)

@@ -20,7 +20,8 @@ public:
     std::function<bool(const QPoint& pos)> dragOver;
     std::function<void(const QPoint& pos)> dragDrop;
 
-    using QTreeView::edit;
+    // Starts in-place editing of a label, as the tree does on a slow second click.
+    bool startEditing(const QModelIndex& index) { return edit(index, AllEditTriggers, nullptr); }
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;

@@ -126,7 +126,7 @@ void TreeCommands::ActDeleteFileExecute() {
 
 void TreeCommands::Rename1Click() {
     if (const TreeNode* node = target())
-        m_p.tv1->edit(m_p.model->indexOf(node));
+        m_p.tv1->startEditing(m_p.model->indexOf(node));
 }
 
 bool TreeCommands::tv1Editing(int id) {
