@@ -50,15 +50,20 @@ QByteArray DocumentImporter::streamOfFile(const QString& path) {
 }
 
 QByteArray DocumentImporter::readAll(const QString& path) {
+    const QFileInfo info(path);
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw CliFailure(QStringLiteral("cannot read %1: %2")
-                             .arg(shown(path), QFileInfo::exists(path)
-                                                   ? file.errorString()
-                                                   : QStringLiteral("no such file")));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw CliFailure(QStringLiteral("cannot read %1: %2").arg(shown(path), file.errorString()));
+    QString problem;
+    if (!info.exists())
+        problem = QStringLiteral("no such file");
+    else if (!info.isFile())
+        problem = QStringLiteral("not a file");
+    else if (!file.open(QIODevice::ReadOnly))
+        problem = file.errorString();
+    const QByteArray bytes = problem.isEmpty() ? file.readAll() : QByteArray();
+    if (problem.isEmpty() && file.error() != QFileDevice::NoError)
+        problem = file.errorString();
+    if (!problem.isEmpty())
+        throw CliFailure(QStringLiteral("cannot read %1: %2").arg(shown(path), problem));
     return bytes;
 }
 
