@@ -72,7 +72,8 @@ int catCommand(CliContext& context) {
     if (!body)
         return CliExitOk;
     try {
-        context.out << DocumentStream::PlainTextOfBody(*body);
+        // The whole body is expanded, so a damaged one is reported even where its start is sound.
+        context.out << DocumentStream::PlainText(BodyCodec::DecompressStream(*body));
     } catch (const BodyError& e) {
         throw CliFailure(QStringLiteral("node %1 has a damaged body: %2")
                              .arg(id)
