@@ -22,6 +22,54 @@ int zlibLevel(int level) {
 
 constexpr qsizetype kChunk = 64 * 1024;
 
+// Inflates the body at offset until min(N, limit) bytes are out (limit < 0: N). The prefix N
+// is not trusted for memory: the output grows by at most one chunk beyond the data inflated.
+QByteArray inflateBody(const QByteArray& body, qsizetype offset, qsizetype limit) {
+    if (offset < 0 || body.size() - offset < 4)
+        throw BodyError("the body is shorter than its header");
+    const qint32 n = qFromLittleEndian<qint32>(body.constData() + offset);
+    if (n < 0)
+        throw BodyError("the body's length is negative");
+    const qsizetype want = limit < 0 ? qsizetype(n) : std::min<qsizetype>(n, limit);
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        throw BodyError("the inflater could not start");
+    QByteArray out;
+    const char* in = body.constData() + offset + 4;
+    qsizetype left = body.size() - offset - 4;
+    int rc = Z_OK;
+    while (out.size() < want && rc != Z_STREAM_END) {
+        if (zs.avail_in == 0) {
+            if (left == 0)
+                break;
+            const qsizetype take = std::min(left, kChunk);
+            zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
+            zs.avail_in = static_cast<uInt>(take);
+            in += take;
+            left -= take;
+        }
+        const qsizetype before = out.size();
+        const qsizetype room = std::min<qsizetype>(want - before, kChunk);
+        out.resize(before + room);
+        zs.next_out = reinterpret_cast<Bytef*>(out.data() + before);
+        zs.avail_out = static_cast<uInt>(room);
+        rc = inflate(&zs, Z_NO_FLUSH);
+        out.resize(before + room - zs.avail_out);
+        // An error past the bytes wanted does not matter: inflate may look at the next
+        // block header before it returns what it has.
+        if (rc != Z_OK && rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && zs.avail_in == 0) &&
+            out.size() < want) {
+            const std::string message = zs.msg ? zs.msg : "the compressed data is damaged";
+            inflateEnd(&zs);
+            throw BodyError(message);
+        }
+    }
+    inflateEnd(&zs);
+    if (out.size() < want)
+        throw BodyError("the body holds less data than its header says");
+    return out;
+}
+
 }  // namespace
 
 namespace BodyCodec {
@@ -47,44 +95,11 @@ QByteArray CompressStream(const QByteArray& content, int level) {
 }
 
 QByteArray DecompressStream(const QByteArray& body, qsizetype offset) {
-    if (offset < 0 || body.size() - offset < 4)
-        throw BodyError("the body is shorter than its header");
-    const qint32 n = qFromLittleEndian<qint32>(body.constData() + offset);
-    if (n < 0)
-        throw BodyError("the body's length is negative");
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
-        throw BodyError("the inflater could not start");
-    QByteArray out;
-    const char* in = body.constData() + offset + 4;
-    qsizetype left = body.size() - offset - 4;
-    int rc = Z_OK;
-    while (out.size() < n && rc != Z_STREAM_END) {
-        if (zs.avail_in == 0) {
-            if (left == 0)
-                break;
-            const qsizetype take = std::min(left, kChunk);
-            zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
-            zs.avail_in = static_cast<uInt>(take);
-            in += take;
-            left -= take;
-        }
-        const qsizetype before = out.size();
-        const qsizetype room = std::min<qsizetype>(n - before, kChunk);
-        out.resize(before + room);
-        zs.next_out = reinterpret_cast<Bytef*>(out.data() + before);
-        zs.avail_out = static_cast<uInt>(room);
-        rc = inflate(&zs, Z_NO_FLUSH);
-        out.resize(before + room - zs.avail_out);
-        if (rc != Z_OK && rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && zs.avail_in == 0)) {
-            inflateEnd(&zs);
-            throw BodyError(zs.msg ? zs.msg : "the compressed data is damaged");
-        }
-    }
-    inflateEnd(&zs);
-    if (out.size() < n)
-        throw BodyError("the body holds less data than its header says");
-    return out;
+    return inflateBody(body, offset, -1);
+}
+
+QByteArray DecompressPrefix(const QByteArray& body, qsizetype wanted, qsizetype offset) {
+    return inflateBody(body, offset, std::max<qsizetype>(wanted, 0));
 }
 
 }  // namespace BodyCodec

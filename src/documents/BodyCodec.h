@@ -21,4 +21,9 @@ QByteArray CompressStream(const QByteArray& content, int level);
 // inflated. Inflation stops as soon as N bytes are out; the trailer is not required.
 QByteArray DecompressStream(const QByteArray& body, qsizetype offset = 0);
 
+// The first min(wanted, N) bytes of the body's content, inflating only as far as needed (for
+// reading the start of a document without expanding all of it). The same errors as
+// DecompressStream for the part it reads; memory follows the bytes returned.
+QByteArray DecompressPrefix(const QByteArray& body, qsizetype wanted, qsizetype offset = 0);
+
 }  // namespace BodyCodec

@@ -1,0 +1,203 @@
+#include "documents/DocumentStream.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPixmap>
+#include <QStringDecoder>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVariantHash>
+#include <QtEndian>
+#include <cstring>
+
+#include "documents/DocumentRecordReader.h"
+#include "documents/DocumentRecordWriter.h"
+#include "documents/StreamReader.h"
+#include "documents/StreamWriter.h"
+
+namespace DocumentStream {
+
+namespace {
+
+QString decodeUtf8(QByteArrayView bytes) {
+    // A leading U+FEFF is text here, not a byte-order mark.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+// The header's checks; returns the records that follow it.
+QByteArrayView checkHeader(QByteArrayView stream) {
+    if (stream.size() < HeaderSize || std::memcmp(stream.data(), Magic, 8) != 0)
+        throw DocumentStreamError("This is not a Folionest document.");
+    const quint16 major = qFromLittleEndian<quint16>(stream.data() + 8);
+    const quint16 minor = qFromLittleEndian<quint16>(stream.data() + 10);
+    if (major > MajorVersion)
+        throw DocumentStreamError(QStringLiteral("This document was written by a newer Folionest "
+                                                 "(document format %1.%2); this version reads "
+                                                 "format %3.x and older.")
+                                      .arg(major)
+                                      .arg(minor)
+                                      .arg(MajorVersion)
+                                      .toStdString());
+    if (major == 0)
+        throw DocumentStreamError("This is not a Folionest document.");
+    return stream.sliced(HeaderSize);
+}
+
+struct Record {
+    quint32 type;
+    QByteArrayView payload;
+};
+
+// The next record; throws when its header or payload runs beyond the end.
+Record nextRecord(StreamReader& in) {
+    if (in.remaining() < RecordHeaderSize)
+        StreamReader::fail("a record is cut off");
+    Record record;
+    record.type = in.u32();
+    const quint32 length = in.u32();
+    if (length > quint64(in.remaining()))
+        StreamReader::fail("a record runs beyond the end");
+    record.payload = in.raw(qsizetype(length));
+    return record;
+}
+
+QByteArray pictureBytes(const QTextDocument& doc, const QString& name) {
+    const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(name));
+    if (resource.typeId() == QMetaType::QByteArray)
+        return resource.toByteArray();
+    const QVariantHash kept = doc.property(PictureBytesProperty).toHash();
+    const auto found = kept.constFind(name);
+    if (found != kept.cend() && found->typeId() == QMetaType::QByteArray)
+        return found->toByteArray();
+    QImage image;
+    if (resource.typeId() == QMetaType::QImage)
+        image = resource.value<QImage>();
+    else if (resource.typeId() == QMetaType::QPixmap)
+        image = resource.value<QPixmap>().toImage();
+    if (image.isNull())
+        return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+void writeRecordHeader(StreamWriter& out, RecordType type, qsizetype length) {
+    out.u32(type);
+    out.u32(quint32(length));
+}
+
+}  // namespace
+
+QByteArray Save(const QTextDocument& doc) {
+    const DocumentRecordWriter writer(doc);
+    const QByteArray text = writer.plainText();
+    const QByteArray payload = writer.documentPayload();
+    std::vector<std::pair<QByteArray, QByteArray>> pictures;
+    qsizetype total = HeaderSize + 2 * RecordHeaderSize + text.size() + payload.size();
+    for (const QString& name : writer.pictureNames()) {
+        QByteArray bytes = pictureBytes(doc, name);
+        if (bytes.isNull())
+            continue;
+        StreamWriter head;
+        head.string(name);
+        total += RecordHeaderSize + head.size() + bytes.size();
+        pictures.emplace_back(head.take(), std::move(bytes));
+    }
+
+    StreamWriter out;
+    out.reserve(total);
+    out.raw(QByteArrayView(Magic, 8));
+    out.u16(MajorVersion);
+    out.u16(MinorVersion);
+    writeRecordHeader(out, PlainTextRecord, text.size());
+    out.raw(text);
+    writeRecordHeader(out, DocumentRecord, payload.size());
+    out.raw(payload);
+    for (const auto& [name, bytes] : pictures) {
+        writeRecordHeader(out, PictureRecord, name.size() + bytes.size());
+        out.raw(name);
+        out.raw(bytes);
+    }
+    return out.take();
+}
+
+void Load(const QByteArray& stream, QTextDocument& doc) {
+    StreamReader in(checkHeader(stream));
+    const Record first = nextRecord(in);
+    if (first.type != PlainTextRecord)
+        StreamReader::fail("the text does not come first");
+    QByteArrayView documentPayload;
+    bool haveDocument = false;
+    std::vector<std::pair<QString, QByteArray>> pictures;
+    while (!in.atEnd()) {
+        const Record record = nextRecord(in);
+        if (record.type == DocumentRecord) {
+            if (haveDocument)
+                StreamReader::fail("it holds two documents");
+            haveDocument = true;
+            documentPayload = record.payload;
+        } else if (record.type == PictureRecord) {
+            StreamReader picture(record.payload);
+            QString name = picture.string();
+            pictures.emplace_back(std::move(name),
+                                  picture.raw(picture.remaining()).toByteArray());
+        }
+        // Records of other types belong to later versions: skipped.
+    }
+    if (!haveDocument)
+        StreamReader::fail("the formatted document is missing");
+
+    DocumentRecordReader reader(documentPayload, decodeUtf8(first.payload));
+
+    const bool undo = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
+    doc.clear();
+    QVariantHash kept;
+    for (const auto& [name, bytes] : pictures) {
+        doc.addResource(QTextDocument::ImageResource, QUrl(name), bytes);
+        kept.insert(name, bytes);
+    }
+    doc.setProperty(PictureBytesProperty, kept);
+    reader.build(doc);
+    doc.setUndoRedoEnabled(undo);
+    doc.setModified(false);
+}
+
+QString PlainText(const QByteArray& stream) {
+    StreamReader in(checkHeader(stream));
+    const Record first = nextRecord(in);
+    if (first.type != PlainTextRecord)
+        StreamReader::fail("the text does not come first");
+    return decodeUtf8(first.payload);
+}
+
+QString PlainTextOfBody(const QByteArray& body) {
+    const QByteArray head = BodyCodec::DecompressPrefix(body, HeaderSize + RecordHeaderSize);
+    if (head.size() < HeaderSize + RecordHeaderSize) {
+        checkHeader(head);
+        StreamReader::fail("a record is cut off");
+    }
+    StreamReader in(checkHeader(head));
+    if (in.u32() != PlainTextRecord)
+        StreamReader::fail("the text does not come first");
+    const qint64 wanted = HeaderSize + RecordHeaderSize + qint64(in.u32());
+    if (wanted > std::numeric_limits<qint32>::max())
+        StreamReader::fail("a record runs beyond the end");
+    const QByteArray start = BodyCodec::DecompressPrefix(body, qsizetype(wanted));
+    if (start.size() < wanted)
+        StreamReader::fail("a record runs beyond the end");
+    return decodeUtf8(QByteArrayView(start).sliced(HeaderSize + RecordHeaderSize));
+}
+
+void AddPicture(QTextDocument& doc, const QString& name, const QByteArray& bytes) {
+    doc.addResource(QTextDocument::ImageResource, QUrl(name), bytes);
+    QVariantHash kept = doc.property(PictureBytesProperty).toHash();
+    kept.insert(name, bytes);
+    doc.setProperty(PictureBytesProperty, kept);
+}
+
+}  // namespace DocumentStream

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QTextFormat>
+
+// Item tags: the text attached to an item of a document (a hyperlink's target, a bookmark's
+// tag). This build always keeps tags as texts (the designed rvoTagsArePChars), so a tag is a
+// copy of its text and the empty text is the empty tag.
+namespace ItemTags {
+
+// Char-format property (QString) holding a bookmark's tag; the bookmark's name is the format's
+// anchor name (QTextCharFormat::setAnchorNames). Stored with the document (DocumentStream).
+inline constexpr int BookmarkTagProperty = QTextFormat::UserProperty + 1;
+
+QString TagFromText(const QString& text);
+QString TagToText(const QString& tag);
+
+}  // namespace ItemTags
