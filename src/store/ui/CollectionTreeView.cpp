@@ -16,6 +16,13 @@ CollectionTreeView::CollectionTreeView(QWidget* parent) : QTreeView(parent) {
     setDropIndicatorShown(false);
 }
 
+void CollectionTreeView::expandMany(const QModelIndexList& indexes) {
+    // With a layout pending, expand() only records the node; the layout then runs once.
+    scheduleDelayedItemsLayout();
+    for (const QModelIndex& index : indexes) expand(index);
+    executeDelayedItemsLayout();
+}
+
 bool CollectionTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     // Only label editing is asked about; the base class also sees every click through here.
     if (state() != EditingState && (trigger & editTriggers()) && editingAllowed &&

@@ -20,6 +20,8 @@ public:
     std::function<bool(const QPoint& pos)> dragOver;
     std::function<void(const QPoint& pos)> dragDrop;
 
+    // Expands many nodes with one layout afterwards instead of one per node.
+    void expandMany(const QModelIndexList& indexes);
     // Starts in-place editing of a label, as the tree does on a slow second click.
     bool startEditing(const QModelIndex& index) { return edit(index, AllEditTriggers, nullptr); }
 

@@ -205,7 +205,7 @@ void TreeCommands::tv1Expanded(const QModelIndex& index) {
     TreeNode* node = m_p.model->nodeAt(index);
     if (!node)
         return;
-    if (m_shownOnce && m_shownOnce() && !m_p.gate->Allows(node->id)) {
+    if (!m_gateChecked && m_shownOnce && m_shownOnce() && !m_p.gate->Allows(node->id)) {
         m_p.tv1->collapse(index);
         return;
     }
@@ -219,20 +219,27 @@ void TreeCommands::tv1Collapsed(const QModelIndex& index) {
 }
 
 void TreeCommands::Exp1Click() {
+    // Passwords are asked first, in tree order; a refused branch stays closed as a whole.
+    QModelIndexList allowed;
+    collectExpandable(QModelIndex(), &allowed);
     m_p.tv1->setUpdatesEnabled(false);
-    expandBranch(QModelIndex());
+    m_gateChecked = true;
+    m_p.tv1->expandMany(allowed);
+    m_gateChecked = false;
     m_p.tv1->setUpdatesEnabled(true);
     m_p.tree->RefreshLeafIcons();
 }
 
-void TreeCommands::expandBranch(const QModelIndex& parent) {
+void TreeCommands::collectExpandable(const QModelIndex& parent, QModelIndexList* allowed) {
     for (int row = 0; row < m_p.model->rowCount(parent); ++row) {
         const QModelIndex child = m_p.model->index(row, 0, parent);
         if (m_p.model->rowCount(child) == 0)
             continue;
-        m_p.tv1->expand(child);  // a refused password collapses it again
-        if (m_p.tv1->isExpanded(child))
-            expandBranch(child);
+        // An open node was let in already; it is not asked again.
+        if (!m_p.tv1->isExpanded(child) && !m_p.gate->Allows(m_p.model->nodeAt(child)->id))
+            continue;
+        allowed->append(child);
+        collectExpandable(child, allowed);
     }
 }
 
@@ -249,12 +256,16 @@ void TreeCommands::Stroe1Click() {
 }
 
 void TreeCommands::ExpandOpenRoots() {
+    QModelIndexList open;
     for (int row = 0; row < m_p.model->rowCount(); ++row) {
         const QModelIndex top = m_p.model->index(row, 0);
+        if (m_p.model->rowCount(top) == 0)
+            continue;  // a leaf shows nothing more when expanded
         const auto node = m_p.db->readNode(m_p.model->nodeAt(top)->id);
         if (node && node->password.isEmpty())
-            m_p.tv1->expand(top);
+            open.append(top);
     }
+    m_p.tv1->expandMany(open);
 }
 
 void TreeCommands::tv1MouseUp(bool byMouse, const QPoint& pos, const QPoint& globalPos) {

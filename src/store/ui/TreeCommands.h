@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QModelIndexList>
 #include <QObject>
 #include <QPoint>
 #include <functional>
@@ -13,7 +14,6 @@ class PasswordGate;
 class Prompter;
 class QAction;
 class QMenu;
-class QModelIndex;
 class QTextEdit;
 class QWidget;
 struct TreeNode;
@@ -75,7 +75,7 @@ private:
     void moveBefore(TreeNode* node, TreeNode* target);
     void moveIntoFirst(TreeNode* node, TreeNode* target);
     void showBranchIcon(TreeNode* node);
-    void expandBranch(const QModelIndex& parent);
+    void collectExpandable(const QModelIndex& parent, QModelIndexList* allowed);
     void countChanged();
 
     Parts m_p;
@@ -85,7 +85,7 @@ private:
     QMenu* m_pm1 = nullptr;
     QAction* m_paste1 = nullptr;
     bool m_inPopup = false;
-    bool m_vetoing = false;
+    bool m_gateChecked = false;  // expansions of a bulk expand were asked about already
     int m_contextId = 0;
     int m_cutId = 0;
 };

@@ -1,0 +1,42 @@
+#include "BenchCollection.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <map>
+
+#include "store/CollectionDb.h"
+#include "store/SqliteDb.h"
+
+QString collectionOf(int nodes) {
+    static std::map<int, QString> made;
+    if (auto it = made.find(nodes); it != made.end())
+        return it->second;
+    const QString path = QDir::temp().filePath(QStringLiteral("folionest-bench-%1.fnd").arg(nodes));
+    QFile::remove(path);
+    CollectionDb::createEmpty(path);
+    SqliteDb db(path, SqliteDb::Mode::ReadWrite);
+    QRandomGenerator random(42);
+    db.exec("BEGIN");
+    Statement insert = db.prepare("INSERT INTO Node (ID, PID, Caption) VALUES (?1, ?2, ?3)");
+    for (int id = 1; id <= nodes; ++id) {
+        const int pid = (id <= 20 || random.bounded(50) == 0) ? 0 : random.bounded(1, id);
+        QString caption;
+        const int length = random.bounded(10, 61);
+        for (int i = 0; i < length; ++i) caption += QChar('a' + random.bounded(26));
+        insert.bind(1, id).bind(2, pid).bind(3, caption).run();
+    }
+    db.exec("COMMIT");
+    made[nodes] = path;
+    return path;
+}
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "folionest_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication instance(argc, argv);
+    return instance;
+}
