@@ -1,0 +1,597 @@
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+#include "cli/CliCommands.h"
+#include "config/AppPaths.h"
+#include "config/Windows1252.h"
+#include "documents/BodyCodec.h"
+#include "documents/DocumentStream.h"
+#include "documents/PasswordHash.h"
+#include "documents/PasswordScrambler.h"
+#include "store/CollectionDb.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+const QString kScrambleKey = QStringLiteral("Test Lattice");
+
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments,
+             QString input = QString()) {
+    CliRun run;
+    QTextStream in(&input, QIODevice::ReadOnly);
+    QTextStream out(&run.out);
+    QTextStream err(&run.err);
+    CliCommands cli(out, err);
+    cli.setInput(in, false);
+    run.status =
+        cli.run(QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments,
+                QStringLiteral("/nonexistent-program-folder"));
+    return run;
+}
+
+// The real executable on the folder, with no display and no platform chosen.
+CliRun runExecutable(const TempProgramFolder& folder, const QStringList& arguments,
+                     const QByteArray& input = QByteArray()) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QLatin1String(name));
+    process.setProcessEnvironment(environment);
+    process.start(
+        QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"),
+        QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    CliRun run;
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QString inputFile(const TempProgramFolder& folder, const QString& name, const QByteArray& bytes) {
+    folder.writeFile(QStringLiteral("in/") + name, bytes);
+    return folder.path(QStringLiteral("in/") + name);
+}
+
+int addNode(const TempProgramFolder& folder, int pid = 0) {
+    return CollectionDb(folder.dataFile()).insertNode(pid, QStringLiteral("node"));
+}
+
+std::optional<QByteArray> bodyOf(const TempProgramFolder& folder, int id) {
+    return CollectionDb(folder.dataFile()).readBody(id);
+}
+
+QString passwordOf(const TempProgramFolder& folder, int id) {
+    return CollectionDb(folder.dataFile()).readNode(id)->password;
+}
+
+void setPassword(const TempProgramFolder& folder, int id, const QString& stored) {
+    CollectionDb(folder.dataFile()).setPassword(id, stored);
+}
+
+QByteArray documentStream(const QString& plain, const QString& bold) {
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    cursor.insertText(plain);
+    QTextCharFormat strong;
+    strong.setFontWeight(QFont::Bold);
+    cursor.insertText(bold, strong);
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("next"));
+    return DocumentStream::Save(document);
+}
+
+bool isBold(QTextDocument& document, const QString& word) {
+    const QTextCursor found = document.find(word);
+    return !found.isNull() && found.charFormat().fontWeight() == QFont::Bold;
+}
+
+bool matches(const QString& stored, const QString& typed) {
+    return VerifyPassword(stored, typed, kScrambleKey).check == PasswordCheck::Match;
+}
+
+}  // namespace
+
+class TestCliDocuments : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void newAddsNode_data();
+    void newAddsNode();
+    void putThenCat_data();
+    void putThenCat();
+    void putCompressesAtConfiguredLevel_data();
+    void putCompressesAtConfiguredLevel();
+    void putRefusalLeavesCollectionUntouched_data();
+    void putRefusalLeavesCollectionUntouched();
+    void catOfStoredBody_data();
+    void catOfStoredBody();
+    void passwordGuardsCatAndPut_data();
+    void passwordGuardsCatAndPut();
+    void passwdSetsChangesAndRemoves_data();
+    void passwdSetsChangesAndRemoves();
+    void writingRefusedWhileProgramRuns_data();
+    void writingRefusedWhileProgramRuns();
+    void builtExecutableWithoutDisplay();
+
+private:
+    QTemporaryDir m_runtime;
+};
+
+void TestCliDocuments::initTestCase() {
+    // The instance lock lives in the runtime folder: keep the user's real lock out of reach.
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+}
+
+void TestCliDocuments::newAddsNode_data() {
+    QTest::addColumn<QString>("pid");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QString>("tree");  // the tree afterwards; node 3 is the new one
+    const QString before = QStringLiteral("1\ttop\n  2\tchild\n");
+    QTest::newRow("top level") << "0"
+                               << "Neu ü" << 0 << "" << before + "3\tNeu ü\n";
+    QTest::newRow("under a parent, first among its children") << "1"
+                                                              << "sub" << 0 << ""
+                                                              << "1\ttop\n  3\tsub\n  2\tchild\n";
+    QTest::newRow("under a child") << "2"
+                                   << "deep" << 0 << "" << before + "    3\tdeep\n";
+    QTest::newRow("parent that does not exist") << "7"
+                                                << "x" << 1 << "folionest-cli: there is no node 7\n"
+                                                << before;
+    QTest::newRow("parent not a number") << "one"
+                                         << "x" << 2 << "one is not a node ID" << before;
+    QTest::newRow("negative parent") << "-1"
+                                     << "x" << 2 << "-1 is not a node ID" << before;
+    QTest::newRow("empty caption") << "0"
+                                   << "" << 2 << "the caption is empty" << before;
+}
+
+void TestCliDocuments::newAddsNode() {
+    QFETCH(QString, pid);
+    QFETCH(QString, caption);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QFETCH(QString, tree);
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    insertRowWithId(folder.dataFile(), 1, 0, QStringLiteral("top"));
+    insertRowWithId(folder.dataFile(), 2, 1, QStringLiteral("child"));
+
+    const CliRun run = runOn(folder, {QStringLiteral("new"), QStringLiteral("--"), pid, caption});
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, status == 0 ? QStringLiteral("3\n") : QString());
+    QVERIFY2(err.isEmpty() ? run.err.isEmpty() : run.err.contains(err), qPrintable(run.err));
+    QCOMPARE(runOn(folder, {QStringLiteral("tree")}).out, tree);
+}
+
+void TestCliDocuments::putThenCat_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");  // what cat prints and the stored document holds
+    QTest::addColumn<QString>("bold");  // a word stored in bold; empty: none
+    const QString umlauts = QStringLiteral("Grüße € “quoted”\nzweite Zeile\n");
+    QTest::newRow("UTF-8 text") << "a.txt" << umlauts.toUtf8() << umlauts << "";
+    QTest::newRow("UTF-8 text with byte order mark")
+        << "a.txt" << QByteArray("\xEF\xBB\xBF") + umlauts.toUtf8() << umlauts << "";
+    QTest::newRow("Windows-1252 text") << "a.txt" << Windows1252::Encode(umlauts) << umlauts << "";
+    QTest::newRow("line ends CR LF") << "a" << QByteArray("one\r\ntwo\r\n") << "one\ntwo\n"
+                                     << "";
+    QTest::newRow("empty text") << "empty.txt" << QByteArray() << ""
+                                << "";
+    QTest::newRow("text that mentions a tag stays text")
+        << "tag.txt" << QByteArray("<b>not bold</b>") << "<b>not bold</b>"
+        << "";
+    QTest::newRow("HTML by its extension")
+        << "page.html" << QByteArray("<html><body><p>Hello <b>strong</b> world</p><p>two</p>")
+        << "Hello strong world\ntwo"
+        << "strong";
+    QTest::newRow("HTML in Windows-1252")
+        << "page.htm" << QByteArray("<p>caf\xE9 \x80</p>") << "café €"
+        << "";
+    QTest::newRow("HTML by its first tag")
+        << "page.txt" << QByteArray("\n <!DOCTYPE html><html><body><p>found <b>here</b></p>")
+        << "found here"
+        << "here";
+    const QByteArray stream = documentStream(QStringLiteral("plain "), QStringLiteral("strong"));
+    QTest::newRow("document stream file") << "doc.fdoc" << stream << "plain strong\nnext"
+                                          << "strong";
+    QTest::newRow("document stream file by its header")
+        << "doc.bin" << stream << "plain strong\nnext"
+        << "strong";
+}
+
+void TestCliDocuments::putThenCat() {
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(QString, bold);
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    const int id = addNode(folder);
+    const QString file = inputFile(folder, fileName, bytes);
+
+    const CliRun put = runOn(folder, {QStringLiteral("put"), QString::number(id), file});
+    QCOMPARE(put.err, QString());
+    QCOMPARE(put.out, QString());
+    QCOMPARE(put.status, 0);
+    const CliRun cat = runOn(folder, {QStringLiteral("cat"), QString::number(id)});
+    QCOMPARE(cat.err, QString());
+    QCOMPARE(cat.out, text);
+    QCOMPARE(cat.status, 0);
+
+    // The formatted part holds the same document the plain-text record describes.
+    const QByteArray stored = BodyCodec::DecompressStream(bodyOf(folder, id).value());
+    QTextDocument document;
+    DocumentStream::Load(stored, document);
+    QCOMPARE(document.toPlainText(), text);
+    if (!bold.isEmpty())
+        QVERIFY(isBold(document, bold));
+    if (fileName.startsWith(QLatin1String("doc.")))
+        QCOMPARE(stored, bytes);
+}
+
+void TestCliDocuments::putCompressesAtConfiguredLevel_data() {
+    QTest::addColumn<QByteArray>("config");  // config.ini; empty: none
+    QTest::addColumn<int>("level");
+    QTest::addColumn<quint8>("zlibFlags");  // second byte of the zlib stream
+    QTest::newRow("no config.ini") << QByteArray() << 2 << quint8(0x9C);
+    QTest::newRow("no key") << QByteArray("[Option]\nUseUnicode=1\n") << 2 << quint8(0x9C);
+    QTest::newRow("0 none") << QByteArray("[Option]\nCompressLevel=0\n") << 0 << quint8(0x01);
+    QTest::newRow("1 fastest") << QByteArray("[Option]\nCompressLevel=1\n") << 1 << quint8(0x01);
+    QTest::newRow("2 default") << QByteArray("[Option]\nCompressLevel=2\n") << 2 << quint8(0x9C);
+    QTest::newRow("3 maximum") << QByteArray("[option]\ncompresslevel=3\n") << 3 << quint8(0xDA);
+    QTest::newRow("7 reads as 2") << QByteArray("[Option]\nCompressLevel=7\n") << 2 << quint8(0x9C);
+    QTest::newRow("-1 reads as 2")
+        << QByteArray("[Option]\nCompressLevel=-1\n") << 2 << quint8(0x9C);
+    QTest::newRow("no number reads as 2")
+        << QByteArray("[Option]\nCompressLevel=max\n") << 2 << quint8(0x9C);
+}
+
+void TestCliDocuments::putCompressesAtConfiguredLevel() {
+    QFETCH(QByteArray, config);
+    QFETCH(int, level);
+    QFETCH(quint8, zlibFlags);
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    if (!config.isEmpty())
+        folder.writeFile(QStringLiteral("config.ini"), config);
+    const int id = addNode(folder);
+    const QString file = inputFile(folder, QStringLiteral("a.txt"),
+                                   QByteArray("Levels of compression. ", 23).repeated(3000));
+
+    QCOMPARE(runOn(folder, {QStringLiteral("put"), QString::number(id), file}).status, 0);
+    const QByteArray body = bodyOf(folder, id).value();
+    const QByteArray stream = BodyCodec::DecompressStream(body);
+    QCOMPARE(body, BodyCodec::CompressStream(stream, level));
+    QCOMPARE(quint8(body[5]), zlibFlags);
+    if (level == 0)
+        QVERIFY(body.size() > stream.size());
+    // Storing a document never writes the settings.
+    QCOMPARE(folder.readFile(QStringLiteral("config.ini")), config);
+    QCOMPARE(QFile::exists(folder.path(QStringLiteral("config.ini"))), !config.isEmpty());
+}
+
+void TestCliDocuments::putRefusalLeavesCollectionUntouched_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("fileName");  // under in/; empty: the file does not exist
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QByteArray stream = documentStream(QStringLiteral("a "), QStringLiteral("b"));
+    QTest::newRow("no such node") << "9"
+                                  << "a.txt" << QByteArray("text") << 1 << "there is no node 9";
+    QTest::newRow("ID not a number") << "x1"
+                                     << "a.txt" << QByteArray("text") << 2 << "x1 is not a node ID";
+    QTest::newRow("ID 0") << "0"
+                          << "a.txt" << QByteArray("text") << 2 << "0 is not a node ID";
+    QTest::newRow("missing file") << "1"
+                                  << "" << QByteArray() << 1 << "no such file";
+    QTest::newRow("folder instead of a file") << "1"
+                                              << "dir/x" << QByteArray() << 1 << "not a file";
+    QTest::newRow("binary file") << "1"
+                                 << "a.png" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << 1
+                                 << "is neither text, HTML nor a document file";
+    QTest::newRow("document file cut off")
+        << "1"
+        << "a.fdoc" << stream.left(stream.size() - 3) << 1 << "is not a readable document";
+    QTest::newRow("document file of garbage")
+        << "1"
+        << "a.fdoc" << QByteArray("FNDOC\r\n\x1a\x07\x00\x00\x00garbage", 18) << 1
+        << "is not a readable document";
+    QTest::newRow("text named as a document file")
+        << "1"
+        << "a.fdoc" << QByteArray("just text") << 1 << "is not a readable document";
+}
+
+void TestCliDocuments::putRefusalLeavesCollectionUntouched() {
+    QFETCH(QString, id);
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    const int node = addNode(folder);
+    CollectionDb(folder.dataFile())
+        .writeBody(node, BodyCodec::CompressStream(documentStream("old ", "body"), 2));
+    QString file = folder.path(QStringLiteral("in/missing.txt"));
+    if (fileName == QLatin1String("dir/x"))
+        QVERIFY(QDir().mkpath(file = folder.path(QStringLiteral("in/dir.txt"))));
+    else if (!fileName.isEmpty())
+        file = inputFile(folder, fileName, bytes);
+    const QByteArray before = folder.readFile(QStringLiteral("data/data.fnd"));
+
+    const CliRun run = runOn(folder, {QStringLiteral("put"), id, file});
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.startsWith(QLatin1String("folionest-cli: ")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(folder.readFile(QStringLiteral("data/data.fnd")), before);
+}
+
+void TestCliDocuments::catOfStoredBody_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QByteArray>("body");  // stored as node 1's body; empty: NULL
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QByteArray good = BodyCodec::CompressStream(documentStream("kept ", "text"), 2);
+    QByteArray negative = good;
+    negative[3] = char(0x80);
+    QTest::newRow("no body prints nothing") << "1" << QByteArray() << 0 << ""
+                                            << "";
+    QTest::newRow("document") << "1" << good << 0 << "kept text\nnext"
+                              << "";
+    QTest::newRow("body cut off")
+        << "1" << good.left(good.size() / 2) << 1 << ""
+        << "folionest-cli: node 1 has a damaged body: the body holds less data than its header "
+           "says\n";
+    QTest::newRow("negative length") << "1" << negative << 1 << ""
+                                     << "folionest-cli: node 1 has a damaged body: the body's "
+                                        "length is negative\n";
+    QTest::newRow("sound container, no document")
+        << "1" << BodyCodec::CompressStream("plain bytes, no stream header", 2) << 1 << ""
+        << "folionest-cli: node 1 has a damaged body: ";
+    QTest::newRow("no such node") << "2" << good << 1 << ""
+                                  << "folionest-cli: there is no node 2\n";
+}
+
+void TestCliDocuments::catOfStoredBody() {
+    QFETCH(QString, id);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    addNode(folder);
+    if (!body.isEmpty())
+        CollectionDb(folder.dataFile()).writeBody(1, body);
+
+    const CliRun run = runOn(folder, {QStringLiteral("cat"), id});
+    QCOMPARE(run.out, out);
+    QVERIFY2(err.isEmpty() ? run.err.isEmpty() : run.err.startsWith(err), qPrintable(run.err));
+    QCOMPARE(run.status, status);
+}
+
+void TestCliDocuments::passwordGuardsCatAndPut_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("stored");  // hash, scrambled or damaged; the password is "s3cret"
+    QTest::addColumn<QStringList>("given");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    const QStringList none;
+    const QStringList wrong{"--password", "S3cret"};
+    const QStringList right{"--password=s3cret"};
+    const QString isProtected =
+        "folionest-cli: node 1 is protected by a password; give it with "
+        "--password\n";
+    const QString wrongOne = "folionest-cli: wrong password for node 1\n";
+    const QString damaged =
+        "folionest-cli: the stored password of node 1 is damaged; it cannot be checked\n";
+    for (const char* command : {"cat", "put"}) {
+        QTest::addRow("%s hash, none given", command)
+            << command << "hash" << none << 1 << isProtected;
+        QTest::addRow("%s hash, wrong", command) << command << "hash" << wrong << 1 << wrongOne;
+        QTest::addRow("%s hash, right", command) << command << "hash" << right << 0 << "";
+        QTest::addRow("%s scrambled, wrong", command)
+            << command << "scrambled" << wrong << 1 << wrongOne;
+        QTest::addRow("%s scrambled, right", command) << command << "scrambled" << right << 0 << "";
+        QTest::addRow("%s damaged", command) << command << "damaged" << right << 1 << damaged;
+    }
+    QTest::newRow("tree takes none")
+        << "tree"
+        << "hash" << right << 2
+        << "folionest-cli: tree takes no --password\nTry 'folionest-cli --help'.\n";
+}
+
+void TestCliDocuments::passwordGuardsCatAndPut() {
+    QFETCH(QString, command);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, given);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    folder.writeFile(QStringLiteral("config.ini"),
+                     "[Option]\nScrambleKey=" + kScrambleKey.toUtf8());
+    const int id = addNode(folder);
+    const QString password = stored == QLatin1String("hash") ? HashPassword("s3cret")
+                             : stored == QLatin1String("scrambled")
+                                 ? ScramblePassword("s3cret", kScrambleKey)
+                                 : QStringLiteral("zz");
+    setPassword(folder, id, password);
+    CollectionDb(folder.dataFile())
+        .writeBody(id, BodyCodec::CompressStream(documentStream("secret ", "words"), 2));
+    const QByteArray before = folder.readFile(QStringLiteral("data/data.fnd"));
+    const QString file = inputFile(folder, QStringLiteral("new.txt"), "replaced");
+
+    QStringList arguments{command};
+    if (command != QLatin1String("tree"))
+        arguments << QString::number(id);
+    if (command == QLatin1String("put"))
+        arguments << file;
+    const CliRun run = runOn(folder, given + arguments);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.status, status);
+    const bool catDone = command == QLatin1String("cat") && status == 0;
+    QCOMPARE(run.out, catDone ? QStringLiteral("secret words\nnext") : QString());
+    if (command != QLatin1String("put") || status != 0) {
+        QCOMPARE(folder.readFile(QStringLiteral("data/data.fnd")), before);
+        return;
+    }
+    QCOMPARE(DocumentStream::PlainTextOfBody(bodyOf(folder, id).value()),
+             QStringLiteral("replaced"));
+    // A write with the right password replaces the old scrambled form by a hash.
+    const QString now = passwordOf(folder, id);
+    QCOMPARE(now == password, stored == QLatin1String("hash"));
+    QVERIFY(now.startsWith(QLatin1String("$argon2id$")));
+    QVERIFY(matches(now, QStringLiteral("s3cret")));
+}
+
+void TestCliDocuments::passwdSetsChangesAndRemoves_data() {
+    QTest::addColumn<bool>("protectedBefore");  // the password is "old pass"
+    QTest::addColumn<QStringList>("given");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QString>("after");  // the password afterwards; empty: none
+    const QStringList none;
+    const QStringList old{"--password", "old pass"};
+    const QString sixteen = QStringLiteral("0123456789abcdef");
+    QTest::newRow("set") << false << none << "fresh\n"
+                         << 0 << ""
+                         << "fresh";
+    QTest::newRow("set, last line without line end") << false << none << "fresh" << 0 << ""
+                                                     << "fresh";
+    QTest::newRow("set, CR LF line end") << false << none << "fresh\r\nrest\n"
+                                         << 0 << ""
+                                         << "fresh";
+    QTest::newRow("set, blanks and letters beyond ASCII") << false << none << " pässwört ✓ \n"
+                                                          << 0 << ""
+                                                          << " pässwört ✓ ";
+    QTest::newRow("set, 16 characters") << false << none << sixteen + "\n" << 0 << "" << sixteen;
+    QTest::newRow("17 characters refused")
+        << false << none << sixteen + "g\n"
+        << 1 << "folionest-cli: the password is longer than 16 characters\n"
+        << "";
+    QTest::newRow("no input at all")
+        << true << old << "" << 1 << "folionest-cli: no password line on standard input\n"
+        << "old pass";
+    QTest::newRow("change with the old one") << true << old << "new one\n"
+                                             << 0 << ""
+                                             << "new one";
+    QTest::newRow("change without the old one")
+        << true << none << "new one\n"
+        << 1 << "folionest-cli: node 1 is protected by a password; give it with --password\n"
+        << "old pass";
+    QTest::newRow("change with a wrong old one")
+        << true << QStringList{"--password", "old"} << "new one\n"
+        << 1 << "folionest-cli: wrong password for node 1\n"
+        << "old pass";
+    QTest::newRow("remove with the old one") << true << old << "\n"
+                                             << 0 << ""
+                                             << "";
+    QTest::newRow("remove without the old one")
+        << true << none << "\n"
+        << 1 << "folionest-cli: node 1 is protected by a password; give it with --password\n"
+        << "old pass";
+}
+
+void TestCliDocuments::passwdSetsChangesAndRemoves() {
+    QFETCH(bool, protectedBefore);
+    QFETCH(QStringList, given);
+    QFETCH(QString, input);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QFETCH(QString, after);
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    const int id = addNode(folder);
+    if (protectedBefore)
+        setPassword(folder, id, HashPassword(QStringLiteral("old pass")));
+
+    const CliRun run = runOn(folder, QStringList{"passwd", QString::number(id)} + given, input);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.status, status);
+    const QString stored = passwordOf(folder, id);
+    if (after.isEmpty()) {
+        QCOMPARE(stored, QString());
+        return;
+    }
+    QVERIFY2(stored.startsWith(QLatin1String("$argon2id$")), qPrintable(stored));
+    QVERIFY(matches(stored, after));
+    QVERIFY(!matches(stored, after + QLatin1Char('x')));
+}
+
+void TestCliDocuments::writingRefusedWhileProgramRuns_data() {
+    QTest::addColumn<QStringList>("arguments");  // node 1 exists; in/a.txt is a text file
+    QTest::addColumn<bool>("writes");
+    QTest::newRow("new") << QStringList{"new", "0", "x"} << true;
+    QTest::newRow("put") << QStringList{"put", "1", "in/a.txt"} << true;
+    QTest::newRow("passwd") << QStringList{"passwd", "1"} << true;
+    QTest::newRow("cat reads") << QStringList{"cat", "1"} << false;
+}
+
+void TestCliDocuments::writingRefusedWhileProgramRuns() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, writes);
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    addNode(folder);
+    CollectionDb(folder.dataFile())
+        .writeBody(1, BodyCodec::CompressStream(documentStream("was ", "here"), 2));
+    arguments.replaceInStrings(QStringLiteral("in/a.txt"), inputFile(folder, "a.txt", "text"));
+    const QByteArray before = folder.readFile(QStringLiteral("data/data.fnd"));
+
+    QLockFile program(AppPaths::instanceLockPath());
+    QVERIFY(program.tryLock(0));
+    const CliRun run = runOn(folder, arguments, QStringLiteral("pw\n"));
+    QCOMPARE(run.status, writes ? 1 : 0);
+    QCOMPARE(run.err, writes
+                          ? QStringLiteral("folionest-cli: Folionest is running; close it before "
+                                           "changing the collection.\n")
+                          : QString());
+    QCOMPARE(folder.readFile(QStringLiteral("data/data.fnd")), before);
+    program.unlock();
+    QCOMPARE(runOn(folder, arguments, QStringLiteral("pw\n")).status, 0);
+}
+
+void TestCliDocuments::builtExecutableWithoutDisplay() {
+    // The executable takes every argument as its own, also those Qt would read as its options.
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    const QString text = QStringLiteral("über den Wolken\n");
+    const QString file = inputFile(folder, QStringLiteral("a.txt"), text.toUtf8());
+    const CliRun added = runExecutable(folder, {"new", "0", "--", "-reverse"});
+    QCOMPARE(added.err, QString());
+    QCOMPARE(added.out, QStringLiteral("1\n"));
+    QCOMPARE(added.status, 0);
+
+    const CliRun passwd = runExecutable(folder, {"passwd", "1"}, "piped pw\n");
+    QCOMPARE(passwd.err, QString());
+    QCOMPARE(passwd.status, 0);
+    const CliRun put = runExecutable(folder, {"put", "1", file, "--password", "piped pw"});
+    QCOMPARE(put.err, QString());
+    QCOMPARE(put.status, 0);
+    const CliRun cat = runExecutable(folder, {"--password", "piped pw", "cat", "1"});
+    QCOMPARE(cat.err, QString());
+    QCOMPARE(cat.out, text);
+    QCOMPARE(cat.status, 0);
+    QCOMPARE(runExecutable(folder, {"tree"}).out, QStringLiteral("1\t-reverse\n"));
+    QCOMPARE(runExecutable(folder, {"cat", "1"}).status, 1);
+}
+
+QTEST_MAIN(TestCliDocuments)
+#include "tst_clidocuments.moc"
