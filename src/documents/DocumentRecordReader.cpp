@@ -222,8 +222,11 @@ void DocumentRecordReader::readTable(StreamReader& in, Pass& pass, QTextCursor* 
         for (qsizetype i = 0; i < count; ++i) readContent(in, pass, nullptr, true, depth + 1);
         return;
     }
-    QTextTable* table = cursor->insertTable(int(rows), int(columns),
-                                            m_formats[format].toFrameFormat().toTableFormat());
+    QTextTableFormat tableFormat = m_formats[format].toFrameFormat().toTableFormat();
+    // Qt's layout crashes on more header rows than rows (a table that lost rows can have them).
+    if (tableFormat.headerRowCount() > rows)
+        tableFormat.setHeaderRowCount(int(rows));
+    QTextTable* table = cursor->insertTable(int(rows), int(columns), tableFormat);
     for (const Cell& cell : cells)
         if (cell.rowSpan > 1 || cell.columnSpan > 1)
             table->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
