@@ -1,0 +1,281 @@
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QtTest>
+#include <vector>
+
+#include "documents/BodyCodec.h"
+#include "documents/DocumentStream.h"
+#include "store/CollectionDb.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+constexpr int kRounds = 40;
+
+// One text file a node is given; its first line names it.
+struct Version {
+    QString file;
+    QString text;
+};
+
+struct Node {
+    int id = 0;
+    std::vector<Version> versions;
+    int stored = -1;     // index of the version the body holds
+    qint64 putMs = 0;    // how long a whole put of this node took
+    qint64 writeMs = 0;  // of which with a hot journal: while the file itself changes
+};
+
+// Lines of random words, about size bytes, starting with the label.
+QByteArray wordText(const QString& label, int size, quint32 seed) {
+    QRandomGenerator generator(seed);
+    QByteArray text = label.toUtf8() + '\n';
+    text.reserve(size + 16);
+    int line = 0;
+    while (text.size() < size) {
+        const int length = 2 + int(generator.bounded(9));
+        for (int i = 0; i < length; ++i) text.append(char('a' + generator.bounded(26)));
+        line += length + 1;
+        text.append(line > 72 ? '\n' : ' ');
+        if (line > 72)
+            line = 0;
+    }
+    return text;
+}
+
+// True when the rollback journal is hot: its header is complete, which the engine writes only
+// once it is about to change the database file itself. A journal without it is ignored.
+bool journalIsHot(const QString& journal) {
+    static const QByteArray magic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    QFile file(journal);
+    return file.open(QIODevice::ReadOnly) && file.read(8) == magic;
+}
+
+// How one run of "put" ended.
+struct PutEnd {
+    bool completed = false;   // exited by itself with status 0
+    bool hotJournal = false;  // killed while it changed the database file
+    qint64 elapsedMs = 0;
+    qint64 journalMs = -1;  // when the journal became hot; -1: never seen
+};
+
+class PutRun {
+public:
+    PutRun(const TempProgramFolder& folder, const Node& node, int version)
+        : m_journal(folder.dataFile() + QStringLiteral("-journal")) {
+        m_process.start(
+            QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"),
+            {QStringLiteral("--folder"), folder.paths().programFolder(), QStringLiteral("put"),
+             QString::number(node.id), node.versions[size_t(version)].file});
+        m_clock.start();
+    }
+
+    // Waits until it changes the database file (its journal is hot) or the run ended.
+    void waitForJournal() {
+        while (m_end.journalMs < 0 && m_process.state() != QProcess::NotRunning) {
+            if (journalIsHot(m_journal))
+                m_end.journalMs = m_clock.elapsed();
+            else
+                m_process.waitForFinished(1);
+        }
+    }
+
+    // Lets it run for ms more (or to its end when negative), then kills it with SIGKILL.
+    PutEnd killAfter(int ms) {
+        if (m_process.state() != QProcess::NotRunning)
+            m_process.waitForFinished(ms);
+        m_process.kill();
+        m_process.waitForFinished(-1);
+        m_end.elapsedMs = m_clock.elapsed();
+        m_end.completed =
+            m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+        m_end.hotJournal = !m_end.completed && journalIsHot(m_journal);
+        m_errors = m_process.readAllStandardError();
+        return m_end;
+    }
+
+    const QByteArray& errors() const { return m_errors; }
+
+private:
+    QProcess m_process;
+    QElapsedTimer m_clock;
+    QString m_journal;
+    PutEnd m_end;
+    QByteArray m_errors;
+};
+
+// Recognises stored bodies as versions. A stream is loaded in full the first time it is seen;
+// the same bytes again are the same document.
+class VersionFinder {
+public:
+    // The index of the version the body holds; -1 with a reason when it holds none.
+    int versionOf(const Node& node, const QByteArray& body, QString& problem) {
+        try {
+            const QByteArray stream = BodyCodec::DecompressStream(body);
+            const QByteArray key = QCryptographicHash::hash(stream, QCryptographicHash::Sha256);
+            if (!m_known.contains(key))
+                m_known.insert(key, fullyDecoded(node, stream, problem));
+            return m_known.value(key);
+        } catch (const BodyError& e) {
+            problem = QString::fromUtf8(e.what());
+            return -1;
+        }
+    }
+
+private:
+    static int fullyDecoded(const Node& node, const QByteArray& stream, QString& problem) {
+        QTextDocument document;
+        DocumentStream::Load(stream, document);
+        const QString text = document.toPlainText();
+        if (DocumentStream::PlainText(stream) != text) {
+            problem = QStringLiteral("plain-text record and document differ");
+            return -1;
+        }
+        for (size_t i = 0; i < node.versions.size(); ++i)
+            if (node.versions[i].text == text)
+                return int(i);
+        problem = QStringLiteral("a document that was never written: %1...").arg(text.left(40));
+        return -1;
+    }
+
+    QHash<QByteArray, int> m_known;
+};
+
+}  // namespace
+
+class TestKillSafety : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void killedPutsLeaveOldOrNewDocument();
+
+private:
+    void addNodes(const TempProgramFolder& folder);
+    void storeFirstVersions(const TempProgramFolder& folder);
+    // Checks the whole collection after a run that wrote node, or failed to.
+    void verify(const TempProgramFolder& folder, Node& written, int before, int after,
+                const PutEnd& end);
+
+    QTemporaryDir m_runtime;
+    std::vector<Node> m_nodes;
+    VersionFinder m_finder;
+    int m_hotJournals = 0;
+    int m_completed = 0;
+    int m_killedBeforeWrite = 0;
+    int m_killedAfterCommit = 0;
+};
+
+void TestKillSafety::initTestCase() {
+    // The instance lock lives in the runtime folder: keep the user's real lock out of reach.
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+}
+
+void TestKillSafety::addNodes(const TempProgramFolder& folder) {
+    const int megabyte = 1024 * 1024;
+    const int sizes[] = {2 * megabyte, 5 * megabyte, 8 * megabyte};
+    CollectionDb collection(folder.dataFile());
+    for (int n = 0; n < 3; ++n) {
+        Node node;
+        node.id = collection.insertNode(0, QStringLiteral("node %1").arg(n));
+        for (int v = 0; v < 2; ++v) {
+            const QString label = QStringLiteral("node %1 version %2").arg(node.id).arg(v);
+            const QByteArray text = wordText(label, sizes[n] + v * megabyte / 4, 100 * n + v);
+            const QString name = QStringLiteral("in/%1-%2.txt").arg(node.id).arg(v);
+            folder.writeFile(name, text);
+            node.versions.push_back({folder.path(name), QString::fromLatin1(text)});
+        }
+        m_nodes.push_back(node);
+    }
+}
+
+void TestKillSafety::storeFirstVersions(const TempProgramFolder& folder) {
+    // Whole puts, timed: their durations set the range of the kill delays.
+    for (Node& node : m_nodes) {
+        PutRun run(folder, node, 0);
+        run.waitForJournal();
+        const PutEnd end = run.killAfter(-1);
+        QVERIFY2(end.completed, run.errors().constData());
+        node.putMs = end.elapsedMs;
+        node.writeMs = end.journalMs < 0 ? 0 : end.elapsedMs - end.journalMs;
+        node.stored = 0;
+        qInfo("node %d: put %lld ms, of which writing the file %lld ms", node.id, node.putMs,
+              node.writeMs);
+    }
+}
+
+void TestKillSafety::verify(const TempProgramFolder& folder, Node& written, int before, int after,
+                            const PutEnd& end) {
+    // Opening rolls a hot journal back, as the program's next start would.
+    CollectionDb collection(folder.dataFile());
+    QCOMPARE(collection.integrityProblems(), QStringList());
+    for (Node& node : m_nodes) {
+        const auto body = collection.readBody(node.id);
+        QVERIFY2(body, qPrintable(QStringLiteral("node %1 lost its body").arg(node.id)));
+        QString problem;
+        const int found = m_finder.versionOf(node, *body, problem);
+        QVERIFY2(found >= 0, qPrintable(QStringLiteral("node %1: %2").arg(node.id).arg(problem)));
+        if (&node != &written) {
+            QCOMPARE(found, node.stored);
+            continue;
+        }
+        QVERIFY(found == before || found == after);
+        if (end.completed)
+            QCOMPARE(found, after);
+        if (end.hotJournal)
+            QCOMPARE(found, before);
+        node.stored = found;
+    }
+}
+
+void TestKillSafety::killedPutsLeaveOldOrNewDocument() {
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    // Stored without compression: the body is as large as the text, so writing it takes long
+    // enough for kills to land inside the transaction.
+    folder.writeFile(QStringLiteral("config.ini"), "[Option]\nCompressLevel=0\n");
+    addNodes(folder);
+    storeFirstVersions(folder);
+    if (QTest::currentTestFailed())
+        return;
+
+    QRandomGenerator* random = QRandomGenerator::global();
+    for (int round = 0; round < kRounds; ++round) {
+        Node& node = m_nodes[size_t(round) % m_nodes.size()];
+        const int before = node.stored;
+        const int after = 1 - before;
+        // Opening the collection has rolled back what the last kill left.
+        QVERIFY(!journalIsHot(folder.dataFile() + QStringLiteral("-journal")));
+        PutRun run(folder, node, after);
+        // Half the kills at any moment of a put, half once it has begun to change the file.
+        // Both ranges reach a little beyond the end, so some puts complete or commit.
+        int delayMs = int(random->bounded(node.putMs * 5 / 4 + 1));
+        if (round % 2 == 1) {
+            run.waitForJournal();
+            delayMs = int(random->bounded(node.writeMs * 3 / 2 + 1));
+        }
+        const PutEnd end = run.killAfter(delayMs);
+        QVERIFY2(end.completed || run.errors().isEmpty(), run.errors().constData());
+        verify(folder, node, before, after, end);
+        if (QTest::currentTestFailed())
+            return;
+        m_completed += end.completed;
+        m_hotJournals += end.hotJournal;
+        m_killedBeforeWrite += !end.completed && !end.hotJournal && node.stored == before;
+        m_killedAfterCommit += !end.completed && node.stored == after;
+    }
+    qInfo(
+        "%d rounds: %d completed, %d killed while writing the file (hot journal), %d killed "
+        "before, %d after the commit",
+        kRounds, m_completed, m_hotJournals, m_killedBeforeWrite, m_killedAfterCommit);
+    // Kills that never met a write would prove nothing.
+    QVERIFY(m_hotJournals > 0);
+}
+
+QTEST_MAIN(TestKillSafety)
+#include "tst_killsafety.moc"
