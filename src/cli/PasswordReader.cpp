@@ -9,11 +9,12 @@
 
 namespace {
 
-// Keeps the terminal from echoing while it lives.
+// Keeps the terminal from echoing while it lives; what was typed before is dropped, as it was
+// shown.
 class EchoOff {
 public:
-    EchoOff() {
-        m_active = tcgetattr(STDIN_FILENO, &m_saved) == 0;
+    explicit EchoOff(bool wanted) {
+        m_active = wanted && tcgetattr(STDIN_FILENO, &m_saved) == 0;
         if (!m_active)
             return;
         termios quiet = m_saved;
@@ -22,7 +23,7 @@ public:
     }
     ~EchoOff() {
         if (m_active)
-            tcsetattr(STDIN_FILENO, TCSAFLUSH, &m_saved);
+            tcsetattr(STDIN_FILENO, TCSANOW, &m_saved);
     }
     EchoOff(const EchoOff&) = delete;
     EchoOff& operator=(const EchoOff&) = delete;
@@ -35,25 +36,32 @@ private:
 }  // namespace
 
 QString PasswordReader::readNew(int nodeId) {
-    const QString password = readLine(nodeId);
+    const EchoOff echoOff(m_terminal);
+    const QString password = m_terminal ? askTwice(nodeId) : readLine();
     if (password.size() > kMaxLength)
         throw CliFailure(
             QStringLiteral("the password is longer than %1 characters").arg(kMaxLength));
     return password;
 }
 
-QString PasswordReader::readLine(int nodeId) {
+QString PasswordReader::askTwice(int nodeId) {
+    m_prompt << "New password for node " << nodeId << " (empty: none): ";
+    m_prompt.flush();
+    const QString first = readLine();
+    m_prompt << "Once more: ";
+    m_prompt.flush();
+    if (readLine() != first)
+        throw CliFailure(QStringLiteral("the two entries differ; the password is unchanged"));
+    return first;
+}
+
+QString PasswordReader::readLine() {
     QString line;
-    bool read = false;
+    const bool read = m_in.readLineInto(&line);
     if (m_terminal) {
-        m_prompt << "New password for node " << nodeId << " (empty: none): ";
-        m_prompt.flush();
-        const EchoOff echoOff;
-        read = m_in.readLineInto(&line);
+        // The line end typed was not shown either.
         m_prompt << '\n';
         m_prompt.flush();
-    } else {
-        read = m_in.readLineInto(&line);
     }
     // No line at all is not an empty password: a script's missing input must not remove one.
     if (!read)

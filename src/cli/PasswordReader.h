@@ -5,7 +5,7 @@
 class QTextStream;
 
 // Reads a new node password: one line of input without its line end. On a terminal it asks for
-// it and does not show what is typed.
+// it twice and does not show what is typed, so a typing slip cannot lock the node for good.
 class PasswordReader {
 public:
     // The program's password dialogs take at most this many characters; a longer password could
@@ -15,11 +15,13 @@ public:
     PasswordReader(QTextStream& in, bool terminal, QTextStream& prompt)
         : m_in(in), m_terminal(terminal), m_prompt(prompt) {}
 
-    // Empty: the node is to have no password. Fails at the end of input or for a longer line.
+    // Empty: the node is to have no password. Fails at the end of input, for a longer line and
+    // for two different entries on a terminal.
     QString readNew(int nodeId);
 
 private:
-    QString readLine(int nodeId);
+    QString readLine();
+    QString askTwice(int nodeId);
 
     QTextStream& m_in;
     bool m_terminal;

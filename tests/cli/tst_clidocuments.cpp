@@ -28,14 +28,15 @@ struct CliRun {
     QString err;
 };
 
+// input: what standard input holds; terminal: as if a person typed it.
 CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments,
-             QString input = QString()) {
+             QString input = QString(), bool terminal = false) {
     CliRun run;
     QTextStream in(&input, QIODevice::ReadOnly);
     QTextStream out(&run.out);
     QTextStream err(&run.err);
     CliCommands cli(out, err);
-    cli.setInput(in, false);
+    cli.setInput(in, terminal);
     run.status =
         cli.run(QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments,
                 QStringLiteral("/nonexistent-program-folder"));
@@ -126,6 +127,8 @@ private slots:
     void passwordGuardsCatAndPut();
     void passwdSetsChangesAndRemoves_data();
     void passwdSetsChangesAndRemoves();
+    void passwdOnTerminalAsksTwice_data();
+    void passwdOnTerminalAsksTwice();
     void writingRefusedWhileProgramRuns_data();
     void writingRefusedWhileProgramRuns();
     void builtExecutableWithoutDisplay();
@@ -535,6 +538,43 @@ void TestCliDocuments::passwdSetsChangesAndRemoves() {
     QVERIFY2(stored.startsWith(QLatin1String("$argon2id$")), qPrintable(stored));
     QVERIFY(matches(stored, after));
     QVERIFY(!matches(stored, after + QLatin1Char('x')));
+}
+
+void TestCliDocuments::passwdOnTerminalAsksTwice_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("failure");  // the last line of standard error
+    QTest::addColumn<QString>("after");    // the password afterwards; empty: none
+    QTest::newRow("same twice") << "typed\ntyped\n"
+                                << 0 << ""
+                                << "typed";
+    QTest::newRow("two different entries")
+        << "typed\ntpyed\n"
+        << 1 << "folionest-cli: the two entries differ; the password is unchanged"
+        << "";
+    QTest::newRow("input ends after the first")
+        << "typed\n"
+        << 1 << "folionest-cli: no password line on standard input"
+        << "";
+}
+
+void TestCliDocuments::passwdOnTerminalAsksTwice() {
+    QFETCH(QString, input);
+    QFETCH(int, status);
+    QFETCH(QString, failure);
+    QFETCH(QString, after);
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    const int id = addNode(folder);
+
+    const CliRun run = runOn(folder, {"passwd", QString::number(id)}, input, true);
+    QCOMPARE(run.status, status);
+    const QString prompts =
+        QStringLiteral("New password for node 1 (empty: none): \nOnce more: \n");
+    QCOMPARE(run.err, failure.isEmpty() ? prompts : prompts + failure + QLatin1Char('\n'));
+    const QString stored = passwordOf(folder, id);
+    QCOMPARE(stored.isEmpty(), after.isEmpty());
+    if (!after.isEmpty())
+        QVERIFY(matches(stored, after));
 }
 
 void TestCliDocuments::writingRefusedWhileProgramRuns_data() {
