@@ -33,7 +33,8 @@ DocumentRecordReader::DocumentRecordReader(QByteArrayView payload, QString plain
     for (qsizetype i = 0; i < formats; ++i) m_formats.push_back(FormatCodec::read(in));
     const qsizetype lists = in.count(1);
     m_listFormats.reserve(lists);
-    for (qsizetype i = 0; i < lists; ++i) m_listFormats.push_back(formatOf(in, &QTextFormat::isListFormat));
+    for (qsizetype i = 0; i < lists; ++i)
+        m_listFormats.push_back(formatOf(in, &QTextFormat::isListFormat));
 
     const qsizetype exceptions = in.count(2);
     qsizetype pos = 0;
@@ -152,8 +153,8 @@ void DocumentRecordReader::readBlock(StreamReader& in, Pass& pass, QTextCursor* 
             if (charRef && !firstInCell)
                 cursor->setBlockCharFormat(pass.charFormats[charRef - 1]);
         } else {
-            cursor->insertBlock(format, charRef ? pass.charFormats[charRef - 1]
-                                                : QTextCharFormat());
+            cursor->insertBlock(format,
+                                charRef ? pass.charFormats[charRef - 1] : QTextCharFormat());
         }
         if (list >= 0 && !textList)
             pass.lists[list] = cursor->createList(m_formats[m_listFormats[list]].toListFormat());
@@ -166,15 +167,14 @@ void DocumentRecordReader::readBlock(StreamReader& in, Pass& pass, QTextCursor* 
         if (length > quint64(m_text.size() - pass.textPos))
             StreamReader::fail("the text and the formatting do not match");
         if (cursor && length > 0)
-            cursor->insertText(QString::fromRawData(m_text.constData() + pass.textPos,
-                                                    qsizetype(length)),
-                               pass.charFormats[format]);
+            cursor->insertText(
+                QString::fromRawData(m_text.constData() + pass.textPos, qsizetype(length)),
+                pass.charFormats[format]);
         pass.textPos += qsizetype(length);
     }
 }
 
-void DocumentRecordReader::readTable(StreamReader& in, Pass& pass, QTextCursor* cursor,
-                                     int depth) {
+void DocumentRecordReader::readTable(StreamReader& in, Pass& pass, QTextCursor* cursor, int depth) {
     const int format = formatOf(in, &QTextFormat::isFrameFormat);
     if (!m_formats[format].toFrameFormat().isTableFormat())
         StreamReader::fail("a table has a frame's format");

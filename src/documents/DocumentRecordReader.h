@@ -30,8 +30,7 @@ public:
 private:
     struct Pass;
     void readContent(StreamReader& in, Pass& pass, QTextCursor* cursor, bool inCell, int depth);
-    void readBlock(StreamReader& in, Pass& pass, QTextCursor* cursor, bool existing,
-                   bool inCell);
+    void readBlock(StreamReader& in, Pass& pass, QTextCursor* cursor, bool existing, bool inCell);
     void readTable(StreamReader& in, Pass& pass, QTextCursor* cursor, int depth);
     int formatOf(StreamReader& in, bool (QTextFormat::*kind)() const);
 

@@ -21,8 +21,8 @@ namespace {
 
 QString decodeUtf8(QByteArrayView bytes) {
     // A leading U+FEFF is text here, not a byte-order mark.
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
 }
 
@@ -143,8 +143,7 @@ void Load(const QByteArray& stream, QTextDocument& doc) {
         } else if (record.type == PictureRecord) {
             StreamReader picture(record.payload);
             QString name = picture.string();
-            pictures.emplace_back(std::move(name),
-                                  picture.raw(picture.remaining()).toByteArray());
+            pictures.emplace_back(std::move(name), picture.raw(picture.remaining()).toByteArray());
         }
         // Records of other types belong to later versions: skipped.
     }
@@ -153,7 +152,20 @@ void Load(const QByteArray& stream, QTextDocument& doc) {
 
     DocumentRecordReader reader(documentPayload, decodeUtf8(first.payload));
 
-    const bool undo = doc.isUndoRedoEnabled();
+    // A null page size keeps the document's layout from working on the intermediate states;
+    // setting the page size back lays the new content out once (lazily, as Qt does for a whole
+    // new document), instead of once when cleared and once more in full when built.
+    struct Restore {
+        QTextDocument& doc;
+        QSizeF pageSize = doc.pageSize();
+        bool undo = doc.isUndoRedoEnabled();
+        ~Restore() {
+            doc.setUndoRedoEnabled(undo);
+            doc.setModified(false);
+            doc.setPageSize(pageSize);
+        }
+    } restore{doc};
+    doc.setPageSize(QSizeF(0, 0));
     doc.setUndoRedoEnabled(false);
     doc.clear();
     QVariantHash kept;
@@ -163,8 +175,6 @@ void Load(const QByteArray& stream, QTextDocument& doc) {
     }
     doc.setProperty(PictureBytesProperty, kept);
     reader.build(doc);
-    doc.setUndoRedoEnabled(undo);
-    doc.setModified(false);
 }
 
 QString PlainText(const QByteArray& stream) {

@@ -83,7 +83,8 @@ bool isGradientStyle(Qt::BrushStyle style) {
 }
 
 void writeTransform(StreamWriter& out, const QTransform& t) {
-    for (double v : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
+    for (double v :
+         {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
         out.f64(v);
 }
 
@@ -116,8 +117,8 @@ void writeBrush(StreamWriter& out, const QBrush& brush) {
         switch (g->type()) {
             case QGradient::LinearGradient: {
                 const auto* l = static_cast<const QLinearGradient*>(g);
-                for (double v : {l->start().x(), l->start().y(), l->finalStop().x(),
-                                 l->finalStop().y()})
+                for (double v :
+                     {l->start().x(), l->start().y(), l->finalStop().x(), l->finalStop().y()})
                     out.f64(v);
                 break;
             }
@@ -226,7 +227,8 @@ QPen readPen(StreamReader& in) {
     const quint8 style = in.u8();
     const quint64 cap = in.varint();
     const quint64 join = in.varint();
-    if (style > Qt::CustomDashLine || (cap != Qt::FlatCap && cap != Qt::SquareCap && cap != Qt::RoundCap) ||
+    if (style > Qt::CustomDashLine ||
+        (cap != Qt::FlatCap && cap != Qt::SquareCap && cap != Qt::RoundCap) ||
         (join != Qt::MiterJoin && join != Qt::BevelJoin && join != Qt::RoundJoin &&
          join != Qt::SvgMiterJoin))
         StreamReader::fail("a pen is out of range");
@@ -479,7 +481,8 @@ QTextFormat FormatCodec::read(StreamReader& in) {
         if (id != QTextFormat::ObjectIndex && value.isValid())
             properties.insert(int(id), std::move(value));
     }
-    return arrange(properties, templateFor(int(type), properties.value(QTextFormat::ObjectType).toInt()));
+    return arrange(properties,
+                   templateFor(int(type), properties.value(QTextFormat::ObjectType).toInt()));
 }
 
 QTextFormat FormatCodec::templateFor(int type, int objectType) {

@@ -7,7 +7,8 @@
 #include "documents/DocumentStream.h"
 
 void StreamReader::fail(const char* what) {
-    throw DocumentStream::DocumentStreamError(std::string("The document is damaged: ") + what + ".");
+    throw DocumentStream::DocumentStreamError(std::string("The document is damaged: ") + what +
+                                              ".");
 }
 
 void StreamReader::need(qsizetype n) const {

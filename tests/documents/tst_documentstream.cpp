@@ -1,5 +1,6 @@
 #include <zlib.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -7,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
@@ -33,8 +35,7 @@ QByteArray encodedImage(int width, int height, const char* format, quint32 seed)
     QRandomGenerator random(seed);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb((x * 7 + seed) & 0xFF, (y * 3) & 0xFF,
-                                      random.bounded(256)));
+            image.setPixel(x, y, qRgb((x * 7 + seed) & 0xFF, (y * 3) & 0xFF, random.bounded(256)));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -62,8 +63,7 @@ void buildFullDocument(QTextDocument& doc) {
     doc.rootFrame()->setFrameFormat(root);
 
     DocumentStream::AddPicture(doc, QStringLiteral("pic-png"), encodedImage(40, 30, "PNG", 1));
-    DocumentStream::AddPicture(doc, QStringLiteral("pic-jpeg"),
-                               encodedImage(64, 48, "JPEG", 2));
+    DocumentStream::AddPicture(doc, QStringLiteral("pic-jpeg"), encodedImage(64, 48, "JPEG", 2));
     QImage drawn(20, 10, QImage::Format_ARGB32);
     drawn.fill(QColor(10, 200, 30, 128));
     doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic-image")), drawn);
@@ -215,8 +215,7 @@ void buildFullDocument(QTextDocument& doc) {
             if (cell.row() != r || cell.column() != col)
                 continue;
             QTextCursor in = cell.firstCursorPosition();
-            in.insertText(QStringLiteral("cell %1,%2").arg(r).arg(col),
-                          r == 0 ? big : plain);
+            in.insertText(QStringLiteral("cell %1,%2").arg(r).arg(col), r == 0 ? big : plain);
         }
     QTextTableCellFormat cf;
     cf.setBackground(QColor(220, 230, 255));
@@ -252,8 +251,8 @@ void buildFullDocument(QTextDocument& doc) {
     inner.setCellPadding(1);
     QTextTable* nested = last.insertTable(2, 2, inner);
     nested->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("inner"), plain);
-    nested->cellAt(1, 1).firstCursorPosition().insertImage(picture(QStringLiteral("pic-jpeg"),
-                                                                   16, 12));
+    nested->cellAt(1, 1).firstCursorPosition().insertImage(
+        picture(QStringLiteral("pic-jpeg"), 16, 12));
     c.movePosition(QTextCursor::End);
     c.insertText(QStringLiteral("After the table."), plain);
 
@@ -294,17 +293,19 @@ QString describe(const QTextDocument& doc) {
     out << QStringLiteral("title ") + doc.metaInformation(QTextDocument::DocumentTitle);
     QHash<QTextList*, int> lists;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        out << QStringLiteral("block @%1 %2 / %3").arg(b.position()).arg(
-                   formatText(b.blockFormat()), formatText(b.charFormat()));
+        out << QStringLiteral("block @%1 %2 / %3")
+                   .arg(b.position())
+                   .arg(formatText(b.blockFormat()), formatText(b.charFormat()));
         if (QTextList* list = b.textList()) {
             if (!lists.contains(list))
                 lists.insert(list, int(lists.size()));
-            out << QStringLiteral("  list %1 %2").arg(lists.value(list)).arg(
-                       formatText(list->format()));
+            out << QStringLiteral("  list %1 %2")
+                       .arg(lists.value(list))
+                       .arg(formatText(list->format()));
         }
         for (auto it = b.begin(); !it.atEnd(); ++it)
-            out << QStringLiteral("  run '%1' %2").arg(it.fragment().text(),
-                                                     formatText(it.fragment().charFormat()));
+            out << QStringLiteral("  run '%1' %2")
+                       .arg(it.fragment().text(), formatText(it.fragment().charFormat()));
     }
     describeFrame(doc.rootFrame(), out, 0);
     return out.join(QLatin1Char('\n'));
@@ -403,6 +404,7 @@ private slots:
     void loadedDocumentSavesTheSameBytes();
     void picturesKeepTheirBytesAfterPainting();
     void loadReplacesEverything();
+    void loadIntoAnEditor();
     void unknownRecordsAreSkipped();
     void newerMajorVersionIsRefused();
     void damagedStreamsAreErrors_data();
@@ -446,8 +448,8 @@ void TestDocumentStream::fullDocumentRoundTrip() {
     QCOMPARE(imageOf(loaded.resource(QTextDocument::ImageResource, drawn))
                  .convertToFormat(QImage::Format_ARGB32),
              imageOf(original.resource(QTextDocument::ImageResource, drawn)));
-    QVERIFY(!loaded.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("unused")))
-                 .isValid());
+    QVERIFY(
+        !loaded.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("unused"))).isValid());
     const auto records = recordsOf(stream);
     QCOMPARE(records.size(), 5);  // text, document, three pictures
     QCOMPARE(records[2].payload.mid(1, 7), QByteArray("pic-png"));
@@ -506,25 +508,27 @@ void TestDocumentStream::loadedDocumentSavesTheSameBytes_data() {
     QTest::newRow("byte-order mark first") << QString() << QStringLiteral("\ufeffmark");
     QTest::newRow("unusual characters")
         << QString() << QStringLiteral("tab\there \u00a0 \u2028 \U0001F600 \ufffc \ufffd \uffff");
-    QTest::newRow("table first")
-        << QStringLiteral("<table border=1><tr><td>a</td><td>b</td></tr></table>")
-        << QString();
-    QTest::newRow("table last")
-        << QStringLiteral("<p>x</p><table><tr><td rowspan=2>a</td><td>b</td></tr>"
-                          "<tr><td>c</td></tr></table>")
-        << QString();
+    QTest::newRow("table first") << QStringLiteral(
+                                        "<table border=1><tr><td>a</td><td>b</td></tr></table>")
+                                 << QString();
+    QTest::newRow("table last") << QStringLiteral(
+                                       "<p>x</p><table><tr><td rowspan=2>a</td><td>b</td></tr>"
+                                       "<tr><td>c</td></tr></table>")
+                                << QString();
     QTest::newRow("tables side by side")
-        << QStringLiteral("<table><tr><td>a</td></tr></table><table><tr><td>b</td></tr>"
-                          "</table>")
+        << QStringLiteral(
+               "<table><tr><td>a</td></tr></table><table><tr><td>b</td></tr>"
+               "</table>")
         << QString();
     QTest::newRow("nested tables")
-        << QStringLiteral("<table><tr><td><table><tr><td><table><tr><td>deep</td></tr>"
-                          "</table></td></tr></table></td><td colspan=1>x</td></tr></table>")
+        << QStringLiteral(
+               "<table><tr><td><table><tr><td><table><tr><td>deep</td></tr>"
+               "</table></td></tr></table></td><td colspan=1>x</td></tr></table>")
         << QString();
-    QTest::newRow("lists")
-        << QStringLiteral("<ol><li>a</li><li>b<ul><li>c</li></ul></li><li>d</li></ol>"
-                          "<ol type=a start=4><li>e</li></ol>")
-        << QString();
+    QTest::newRow("lists") << QStringLiteral(
+                                  "<ol><li>a</li><li>b<ul><li>c</li></ul></li><li>d</li></ol>"
+                                  "<ol type=a start=4><li>e</li></ol>")
+                           << QString();
     QTest::newRow("styled html")
         << QStringLiteral(
                "<h1 style='color:red'>Title</h1><p style='margin-left:30px; "
@@ -573,7 +577,8 @@ void TestDocumentStream::picturesKeepTheirBytesAfterPainting() {
     const QByteArray saved = DocumentStream::Save(doc);
     QTextDocument back;
     DocumentStream::Load(saved, back);
-    const QVariant resource = back.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("img")));
+    const QVariant resource =
+        back.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("img")));
     QCOMPARE(resource.typeId(), int(QMetaType::QByteArray));
     QVERIFY(resource.toByteArray().startsWith("\x89PNG"));
     QCOMPARE(imageOf(resource).convertToFormat(QImage::Format_RGB32), image);
@@ -604,6 +609,31 @@ void TestDocumentStream::loadReplacesEverything() {
     QVERIFY(doc.isUndoAvailable());
 }
 
+// Loaded into a shown editor, the document is laid out at the editor's text width.
+void TestDocumentStream::loadIntoAnEditor() {
+    QTextEdit edit;
+    edit.resize(600, 400);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.setPlainText(QStringLiteral("before"));
+    const QSizeF pageSize = edit.document()->pageSize();
+    QVERIFY(pageSize.width() > 0);
+    DocumentStream::Load(fullStream(), *edit.document());
+    const QSizeF size = edit.document()->documentLayout()->documentSize();
+    QVERIFY(size.height() > 400);
+    // Taller than the view now: the scroll bar took its width from the text.
+    QCOMPARE(edit.document()->textWidth(), qreal(edit.viewport()->width()));
+    QVERIFY(edit.document()->textWidth() < pageSize.width());
+    QVERIFY(!edit.document()->isModified());
+    QVERIFY(edit.toPlainText().startsWith(QStringLiteral("Everything a note can hold\n")));
+    // A refused stream leaves the editor as it was.
+    const QSizeF loadedPageSize = edit.document()->pageSize();
+    QVERIFY_THROWS_EXCEPTION(DocumentStreamError,
+                             DocumentStream::Load(QByteArray("nonsense"), *edit.document()));
+    QCOMPARE(edit.document()->pageSize(), loadedPageSize);
+    QVERIFY(edit.toPlainText().startsWith(QStringLiteral("Everything a note can hold\n")));
+}
+
 void TestDocumentStream::unknownRecordsAreSkipped() {
     const QByteArray stream = fullStream();
     QList<Record> records = recordsOf(stream);
@@ -627,8 +657,7 @@ void TestDocumentStream::newerMajorVersionIsRefused() {
         DocumentStream::Load(stream, doc);
         QFAIL("a newer major version was loaded");
     } catch (const DocumentStreamError& e) {
-        QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("newer Folionest")),
-                 e.what());
+        QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("newer Folionest")), e.what());
     }
     QCOMPARE(doc.toPlainText(), QStringLiteral("kept"));
     QVERIFY_THROWS_EXCEPTION(DocumentStreamError, DocumentStream::PlainText(stream));
@@ -673,8 +702,11 @@ void TestDocumentStream::damagedStreamsAreErrors_data() {
         << streamOf({{1, records[0].payload.chopped(3)}, records[1]}, header);
     QTest::newRow("formatting cut short")
         << streamOf({records[0], {2, records[1].payload.chopped(5)}}, header);
-    QTest::newRow("picture name beyond its record")
-        << streamOf({records[0], records[1], {3, QByteArray("\x7f" "abc")}}, header);
+    QTest::newRow("picture name beyond its record") << streamOf({records[0],
+                                                                 records[1],
+                                                                 {3, QByteArray("\x7f"
+                                                                                "abc")}},
+                                                                header);
     QRandomGenerator random(4711);
     for (int seed = 0; seed < 12; ++seed) {
         QByteArray garbage(int(random.bounded(1, 3000)), Qt::Uninitialized);
@@ -697,7 +729,7 @@ void TestDocumentStream::damagedStreamsAreErrors() {
 }
 
 // Random damage to the formatting record: the load either refuses it or gives a document that
-// can be saved, laid out and painted.
+// can be saved, laid out and painted. FUZZ_ROUNDS and FUZZ_SEED run more or other rounds.
 void TestDocumentStream::mutatedStreamsNeverCrash() {
     const QByteArray full = fullStream();
     const auto records = recordsOf(full);
@@ -707,7 +739,8 @@ void TestDocumentStream::mutatedStreamsNeverCrash() {
                            : 3000;
     QRandomGenerator random(quint32(2024 + qEnvironmentVariableIntValue("FUZZ_SEED")));
     // Qt warns about the odd values that damage produces (font sizes, gradient stops).
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     int loaded = 0;
     int refused = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -728,11 +761,6 @@ void TestDocumentStream::mutatedStreamsNeverCrash() {
             }
         }
         const QByteArray stream = streamOf({records[0], {2, formatting}}, header);
-        if (qEnvironmentVariableIsSet("FUZZ_TRACE")) {
-            QFile f(QStringLiteral("/tmp/fuzz-current.bin"));
-            f.open(QIODevice::WriteOnly);
-            f.write(stream);
-        }
         QTextDocument doc;
         try {
             DocumentStream::Load(stream, doc);
@@ -767,16 +795,14 @@ void TestDocumentStream::plainTextRecord() {
     QTextDocument empty;
     const QByteArray emptyStream = DocumentStream::Save(empty);
     QCOMPARE(DocumentStream::PlainText(emptyStream), QString());
-    QCOMPARE(DocumentStream::PlainTextOfBody(BodyCodec::CompressStream(emptyStream, 2)),
-             QString());
+    QCOMPARE(DocumentStream::PlainTextOfBody(BodyCodec::CompressStream(emptyStream, 2)), QString());
 }
 
 // A body whose zlib data turns to garbage right after the plain-text record: a full
 // expansion fails on it, the plain-text reader never gets there.
 void TestDocumentStream::plainTextOfBodyInflatesOnlyTheText() {
     const QByteArray stream = fullStream();
-    const qsizetype textEnd =
-        DocumentStream::HeaderSize + 8 + recordsOf(stream)[0].payload.size();
+    const qsizetype textEnd = DocumentStream::HeaderSize + 8 + recordsOf(stream)[0].payload.size();
     QByteArray body(4, '\0');
     qToLittleEndian<qint32>(qint32(stream.size()), body.data());
     z_stream zs{};
@@ -862,11 +888,10 @@ void TestDocumentStream::formatValuesRoundTrip_data() {
     dashes.setDashOffset(1.5);
     QTest::newRow("custom dash pen") << QVariant(dashes);
     QTest::newRow("length") << QVariant(QTextLength(QTextLength::PercentageLength, 33.3));
-    QTest::newRow("list of lengths")
-        << QVariant(QVariantList{QVariant(QTextLength(QTextLength::FixedLength, 5)),
-                                 QVariant(QTextLength())});
-    QTest::newRow("tab")
-        << QVariant::fromValue(QTextOption::Tab(12.5, QTextOption::RightTab, QChar(u'.')));
+    QTest::newRow("list of lengths") << QVariant(
+        QVariantList{QVariant(QTextLength(QTextLength::FixedLength, 5)), QVariant(QTextLength())});
+    QTest::newRow("tab") << QVariant::fromValue(
+        QTextOption::Tab(12.5, QTextOption::RightTab, QChar(u'.')));
 }
 
 void TestDocumentStream::formatValuesRoundTrip() {
