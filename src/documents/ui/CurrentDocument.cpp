@@ -84,6 +84,7 @@ bool CurrentDocument::LoadCurrentDocument(int id) {
             m_w.pgsbr1->setValue(90);
         }
         document->clearUndoRedoStacks();
+        m_w.rve->moveCursor(QTextCursor::Start);
         document->setModified(false);
         m_foreign = id != m_currentId;
         m_w.rve->setReadOnly(m_foreign || !row || row->locked);
