@@ -13,6 +13,7 @@ struct DocumentRecordReader::Pass {
     qsizetype textPos = 0;
     qint64 blocks = 0;
     qint64 gridSlots = 0;
+    qint64 mergeWork = 0;
     std::vector<QTextList*> lists;
     std::vector<QTextCharFormat> charFormats;
     std::vector<QTextBlockFormat> blockFormats;
@@ -217,6 +218,12 @@ void DocumentRecordReader::readTable(StreamReader& in, Pass& pass, QTextCursor* 
     }
     if (covered != rows * columns)
         StreamReader::fail("a table's cells leave gaps");
+    // Each merge costs Qt time in proportion to the table's size.
+    for (const Cell& cell : cells)
+        if (cell.rowSpan > 1 || cell.columnSpan > 1)
+            pass.mergeWork += rows * columns;
+    if (pass.mergeWork > kMaxMergeWork)
+        StreamReader::fail("the tables have too many merged cells");
 
     if (!cursor) {
         for (qsizetype i = 0; i < count; ++i) readContent(in, pass, nullptr, true, depth + 1);

@@ -26,6 +26,8 @@ public:
     static constexpr int kMaxDepth = 64;
     static constexpr qint64 kMaxTableSlots = 250000;
     static constexpr qint64 kMaxDocumentSlots = 1000000;
+    // Sum over merged cells of their table's slot count (about a second of Qt's merging).
+    static constexpr qint64 kMaxMergeWork = 2500000000;
 
 private:
     struct Pass;

@@ -18,7 +18,8 @@ class QTextDocument;
 //   record 1 (PlainText, always first): the document's plain text, UTF-8. Paragraphs (and the
 //            cells and frames that start new paragraphs) are separated by "\n"; a line
 //            separator (U+2028) appears as "\n" and a no-break space as " ", like
-//            QTextDocument::toPlainText(); a picture is U+FFFC. The search reads only this.
+//            QTextDocument::toPlainText(); a picture is U+FFFC; a lone surrogate is U+FFFD.
+//            The search reads only this record (PlainTextOfBody).
 //   record 2 (Document): the formatted document (see DocumentRecordWriter.h): document
 //            properties (title), the table of distinct formats (every property, FormatCodec),
 //            the lists, the root frame's format and the tree of blocks, tables and frames,
@@ -28,6 +29,9 @@ class QTextDocument;
 //
 // A reader skips records of types it does not know. A stream whose major version is higher
 // than this build's is refused; a higher minor version is read as far as it is understood.
+// Everything read is checked against the bytes present before anything is built, and hostile
+// values are refused (see DocumentRecordReader for the limits on tables and nesting, and
+// FormatCodec for measures), so a damaged stream is an error and never a crash.
 //
 // Document-level settings: page margins are the root frame format's left, top, right and
 // bottom margins (QTextFrameFormat::setLeftMargin ... on doc.rootFrame()); the background is

@@ -14,6 +14,7 @@
 #include <QTextTable>
 #include <QtEndian>
 #include <QtTest>
+#include <functional>
 
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
@@ -369,6 +370,57 @@ QList<Record> recordsOf(const QByteArray& stream) {
     return records;
 }
 
+// A stream made by hand: formats 0 root frame, 1 block, 2 char, 3 table (and 4, a char format
+// with an absurd font size, when asked for); the given text and tree.
+QByteArray craftedStream(const QString& text, const std::function<void(StreamWriter&)>& tree,
+                         bool absurdFormat = false) {
+    StreamWriter doc;
+    doc.varint(0);  // no document properties
+    QList<QTextFormat> formats{QTextFrameFormat(), QTextBlockFormat(), QTextCharFormat(),
+                               QTextTableFormat()};
+    if (absurdFormat) {
+        QTextCharFormat absurd;
+        absurd.setFontPointSize(1e300);
+        formats.append(absurd);
+    }
+    doc.varint(quint64(formats.size()));
+    for (const QTextFormat& f : formats) FormatCodec::write(doc, f);
+    doc.varint(0);  // lists
+    doc.varint(0);  // text exceptions
+    doc.varint(0);  // root frame format
+    tree(doc);
+    QByteArray stream(DocumentStream::Magic, 8);
+    stream.append("\x01\x00\x00\x00", 4);
+    appendRecord(stream, 1, text.toUtf8());
+    appendRecord(stream, 2, doc.data());
+    return stream;
+}
+
+void block(StreamWriter& out, int blockFormat = 1, int runLength = 0) {
+    out.u8(1);
+    out.varint(quint64(blockFormat));
+    out.varint(3);  // char format 2
+    out.varint(0);  // no list
+    out.varint(runLength ? 1 : 0);
+    if (runLength) {
+        out.varint(2);
+        out.varint(quint64(runLength));
+    }
+}
+
+// A table item's head; cells are (row, column, row span, column span).
+void tableHead(StreamWriter& out, int rows, int columns, const QList<QList<int>>& cells) {
+    out.u8(2);
+    out.varint(3);
+    out.varint(quint64(rows));
+    out.varint(quint64(columns));
+    out.varint(quint64(cells.size()));
+    for (const QList<int>& c : cells) {
+        for (int v : c) out.varint(quint64(v));
+        out.varint(2);  // cell format: a char format
+    }
+}
+
 QByteArray streamOf(const QList<Record>& records, const QByteArray& header) {
     QByteArray stream = header.left(DocumentStream::HeaderSize);
     for (const Record& r : records) appendRecord(stream, r.type, r.payload);
@@ -410,6 +462,8 @@ private slots:
     void damagedStreamsAreErrors_data();
     void damagedStreamsAreErrors();
     void mutatedStreamsNeverCrash();
+    void craftedStreamsAreRefused_data();
+    void craftedStreamsAreRefused();
     void plainTextRecord();
     void plainTextOfBodyInflatesOnlyTheText();
     void plainTextOfDamagedBodies_data();
@@ -777,6 +831,75 @@ void TestDocumentStream::mutatedStreamsNeverCrash() {
     qInstallMessageHandler(previous);
     qDebug() << "damaged streams loaded" << loaded << "refused" << refused;
     QVERIFY(refused > 0);
+}
+
+void TestDocumentStream::craftedStreamsAreRefused_data() {
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a hand-made document is read")
+        << craftedStream(QStringLiteral("ab\n\ncd"),
+                         [](StreamWriter& w) {
+                             block(w, 1, 2);
+                             tableHead(w, 1, 1, {{0, 0, 1, 1}});
+                             block(w);
+                             w.u8(0);
+                             block(w, 1, 2);
+                             w.u8(0);
+                         })
+        << QString();
+    QTest::newRow("block format of the wrong kind")
+        << craftedStream(QString(), [](StreamWriter& w) { block(w, 2); }) << "wrong kind";
+    QTest::newRow("format number outside the table")
+        << craftedStream(QString(), [](StreamWriter& w) { block(w, 99); }) << "outside its table";
+    QTest::newRow("run longer than the text")
+        << craftedStream(QStringLiteral("ab"), [](StreamWriter& w) { block(w, 1, 3); })
+        << "do not match";
+    QTest::newRow("absurd font size") << craftedStream(
+                                             QString(), [](StreamWriter& w) { block(w); }, true)
+                                      << "measure is out of range";
+    QTest::newRow("table larger than the limit") << craftedStream(QString(), [](StreamWriter& w) {
+        block(w);
+        tableHead(w, 1000, 1000, {{0, 0, 1000, 1000}});
+    }) << "size is out of range";
+    QTest::newRow("table cells overlap") << craftedStream(QString(), [](StreamWriter& w) {
+        block(w);
+        tableHead(w, 2, 2, {{0, 0, 2, 2}, {1, 1, 1, 1}});
+    }) << "cell";
+    QTest::newRow("table cells leave gaps") << craftedStream(QString(), [](StreamWriter& w) {
+        block(w);
+        tableHead(w, 2, 2, {{0, 0, 1, 1}});
+    }) << "gaps";
+    QTest::newRow("cells out of order") << craftedStream(QString(), [](StreamWriter& w) {
+        block(w);
+        tableHead(w, 1, 2, {{0, 1, 1, 1}, {0, 0, 1, 1}});
+    }) << "out of place";
+    QTest::newRow("frames nested too deeply") << craftedStream(QString(), [](StreamWriter& w) {
+        for (int i = 0; i < 100; ++i) {
+            w.u8(3);
+            w.varint(0);
+        }
+    }) << "nested too deeply";
+    QTest::newRow("an item of an unknown kind")
+        << craftedStream(QString(), [](StreamWriter& w) { w.u8(9); }) << "unknown kind";
+}
+
+void TestDocumentStream::craftedStreamsAreRefused() {
+    QFETCH(QByteArray, stream);
+    QFETCH(QString, reason);
+    QTextDocument doc;
+    if (reason.isEmpty() && QByteArray(QTest::currentDataTag()).startsWith("a hand-made")) {
+        DocumentStream::Load(stream, doc);
+        QCOMPARE(doc.toPlainText(), QStringLiteral("ab\n\ncd"));
+        QCOMPARE(doc.rootFrame()->childFrames().size(), 1);
+        return;
+    }
+    try {
+        DocumentStream::Load(stream, doc);
+        if (!reason.isEmpty())
+            QFAIL("the stream was loaded");
+    } catch (const DocumentStreamError& e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(reason), e.what());
+    }
 }
 
 void TestDocumentStream::plainTextRecord() {
