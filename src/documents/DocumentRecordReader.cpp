@@ -163,14 +163,29 @@ void DocumentRecordReader::readBlock(StreamReader& in, Pass& pass, QTextCursor* 
 
     const qsizetype runs = in.count(2);
     for (qsizetype i = 0; i < runs; ++i) {
-        const int format = formatOf(in, &QTextFormat::isCharFormat);
+        const quint64 head = in.varint();
+        if ((head >> 1) >= m_formats.size() || !m_formats[head >> 1].isCharFormat())
+            StreamReader::fail("a format is of the wrong kind");
+        const int format = int(head >> 1);
         const quint64 length = in.varint();
         if (length > quint64(m_text.size() - pass.textPos))
             StreamReader::fail("the text and the formatting do not match");
-        if (cursor && length > 0)
+        if (head & 1) {
+            // A floating picture: one U+FFFC anchored to a frame of the given position.
+            const int frame = formatOf(in, &QTextFormat::isFrameFormat);
+            const QTextFrameFormat frameFormat = m_formats[frame].toFrameFormat();
+            if (length != 1 || m_text.at(pass.textPos) != QChar::ObjectReplacementCharacter ||
+                frameFormat.isTableFormat() || frameFormat.position() < QTextFrameFormat::InFlow ||
+                frameFormat.position() > QTextFrameFormat::FloatRight)
+                StreamReader::fail("an anchored picture is out of place");
+            if (cursor)
+                cursor->insertImage(pass.charFormats[format].toImageFormat(),
+                                    frameFormat.position());
+        } else if (cursor && length > 0) {
             cursor->insertText(
                 QString::fromRawData(m_text.constData() + pass.textPos, qsizetype(length)),
                 pass.charFormats[format]);
+        }
         pass.textPos += qsizetype(length);
     }
 }

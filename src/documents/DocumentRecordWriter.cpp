@@ -147,25 +147,49 @@ void DocumentRecordWriter::writeBlock(StreamWriter& out, const QTextBlock& block
     QTextList* list = block.textList();
     out.varint(list ? quint64(listId(list)) + 1 : 0);
 
-    // Runs: fragments, with neighbours of the same stored format joined.
+    // Runs: fragments, with neighbours of the same stored format joined. A picture placed with
+    // QTextCursor::insertImage(format, position) is anchored to a frame object of its own (a
+    // floating picture); its run keeps that frame's format and stands alone.
     struct Run {
         int format;
         qsizetype length;
+        int anchoredFrame;
     };
     QVarLengthArray<Run, 16> runs;
     for (QTextBlock::iterator f = block.begin(); !f.atEnd(); ++f) {
         const QTextFragment fragment = f.fragment();
-        const int id = formatIdOfIndex(fragment.charFormatIndex(), fragment.charFormat());
-        if (!runs.isEmpty() && runs.last().format == id)
+        const int index = fragment.charFormatIndex();
+        const int id = formatIdOfIndex(index, fragment.charFormat());
+        const int anchored = anchoredFrameOfIndex(index, fragment);
+        if (anchored < 0 && !runs.isEmpty() && runs.last().format == id &&
+            runs.last().anchoredFrame < 0)
             runs.last().length += fragment.length();
         else
-            runs.append({id, fragment.length()});
+            runs.append({id, fragment.length(), anchored});
     }
     out.varint(quint64(runs.size()));
     for (const Run& run : runs) {
-        out.varint(quint64(run.format));
+        out.varint((quint64(run.format) << 1) | (run.anchoredFrame >= 0 ? 1 : 0));
         out.varint(quint64(run.length));
+        if (run.anchoredFrame >= 0)
+            out.varint(quint64(run.anchoredFrame));
     }
+}
+
+int DocumentRecordWriter::anchoredFrameOfIndex(int collectionIndex, const QTextFragment& fragment) {
+    const auto found = m_anchoredFrames.constFind(collectionIndex);
+    if (found != m_anchoredFrames.cend())
+        return found.value();
+    int id = -1;
+    const QTextCharFormat format = fragment.charFormat();
+    if (format.objectIndex() >= 0 && fragment.length() == 1 &&
+        fragment.text() == QString(QChar::ObjectReplacementCharacter)) {
+        auto* frame = qobject_cast<QTextFrame*>(m_doc.objectForFormat(format));
+        if (frame && !qobject_cast<QTextTable*>(frame))
+            id = formatId(frame->frameFormat());
+    }
+    m_anchoredFrames.insert(collectionIndex, id);
+    return id;
 }
 
 void DocumentRecordWriter::writeTable(StreamWriter& out, QTextTable* table) {

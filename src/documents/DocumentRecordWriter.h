@@ -10,6 +10,7 @@
 
 class QTextDocument;
 class QTextFormat;
+class QTextFragment;
 class QTextList;
 class QTextTable;
 
@@ -26,9 +27,10 @@ class QTextTable;
 //   content: items, each a kind byte, ended by kind 0:
 //     1 block: block format, block char format + 1 (0: none, the first block of a table cell,
 //        whose char format is the cell's), list + 1 (0: none), run count, then runs of
-//        (char format, length in UTF-16 units). Each block after the document's first takes
-//        one "\n" of the plain text before its runs; runs take their text from the plain text
-//        in order (exceptions applied).
+//        (char format * 2 + anchored, length in UTF-16 units, and when anchored the format of
+//        the frame a floating picture is anchored to; such a run is one U+FFFC). Each block
+//        after the document's first takes one "\n" of the plain text before its runs; runs
+//        take their text from the plain text in order (exceptions applied).
 //     2 table: table format, rows, columns, cell count, then for each cell (in row-major order
 //        of its top-left slot) row, column, row span, column span, cell format; then the
 //        content of each cell in the same order.
@@ -48,6 +50,7 @@ private:
     void makePlainText();
     int formatId(const QTextFormat& format);
     int formatIdOfIndex(int collectionIndex, const QTextFormat& format);
+    int anchoredFrameOfIndex(int collectionIndex, const QTextFragment& fragment);
     int listId(QTextList* list);
     void writeContent(StreamWriter& out, QTextFrame::iterator it, bool inCell);
     void writeBlock(StreamWriter& out, const QTextBlock& block, bool firstInCell);
@@ -61,6 +64,7 @@ private:
     int m_formatCount = 0;
     QHash<QByteArray, int> m_formatIds;
     QHash<int, int> m_indexIds;
+    QHash<int, int> m_anchoredFrames;
     QHash<QTextList*, int> m_listIds;
     std::vector<int> m_listFormats;
     QStringList m_pictures;

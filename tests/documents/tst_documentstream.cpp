@@ -159,6 +159,7 @@ void buildFullDocument(QTextDocument& doc) {
     c.insertImage(picture(QStringLiteral("pic-jpeg"), 64, 48));
     c.insertImage(picture(QStringLiteral("pic-image"), 20, 10));
     c.insertImage(picture(QStringLiteral("pic-png"), 80, 60));  // the same picture again
+    c.insertImage(picture(QStringLiteral("pic-jpeg"), 32, 24), QTextFrameFormat::FloatRight);
 
     // An empty paragraph that keeps its own char format.
     QTextCharFormat emptyFormat = plain;
@@ -403,7 +404,7 @@ void block(StreamWriter& out, int blockFormat = 1, int runLength = 0) {
     out.varint(0);  // no list
     out.varint(runLength ? 1 : 0);
     if (runLength) {
-        out.varint(2);
+        out.varint(2 << 1);  // char format 2, not anchored
         out.varint(quint64(runLength));
     }
 }
@@ -484,7 +485,7 @@ void TestDocumentStream::fullDocumentRoundTrip() {
     QTextDocument loaded;
     DocumentStream::Load(stream, loaded);
     QCOMPARE(DocumentStream::Save(loaded), stream);
-    QCOMPARE(describe(loaded), describe(original));
+    QCOMPARE(describe(loaded).split(u'\n'), describe(original).split(u'\n'));
     QCOMPARE(loaded.toHtml(), original.toHtml());
     QCOMPARE(loaded.toRawText(), original.toRawText());
     QCOMPARE(loaded.rootFrame()->frameFormat(), original.rootFrame()->frameFormat());
@@ -552,6 +553,12 @@ void TestDocumentStream::fullDocumentRoundTrip() {
         }
     QVERIFY(sawBookmark);
     QVERIFY(sawLink);
+    // The floating picture keeps the frame it is anchored to.
+    int floats = 0;
+    for (QTextFrame* f : loaded.rootFrame()->childFrames())
+        if (f->frameFormat().position() == QTextFrameFormat::FloatRight)
+            ++floats;
+    QCOMPARE(floats, 1);
 }
 
 void TestDocumentStream::loadedDocumentSavesTheSameBytes_data() {
@@ -591,13 +598,29 @@ void TestDocumentStream::loadedDocumentSavesTheSameBytes_data() {
                "anchor</a><span style='font-size:20pt; font-family:Courier'>mono</span>"
                "</p><pre>pre  formatted</pre><hr/><blockquote>quote</blockquote>")
         << QString();
+    QTest::newRow("floating picture and table")
+        << QStringLiteral(
+               "<p>text <img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAAB"
+               "CAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==' "
+               "style='float:right' width=20 height=10/> more</p>"
+               "<table style='float:left' border=1><tr><td>f</td></tr></table><p>after</p>")
+        << QString();
+    QTest::newRow("right to left")
+        << QStringLiteral("<p dir='rtl'>שלום world</p><p>left</p>") << QString();
+    QTest::newRow("markdown")
+        << QStringLiteral(
+               "markdown:# Title\n\n- [x] done\n- [ ] open\n\n```cpp\nint x;\n```\n\n"
+               "> quoted *text*\n\n| a | b |\n|---|--:|\n| 1 | 2 |\n")
+        << QString();
 }
 
 void TestDocumentStream::loadedDocumentSavesTheSameBytes() {
     QFETCH(QString, html);
     QFETCH(QString, text);
     QTextDocument original;
-    if (!html.isEmpty())
+    if (html.startsWith(QStringLiteral("markdown:")))
+        original.setMarkdown(html.mid(9));
+    else if (!html.isEmpty())
         original.setHtml(html);
     else
         original.setPlainText(text);
@@ -605,7 +628,7 @@ void TestDocumentStream::loadedDocumentSavesTheSameBytes() {
     QTextDocument loaded;
     DocumentStream::Load(stream, loaded);
     QCOMPARE(DocumentStream::Save(loaded), stream);
-    QCOMPARE(describe(loaded), describe(original));
+    QCOMPARE(describe(loaded).split(u'\n'), describe(original).split(u'\n'));
     QCOMPARE(loaded.toHtml(), original.toHtml());
     QCOMPARE(loaded.toRawText(), original.toRawText());
     QCOMPARE(DocumentStream::PlainText(stream), original.toPlainText());
@@ -783,7 +806,8 @@ void TestDocumentStream::damagedStreamsAreErrors() {
 }
 
 // Random damage to the formatting record: the load either refuses it or gives a document that
-// can be saved, laid out and painted. FUZZ_ROUNDS and FUZZ_SEED run more or other rounds.
+// can be saved, laid out and painted. FUZZ_ROUNDS and FUZZ_SEED run more or other rounds,
+// FUZZ_WHOLE damages the whole stream instead.
 void TestDocumentStream::mutatedStreamsNeverCrash() {
     const QByteArray full = fullStream();
     const auto records = recordsOf(full);
@@ -798,7 +822,8 @@ void TestDocumentStream::mutatedStreamsNeverCrash() {
     int loaded = 0;
     int refused = 0;
     for (int round = 0; round < rounds; ++round) {
-        QByteArray formatting = records[1].payload;
+        const bool whole = qEnvironmentVariableIsSet("FUZZ_WHOLE");
+        QByteArray formatting = whole ? full : records[1].payload;
         const int flips = int(random.bounded(1, 6));
         for (int i = 0; i < flips; ++i) {
             const qsizetype at = random.bounded(formatting.size());
@@ -814,7 +839,8 @@ void TestDocumentStream::mutatedStreamsNeverCrash() {
                     break;
             }
         }
-        const QByteArray stream = streamOf({records[0], {2, formatting}}, header);
+        const QByteArray stream =
+            whole ? formatting : streamOf({records[0], {2, formatting}}, header);
         QTextDocument doc;
         try {
             DocumentStream::Load(stream, doc);
