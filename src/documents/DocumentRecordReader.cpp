@@ -122,6 +122,9 @@ void DocumentRecordReader::readContent(StreamReader& in, Pass& pass, QTextCursor
                 readContent(in, pass, nullptr, false, depth + 1);
             }
             existing = true;
+        } else if (kind >= 0x80) {
+            in.blob();  // an item of a later minor version, without text of its own
+            continue;
         } else {
             StreamReader::fail("an item has an unknown kind");
         }

@@ -35,6 +35,9 @@ class QTextTable;
 //        of its top-left slot) row, column, row span, column span, cell format; then the
 //        content of each cell in the same order.
 //     3 frame: frame format, then its content.
+//     0x80 and above: an item of a later minor version: its length, then that many bytes;
+//        it takes no text, and a reader that does not know it skips it.
+//   Bytes after the root frame's content are left for later minor versions.
 // Format, list and picture numbers are given in order of first use, so equal documents give
 // equal bytes.
 class DocumentRecordWriter {

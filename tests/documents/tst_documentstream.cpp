@@ -907,13 +907,27 @@ void TestDocumentStream::craftedStreamsAreRefused_data() {
     }) << "nested too deeply";
     QTest::newRow("an item of an unknown kind")
         << craftedStream(QString(), [](StreamWriter& w) { w.u8(9); }) << "unknown kind";
+    QTest::newRow("an item of a later version is skipped")
+        << craftedStream(QStringLiteral("ab\n\ncd"),
+                         [](StreamWriter& w) {
+                             block(w, 1, 2);
+                             w.u8(0x81);
+                             w.blob("later");
+                             tableHead(w, 1, 1, {{0, 0, 1, 1}});
+                             block(w);
+                             w.u8(0);
+                             block(w, 1, 2);
+                             w.u8(0);
+                             w.raw("more data of a later version");
+                         })
+        << QString();
 }
 
 void TestDocumentStream::craftedStreamsAreRefused() {
     QFETCH(QByteArray, stream);
     QFETCH(QString, reason);
     QTextDocument doc;
-    if (reason.isEmpty() && QByteArray(QTest::currentDataTag()).startsWith("a hand-made")) {
+    if (reason.isEmpty()) {
         DocumentStream::Load(stream, doc);
         QCOMPARE(doc.toPlainText(), QStringLiteral("ab\n\ncd"));
         QCOMPARE(doc.rootFrame()->childFrames().size(), 1);
@@ -921,8 +935,7 @@ void TestDocumentStream::craftedStreamsAreRefused() {
     }
     try {
         DocumentStream::Load(stream, doc);
-        if (!reason.isEmpty())
-            QFAIL("the stream was loaded");
+        QFAIL("the stream was loaded");
     } catch (const DocumentStreamError& e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(reason), e.what());
     }
