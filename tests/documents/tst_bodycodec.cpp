@@ -108,6 +108,10 @@ void TestBodyCodec::trailerIsNotRequired() {
     const QByteArray content(3000, 'q');
     const QByteArray body = BodyCodec::CompressStream(content, 2);
     QCOMPARE(BodyCodec::DecompressStream(body.left(body.size() - 4)), content);
+    // Nor checked: a wrong Adler-32 sum is not looked at.
+    QByteArray wrongSum = body;
+    wrongSum[wrongSum.size() - 1] = char(wrongSum[wrongSum.size() - 1] ^ 0x5A);
+    QCOMPARE(BodyCodec::DecompressStream(wrongSum), content);
 }
 
 void TestBodyCodec::anyConformingZlibIsRead_data() {
