@@ -53,8 +53,8 @@ double finite(double v) {
 }
 constexpr qsizetype kColorBytes = 11;
 
-// QColor through QDataStream: spec (qint8) and its five raw 16-bit components, exact for every
-// spec. The spec byte is checked before the bytes reach QDataStream.
+// QColor through QDataStream: its colour model (qint8) and five raw 16-bit components, exact
+// for every model. The model byte is checked before the bytes reach QDataStream.
 void writeColor(StreamWriter& out, const QColor& color) {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
@@ -66,8 +66,8 @@ void writeColor(StreamWriter& out, const QColor& color) {
 
 QColor readColor(StreamReader& in) {
     const QByteArrayView bytes = in.raw(kColorBytes);
-    const qint8 spec = qint8(bytes[0]);
-    if (spec < QColor::Invalid || spec > QColor::ExtendedRgb)
+    const qint8 model = qint8(bytes[0]);
+    if (model < QColor::Invalid || model > QColor::ExtendedRgb)
         StreamReader::fail("a colour has an unknown kind");
     QByteArray copy = bytes.toByteArray();
     QDataStream stream(copy);
