@@ -6,20 +6,9 @@
 #include "store/DbTree.h"
 #include "store/SqliteDb.h"
 #include "support/TempProgramFolder.h"
+#include "support/TreeShape.h"
 
 namespace {
-
-// The tree as text: "id(children...)" per node, siblings separated by blanks.
-QString shape(const TreeNode* node) {
-    QStringList parts;
-    for (const TreeNode* child : node->children) {
-        QString s = QString::number(child->id);
-        if (!child->children.empty())
-            s += QLatin1Char('(') + shape(child) + QLatin1Char(')');
-        parts << s;
-    }
-    return parts.join(QLatin1Char(' '));
-}
 
 struct Fixture {
     TempProgramFolder folder{TempProgramFolder::WithCollection};
@@ -85,7 +74,7 @@ void TestDbTree::loaderOrder() {
     }
     f.open();
     f.tree->LoadCollectionTree();
-    QCOMPARE(shape(f.model.root()), expected);
+    QCOMPARE(TreeShape(f.model.root()), expected);
     QCOMPARE(f.model.nodeCount(), static_cast<int>(rows.split(' ', Qt::SkipEmptyParts).size()));
     // The same rows again through the passes alone tell how many passes it took.
     CollectionModel model;
@@ -93,7 +82,7 @@ void TestDbTree::loaderOrder() {
     model.beginLoad();
     QCOMPARE(again.PlaceEntries(f.db->placementRows()), passes);
     model.finishLoad();
-    QCOMPARE(shape(model.root()), expected);
+    QCOMPARE(TreeShape(model.root()), expected);
 }
 
 void TestDbTree::addOperationsFollowLoadOrder() {
@@ -108,7 +97,7 @@ void TestDbTree::addOperationsFollowLoadOrder() {
     TreeNode* top = f.tree->AddSiblingNode(first->id, QStringLiteral("top"));
     TreeNode* under = f.tree->AddNodeUnder(QStringLiteral("under"), b);
     QCOMPARE(f.tree->selectedNode(), under);
-    const QString live = shape(f.model.root());
+    const QString live = TreeShape(f.model.root());
     QCOMPARE(live, QStringLiteral("%1(%2 %3(%4) %5) %6")
                        .arg(first->id)
                        .arg(c->id)
@@ -120,7 +109,7 @@ void TestDbTree::addOperationsFollowLoadOrder() {
     CollectionModel reloaded;
     DbTree tree(*f.db, reloaded);
     tree.LoadCollectionTree();
-    QCOMPARE(shape(reloaded.root()), live);
+    QCOMPARE(TreeShape(reloaded.root()), live);
     QCOMPARE(f.model.rowCount(f.model.indexOf(first)), 3);
 }
 
@@ -145,7 +134,7 @@ void TestDbTree::deleteRemovesSubtreeRowsAndAttachments() {
     QVERIFY(!f.model.find(doomedId));
     QVERIFY(!f.model.find(grandChildId));
     QCOMPARE(f.model.nodeCount(), 1);
-    QCOMPARE(shape(f.model.root()), QString::number(keep->id));
+    QCOMPARE(TreeShape(f.model.root()), QString::number(keep->id));
     // Nothing selected: nothing happens.
     f.selection.clear();
     f.tree->DeleteSelectedSubtree();

@@ -13,21 +13,7 @@
 #include "store/CollectionModel.h"
 #include "store/SqliteDb.h"
 #include "store/ui/CollectionTreeView.h"
-
-namespace {
-
-QString shapeOf(const TreeNode* node) {
-    QStringList parts;
-    for (const TreeNode* child : node->children) {
-        QString s = QString::number(child->id);
-        if (!child->children.empty())
-            s += QLatin1Char('(') + shapeOf(child) + QLatin1Char(')');
-        parts << s;
-    }
-    return parts.join(QLatin1Char(' '));
-}
-
-}  // namespace
+#include "support/TreeShape.h"
 
 MainWindowFixture::MainWindowFixture(const QStringList& rows) {
     for (const QString& row : rows) {
@@ -154,5 +140,5 @@ int MainWindowFixture::rowCount() const {
 }
 
 QString MainWindowFixture::shape() const {
-    return shapeOf(model()->root());
+    return TreeShape(model()->root());
 }
