@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+// A backup that could not be written; the message names the folder. Any earlier archive is
+// left as it was.
+class BackupError : public std::runtime_error {
+public:
+    explicit BackupError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The backup archive FLN_BkFile.zip in a folder: one entry data.fnd, a consistent snapshot of the
+// collection taken with the engine's online backup, deflated at level 6. An existing archive
+// keeps its other entries; the new archive replaces the old one only once it is complete.
+class CollectionBackup {
+public:
+    static constexpr const char* kArchiveName = "FLN_BkFile.zip";
+    static constexpr const char* kEntryName = "data.fnd";
+
+    // progress receives 0..100 while the work runs, on the calling thread.
+    using Progress = std::function<void(int percent)>;
+
+    // Writes folder/FLN_BkFile.zip from the collection file dataFile. The folder must exist.
+    static void Write(const QString& dataFile, const QString& folder,
+                      const Progress& progress = {});
+};
