@@ -44,9 +44,10 @@
 #include "documents/ui/NodeProtection.h"
 #include "documents/ui/PasswordGate.h"
 #include "editor/CaretCheck.h"
+#include "maintenance/Compaction.h"
+#include "maintenance/ui/BackupCommands.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
-#include "store/DbError.h"
 #include "store/DbTree.h"
 #include "store/ui/CollectionTreeView.h"
 #include "store/ui/TreeCommands.h"
@@ -134,6 +135,13 @@ void TMainFrm::buildMenus() {
     connect(collection, &QAction::toggled, this, [this](bool on) { m_leftPanel->setVisible(on); });
     connect(status, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
     connect(m_N56, &QAction::toggled, this, [this](bool on) { m_accessPanel->setVisible(on); });
+
+    QMenu* tools = named(bar->addMenu(tr("&Tools")), "tool");
+    QAction* backup = named(tools->addAction(tr("&Backup...")), "Backup1");
+    connect(backup, &QAction::triggered, this, [this] {
+        if (m_backup)
+            m_backup->Backup1Click();
+    });
 
     QMenu* option = named(bar->addMenu(tr("&Option")), "O2");
     m_languageSubmenu = named(option->addMenu(tr("Language")), "L2");
@@ -387,6 +395,7 @@ void TMainFrm::buildDocumentParts() {
     m_treeCommands->setShownOnce([this] { return m_shownOnce && isVisible(); });
     m_treeCommands->setNodeCountChanged([this] { ShowNodeCount(); });
     m_treeActions->wire(*m_treeCommands, *m_protection, m_prompter);
+    m_backup = std::make_unique<BackupCommands>(m_paths, m_prompter, this, m_pgsbr1);
     connect(m_ActSave, &QAction::triggered, this, [this] { m_current->ActSaveExecute(); });
 }
 
@@ -444,7 +453,9 @@ void TMainFrm::FormShow() {
 }
 
 void TMainFrm::FormActivate() {
-    // The automatic backup check, the tip of the day and the hint timer join here.
+    if (m_backup)
+        m_backup->AutoBackupCheck(m_settings);
+    // The tip of the day and the hint timer join here.
 }
 
 bool TMainFrm::event(QEvent* event) {
@@ -515,16 +526,19 @@ void TMainFrm::FormDestroy() {
     if (m_destroyed)
         return;
     m_destroyed = true;
-    if (m_created && m_settings.optimize && m_db) {
-        try {
-            m_db->db().exec("VACUUM");  // rewrites the file in place; a failure changes nothing
-        } catch (const DbError&) {
-        }
-    }
+    const bool compact = m_created && m_settings.optimize && m_db;
+    m_backup.reset();
     m_treeCommands.reset();
     m_current.reset();
     m_protection.reset();
     m_gate.reset();
     m_tree.reset();
     m_db.reset();
+    if (compact) {
+        // The program holds no handle on the file any more; a failure is silent and changes
+        // nothing.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        CompactCollection(m_paths.dataFile());
+        QApplication::restoreOverrideCursor();
+    }
 }

@@ -6,6 +6,7 @@
 #include "config/AppPaths.h"
 #include "config/Settings.h"
 
+class BackupCommands;
 class CaretCheck;
 class CollectionDb;
 class CollectionModel;
@@ -58,6 +59,7 @@ public:
     CurrentDocument* currentDocument() const { return m_current.get(); }
     TreeCommands* treeCommands() const { return m_treeCommands.get(); }
     NodeProtection* nodeProtection() const { return m_protection.get(); }
+    BackupCommands* backupCommands() const { return m_backup.get(); }
     TreeActions* treeActions() const { return m_treeActions; }
 
 public slots:
@@ -105,6 +107,7 @@ private:
     std::unique_ptr<CurrentDocument> m_current;
     std::unique_ptr<TreeCommands> m_treeCommands;
     TreeActions* m_treeActions = nullptr;
+    std::unique_ptr<BackupCommands> m_backup;
     QAction* m_ActSave = nullptr;
 
     QSplitter* m_split = nullptr;

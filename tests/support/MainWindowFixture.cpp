@@ -49,8 +49,14 @@ void MainWindowFixture::setLocked(int id, bool locked) {
 }
 
 bool MainWindowFixture::start(const QByteArray& extraConfig) {
-    folder.writeFile("config.ini",
-                     "[Option]\nMaximize=0\nshowtip=0\nAutoBack=0\nOptimize=0\n" + extraConfig);
+    // Quiet defaults for what a test does not set itself.
+    QByteArray config = "[Option]\n" + extraConfig;
+    for (const char* line : {"Maximize=0", "showtip=0", "AutoBack=0", "Optimize=0"}) {
+        const QByteArray key = QByteArray(line).split('=').first() + '=';
+        if (!extraConfig.toLower().contains(key.toLower()))
+            config += QByteArray(line) + '\n';
+    }
+    folder.writeFile("config.ini", config);
     m_window = std::make_unique<TMainFrm>(folder.paths(), prompter);
     if (!m_window->FormCreate())
         return false;

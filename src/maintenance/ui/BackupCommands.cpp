@@ -1,0 +1,78 @@
+#include "maintenance/ui/BackupCommands.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProgressBar>
+
+#include "config/Settings.h"
+#include "config/Translation.h"
+#include "config/ui/BrowseForFolder.h"
+#include "config/ui/Prompter.h"
+#include "maintenance/AutoBackup.h"
+#include "maintenance/CollectionBackup.h"
+
+namespace {
+
+QString t(const char* key) {
+    return ReadTranslation(QLatin1String(key));
+}
+
+}  // namespace
+
+BackupCommands::BackupCommands(const AppPaths& paths, Prompter& prompter, QWidget* owner,
+                               QProgressBar* pgsbr1)
+    : m_paths(paths), m_prompter(prompter), m_owner(owner), m_pgsbr1(pgsbr1) {}
+
+void BackupCommands::Backup1Click() {
+    if (m_running)
+        return;
+    const auto [chosen, folder] =
+        BrowseForFolder(m_prompter, m_owner, t("Back1.caption"), QStringLiteral("desktop"));
+    if (chosen)
+        runBackup(folder);
+}
+
+void BackupCommands::AutoBackupCheck(const Settings& settings, const QDate& today) {
+    if (m_running || m_autoFailedOn == today)
+        return;
+    const QDate last = AutoBackup::LastBackTime(m_paths, today);
+    if (!AutoBackup::IsDue(settings.autoBack, settings.backTimeDays, last, today))
+        return;
+    QDir().mkpath(settings.backDir);  // a failure shows as the backup's own error
+    if (runBackup(settings.backDir))
+        AutoBackup::StoreLastBackTime(m_paths, today);
+    else
+        m_autoFailedOn = today;
+}
+
+bool BackupCommands::runBackup(const QString& folder) {
+    m_running = true;
+    m_pgsbr1->setValue(0);
+    m_pgsbr1->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString failure;
+    try {
+        CollectionBackup::Write(m_paths.dataFile(), folder,
+                                [this](int percent) { showProgress(percent); });
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    m_pgsbr1->hide();
+    QApplication::restoreOverrideCursor();
+    m_running = false;
+    if (!failure.isEmpty()) {
+        m_prompter.message(
+            m_owner, t("err_Title"),
+            FormatTranslation(t("BackFail"), {QDir::toNativeSeparators(folder), failure}),
+            Prompter::Icon::Error);
+        return false;
+    }
+    m_prompter.message(m_owner, t("Hint"), t("BackFinsh"), Prompter::Icon::Information);
+    return true;
+}
+
+void BackupCommands::showProgress(int percent) {
+    m_pgsbr1->setValue(percent);
+    // The window keeps repainting while the archive is written; input waits until it is done.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
