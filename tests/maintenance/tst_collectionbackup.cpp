@@ -1,0 +1,481 @@
+#include <sys/resource.h>
+#include <zip.h>
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+#include "documents/BodyCodec.h"
+#include "maintenance/CollectionBackup.h"
+#include "store/CollectionDb.h"
+#include "store/DbError.h"
+#include "store/SqliteDb.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+QByteArray randomBytes(int size, quint32 seed) {
+    QByteArray bytes(size, '\0');
+    QRandomGenerator generator(seed);
+    for (char& c : bytes) c = char(generator.bounded(256));
+    return bytes;
+}
+
+// Nodes 1..count with compressed bodies of about bodySize bytes (random, so they stay large in
+// the archive too), a password on node 1 and an attachment on node 2.
+void fillCollection(const QString& dataFile, int count, int bodySize) {
+    SqliteDb db(dataFile, SqliteDb::Mode::ReadWrite);
+    Transaction transaction(db);
+    Statement node = db.prepare("INSERT INTO Node (ID, PID, Caption, OLE) VALUES (?1, ?2, ?3, ?4)");
+    for (int id = 1; id <= count; ++id)
+        node.bind(1, id)
+            .bind(2, id > 1 ? id / 2 : 0)
+            .bind(3, QStringLiteral("node %1").arg(id))
+            .bind(4, BodyCodec::CompressStream(randomBytes(bodySize, quint32(id)), 2))
+            .run();
+    db.exec("UPDATE Node SET PassWord = 'stored form', Locked = 1 WHERE ID = 1");
+    db.prepare("INSERT INTO Access (NodeID, Path, Data) VALUES (2, 'a.bin', ?1)")
+        .bind(1, BodyCodec::CompressStream(randomBytes(5000, 99), 0))
+        .run();
+    transaction.commit();
+}
+
+QString digest(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+// Every row of both tables as text, bodies by their digest.
+QStringList rowsOf(const QString& dataFile) {
+    SqliteDb db(dataFile, SqliteDb::Mode::ReadOnly);
+    QStringList rows;
+    Statement node =
+        db.prepare("SELECT ID, PID, Caption, OLE, PassWord, Locked FROM Node ORDER BY ID");
+    while (node.step())
+        rows << QStringLiteral("Node %1 %2 %3 %4 %5 %6")
+                    .arg(node.columnInt(0))
+                    .arg(node.columnInt(1))
+                    .arg(node.columnText(2), digest(node.columnBlob(3)), node.columnText(4))
+                    .arg(node.columnInt(5));
+    Statement access = db.prepare("SELECT ID, NodeID, Path, Data FROM Access ORDER BY ID");
+    while (access.step())
+        rows << QStringLiteral("Access %1 %2 %3 %4")
+                    .arg(access.columnInt(0))
+                    .arg(access.columnInt(1))
+                    .arg(access.columnText(2), digest(access.columnBlob(3)));
+    return rows;
+}
+
+struct Entry {
+    QByteArray bytes;
+    int method = -1;
+    time_t mtime = 0;
+};
+
+// The entries of a ZIP archive by name, read back whole (libzip checks each CRC); empty when the
+// archive cannot be opened or an entry cannot be read.
+QMap<QString, Entry> entriesOf(const QString& archivePath) {
+    int code = 0;
+    zip_t* zip =
+        zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    QMap<QString, Entry> entries;
+    if (!zip)
+        return entries;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(zip, zip_uint64_t(i), 0, &stat);
+        Entry entry{QByteArray(qsizetype(stat.size), '\0'), stat.comp_method, stat.mtime};
+        zip_file_t* file = zip_fopen_index(zip, zip_uint64_t(i), 0);
+        const zip_int64_t read = file ? zip_fread(file, entry.bytes.data(), stat.size) : -1;
+        const bool whole =
+            file && read == zip_int64_t(stat.size) && zip_fread(file, entry.bytes.data(), 1) == 0;
+        if (file)
+            zip_fclose(file);
+        if (!whole) {
+            zip_discard(zip);
+            return {};
+        }
+        entries.insert(QString::fromUtf8(stat.name), entry);
+    }
+    zip_discard(zip);
+    return entries;
+}
+
+void makeArchive(const QString& archivePath, const QMap<QString, QByteArray>& entries) {
+    int code = 0;
+    zip_t* zip = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE, &code);
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        zip_source_t* source =
+            zip_source_buffer(zip, it.value().constData(), zip_uint64_t(it.value().size()), 0);
+        zip_file_add(zip, it.key().toUtf8().constData(), source, 0);
+    }
+    zip_close(zip);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A collection file holding bytes, in a folder of its own.
+class StoredCollection {
+public:
+    explicit StoredCollection(const QByteArray& bytes) { writeFile(path(), bytes); }
+    QString path() const { return m_dir.filePath(QStringLiteral("data.fnd")); }
+    QStringList rows() const { return rowsOf(path()); }
+    QStringList problems() const { return CollectionDb(path()).integrityProblems(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// One backup run with the system's temporary folder pointed at an empty folder of its own, so
+// that whatever the backup leaves there is seen.
+struct BackupRun {
+    bool written = false;
+    QString error;
+    QList<int> progress;
+    QStringList leftInTemp;
+};
+
+BackupRun runBackup(const QString& dataFile, const QString& folder,
+                    const std::function<void(int)>& onProgress = {}) {
+    BackupRun run;
+    QTemporaryDir temp;
+    const QByteArray savedTmpDir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    try {
+        CollectionBackup::Write(dataFile, folder, [&run, &onProgress](int percent) {
+            run.progress << percent;
+            if (onProgress)
+                onProgress(percent);
+        });
+        run.written = true;
+    } catch (const BackupError& e) {
+        run.error = QString::fromUtf8(e.what());
+    }
+    qputenv("TMPDIR", savedTmpDir);
+    run.leftInTemp = QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    return run;
+}
+
+QStringList listing(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// Caps the size of files this process writes while it lives, so that a write past the cap fails
+// as on a full disk.
+class FileSizeCap {
+public:
+    FileSizeCap() {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeCap() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedSignal);
+    }
+    void cap(rlim_t bytes) {
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_savedSignal)(int) = nullptr;
+};
+
+// A second connection on its own thread committing in a loop until it is destroyed. Each commit
+// gives every caption the same new generation and rewrites some bodies, so a copy that mixes two
+// states of the collection shows more than one caption. Its cache is tiny: each transaction
+// writes pages into the file long before its commit, as a large change does.
+class LoopWriter {
+public:
+    LoopWriter(const QString& dataFile, int nodes)
+        : m_thread([this, dataFile, nodes] { run(dataFile, nodes); }) {}
+    ~LoopWriter() {
+        m_stop = true;
+        m_thread.join();
+    }
+    int commits() const { return m_commits; }
+
+private:
+    void run(const QString& dataFile, int nodes) {
+        SqliteDb db(dataFile, SqliteDb::Mode::ReadWrite);
+        db.exec("PRAGMA cache_size = 16");
+        for (int generation = 1; !m_stop; ++generation) {
+            try {
+                Transaction transaction(db);
+                db.prepare("UPDATE Node SET Caption = ?1").bind(1, generation).run();
+                db.prepare("UPDATE Node SET OLE = randomblob(?1) WHERE ID % 40 = ?2")
+                    .bind(1, 3000 + generation % 5000)
+                    .bind(2, generation % 40)
+                    .run();
+                transaction.commit();
+                ++m_commits;
+            } catch (const DbError&) {
+                // Waited too long for the lock: on with the next generation.
+            }
+            // A pause as between a person's changes; without one, a writer that holds the file
+            // locked from one transaction to the next shuts every reader out.
+            QThread::msleep(2);
+        }
+    }
+
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_commits = 0;
+    std::thread m_thread;
+};
+
+}  // namespace
+
+class TestCollectionBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void archiveHoldsTheCollection();
+    void laterBackupReplacesTheEntry();
+    void otherEntriesAreKept();
+    void snapshotWhileAnotherConnectionWrites();
+    void snapshotWhileAWriterCommitsInALoop();
+    void failureKeepsThePreviousArchive_data();
+    void failureKeepsThePreviousArchive();
+    void progressRisesToHundred();
+};
+
+void TestCollectionBackup::archiveHoldsTheCollection() {
+    TempProgramFolder program(TempProgramFolder::WithCollection);
+    fillCollection(program.dataFile(), 50, 3000);
+    QTemporaryDir target;
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+
+    const BackupRun run = runBackup(program.dataFile(), target.path());
+    QVERIFY2(run.written, qPrintable(run.error));
+    QCOMPARE(run.leftInTemp, QStringList());
+    QCOMPARE(listing(target.path()), QStringList{CollectionBackup::kArchiveName});
+
+    const auto entries = entriesOf(target.filePath(CollectionBackup::kArchiveName));
+    QCOMPARE(entries.keys(), QStringList{CollectionBackup::kEntryName});
+    const Entry& entry = entries.first();
+    QCOMPARE(entry.method, ZIP_CM_DEFLATE);
+    // ZIP times count in steps of two seconds.
+    QVERIFY(entry.mtime >= before - 2 && entry.mtime <= QDateTime::currentSecsSinceEpoch() + 2);
+    const StoredCollection copy(entry.bytes);
+    QCOMPARE(copy.problems(), QStringList());
+    QCOMPARE(copy.rows(), rowsOf(program.dataFile()));
+    QCOMPARE(copy.rows().size(), 51);
+}
+
+void TestCollectionBackup::laterBackupReplacesTheEntry() {
+    TempProgramFolder program(TempProgramFolder::WithCollection);
+    fillCollection(program.dataFile(), 20, 2000);
+    QTemporaryDir target;
+    QVERIFY(runBackup(program.dataFile(), target.path()).written);
+    const QStringList first = rowsOf(program.dataFile());
+    {
+        CollectionDb collection(program.dataFile());
+        collection.renameNode(3, QStringLiteral("renamed"));
+        collection.deleteNodes({7});
+        collection.insertNode(0, QStringLiteral("added"));
+    }
+    const QStringList later = rowsOf(program.dataFile());
+    QVERIFY(later != first);
+
+    QVERIFY(runBackup(program.dataFile(), target.path()).written);
+    QCOMPARE(listing(target.path()), QStringList{CollectionBackup::kArchiveName});
+    const auto entries = entriesOf(target.filePath(CollectionBackup::kArchiveName));
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(StoredCollection(entries.value(CollectionBackup::kEntryName).bytes).rows(), later);
+}
+
+void TestCollectionBackup::otherEntriesAreKept() {
+    TempProgramFolder program(TempProgramFolder::WithCollection);
+    fillCollection(program.dataFile(), 10, 1000);
+    QTemporaryDir target;
+    const QMap<QString, QByteArray> others = {
+        {QStringLiteral("readme.txt"), QByteArray("kept as it is\n").repeated(100)},
+        {QStringLiteral("older/data.fnd"), randomBytes(3000, 5)},
+    };
+    QMap<QString, QByteArray> existing = others;
+    existing.insert(CollectionBackup::kEntryName, QByteArray("an old copy"));
+    makeArchive(target.filePath(CollectionBackup::kArchiveName), existing);
+    QCOMPARE(entriesOf(target.filePath(CollectionBackup::kArchiveName)).size(), 3);
+
+    QVERIFY(runBackup(program.dataFile(), target.path()).written);
+    const auto entries = entriesOf(target.filePath(CollectionBackup::kArchiveName));
+    QCOMPARE(entries.size(), 3);
+    for (auto it = others.begin(); it != others.end(); ++it)
+        QCOMPARE(entries.value(it.key()).bytes, it.value());
+    QCOMPARE(StoredCollection(entries.value(CollectionBackup::kEntryName).bytes).rows(),
+             rowsOf(program.dataFile()));
+}
+
+void TestCollectionBackup::snapshotWhileAnotherConnectionWrites() {
+    TempProgramFolder program(TempProgramFolder::WithCollection);
+    fillCollection(program.dataFile(), 30, 2000);
+    const QStringList committed = rowsOf(program.dataFile());
+    QTemporaryDir target;
+    const QString archive = target.filePath(CollectionBackup::kArchiveName);
+
+    SqliteDb writer(program.dataFile(), SqliteDb::Mode::ReadWrite);
+    writer.exec("BEGIN IMMEDIATE; UPDATE Node SET Caption = 'uncommitted', OLE = NULL;");
+    const BackupRun during = runBackup(program.dataFile(), target.path());
+    QVERIFY2(during.written, qPrintable(during.error));
+    const StoredCollection seen(entriesOf(archive).value(CollectionBackup::kEntryName).bytes);
+    QCOMPARE(seen.problems(), QStringList());
+    QCOMPARE(seen.rows(), committed);
+
+    writer.exec("COMMIT");
+    QVERIFY(runBackup(program.dataFile(), target.path()).written);
+    const StoredCollection after(entriesOf(archive).value(CollectionBackup::kEntryName).bytes);
+    QCOMPARE(after.rows(), rowsOf(program.dataFile()));
+    QVERIFY(after.rows() != committed);
+}
+
+void TestCollectionBackup::snapshotWhileAWriterCommitsInALoop() {
+    TempProgramFolder program(TempProgramFolder::WithCollection);
+    // Large enough that the copy takes many steps, small enough to be quick.
+    constexpr int kNodes = 400;
+    fillCollection(program.dataFile(), kNodes, 6000);
+    QTemporaryDir target;
+    const QString archive = target.filePath(CollectionBackup::kArchiveName);
+
+    LoopWriter writer(program.dataFile(), kNodes);
+    QList<QStringList> captionSets;
+    for (int backup = 0; backup < 4; ++backup) {
+        // Every backup starts after at least one more commit.
+        const int before = writer.commits();
+        QTRY_VERIFY_WITH_TIMEOUT(writer.commits() > before, 20000);
+        const BackupRun run = runBackup(program.dataFile(), target.path());
+        QVERIFY2(run.written, qPrintable(run.error));
+        const StoredCollection copy(entriesOf(archive).value(CollectionBackup::kEntryName).bytes);
+        QCOMPARE(copy.problems(), QStringList());
+        SqliteDb db(copy.path(), SqliteDb::Mode::ReadOnly);
+        Statement captions = db.prepare("SELECT DISTINCT Caption FROM Node");
+        QStringList distinct;
+        while (captions.step()) distinct << captions.columnText(0);
+        captionSets << distinct;
+        Statement count = db.prepare("SELECT count(*) FROM Node");
+        QVERIFY(count.step());
+        QCOMPARE(count.columnInt(0), kNodes);
+    }
+    for (const QStringList& distinct : captionSets) QCOMPARE(distinct.size(), 1);
+}
+
+void TestCollectionBackup::failureKeepsThePreviousArchive_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk full while the archive is written")
+        << "capped"
+        << "writing the archive failed (Write error: File too large)";
+    QTest::newRow("existing archive is no ZIP archive")
+        << "damaged archive"
+        << "the existing archive FLN_BkFile.zip cannot be read as a ZIP archive (Not a zip "
+           "archive); it was left as it is";
+    QTest::newRow("collection is damaged") << "damaged collection"
+                                           << "the collection is damaged (row 1 missing from index";
+    QTest::newRow("collection is no database")
+        << "no database"
+        << "the collection could not be read (file is not a database)";
+    QTest::newRow("collection is missing") << "no collection"
+                                           << "there is no collection file";
+    QTest::newRow("archive name is a folder")
+        << "archive folder"
+        << "the existing archive FLN_BkFile.zip cannot be read";
+    QTest::newRow("folder is missing") << "missing folder"
+                                       << "the folder does not exist";
+    QTest::newRow("folder is a file") << "file folder"
+                                      << "it is not a folder";
+    QTest::newRow("folder under a file") << "under a file"
+                                         << "the folder does not exist";
+}
+
+void TestCollectionBackup::failureKeepsThePreviousArchive() {
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    TempProgramFolder program(TempProgramFolder::WithCollection);
+    fillCollection(program.dataFile(), 300, 8000);
+    QTemporaryDir parent;
+    QString folder = parent.filePath(QStringLiteral("backups"));
+    QDir().mkpath(folder);
+    const QString archive = QDir(folder).filePath(CollectionBackup::kArchiveName);
+    QVERIFY(runBackup(program.dataFile(), folder).written);
+    CollectionDb(program.dataFile()).renameNode(1, QStringLiteral("changed since"));
+
+    if (fault == QLatin1String("damaged archive")) {
+        QFile::remove(archive);
+        writeFile(archive, QByteArray("PK\x03\x04 but nothing more").repeated(50));
+    } else if (fault == QLatin1String("archive folder")) {
+        QFile::remove(archive);
+        QDir().mkpath(QDir(archive).filePath(QStringLiteral("inside")));
+    } else if (fault == QLatin1String("damaged collection")) {
+        SqliteDb db(program.dataFile(), SqliteDb::Mode::ReadWrite);
+        db.exec(
+            "PRAGMA writable_schema = ON;"
+            "UPDATE sqlite_master SET sql = 'CREATE INDEX NodeByParent ON Node(Caption, ID)'"
+            " WHERE name = 'NodeByParent';");
+    } else if (fault == QLatin1String("no database")) {
+        program.writeFile(QStringLiteral("data/data.fnd"), QByteArray(50000, 'z'));
+    } else if (fault == QLatin1String("no collection")) {
+        QFile::remove(program.dataFile());
+    } else if (fault == QLatin1String("missing folder")) {
+        folder = parent.filePath(QStringLiteral("not/there"));
+    } else if (fault == QLatin1String("file folder")) {
+        folder = archive;
+    } else if (fault == QLatin1String("under a file")) {
+        folder = archive + QStringLiteral("/inside");
+    }
+    const QStringList listingBefore = listing(QFileInfo(archive).path());
+    const QByteArray archiveBefore = readAll(archive);
+
+    FileSizeCap sizeCap;
+    const auto onProgress = [&](int percent) {
+        // Half-way through the archive the snapshot is long done: from here on the archive's
+        // next write fails as on a full disk.
+        if (fault == QLatin1String("capped") && percent >= 50)
+            sizeCap.cap(4096);
+    };
+    const BackupRun run = runBackup(program.dataFile(), folder, onProgress);
+    QVERIFY(!run.written);
+    const QString start = QStringLiteral("The backup could not be written to %1: ")
+                              .arg(QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()));
+    QVERIFY2(run.error.startsWith(start), qPrintable(run.error));
+    QVERIFY2(run.error.mid(start.size()).startsWith(reason), qPrintable(run.error));
+    QCOMPARE(run.leftInTemp, QStringList());
+    QCOMPARE(listing(QFileInfo(archive).path()), listingBefore);
+    QCOMPARE(readAll(archive), archiveBefore);
+}
+
+void TestCollectionBackup::progressRisesToHundred() {
+    TempProgramFolder program(TempProgramFolder::WithCollection);
+    fillCollection(program.dataFile(), 300, 8000);
+    QTemporaryDir target;
+    const BackupRun run = runBackup(program.dataFile(), target.path());
+    QVERIFY(run.written);
+    QVERIFY2(run.progress.size() >= 20, qPrintable(QString::number(run.progress.size())));
+    QCOMPARE(run.progress.first(), 0);
+    QCOMPARE(run.progress.last(), 100);
+    for (int i = 1; i < run.progress.size(); ++i)
+        QVERIFY2(run.progress[i] >= run.progress[i - 1],
+                 qPrintable(
+                     QStringLiteral("%1 after %2").arg(run.progress[i]).arg(run.progress[i - 1])));
+    // Reported on the way, not only at the ends.
+    const QSet<int> distinct(run.progress.begin(), run.progress.end());
+    QVERIFY2(distinct.size() >= 10, qPrintable(QString::number(distinct.size())));
+}
+
+QTEST_GUILESS_MAIN(TestCollectionBackup)
+#include "tst_collectionbackup.moc"
