@@ -1,0 +1,145 @@
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QtTest>
+#include <memory>
+
+#include "documents/BodyCodec.h"
+#include "maintenance/Compaction.h"
+#include "store/CollectionDb.h"
+#include "store/SqliteDb.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+QByteArray randomBytes(int size, quint32 seed) {
+    QByteArray bytes(size, '\0');
+    QRandomGenerator generator(seed);
+    for (char& c : bytes) c = char(generator.bounded(256));
+    return bytes;
+}
+
+// Nodes 1..count with bodies of about 10 KB, and an attachment on every tenth node.
+void fillCollection(const QString& dataFile, int count) {
+    SqliteDb db(dataFile, SqliteDb::Mode::ReadWrite);
+    Transaction transaction(db);
+    Statement node = db.prepare("INSERT INTO Node (ID, PID, Caption, OLE) VALUES (?1, ?2, ?3, ?4)");
+    Statement access = db.prepare("INSERT INTO Access (NodeID, Path, Data) VALUES (?1, 'f', ?2)");
+    for (int id = 1; id <= count; ++id) {
+        node.bind(1, id)
+            .bind(2, id > 1 ? id / 2 : 0)
+            .bind(3, QStringLiteral("node %1").arg(id))
+            .bind(4, BodyCodec::CompressStream(randomBytes(10000, quint32(id)), 2))
+            .run();
+        if (id % 10 == 0)
+            access.bind(1, id).bind(2, BodyCodec::CompressStream(randomBytes(3000, 7), 0)).run();
+    }
+    transaction.commit();
+}
+
+QString digest(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+// Every row of both tables as text, blobs by their digest.
+QStringList rowsOf(const QString& dataFile) {
+    SqliteDb db(dataFile, SqliteDb::Mode::ReadOnly);
+    QStringList rows;
+    Statement node =
+        db.prepare("SELECT ID, PID, Caption, OLE, PassWord, Locked FROM Node ORDER BY ID");
+    while (node.step())
+        rows << QStringLiteral("Node %1 %2 %3 %4 %5 %6")
+                    .arg(node.columnInt(0))
+                    .arg(node.columnInt(1))
+                    .arg(node.columnText(2), digest(node.columnBlob(3)), node.columnText(4))
+                    .arg(node.columnInt(5));
+    Statement access = db.prepare("SELECT ID, NodeID, Path, Data FROM Access ORDER BY ID");
+    while (access.step())
+        rows << QStringLiteral("Access %1 %2 %3 %4")
+                    .arg(access.columnInt(0))
+                    .arg(access.columnInt(1))
+                    .arg(access.columnText(2), digest(access.columnBlob(3)));
+    return rows;
+}
+
+QStringList listing(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+}  // namespace
+
+class TestCompaction : public QObject {
+    Q_OBJECT
+private slots:
+    void shrinksAndKeepsEveryRow();
+    void refusedCompactionLeavesTheFile_data();
+    void refusedCompactionLeavesTheFile();
+};
+
+void TestCompaction::shrinksAndKeepsEveryRow() {
+    TempProgramFolder program(TempProgramFolder::WithCollection);
+    fillCollection(program.dataFile(), 500);
+    std::vector<int> deleted;
+    for (int id = 1; id <= 500; ++id)
+        if (id % 5 != 0)
+            deleted.push_back(id);
+    CollectionDb(program.dataFile()).deleteNodes(deleted);
+    const QStringList rows = rowsOf(program.dataFile());
+    QCOMPARE(rows.size(), 100 + 50);  // every tenth node has an attachment
+    const qint64 before = QFileInfo(program.dataFile()).size();
+
+    QVERIFY(CompactCollection(program.dataFile()));
+    const qint64 after = QFileInfo(program.dataFile()).size();
+    QVERIFY2(after < before / 3, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
+    QCOMPARE(rowsOf(program.dataFile()), rows);
+    QCOMPARE(CollectionDb(program.dataFile()).integrityProblems(), QStringList());
+    QCOMPARE(listing(program.path(QStringLiteral("data"))), QStringList{"data.fnd"});
+}
+
+void TestCompaction::refusedCompactionLeavesTheFile_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("another connection is reading") << "reader";
+    QTest::newRow("not a database") << "garbage";
+    QTest::newRow("no file") << "missing";
+    QTest::newRow("a folder") << "folder";
+}
+
+void TestCompaction::refusedCompactionLeavesTheFile() {
+    QFETCH(QString, fault);
+    TempProgramFolder program(TempProgramFolder::WithCollection);
+    fillCollection(program.dataFile(), 100);
+    std::vector<int> deleted;
+    for (int id = 2; id <= 100; ++id) deleted.push_back(id);
+    CollectionDb(program.dataFile()).deleteNodes(deleted);
+
+    std::unique_ptr<SqliteDb> reader;
+    if (fault == QLatin1String("reader")) {
+        reader = std::make_unique<SqliteDb>(program.dataFile(), SqliteDb::Mode::ReadOnly);
+        reader->exec("BEGIN; SELECT count(*) FROM Node;");
+    } else if (fault == QLatin1String("garbage")) {
+        program.writeFile(QStringLiteral("data/data.fnd"), randomBytes(70000, 3));
+    } else if (fault == QLatin1String("missing")) {
+        QVERIFY(QFile::remove(program.dataFile()));
+    } else if (fault == QLatin1String("folder")) {
+        QVERIFY(QFile::remove(program.dataFile()));
+        QVERIFY(QDir().mkpath(program.path(QStringLiteral("data/data.fnd/inside"))));
+    }
+    const QString data = program.path(QStringLiteral("data"));
+    const QByteArray bytes = program.readFile(QStringLiteral("data/data.fnd"));
+    const QStringList files = listing(data);
+
+    QVERIFY(!CompactCollection(program.dataFile()));
+    QCOMPARE(program.readFile(QStringLiteral("data/data.fnd")), bytes);
+    QCOMPARE(listing(data), files);
+    if (reader) {
+        // The reader still sees the collection it started with.
+        Statement count = reader->prepare("SELECT count(*) FROM Node");
+        QVERIFY(count.step());
+        QCOMPARE(count.columnInt(0), 1);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCompaction)
+#include "tst_compaction.moc"
