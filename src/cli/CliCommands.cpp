@@ -10,6 +10,7 @@
 #include "cli/CliSettings.h"
 #include "cli/CollectionChecker.h"
 #include "cli/DocumentImporter.h"
+#include "cli/MaintenanceCommands.h"
 #include "cli/NodeLookup.h"
 #include "cli/NodePasswordCheck.h"
 #include "cli/PasswordReader.h"
@@ -127,6 +128,12 @@ std::vector<CliCommand> CliCommands::standardCommands() {
         {QStringLiteral("passwd"), QStringLiteral("ID"),
          QStringLiteral("Set node ID's password from a line of input; an empty line removes it"),
          true, 1, 1, passwdCommand, true},
+        {QStringLiteral("backup"), QStringLiteral("DIR"),
+         QStringLiteral("Write the backup archive FLN_BkFile.zip into DIR, made when missing"),
+         false, 1, 1, MaintenanceCommands::backup},
+        {QStringLiteral("compact"), QString(),
+         QStringLiteral("Compact the collection file; prints its size before and after"), true, 0,
+         0, MaintenanceCommands::compact},
     };
 }
 

@@ -1,0 +1,47 @@
+#include "cli/MaintenanceCommands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "cli/CliCollection.h"
+#include "cli/CliCommands.h"
+#include "maintenance/CollectionBackup.h"
+#include "maintenance/Compaction.h"
+#include "store/CollectionDb.h"
+
+namespace {
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+}  // namespace
+
+int MaintenanceCommands::backup(CliContext& context) {
+    const QString& folder = context.arguments[0];
+    if (folder.isEmpty())
+        throw CliUsageError(QStringLiteral("the folder is empty"));
+    // Opened and closed at once: a missing or unusable collection gets the usual message.
+    context.openCollection();
+    if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
+        throw CliFailure(QStringLiteral("the folder %1 could not be made").arg(shown(folder)));
+    CollectionBackup::Write(context.paths.dataFile(), folder);
+    context.out << shown(QDir(folder).filePath(QString::fromLatin1(CollectionBackup::kArchiveName)))
+                << '\n';
+    return CliExitOk;
+}
+
+int MaintenanceCommands::compact(CliContext& context) {
+    // Opened and closed at once: the engine compacts a file that this process does not hold.
+    context.openCollection();
+    const QString dataFile = context.paths.dataFile();
+    const qint64 before = QFileInfo(dataFile).size();
+    if (!CompactCollection(dataFile))
+        throw CliFailure(QStringLiteral("%1 could not be compacted and is unchanged; another "
+                                        "program may be reading it")
+                             .arg(shown(dataFile)));
+    context.out << shown(dataFile) << ": " << before << " bytes before, "
+                << QFileInfo(dataFile).size() << " bytes after\n";
+    return CliExitOk;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+struct CliContext;
+
+// The maintenance commands of folionest-cli.
+class MaintenanceCommands {
+public:
+    // backup DIR: writes the backup archive FLN_BkFile.zip into DIR, made with its parents when
+    // missing (as the program makes its automatic backup folder). It only reads the collection,
+    // so it may run beside the program. Prints the archive's path.
+    static int backup(CliContext& context);
+
+    // compact: rewrites the collection file compactly; prints its size before and after.
+    static int compact(CliContext& context);
+};
