@@ -9,9 +9,9 @@
 
 namespace {
 
-// Where each stage ends on the 0..100 scale, in proportion to the time it takes: copying and
-// checking the collection is quick next to deflating it.
-constexpr int kSnapshotEnd = 10;
+// Where the snapshot ends on the 0..100 scale, in proportion to the time it takes: copying and
+// checking the collection takes about a twentieth of the time that deflating it takes.
+constexpr int kSnapshotEnd = 5;
 
 // Reports a stage's share of its work (0..1) as its part of 0..100, never going back.
 std::function<void(double)> stage(const CollectionBackup::Progress& progress, int& reported,
