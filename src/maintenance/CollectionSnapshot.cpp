@@ -47,7 +47,7 @@ CollectionSnapshot::CollectionSnapshot(const QString& dataFile, const Progress& 
         source.exec("COMMIT");
         check(target);
     } catch (const DbError& e) {
-        throw failure(QStringLiteral("the collection could not be read (%1)")
+        throw failure(QStringLiteral("the collection could not be copied (%1)")
                           .arg(QString::fromUtf8(e.what())));
     }
 }

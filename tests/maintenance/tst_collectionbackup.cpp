@@ -385,11 +385,13 @@ void TestCollectionBackup::failureKeepsThePreviousArchive_data() {
         << "damaged archive"
         << "the existing archive FLN_BkFile.zip cannot be read as a ZIP archive (Not a zip "
            "archive); it was left as it is";
+    QTest::newRow("progress callback throws") << "throwing progress"
+                                              << "stopped by the caller";
     QTest::newRow("collection is damaged") << "damaged collection"
                                            << "the collection is damaged (row 1 missing from index";
     QTest::newRow("collection is no database")
         << "no database"
-        << "the collection could not be read (file is not a database)";
+        << "the collection could not be copied (file is not a database)";
     QTest::newRow("collection is missing") << "no collection"
                                            << "there is no collection file";
     QTest::newRow("archive name is a folder")
@@ -447,6 +449,8 @@ void TestCollectionBackup::failureKeepsThePreviousArchive() {
         // next write fails as on a full disk.
         if (fault == QLatin1String("capped") && percent >= 50)
             sizeCap.cap(4096);
+        if (fault == QLatin1String("throwing progress") && percent >= 50)
+            throw std::runtime_error("stopped by the caller");
     };
     const BackupRun run = runBackup(program.dataFile(), folder, onProgress);
     QVERIFY(!run.written);
