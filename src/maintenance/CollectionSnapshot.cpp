@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <memory>
 #include <stdexcept>
 
 #include "store/DbError.h"
@@ -60,14 +61,18 @@ void CollectionSnapshot::beginRead(SqliteDb& source) {
 }
 
 void CollectionSnapshot::copy(SqliteDb& source, SqliteDb& target, const Progress& progress) {
-    sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
+    // Finished on every way out, also when progress throws: an unfinished backup keeps both
+    // connections from closing.
+    const std::unique_ptr<sqlite3_backup, int (*)(sqlite3_backup*)> backup(
+        sqlite3_backup_init(target.handle(), "main", source.handle(), "main"),
+        sqlite3_backup_finish);
     if (!backup)
         throw DbError(sqlite3_errmsg(target.handle()), sqlite3_errcode(target.handle()));
     QElapsedTimer lockedFor;
     lockedFor.start();
     int rc = SQLITE_OK;
     while (rc == SQLITE_OK || isLockedOut(rc)) {
-        rc = sqlite3_backup_step(backup, kPagesPerStep);
+        rc = sqlite3_backup_step(backup.get(), kPagesPerStep);
         if (isLockedOut(rc)) {
             if (lockedFor.hasExpired(kLockedLimitMs))
                 break;
@@ -75,11 +80,10 @@ void CollectionSnapshot::copy(SqliteDb& source, SqliteDb& target, const Progress
             continue;
         }
         lockedFor.restart();
-        const int pages = sqlite3_backup_pagecount(backup);
+        const int pages = sqlite3_backup_pagecount(backup.get());
         if (progress && pages > 0)
-            progress(1.0 - double(sqlite3_backup_remaining(backup)) / pages);
+            progress(1.0 - double(sqlite3_backup_remaining(backup.get())) / pages);
     }
-    sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)
         throw DbError(sqlite3_errstr(rc), rc);
 }
