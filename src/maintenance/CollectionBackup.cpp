@@ -39,8 +39,7 @@ void CollectionBackup::Write(const QString& dataFile, const QString& folder,
                              const Progress& progress) {
     const QString shownFolder = QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath());
     const auto fail = [&shownFolder](const QString& reason) {
-        return BackupError(
-            QStringLiteral("The backup could not be written to %1: %2").arg(shownFolder, reason));
+        return BackupError(shownFolder, reason);
     };
     if (const QString reason = folderError(folder); !reason.isEmpty())
         throw fail(reason);

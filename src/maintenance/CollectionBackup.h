@@ -8,7 +8,19 @@
 // left as it was.
 class BackupError : public std::runtime_error {
 public:
-    explicit BackupError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    BackupError(const QString& folder, const QString& reason)
+        : std::runtime_error(QStringLiteral("The backup could not be written to %1: %2")
+                                 .arg(folder, reason)
+                                 .toStdString()),
+          m_folder(folder),
+          m_reason(reason) {}
+
+    const QString& folder() const { return m_folder; }
+    const QString& reason() const { return m_reason; }
+
+private:
+    QString m_folder;
+    QString m_reason;
 };
 
 // The backup archive FLN_BkFile.zip in a folder: one entry data.fnd, a consistent snapshot of the

@@ -144,7 +144,9 @@ void TestBackup::failingFolderIsReportedOnce() {
     backup->AutoBackupCheck(f.window().settings(), today);
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.prompter.shown[0].icon, Prompter::Icon::Error);
-    QVERIFY2(f.prompter.shown[0].text.contains(backDir), qPrintable(f.prompter.shown[0].text));
+    QCOMPARE(f.prompter.shown[0].text,
+             QStringLiteral("The backup could not be written to %1: it is not a folder")
+                 .arg(QDir::toNativeSeparators(backDir)));
     QCOMPARE(IniFile(f.folder.paths().configIni()).readDate("Option", "LastBackTime", {}), last);
     // The activation that follows the error box does not ask again the same day.
     backup->AutoBackupCheck(f.window().settings(), today);

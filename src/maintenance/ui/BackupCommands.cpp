@@ -54,17 +54,17 @@ bool BackupCommands::runBackup(const QString& folder) {
     try {
         CollectionBackup::Write(m_paths.dataFile(), folder,
                                 [this](int percent) { showProgress(percent); });
+    } catch (const BackupError& error) {
+        failure = FormatTranslation(t("BackFail"), {error.folder(), error.reason()});
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = FormatTranslation(
+            t("BackFail"), {QDir::toNativeSeparators(folder), QString::fromUtf8(error.what())});
     }
     m_pgsbr1->hide();
     QApplication::restoreOverrideCursor();
     m_running = false;
     if (!failure.isEmpty()) {
-        m_prompter.message(
-            m_owner, t("err_Title"),
-            FormatTranslation(t("BackFail"), {QDir::toNativeSeparators(folder), failure}),
-            Prompter::Icon::Error);
+        m_prompter.message(m_owner, t("err_Title"), failure, Prompter::Icon::Error);
         return false;
     }
     m_prompter.message(m_owner, t("Hint"), t("BackFinsh"), Prompter::Icon::Information);
