@@ -33,10 +33,27 @@ QString collectionOf(int nodes) {
 }
 
 QApplication& app() {
+    // Made once and never destroyed, so that documents and editors kept for the whole run
+    // never outlive it.
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *existing;
     static int argc = 1;
     static char name[] = "folionest_bench";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication instance(argc, argv);
-    return instance;
+    static QApplication* instance = new QApplication(argc, argv);
+    return *instance;
+}
+
+const QStringList& BenchWords() {
+    static const QStringList list =
+        QStringLiteral(
+            "the a note tree folio nest keeps every document page margin table cell picture "
+            "search text paragraph format bold italic colour link bookmark list item number "
+            "quick brown fox jumps over lazy dog while writer saves loads compresses expands "
+            "collection backup attachment window editor caret selection undo redo style font "
+            "size weight line height indent spacing border padding background foreground "
+            "meeting project budget invoice letter address customer order delivery summary")
+            .split(u' ');
+    return list;
 }

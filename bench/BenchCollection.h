@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QApplication;
 
@@ -10,3 +11,6 @@ QString collectionOf(int nodes);
 
 // The one application object of the benchmark run, on the offscreen platform.
 QApplication& app();
+
+// Ordinary words for made-up document text.
+const QStringList& BenchWords();

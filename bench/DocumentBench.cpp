@@ -18,24 +18,12 @@
 #include <QTextTable>
 #include <memory>
 
+#include "BenchCollection.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
 #include "store/CollectionDb.h"
 
 namespace {
-
-// The application object is made once and never destroyed, so that the documents and the
-// editor kept for the whole run never outlive it.
-QApplication& app() {
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *existing;
-    static int argc = 1;
-    static char name[] = "folionest_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
-}
 
 constexpr int kPictures = 20;
 
@@ -71,18 +59,6 @@ QByteArray noisyPicture(int index) {
 
 QString pictureName(int index) {
     return QStringLiteral("picture-%1.%2").arg(index).arg(index % 2 == 0 ? "png" : "jpg");
-}
-
-const QStringList& words() {
-    static const QStringList list =
-        QStringLiteral(
-            "the a note tree folio nest keeps every document page margin table cell picture "
-            "search text paragraph format bold italic colour link bookmark list item number "
-            "quick brown fox jumps over lazy dog while writer saves loads compresses expands "
-            "collection backup attachment window editor caret selection undo redo style font "
-            "size weight line height indent spacing border padding background foreground")
-            .split(u' ');
-    return list;
 }
 
 struct TestDocument {
@@ -180,10 +156,11 @@ const TestDocument& testDocument() {
             QTextTable* table = c.insertTable(6, 4, tf);
             for (int r = 0; r < 6; ++r)
                 for (int col = 0; col < 4; ++col) {
-                    const QString text = QStringLiteral("r%1 c%2 %3")
-                                             .arg(r)
-                                             .arg(col)
-                                             .arg(words()[int(random.bounded(words().size()))]);
+                    const QString text =
+                        QStringLiteral("r%1 c%2 %3")
+                            .arg(r)
+                            .arg(col)
+                            .arg(BenchWords()[int(random.bounded(BenchWords().size()))]);
                     table->cellAt(r, col).firstCursorPosition().insertText(text,
                                                                            r == 0 ? bold : plain);
                     characters += text.size();
@@ -197,7 +174,7 @@ const TestDocument& testDocument() {
         int written = 0;
         int sinceStyle = 0;
         while (written < length) {
-            const QString& word = words()[int(random.bounded(words().size()))];
+            const QString& word = BenchWords()[int(random.bounded(BenchWords().size()))];
             if (++sinceStyle > 12 && random.bounded(4) == 0) {
                 c.insertText(run, plain);
                 run.clear();

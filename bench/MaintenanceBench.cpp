@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include "BenchCollection.h"
 #include "documents/BodyCodec.h"
 #include "maintenance/CollectionBackup.h"
 #include "maintenance/Compaction.h"
@@ -27,24 +28,11 @@ QString benchFile(const QString& name) {
     return QDir::temp().filePath(QStringLiteral("folionest-bench-maintenance/") + name);
 }
 
-const QStringList& words() {
-    static const QStringList list =
-        QStringLiteral(
-            "the a note tree folio nest keeps every document page margin table cell picture "
-            "search text paragraph format bold italic colour link bookmark list item number "
-            "quick brown fox jumps over lazy dog while writer saves loads compresses expands "
-            "collection backup attachment window editor caret selection undo redo style font "
-            "size weight line height indent spacing border padding background foreground "
-            "meeting project budget invoice letter address customer order delivery summary")
-            .split(u' ');
-    return list;
-}
-
 QByteArray text(QRandomGenerator& random, int bytes) {
     QByteArray out;
     out.reserve(bytes + 16);
     while (out.size() < bytes) {
-        out += words()[random.bounded(int(words().size()))].toUtf8();
+        out += BenchWords()[random.bounded(int(BenchWords().size()))].toUtf8();
         out += random.bounded(12) == 0 ? ".\n" : " ";
     }
     return out;

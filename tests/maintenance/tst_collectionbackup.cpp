@@ -18,6 +18,7 @@
 #include "store/CollectionDb.h"
 #include "store/DbError.h"
 #include "store/SqliteDb.h"
+#include "support/CollectionRows.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -46,31 +47,6 @@ void fillCollection(const QString& dataFile, int count, int bodySize) {
         .bind(1, BodyCodec::CompressStream(randomBytes(5000, 99), 0))
         .run();
     transaction.commit();
-}
-
-QString digest(const QByteArray& bytes) {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-}
-
-// Every row of both tables as text, bodies by their digest.
-QStringList rowsOf(const QString& dataFile) {
-    SqliteDb db(dataFile, SqliteDb::Mode::ReadOnly);
-    QStringList rows;
-    Statement node =
-        db.prepare("SELECT ID, PID, Caption, OLE, PassWord, Locked FROM Node ORDER BY ID");
-    while (node.step())
-        rows << QStringLiteral("Node %1 %2 %3 %4 %5 %6")
-                    .arg(node.columnInt(0))
-                    .arg(node.columnInt(1))
-                    .arg(node.columnText(2), digest(node.columnBlob(3)), node.columnText(4))
-                    .arg(node.columnInt(5));
-    Statement access = db.prepare("SELECT ID, NodeID, Path, Data FROM Access ORDER BY ID");
-    while (access.step())
-        rows << QStringLiteral("Access %1 %2 %3 %4")
-                    .arg(access.columnInt(0))
-                    .arg(access.columnInt(1))
-                    .arg(access.columnText(2), digest(access.columnBlob(3)));
-    return rows;
 }
 
 struct Entry {
@@ -135,7 +111,7 @@ class StoredCollection {
 public:
     explicit StoredCollection(const QByteArray& bytes) { writeFile(path(), bytes); }
     QString path() const { return m_dir.filePath(QStringLiteral("data.fnd")); }
-    QStringList rows() const { return rowsOf(path()); }
+    QStringList rows() const { return CollectionRows(path()); }
     QStringList problems() const { return CollectionDb(path()).integrityProblems(); }
 
 private:
@@ -275,7 +251,7 @@ void TestCollectionBackup::archiveHoldsTheCollection() {
     QVERIFY(entry.mtime >= before - 2 && entry.mtime <= QDateTime::currentSecsSinceEpoch() + 2);
     const StoredCollection copy(entry.bytes);
     QCOMPARE(copy.problems(), QStringList());
-    QCOMPARE(copy.rows(), rowsOf(program.dataFile()));
+    QCOMPARE(copy.rows(), CollectionRows(program.dataFile()));
     QCOMPARE(copy.rows().size(), 51);
 }
 
@@ -284,14 +260,14 @@ void TestCollectionBackup::laterBackupReplacesTheEntry() {
     fillCollection(program.dataFile(), 20, 2000);
     QTemporaryDir target;
     QVERIFY(runBackup(program.dataFile(), target.path()).written);
-    const QStringList first = rowsOf(program.dataFile());
+    const QStringList first = CollectionRows(program.dataFile());
     {
         CollectionDb collection(program.dataFile());
         collection.renameNode(3, QStringLiteral("renamed"));
         collection.deleteNodes({7});
         collection.insertNode(0, QStringLiteral("added"));
     }
-    const QStringList later = rowsOf(program.dataFile());
+    const QStringList later = CollectionRows(program.dataFile());
     QVERIFY(later != first);
 
     QVERIFY(runBackup(program.dataFile(), target.path()).written);
@@ -320,13 +296,13 @@ void TestCollectionBackup::otherEntriesAreKept() {
     for (auto it = others.begin(); it != others.end(); ++it)
         QCOMPARE(entries.value(it.key()).bytes, it.value());
     QCOMPARE(StoredCollection(entries.value(CollectionBackup::kEntryName).bytes).rows(),
-             rowsOf(program.dataFile()));
+             CollectionRows(program.dataFile()));
 }
 
 void TestCollectionBackup::snapshotWhileAnotherConnectionWrites() {
     TempProgramFolder program(TempProgramFolder::WithCollection);
     fillCollection(program.dataFile(), 30, 2000);
-    const QStringList committed = rowsOf(program.dataFile());
+    const QStringList committed = CollectionRows(program.dataFile());
     QTemporaryDir target;
     const QString archive = target.filePath(CollectionBackup::kArchiveName);
 
@@ -341,7 +317,7 @@ void TestCollectionBackup::snapshotWhileAnotherConnectionWrites() {
     writer.exec("COMMIT");
     QVERIFY(runBackup(program.dataFile(), target.path()).written);
     const StoredCollection after(entriesOf(archive).value(CollectionBackup::kEntryName).bytes);
-    QCOMPARE(after.rows(), rowsOf(program.dataFile()));
+    QCOMPARE(after.rows(), CollectionRows(program.dataFile()));
     QVERIFY(after.rows() != committed);
 }
 

@@ -10,6 +10,7 @@
 #include "maintenance/Compaction.h"
 #include "store/CollectionDb.h"
 #include "store/SqliteDb.h"
+#include "support/CollectionRows.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -39,31 +40,6 @@ void fillCollection(const QString& dataFile, int count) {
     transaction.commit();
 }
 
-QString digest(const QByteArray& bytes) {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-}
-
-// Every row of both tables as text, blobs by their digest.
-QStringList rowsOf(const QString& dataFile) {
-    SqliteDb db(dataFile, SqliteDb::Mode::ReadOnly);
-    QStringList rows;
-    Statement node =
-        db.prepare("SELECT ID, PID, Caption, OLE, PassWord, Locked FROM Node ORDER BY ID");
-    while (node.step())
-        rows << QStringLiteral("Node %1 %2 %3 %4 %5 %6")
-                    .arg(node.columnInt(0))
-                    .arg(node.columnInt(1))
-                    .arg(node.columnText(2), digest(node.columnBlob(3)), node.columnText(4))
-                    .arg(node.columnInt(5));
-    Statement access = db.prepare("SELECT ID, NodeID, Path, Data FROM Access ORDER BY ID");
-    while (access.step())
-        rows << QStringLiteral("Access %1 %2 %3 %4")
-                    .arg(access.columnInt(0))
-                    .arg(access.columnInt(1))
-                    .arg(access.columnText(2), digest(access.columnBlob(3)));
-    return rows;
-}
-
 QStringList listing(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
@@ -86,14 +62,14 @@ void TestCompaction::shrinksAndKeepsEveryRow() {
         if (id % 5 != 0)
             deleted.push_back(id);
     CollectionDb(program.dataFile()).deleteNodes(deleted);
-    const QStringList rows = rowsOf(program.dataFile());
+    const QStringList rows = CollectionRows(program.dataFile());
     QCOMPARE(rows.size(), 100 + 50);  // every tenth node has an attachment
     const qint64 before = QFileInfo(program.dataFile()).size();
 
     QVERIFY(CompactCollection(program.dataFile()));
     const qint64 after = QFileInfo(program.dataFile()).size();
     QVERIFY2(after < before / 3, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
-    QCOMPARE(rowsOf(program.dataFile()), rows);
+    QCOMPARE(CollectionRows(program.dataFile()), rows);
     QCOMPARE(CollectionDb(program.dataFile()).integrityProblems(), QStringList());
     QCOMPARE(listing(program.path(QStringLiteral("data"))), QStringList{"data.fnd"});
 }
