@@ -214,6 +214,9 @@ void TestCurrentDocument::noCurrentNodeHint() {
     QCOMPARE(f.prompter.messageTexts(),
              QStringList{QStringLiteral(
                  "Please create a new document or select one in the collection before typing.")});
+    // The release of a key pressed elsewhere (the one that closed the box) asks nothing.
+    QTest::keyRelease(f.rve(), Qt::Key_Return);
+    QCOMPARE(f.prompter.messageTexts().size(), 1);
     QVERIFY(f.rve()->toPlainText().isEmpty());
 }
 

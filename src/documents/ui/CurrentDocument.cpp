@@ -34,9 +34,15 @@ CurrentDocument::CurrentDocument(CollectionDb& db, CollectionModel& model, Passw
 bool CurrentDocument::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_w.rve && event->type() == QEvent::FocusIn)
         rveEnter();
-    else if (watched == m_w.rve && event->type() == QEvent::KeyRelease)
+    else if (watched == m_w.rve && event->type() == QEvent::KeyPress)
+        m_keyPressedInEditor = true;
+    else if (watched == m_w.rve && event->type() == QEvent::KeyRelease &&
+             !static_cast<QKeyEvent*>(event)->isAutoRepeat() && m_keyPressedInEditor) {
+        // Only a key pressed here counts: the release of the key that closed the hint box
+        // would otherwise show the box again at once.
+        m_keyPressedInEditor = false;
         rveKeyUp();
-    else if (watched == m_w.tv1 && event->type() == QEvent::KeyRelease) {
+    } else if (watched == m_w.tv1 && event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down)
             tv1Click();

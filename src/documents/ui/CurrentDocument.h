@@ -78,4 +78,5 @@ private:
     std::function<void(int)> m_fillAttachments;
     int m_currentId = 0;
     bool m_foreign = false;
+    bool m_keyPressedInEditor = false;
 };
