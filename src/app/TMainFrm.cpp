@@ -394,7 +394,7 @@ void TMainFrm::buildDocumentParts() {
     m_treeCommands = std::make_unique<TreeCommands>(parts);
     m_treeCommands->setShownOnce([this] { return m_shownOnce && isVisible(); });
     m_treeCommands->setNodeCountChanged([this] { ShowNodeCount(); });
-    m_treeActions->wire(*m_treeCommands, *m_protection, m_prompter);
+    m_treeActions->wire(*m_treeCommands, *m_protection, *m_current, m_prompter);
     m_backup = std::make_unique<BackupCommands>(m_paths, m_prompter, this, m_pgsbr1);
     connect(m_ActSave, &QAction::triggered, this, [this] { m_current->ActSaveExecute(); });
 }

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "config/ui/ReportErrors.h"
+#include "documents/ui/CurrentDocument.h"
 #include "documents/ui/NodeProtection.h"
 #include "store/ui/TreeCommands.h"
 
@@ -86,7 +87,8 @@ void TreeActions::buildPopup() {
     Lock2->setCheckable(true);
 }
 
-void TreeActions::wire(TreeCommands& commands, NodeProtection& protection, Prompter& prompter) {
+void TreeActions::wire(TreeCommands& commands, NodeProtection& protection, CurrentDocument& current,
+                       Prompter& prompter) {
     const auto on = [&](QAction* action, std::function<void()> run) {
         connect(action, &QAction::triggered, this,
                 [this, &prompter, run] { RunReportingErrors(prompter, m_window, run); });
@@ -105,7 +107,16 @@ void TreeActions::wire(TreeCommands& commands, NodeProtection& protection, Promp
     on(m_stroe1, [c] { c->Stroe1Click(); });
     on(Lock1, [c, p] { p->Lock1Click(c->contextId()); });
     on(RemovePassWord1, [c, p] { p->RemovePassWord1Click(c->contextId()); });
-    on(Lock2, [this, c, p] { p->Lock2Click(c->contextId(), Lock2->isChecked()); });
+    CurrentDocument* d = &current;
+    on(Lock2, [this, c, p, d] {
+        // Edits made before the lock are offered first: a locked node's changes are never
+        // offered later.
+        if (Lock2->isChecked() && c->contextId() == d->currentId() && !d->OfferToSaveChanges()) {
+            Lock2->setChecked(false);
+            return;
+        }
+        p->Lock2Click(c->contextId(), Lock2->isChecked());
+    });
     commands.setPopupMenu(pm1, Paste1, [this, p](int contextId) {
         p->pm1Popup(contextId, Lock1, RemovePassWord1, Lock2);
     });

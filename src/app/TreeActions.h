@@ -27,7 +27,8 @@ public:
     QAction* Lock2 = nullptr;
 
     // Binds every item to the subsystem that carries it out; errors they raise are shown.
-    void wire(TreeCommands& commands, NodeProtection& protection, Prompter& prompter);
+    void wire(TreeCommands& commands, NodeProtection& protection, CurrentDocument& current,
+              Prompter& prompter);
 
 private:
     QAction* item(const char* name, const QString& caption);

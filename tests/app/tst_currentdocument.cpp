@@ -7,6 +7,7 @@
 #include "documents/BodyCodec.h"
 #include "documents/ui/CurrentDocument.h"
 #include "documents/ui/NodeProtection.h"
+#include "store/CollectionDb.h"
 #include "store/ui/TreeCommands.h"
 #include "support/MainWindowFixture.h"
 
@@ -43,6 +44,8 @@ private slots:
     void closeAsksOnce();
     void noCurrentNodeHint();
     void lockReachesTheEditorWhenEntered();
+    void lockingTheOpenDocumentOffersItsEdits_data();
+    void lockingTheOpenDocumentOffersItsEdits();
 };
 
 void TestCurrentDocument::clickingTheCurrentNodeReloadsNothing() {
@@ -230,6 +233,33 @@ void TestCurrentDocument::lockReachesTheEditorWhenEntered() {
     QFocusEvent focusIn(QEvent::FocusIn);
     QApplication::sendEvent(f.rve(), &focusIn);
     QVERIFY(f.rve()->isReadOnly());
+}
+
+void TestCurrentDocument::lockingTheOpenDocumentOffersItsEdits_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("yes") << true << "firstx";
+    QTest::newRow("no") << false << "first";
+}
+
+void TestCurrentDocument::lockingTheOpenDocumentOffersItsEdits() {
+    QFETCH(bool, answer);
+    MainWindowFixture f({"1:0:one", "2:0:two"});
+    f.putText(1, "first");
+    QVERIFY(f.start());
+    f.click(1);
+    f.rve()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f.rve(), "x");
+    f.prompter.answers.enqueue(answer);
+    f.window().treeCommands()->beginPopup(1);
+    action(f.window(), "Lock2")->trigger();
+    f.window().treeCommands()->endPopup();
+    QCOMPARE(asks(f.prompter), 1);
+    QTEST(*f.storedText(1), "stored");
+    f.click(2);
+    QCOMPARE(asks(f.prompter), 1);
+    QVERIFY(action(f.window(), "Lock2")->isChecked());
+    QCOMPARE(f.window().collectionDb()->readNode(1)->locked, true);
 }
 
 QTEST_MAIN(TestCurrentDocument)
