@@ -20,12 +20,17 @@ QAction* namedAction(QObject* parent, const char* name, const QString& caption) 
     return action;
 }
 
-// A toolbar button that carries the designed name, so its caption and hint are localized.
+// A toolbar button that carries the designed name, so its caption and hint are localized. It
+// is not bound to the action as its default action, which would overwrite those texts with the
+// action's own whenever the action changes.
 void addNamedButton(QToolBar* bar, QAction* action, const char* name) {
     auto* button = new QToolButton(bar);
     button->setObjectName(QLatin1String(name));
-    button->setDefaultAction(action);
+    button->setIcon(action->icon());
+    button->setText(action->text());
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setAutoRaise(true);
+    QObject::connect(button, &QToolButton::clicked, action, &QAction::trigger);
     bar->addWidget(button);
 }
 
