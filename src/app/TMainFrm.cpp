@@ -510,6 +510,9 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
 }
 
 bool TMainFrm::FormCloseQuery() {
+    // A backup in progress finishes first; the window repaints meanwhile and can be closed after.
+    if (m_backup && m_backup->running())
+        return false;
     // Asks once; only a failed save keeps the window open, so no edit is lost.
     return !m_current || m_current->OfferToSaveChanges();
 }

@@ -17,6 +17,8 @@ public:
     BackupCommands(const AppPaths& paths, Prompter& prompter, QWidget* owner, QProgressBar* pgsbr1);
 
     void Backup1Click();
+    // True while an archive is being written (the window stays open until it is done).
+    bool running() const { return m_running; }
     // Writes the archive into BackDir when the interval has passed; LastBackTime moves only
     // after an archive was written.
     void AutoBackupCheck(const Settings& settings, const QDate& today = QDate::currentDate());
