@@ -5,6 +5,7 @@
 
 #include "app/TMainFrm.h"
 #include "documents/BodyCodec.h"
+#include "documents/PasswordHash.h"
 #include "documents/ui/CurrentDocument.h"
 #include "documents/ui/NodeProtection.h"
 #include "store/CollectionDb.h"
@@ -36,6 +37,7 @@ private slots:
     void leavingAnEditedDocument_data();
     void leavingAnEditedDocument();
     void neverSavedNodeStoresItsFirstBody();
+    void textWithoutCurrentNodeIsDropped();
     void saveCommand();
     void damagedBodyLeavesEverythingStored_data();
     void damagedBodyLeavesEverythingStored();
@@ -112,6 +114,16 @@ void TestCurrentDocument::neverSavedNodeStoresItsFirstBody() {
     QCOMPARE(*f.storedText(2), QStringLiteral("hello"));
 }
 
+void TestCurrentDocument::textWithoutCurrentNodeIsDropped() {
+    MainWindowFixture f({"1:0:one"});
+    QVERIFY(f.start());
+    f.rve()->textCursor().insertText("typed before any node");
+    f.click(1);
+    QCOMPARE(asks(f.prompter), 0);
+    QVERIFY(!f.storedBody(1));
+    QVERIFY(f.rve()->toPlainText().isEmpty());
+}
+
 void TestCurrentDocument::saveCommand() {
     MainWindowFixture f({"1:0:one", "2:0:two"});
     QVERIFY(f.start());
@@ -173,7 +185,7 @@ void TestCurrentDocument::refusedPasswordContentIsNeverStored() {
     f.putText(2, "secret");
     QVERIFY(f.start());
     f.click(1);
-    f.setPassword(2, QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c29tZXNhbHQ$abc"));
+    f.setPassword(2, HashPassword("pw"));
     f.answerPassword(std::nullopt);
     f.click(2);
     QCOMPARE(f.window().currentDocument()->currentId(), 2);
@@ -185,6 +197,11 @@ void TestCurrentDocument::refusedPasswordContentIsNeverStored() {
     QCOMPARE(*f.storedText(1), QStringLiteral("first"));
     QCOMPARE(*f.storedText(2), QStringLiteral("secret"));
     QCOMPARE(asks(f.prompter), 0);
+    // The right password opens it, editable.
+    f.answerPassword(QStringLiteral("pw"));
+    f.click(2);
+    QCOMPARE(f.rve()->toPlainText(), QStringLiteral("secret"));
+    QVERIFY(!f.rve()->isReadOnly());
 }
 
 void TestCurrentDocument::closeAsksOnce_data() {
