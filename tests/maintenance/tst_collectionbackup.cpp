@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -19,16 +18,10 @@
 #include "store/DbError.h"
 #include "store/SqliteDb.h"
 #include "support/CollectionRows.h"
+#include "support/RandomBytes.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
-
-QByteArray randomBytes(int size, quint32 seed) {
-    QByteArray bytes(size, '\0');
-    QRandomGenerator generator(seed);
-    for (char& c : bytes) c = char(generator.bounded(256));
-    return bytes;
-}
 
 // Nodes 1..count with compressed bodies of about bodySize bytes (random, so they stay large in
 // the archive too), a password on node 1 and an attachment on node 2.
@@ -40,11 +33,11 @@ void fillCollection(const QString& dataFile, int count, int bodySize) {
         node.bind(1, id)
             .bind(2, id > 1 ? id / 2 : 0)
             .bind(3, QStringLiteral("node %1").arg(id))
-            .bind(4, BodyCodec::CompressStream(randomBytes(bodySize, quint32(id)), 2))
+            .bind(4, BodyCodec::CompressStream(RandomBytes(bodySize, quint32(id)), 2))
             .run();
     db.exec("UPDATE Node SET PassWord = 'stored form', Locked = 1 WHERE ID = 1");
     db.prepare("INSERT INTO Access (NodeID, Path, Data) VALUES (2, 'a.bin', ?1)")
-        .bind(1, BodyCodec::CompressStream(randomBytes(5000, 99), 0))
+        .bind(1, BodyCodec::CompressStream(RandomBytes(5000, 99), 0))
         .run();
     transaction.commit();
 }
@@ -283,7 +276,7 @@ void TestCollectionBackup::otherEntriesAreKept() {
     QTemporaryDir target;
     const QMap<QString, QByteArray> others = {
         {QStringLiteral("readme.txt"), QByteArray("kept as it is\n").repeated(100)},
-        {QStringLiteral("older/data.fnd"), randomBytes(3000, 5)},
+        {QStringLiteral("older/data.fnd"), RandomBytes(3000, 5)},
     };
     QMap<QString, QByteArray> existing = others;
     existing.insert(CollectionBackup::kEntryName, QByteArray("an old copy"));

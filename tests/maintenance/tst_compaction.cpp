@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QtTest>
 #include <memory>
 
@@ -11,16 +10,10 @@
 #include "store/CollectionDb.h"
 #include "store/SqliteDb.h"
 #include "support/CollectionRows.h"
+#include "support/RandomBytes.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
-
-QByteArray randomBytes(int size, quint32 seed) {
-    QByteArray bytes(size, '\0');
-    QRandomGenerator generator(seed);
-    for (char& c : bytes) c = char(generator.bounded(256));
-    return bytes;
-}
 
 // Nodes 1..count with bodies of about 10 KB, and an attachment on every tenth node.
 void fillCollection(const QString& dataFile, int count) {
@@ -32,10 +25,10 @@ void fillCollection(const QString& dataFile, int count) {
         node.bind(1, id)
             .bind(2, id > 1 ? id / 2 : 0)
             .bind(3, QStringLiteral("node %1").arg(id))
-            .bind(4, BodyCodec::CompressStream(randomBytes(10000, quint32(id)), 2))
+            .bind(4, BodyCodec::CompressStream(RandomBytes(10000, quint32(id)), 2))
             .run();
         if (id % 10 == 0)
-            access.bind(1, id).bind(2, BodyCodec::CompressStream(randomBytes(3000, 7), 0)).run();
+            access.bind(1, id).bind(2, BodyCodec::CompressStream(RandomBytes(3000, 7), 0)).run();
     }
     transaction.commit();
 }
@@ -95,7 +88,7 @@ void TestCompaction::refusedCompactionLeavesTheFile() {
         reader = std::make_unique<SqliteDb>(program.dataFile(), SqliteDb::Mode::ReadOnly);
         reader->exec("BEGIN; SELECT count(*) FROM Node;");
     } else if (fault == QLatin1String("garbage")) {
-        program.writeFile(QStringLiteral("data/data.fnd"), randomBytes(70000, 3));
+        program.writeFile(QStringLiteral("data/data.fnd"), RandomBytes(70000, 3));
     } else if (fault == QLatin1String("missing")) {
         QVERIFY(QFile::remove(program.dataFile()));
     } else if (fault == QLatin1String("folder")) {
