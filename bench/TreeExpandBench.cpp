@@ -42,6 +42,28 @@ void FullExpand(benchmark::State& state) {
     }
 }
 
+// Sort of the whole tree while every branch is expanded (the view then holds a persistent index
+// per expanded node).
+void SortExpandedTree(benchmark::State& state) {
+    app();
+    CollectionDb db(collectionOf(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        state.PauseTiming();
+        CollectionModel model;
+        CollectionTreeView tv1;
+        tv1.setUniformRowHeights(true);
+        tv1.setModel(&model);
+        DbTree tree(db, model, tv1.selectionModel());
+        tree.LoadCollectionTree();
+        QModelIndexList all;
+        branches(model, QModelIndex(), &all);
+        tv1.expandMany(all);
+        state.ResumeTiming();
+        model.sortByCaption();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(FullExpand)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortExpandedTree)->Arg(100000)->Unit(benchmark::kMillisecond);

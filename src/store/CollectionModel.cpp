@@ -105,10 +105,13 @@ void CollectionModel::setCaption(TreeNode* node, const QString& caption) {
     const QModelIndex at = indexOf(node);
     emit dataChanged(at, at, {Qt::DisplayRole});
     if (m_sorted) {
-        emit layoutAboutToBeChanged(
-            {indexOf(node->parent == m_root.get() ? nullptr : node->parent)});
-        sortLevel(node->parent);
-        emit layoutChanged();
+        const QList<QPersistentModelIndex> level{
+            indexOf(node->parent == m_root.get() ? nullptr : node->parent)};
+        emit layoutAboutToBeChanged(level);
+        const QModelIndexList before = persistentIndexList();
+        sortLevel(node->parent, captionCollator());
+        remapPersistent(before);
+        emit layoutChanged(level);
     }
 }
 
@@ -132,33 +135,41 @@ void CollectionModel::moveNode(TreeNode* node, TreeNode* newParent, int position
 void CollectionModel::sortByCaption() {
     m_sorted = true;
     emit layoutAboutToBeChanged();
-    sortBranch(m_root.get());
+    const QModelIndexList before = persistentIndexList();
+    sortBranch(m_root.get(), captionCollator());
+    remapPersistent(before);
     emit layoutChanged();
 }
 
-void CollectionModel::sortBranch(TreeNode* parent) {
-    sortLevel(parent);
-    for (TreeNode* child : parent->children) sortBranch(child);
-}
-
-void CollectionModel::sortLevel(TreeNode* parent) {
-    // Called between layoutAboutToBeChanged and layoutChanged: persistent indexes follow nodes.
-    const QModelIndexList before = persistentIndexList();
+QCollator CollectionModel::captionCollator() {
     // The C locale would compare code points, putting every capital before every small letter;
     // labels are meant for people, so such a system sorts as English does.
     const QLocale system = QLocale::system();
     QCollator collator(system.language() == QLocale::C ? QLocale(QLocale::English) : system);
     collator.setCaseSensitivity(Qt::CaseSensitive);
+    return collator;
+}
+
+void CollectionModel::sortBranch(TreeNode* parent, const QCollator& collator) {
+    sortLevel(parent, collator);
+    for (TreeNode* child : parent->children)
+        if (!child->children.empty())
+            sortBranch(child, collator);
+}
+
+void CollectionModel::sortLevel(TreeNode* parent, const QCollator& collator) {
     std::stable_sort(parent->children.begin(), parent->children.end(),
                      [&](const TreeNode* a, const TreeNode* b) {
                          return collator.compare(a->caption, b->caption) < 0;
                      });
     renumber(parent, 0);
-    for (const QModelIndex& old : before) {
-        const TreeNode* node = nodeAt(old);
-        if (node && node->parent == parent)
+}
+
+void CollectionModel::remapPersistent(const QModelIndexList& before) {
+    // Persistent indexes (the view's expanded and current nodes) follow their nodes.
+    for (const QModelIndex& old : before)
+        if (const TreeNode* node = nodeAt(old))
             changePersistentIndex(old, indexOf(node));
-    }
 }
 
 void CollectionModel::setImages(TreeNode* node, quint8 image, quint8 selectedImage) {

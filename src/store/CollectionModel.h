@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QCollator>
 #include <QIcon>
 #include <QList>
 #include <memory>
@@ -74,8 +75,10 @@ signals:
     void captionEdited(int id, const QString& caption);
 
 private:
-    void sortLevel(TreeNode* parent);
-    void sortBranch(TreeNode* parent);
+    static QCollator captionCollator();
+    void sortLevel(TreeNode* parent, const QCollator& collator);
+    void sortBranch(TreeNode* parent, const QCollator& collator);
+    void remapPersistent(const QModelIndexList& before);
     static void renumber(TreeNode* parent, int from);
     void forgetSubtree(TreeNode* node, std::vector<int>* ids);
 
