@@ -1,8 +1,10 @@
 #include "cli/CollectionChecker.h"
 
+#include <QTextDocument>
 #include <QTextStream>
 
 #include "documents/BodyCodec.h"
+#include "documents/DocumentStream.h"
 #include "store/CollectionDb.h"
 #include "store/DbError.h"
 
@@ -10,9 +12,9 @@ CollectionChecker::Result CollectionChecker::run(QTextStream& out) {
     Result result;
     checkStructure(out, result);
     checkBlobs(out, "Node", "SELECT ID, OLE FROM Node WHERE OLE IS NOT NULL ORDER BY ID",
-               result.bodies, result.damagedBodies, result);
+               Content::Document, result.bodies, result.damagedBodies, result);
     checkBlobs(out, "Access", "SELECT ID, Data FROM Access WHERE Data IS NOT NULL ORDER BY ID",
-               result.attachments, result.damagedAttachments, result);
+               Content::AnyFile, result.attachments, result.damagedAttachments, result);
     out << (result.damaged() ? "damaged" : "sound") << ": structure problems "
         << result.structureProblems << ", damaged bodies " << result.damagedBodies << " of "
         << result.bodies << ", damaged attachments " << result.damagedAttachments << " of "
@@ -32,8 +34,8 @@ void CollectionChecker::checkStructure(QTextStream& out, Result& result) {
     }
 }
 
-void CollectionChecker::checkBlobs(QTextStream& out, const char* table, const char* sql, int& read,
-                                   int& damaged, Result& result) {
+void CollectionChecker::checkBlobs(QTextStream& out, const char* table, const char* sql,
+                                   Content content, int& read, int& damaged, Result& result) {
     int lastId = 0;
     try {
         // One row at a time: only the blob being checked is in memory.
@@ -42,7 +44,12 @@ void CollectionChecker::checkBlobs(QTextStream& out, const char* table, const ch
             lastId = st.columnInt(0);
             ++read;
             try {
-                BodyCodec::DecompressStream(st.columnBlob(1));
+                const QByteArray stream = BodyCodec::DecompressStream(st.columnBlob(1));
+                // A body the program could not open is as lost as one that does not inflate.
+                if (content == Content::Document) {
+                    QTextDocument document;
+                    DocumentStream::Load(stream, document);
+                }
             } catch (const BodyError& e) {
                 out << table << ' ' << lastId << ": " << e.what() << '\n';
                 ++damaged;

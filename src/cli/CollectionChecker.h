@@ -23,8 +23,9 @@ private:
     void checkStructure(QTextStream& out, Result& result);
     // Expands the non-NULL blobs that sql selects (ID, blob), counting those read and damaged;
     // a read that the engine breaks off counts as a structure problem.
-    void checkBlobs(QTextStream& out, const char* table, const char* sql, int& read, int& damaged,
-                    Result& result);
+    enum class Content { Document, AnyFile };
+    void checkBlobs(QTextStream& out, const char* table, const char* sql, Content content,
+                    int& read, int& damaged, Result& result);
 
     CollectionDb& m_collection;
 };

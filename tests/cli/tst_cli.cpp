@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtEndian>
 #include <QtTest>
 
@@ -12,6 +13,7 @@
 #include "cli/ProgramLock.h"
 #include "config/AppPaths.h"
 #include "documents/BodyCodec.h"
+#include "documents/DocumentStream.h"
 #include "store/CollectionDb.h"
 #include "store/SqliteDb.h"
 #include "support/TempProgramFolder.h"
@@ -63,6 +65,13 @@ void storeAttachment(const QString& dataFile, int id, int nodeId, const QByteArr
         .bind(2, nodeId)
         .bind(3, bytes)
         .run();
+}
+
+// A stored document body holding the text, at the given level.
+QByteArray documentBody(const QString& text, int level = 2) {
+    QTextDocument document;
+    document.setPlainText(text);
+    return BodyCodec::CompressStream(DocumentStream::Save(document), level);
 }
 
 QByteArray randomBytes(int size) {
@@ -167,9 +176,10 @@ void TestCli::folderOptionBeforeOrAfterTheCommand() {
 void TestCli::checkSoundCollection() {
     TempProgramFolder folder(TempProgramFolder::WithCollection);
     insertRows(folder, QStringLiteral("1:0:text|2:0:no body|3:0:empty|4:0:large"));
-    storeBody(folder.dataFile(), 1, BodyCodec::CompressStream("some text", 2));
-    storeBody(folder.dataFile(), 3, BodyCodec::CompressStream(QByteArray(), 2));
-    storeBody(folder.dataFile(), 4, BodyCodec::CompressStream(randomBytes(300000), 3));
+    storeBody(folder.dataFile(), 1, documentBody("some text"));
+    storeBody(folder.dataFile(), 3, documentBody(QString(), 0));
+    storeBody(folder.dataFile(), 4,
+              documentBody(QString::fromLatin1(randomBytes(300000).toHex()), 3));
     storeAttachment(folder.dataFile(), 1, 1, BodyCodec::CompressStream("file", 0));
     storeAttachment(folder.dataFile(), 2, 1, QByteArray());  // an empty blob is not NULL
     {
@@ -199,6 +209,9 @@ void TestCli::checkNamesEachDamagedRow_data() {
         << "Node" << withLength(100, "this is no zlib stream") << "incorrect header check";
     QTest::newRow("shorter than the length")
         << "Node" << QByteArray("\x01\x00", 2) << "the body is shorter than its header";
+    QTest::newRow("sound container, not a document")
+        << "Node" << BodyCodec::CompressStream("plain bytes", 2)
+        << "This is not a Folionest document.";
     QTest::newRow("damaged attachment")
         << "Access" << withLength(100, "no zlib either") << "incorrect header check";
 }
@@ -212,9 +225,10 @@ void TestCli::checkNamesEachDamagedRow() {
     insertRows(folder, QStringLiteral("1:0:a|2:0:b|3:0:c"));
     const bool inNode = table == QLatin1String("Node");
     for (int id = 1; id <= 3; ++id) {
-        const QByteArray content = BodyCodec::CompressStream(QByteArray(id * 100, 'x'), 2);
-        storeBody(folder.dataFile(), id, inNode && id == 2 ? bytes : content);
-        storeAttachment(folder.dataFile(), id, id, !inNode && id == 2 ? bytes : content);
+        const QByteArray file = BodyCodec::CompressStream(QByteArray(id * 100, 'x'), 2);
+        const QByteArray document = documentBody(QString(id * 100, QLatin1Char('x')));
+        storeBody(folder.dataFile(), id, inNode && id == 2 ? bytes : document);
+        storeAttachment(folder.dataFile(), id, id, !inNode && id == 2 ? bytes : file);
     }
 
     const CliRun run = runOn(folder, {QStringLiteral("check")});
@@ -413,7 +427,7 @@ void TestCli::builtExecutable() {
     const QString executable = folder.path(QStringLiteral("folionest-cli"));
     QVERIFY(QFile::copy(QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"), executable));
     insertRows(folder, QStringLiteral("1:0:one|2:1:two"));
-    storeBody(folder.dataFile(), 1, BodyCodec::CompressStream("fine", 2));
+    storeBody(folder.dataFile(), 1, documentBody("fine"));
     storeBody(folder.dataFile(), 2, withLength(-1, QByteArray(10, 'x')));
 
     QProcess process;
