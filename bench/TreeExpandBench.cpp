@@ -4,40 +4,21 @@
 #include <QApplication>
 
 #include "BenchCollection.h"
+#include "LoadedTree.h"
 #include "store/CollectionDb.h"
-#include "store/CollectionModel.h"
-#include "store/DbTree.h"
-#include "store/ui/CollectionTreeView.h"
 
 namespace {
-
-void branches(const CollectionModel& model, const QModelIndex& parent, QModelIndexList* out) {
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex child = model.index(row, 0, parent);
-        if (model.rowCount(child) == 0)
-            continue;
-        out->append(child);
-        branches(model, child, out);
-    }
-}
 
 void FullExpand(benchmark::State& state) {
     app();
     CollectionDb db(collectionOf(static_cast<int>(state.range(0))));
-    CollectionModel model;
-    CollectionTreeView tv1;
-    tv1.setUniformRowHeights(true);
-    tv1.setModel(&model);
-    tv1.resize(300, 600);
-    DbTree tree(db, model, tv1.selectionModel());
-    tree.LoadCollectionTree();
-    QModelIndexList all;
-    branches(model, QModelIndex(), &all);
+    LoadedTree loaded(db);
+    const QModelIndexList all = loaded.branches();
     state.counters["branches"] = all.size();
     for (auto _ : state) {
-        tv1.expandMany(all);
+        loaded.tv1.expandMany(all);
         state.PauseTiming();
-        tv1.collapseAll();
+        loaded.tv1.collapseAll();
         state.ResumeTiming();
     }
 }
@@ -49,17 +30,10 @@ void SortExpandedTree(benchmark::State& state) {
     CollectionDb db(collectionOf(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         state.PauseTiming();
-        CollectionModel model;
-        CollectionTreeView tv1;
-        tv1.setUniformRowHeights(true);
-        tv1.setModel(&model);
-        DbTree tree(db, model, tv1.selectionModel());
-        tree.LoadCollectionTree();
-        QModelIndexList all;
-        branches(model, QModelIndex(), &all);
-        tv1.expandMany(all);
+        LoadedTree loaded(db);
+        loaded.tv1.expandMany(loaded.branches());
         state.ResumeTiming();
-        model.sortByCaption();
+        loaded.model.sortByCaption();
     }
 }
 

@@ -1,13 +1,9 @@
 // Loading the collection tree against a bare scan of the same file, in one run.
 #include <benchmark/benchmark.h>
 
-#include <QTreeView>
-
 #include "BenchCollection.h"
-
+#include "LoadedTree.h"
 #include "store/CollectionDb.h"
-#include "store/CollectionModel.h"
-#include "store/DbTree.h"
 #include "store/SqliteDb.h"
 
 namespace {
@@ -17,13 +13,8 @@ void TreeLoad(benchmark::State& state) {
     const QString path = collectionOf(static_cast<int>(state.range(0)));
     CollectionDb db(path);
     for (auto _ : state) {
-        CollectionModel model;
-        QTreeView tv1;
-        tv1.setUniformRowHeights(true);
-        tv1.setModel(&model);
-        DbTree tree(db, model, tv1.selectionModel());
-        tree.LoadCollectionTree();
-        benchmark::DoNotOptimize(model.nodeCount());
+        LoadedTree loaded(db);
+        benchmark::DoNotOptimize(loaded.model.nodeCount());
     }
 }
 

@@ -14,6 +14,7 @@
 #include "config/VersionInfo.h"
 #include "store/CollectionModel.h"
 #include "store/SqliteDb.h"
+#include "support/PrivateRuntimeFolder.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 
@@ -45,13 +46,11 @@ private slots:
     void minimiseWithoutTrayKeepsWindowReachable();
 
 private:
-    QTemporaryDir m_runtime;
+    PrivateRuntimeFolder m_runtime;
 };
 
 void TestStartup::initTestCase() {
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-    QFile::setPermissions(m_runtime.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(m_runtime.use());
 }
 
 void TestStartup::secondInstanceChangesNothing() {

@@ -16,6 +16,7 @@
 #include "documents/DocumentStream.h"
 #include "store/CollectionDb.h"
 #include "store/SqliteDb.h"
+#include "support/PrivateRuntimeFolder.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -118,14 +119,11 @@ private slots:
     void builtExecutable();
 
 private:
-    QTemporaryDir m_runtime;
+    PrivateRuntimeFolder m_runtime;
 };
 
 void TestCli::initTestCase() {
-    // The instance lock lives in the runtime folder: keep the user's real lock out of reach.
-    QVERIFY(m_runtime.isValid());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-    QVERIFY(AppPaths::instanceLockPath().startsWith(m_runtime.path()));
+    QVERIFY(m_runtime.use());
 }
 
 void TestCli::treeFollowsTheLoader_data() {

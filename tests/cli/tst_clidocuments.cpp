@@ -16,6 +16,7 @@
 #include "documents/PasswordHash.h"
 #include "documents/PasswordScrambler.h"
 #include "store/CollectionDb.h"
+#include "support/PrivateRuntimeFolder.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -134,13 +135,11 @@ private slots:
     void builtExecutableWithoutDisplay();
 
 private:
-    QTemporaryDir m_runtime;
+    PrivateRuntimeFolder m_runtime;
 };
 
 void TestCliDocuments::initTestCase() {
-    // The instance lock lives in the runtime folder: keep the user's real lock out of reach.
-    QVERIFY(m_runtime.isValid());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    QVERIFY(m_runtime.use());
 }
 
 void TestCliDocuments::newAddsNode_data() {

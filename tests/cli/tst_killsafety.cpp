@@ -12,6 +12,7 @@
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
 #include "store/CollectionDb.h"
+#include "support/PrivateRuntimeFolder.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -162,7 +163,7 @@ private:
     void verify(const TempProgramFolder& folder, Node& written, int before, int after,
                 const PutEnd& end);
 
-    QTemporaryDir m_runtime;
+    PrivateRuntimeFolder m_runtime;
     std::vector<Node> m_nodes;
     VersionFinder m_finder;
     int m_hotJournals = 0;
@@ -172,9 +173,7 @@ private:
 };
 
 void TestKillSafety::initTestCase() {
-    // The instance lock lives in the runtime folder: keep the user's real lock out of reach.
-    QVERIFY(m_runtime.isValid());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    QVERIFY(m_runtime.use());
 }
 
 void TestKillSafety::addNodes(const TempProgramFolder& folder) {

@@ -1,0 +1,33 @@
+#include "LoadedTree.h"
+
+namespace {
+
+void collectBranches(const CollectionModel& model, const QModelIndex& parent,
+                     QModelIndexList* out) {
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex child = model.index(row, 0, parent);
+        if (model.rowCount(child) == 0)
+            continue;
+        out->append(child);
+        collectBranches(model, child, out);
+    }
+}
+
+}  // namespace
+
+LoadedTree::LoadedTree(CollectionDb& db) : tree(db, model, attachView()) {
+    tree.LoadCollectionTree();
+}
+
+QItemSelectionModel* LoadedTree::attachView() {
+    tv1.setUniformRowHeights(true);
+    tv1.setModel(&model);
+    tv1.resize(300, 600);
+    return tv1.selectionModel();
+}
+
+QModelIndexList LoadedTree::branches() const {
+    QModelIndexList all;
+    collectBranches(model, QModelIndex(), &all);
+    return all;
+}
