@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QLockFile>
 
-#include "app/TMainFrm.h"
+#include "app/MainWindow.h"
 #include "config/AppPaths.h"
 #include "config/ui/Prompter.h"
-#include "extras/TFrmSlp.h"
+#include "extras/SplashScreen.h"
 
 int RunProgram(QApplication& app, const AppPaths& paths, Prompter& prompter) {
     // The lock of a crashed instance is taken over: its process no longer exists.
@@ -17,17 +17,17 @@ int RunProgram(QApplication& app, const AppPaths& paths, Prompter& prompter) {
                          QStringLiteral("Folionest already run!"), Prompter::Icon::Information);
         return 0;
     }
-    auto splash = std::make_unique<TFrmSlp>();
+    auto splash = std::make_unique<SplashScreen>();
     splash->show();
     splash->repaint();
     app.processEvents();
 
-    TMainFrm mainWindow(paths, prompter);
-    if (!mainWindow.FormCreate())
+    MainWindow mainWindow(paths, prompter);
+    if (!mainWindow.start())
         return 1;
     splash.reset();
     mainWindow.show();
     const int status = app.exec();
-    mainWindow.FormDestroy();
+    mainWindow.shutDown();
     return status;
 }

@@ -5,7 +5,7 @@
 #include <QTemporaryFile>
 #include <QtTest>
 
-#include "app/TMainFrm.h"
+#include "app/MainWindow.h"
 #include "config/IniFile.h"
 #include "maintenance/ui/BackupCommands.h"
 #include "store/SqliteDb.h"
@@ -89,7 +89,7 @@ void TestBackup::automaticBackupSchedule() {
     const QDate last = today.addDays(-lastDaysAgo);
     IniFile(f.folder.paths().configIni()).writeDate("Option", "LastBackTime", last);
     f.prompter.shown.clear();
-    f.window().backupCommands()->AutoBackupCheck(f.window().settings(), today);
+    f.window().backupCommands()->backUpIfDue(f.window().settings(), today);
     QCOMPARE(QFile::exists(backDir + "/" + kArchive), written);
     QCOMPARE(archivedCaptions(backDir + "/" + kArchive).size(), written ? 1 : 0);
     const QDate stored =
@@ -99,7 +99,7 @@ void TestBackup::automaticBackupSchedule() {
         f.prompter.messageTexts(),
         written ? QStringList{QStringLiteral("The backup has been completed.")} : QStringList());
     // A second activation the same day does nothing more.
-    f.window().backupCommands()->AutoBackupCheck(f.window().settings(), today);
+    f.window().backupCommands()->backUpIfDue(f.window().settings(), today);
     QCOMPARE(f.prompter.messageTexts().size(), written ? 1 : 0);
 }
 
@@ -112,9 +112,9 @@ void TestBackup::firstStartWaitsTenDays() {
     const QDate firstDay = ini.readDate("Option", "LastBackTime", {});
     QCOMPARE(firstDay, QDate::currentDate());
     BackupCommands* backup = f.window().backupCommands();
-    backup->AutoBackupCheck(f.window().settings(), firstDay.addDays(9));
+    backup->backUpIfDue(f.window().settings(), firstDay.addDays(9));
     QVERIFY(!QFile::exists(backDir + "/" + kArchive));
-    backup->AutoBackupCheck(f.window().settings(), firstDay.addDays(10));
+    backup->backUpIfDue(f.window().settings(), firstDay.addDays(10));
     QVERIFY(QFile::exists(backDir + "/" + kArchive));
 }
 
@@ -141,7 +141,7 @@ void TestBackup::failingFolderIsReportedOnce() {
     IniFile(f.folder.paths().configIni()).writeDate("Option", "LastBackTime", last);
     f.prompter.shown.clear();
     BackupCommands* backup = f.window().backupCommands();
-    backup->AutoBackupCheck(f.window().settings(), today);
+    backup->backUpIfDue(f.window().settings(), today);
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.prompter.shown[0].icon, Prompter::Icon::Error);
     QCOMPARE(f.prompter.shown[0].text,
@@ -149,7 +149,7 @@ void TestBackup::failingFolderIsReportedOnce() {
                  .arg(QDir::toNativeSeparators(backDir)));
     QCOMPARE(IniFile(f.folder.paths().configIni()).readDate("Option", "LastBackTime", {}), last);
     // The activation that follows the error box does not ask again the same day.
-    backup->AutoBackupCheck(f.window().settings(), today);
+    backup->backUpIfDue(f.window().settings(), today);
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.folder.readFile("blocked"), QByteArray("not a folder"));
 }
@@ -198,7 +198,7 @@ void TestBackup::compactionAtExit() {
     QVERIFY(f.start(optimize ? "Optimize=1\n" : "Optimize=0\n"));
     const QByteArray before = f.folder.readFile("data/data.fnd");
     f.window().close();
-    f.window().FormDestroy();
+    f.window().shutDown();
     const QByteArray after = f.folder.readFile("data/data.fnd");
     if (optimize) {
         QVERIFY2(after.size() * 4 < before.size(), qPrintable(QString::number(after.size())));

@@ -3,18 +3,18 @@
 #include <QTextEdit>
 #include <QtTest>
 
-#include "app/TMainFrm.h"
+#include "app/MainWindow.h"
 #include "documents/BodyCodec.h"
 #include "documents/PasswordHash.h"
-#include "documents/ui/CurrentDocument.h"
+#include "documents/ui/DocumentManager.h"
 #include "documents/ui/NodeProtection.h"
 #include "store/CollectionDb.h"
-#include "store/ui/TreeCommands.h"
 #include "support/MainWindowFixture.h"
+#include "tree/TreeCommands.h"
 
 namespace {
 
-QAction* action(TMainFrm& window, const char* name) {
+QAction* action(MainWindow& window, const char* name) {
     return window.findChild<QAction*>(QLatin1String(name));
 }
 
@@ -55,12 +55,12 @@ void TestCurrentDocument::clickingTheCurrentNodeReloadsNothing() {
     f.putText(1, "first");
     QVERIFY(f.start());
     f.click(1);
-    QCOMPARE(f.rve()->toPlainText(), QStringLiteral("first"));
+    QCOMPARE(f.editor()->toPlainText(), QStringLiteral("first"));
     QCOMPARE(f.window().findChild<QLabel*>("stspn1")->text(), QStringLiteral("one"));
-    type(f.rve(), "x");
+    type(f.editor(), "x");
     f.click(1);
     QCOMPARE(asks(f.prompter), 0);
-    QVERIFY(f.rve()->toPlainText().contains(QLatin1Char('x')));
+    QVERIFY(f.editor()->toPlainText().contains(QLatin1Char('x')));
 }
 
 void TestCurrentDocument::leavingAnEditedDocument_data() {
@@ -81,9 +81,9 @@ void TestCurrentDocument::leavingAnEditedDocument() {
     f.setLocked(1, locked);
     QVERIFY(f.start());
     f.click(1);
-    QCOMPARE(f.rve()->isReadOnly(), locked);
-    f.rve()->moveCursor(QTextCursor::End);
-    f.rve()->textCursor().insertText("x");  // also reaches a read-only editor
+    QCOMPARE(f.editor()->isReadOnly(), locked);
+    f.editor()->moveCursor(QTextCursor::End);
+    f.editor()->textCursor().insertText("x");  // also reaches a read-only editor
     f.prompter.answers.enqueue(answer);
     f.click(2);
     QTEST(asks(f.prompter), "expectedAsks");
@@ -102,12 +102,12 @@ void TestCurrentDocument::neverSavedNodeStoresItsFirstBody() {
     MainWindowFixture f({"1:0:one", "2:0:two"});
     QVERIFY(f.start());
     f.click(1);
-    QVERIFY(f.rve()->toPlainText().isEmpty());
-    QVERIFY(!f.rve()->isReadOnly());
+    QVERIFY(f.editor()->toPlainText().isEmpty());
+    QVERIFY(!f.editor()->isReadOnly());
     f.click(2);
     QCOMPARE(asks(f.prompter), 0);
     QVERIFY(!f.storedBody(1));
-    type(f.rve(), "hello");
+    type(f.editor(), "hello");
     f.prompter.answers.enqueue(true);
     f.click(1);
     QCOMPARE(asks(f.prompter), 1);
@@ -117,29 +117,29 @@ void TestCurrentDocument::neverSavedNodeStoresItsFirstBody() {
 void TestCurrentDocument::textWithoutCurrentNodeIsDropped() {
     MainWindowFixture f({"1:0:one"});
     QVERIFY(f.start());
-    f.rve()->textCursor().insertText("typed before any node");
+    f.editor()->textCursor().insertText("typed before any node");
     f.click(1);
     QCOMPARE(asks(f.prompter), 0);
     QVERIFY(!f.storedBody(1));
-    QVERIFY(f.rve()->toPlainText().isEmpty());
+    QVERIFY(f.editor()->toPlainText().isEmpty());
 }
 
 void TestCurrentDocument::saveCommand() {
     MainWindowFixture f({"1:0:one", "2:0:two"});
     QVERIFY(f.start());
     f.click(1);
-    f.rve()->document()->setModified(true);
+    f.editor()->document()->setModified(true);
     action(f.window(), "ActSave")->trigger();
     QVERIFY2(!f.storedBody(1), "an empty document is not stored");
-    QVERIFY(f.rve()->document()->isModified());
-    type(f.rve(), "saved");
+    QVERIFY(f.editor()->document()->isModified());
+    type(f.editor(), "saved");
     action(f.window(), "ActSave")->trigger();
     QCOMPARE(*f.storedText(1), QStringLiteral("saved"));
-    QVERIFY(!f.rve()->document()->isModified());
+    QVERIFY(!f.editor()->document()->isModified());
     // After the popup menu was used on another node, saving still stores into the current one.
     f.window().treeCommands()->beginPopup(2);
     f.window().treeCommands()->endPopup();
-    type(f.rve(), "!");
+    type(f.editor(), "!");
     action(f.window(), "ActSave")->trigger();
     QCOMPARE(*f.storedText(1), QStringLiteral("saved!"));
     QVERIFY(!f.storedBody(2));
@@ -168,15 +168,15 @@ void TestCurrentDocument::damagedBodyLeavesEverythingStored() {
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.prompter.shown[0].icon, Prompter::Icon::Error);
     QVERIFY(!f.prompter.shown[0].text.isEmpty());
-    QVERIFY(f.rve()->toPlainText().isEmpty());
-    QCOMPARE(f.window().currentDocument()->currentId(), 2);
-    QVERIFY(f.rve()->isReadOnly());
-    f.rve()->textCursor().insertText("typed over");
+    QVERIFY(f.editor()->toPlainText().isEmpty());
+    QCOMPARE(f.window().documentManager()->currentId(), 2);
+    QVERIFY(f.editor()->isReadOnly());
+    f.editor()->textCursor().insertText("typed over");
     action(f.window(), "ActSave")->trigger();
     f.click(1);
     QCOMPARE(*f.storedBody(2), body);
     QCOMPARE(*f.storedText(1), QStringLiteral("first"));
-    QCOMPARE(f.rve()->toPlainText(), QStringLiteral("first"));
+    QCOMPARE(f.editor()->toPlainText(), QStringLiteral("first"));
 }
 
 void TestCurrentDocument::refusedPasswordContentIsNeverStored() {
@@ -188,10 +188,10 @@ void TestCurrentDocument::refusedPasswordContentIsNeverStored() {
     f.setPassword(2, HashPassword("pw"));
     f.answerPassword(std::nullopt);
     f.click(2);
-    QCOMPARE(f.window().currentDocument()->currentId(), 2);
-    QVERIFY(f.rve()->isReadOnly());
-    QVERIFY(!f.rve()->toPlainText().contains(QLatin1String("secret")));
-    f.rve()->textCursor().insertText("more");
+    QCOMPARE(f.window().documentManager()->currentId(), 2);
+    QVERIFY(f.editor()->isReadOnly());
+    QVERIFY(!f.editor()->toPlainText().contains(QLatin1String("secret")));
+    f.editor()->textCursor().insertText("more");
     action(f.window(), "ActSave")->trigger();
     f.click(1);
     QCOMPARE(*f.storedText(1), QStringLiteral("first"));
@@ -200,8 +200,8 @@ void TestCurrentDocument::refusedPasswordContentIsNeverStored() {
     // The right password opens it, editable.
     f.answerPassword(QStringLiteral("pw"));
     f.click(2);
-    QCOMPARE(f.rve()->toPlainText(), QStringLiteral("secret"));
-    QVERIFY(!f.rve()->isReadOnly());
+    QCOMPARE(f.editor()->toPlainText(), QStringLiteral("secret"));
+    QVERIFY(!f.editor()->isReadOnly());
 }
 
 void TestCurrentDocument::closeAsksOnce_data() {
@@ -215,7 +215,7 @@ void TestCurrentDocument::closeAsksOnce() {
     MainWindowFixture f({"1:0:one"});
     QVERIFY(f.start());
     f.click(1);
-    type(f.rve(), "text");
+    type(f.editor(), "text");
     f.prompter.answers.enqueue(answer);
     QVERIFY(f.window().close());
     QCOMPARE(asks(f.prompter), 1);
@@ -226,30 +226,30 @@ void TestCurrentDocument::noCurrentNodeHint() {
     MainWindowFixture f({"1:0:one"});
     QVERIFY(f.start());
     f.window().activateWindow();
-    f.rve()->setFocus();
+    f.editor()->setFocus();
     QFocusEvent focusIn(QEvent::FocusIn);
-    QApplication::sendEvent(f.rve(), &focusIn);
-    QVERIFY(f.rve()->isReadOnly());
-    QTest::keyClick(f.rve(), Qt::Key_A);
+    QApplication::sendEvent(f.editor(), &focusIn);
+    QVERIFY(f.editor()->isReadOnly());
+    QTest::keyClick(f.editor(), Qt::Key_A);
     QCOMPARE(f.prompter.messageTexts(),
              QStringList{QStringLiteral(
                  "Please create a new document or select one in the collection before typing.")});
     // The release of a key pressed elsewhere (the one that closed the box) asks nothing.
-    QTest::keyRelease(f.rve(), Qt::Key_Return);
+    QTest::keyRelease(f.editor(), Qt::Key_Return);
     QCOMPARE(f.prompter.messageTexts().size(), 1);
-    QVERIFY(f.rve()->toPlainText().isEmpty());
+    QVERIFY(f.editor()->toPlainText().isEmpty());
 }
 
 void TestCurrentDocument::lockReachesTheEditorWhenEntered() {
     MainWindowFixture f({"1:0:one"});
     QVERIFY(f.start());
     f.click(1);
-    QVERIFY(!f.rve()->isReadOnly());
-    f.window().nodeProtection()->Lock2Click(1, true);
-    QVERIFY(!f.rve()->isReadOnly());
+    QVERIFY(!f.editor()->isReadOnly());
+    f.window().nodeProtection()->setLocked(1, true);
+    QVERIFY(!f.editor()->isReadOnly());
     QFocusEvent focusIn(QEvent::FocusIn);
-    QApplication::sendEvent(f.rve(), &focusIn);
-    QVERIFY(f.rve()->isReadOnly());
+    QApplication::sendEvent(f.editor(), &focusIn);
+    QVERIFY(f.editor()->isReadOnly());
 }
 
 void TestCurrentDocument::lockingTheOpenDocumentOffersItsEdits_data() {
@@ -265,8 +265,8 @@ void TestCurrentDocument::lockingTheOpenDocumentOffersItsEdits() {
     f.putText(1, "first");
     QVERIFY(f.start());
     f.click(1);
-    f.rve()->moveCursor(QTextCursor::End);
-    QTest::keyClicks(f.rve(), "x");
+    f.editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f.editor(), "x");
     f.prompter.answers.enqueue(answer);
     f.window().treeCommands()->beginPopup(1);
     action(f.window(), "Lock2")->trigger();

@@ -8,8 +8,8 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "app/MainWindow.h"
 #include "app/Program.h"
-#include "app/TMainFrm.h"
 #include "config/IniFile.h"
 #include "config/VersionInfo.h"
 #include "store/CollectionModel.h"
@@ -21,9 +21,10 @@
 namespace {
 
 // Starts the main window over the folder with the given settings and shows it.
-bool showNormalWindow(const TempProgramFolder& folder, TMainFrm& window, const QByteArray& config) {
+bool showNormalWindow(const TempProgramFolder& folder, MainWindow& window,
+                      const QByteArray& config) {
     folder.writeFile("config.ini", config);
-    if (!window.FormCreate())
+    if (!window.start())
         return false;
     window.show();
     return true;
@@ -72,8 +73,8 @@ void TestStartup::secondInstanceChangesNothing() {
 void TestStartup::missingCollection() {
     TempProgramFolder folder(TempProgramFolder::WithLanguages);
     ScriptedPrompter prompter;
-    TMainFrm window(folder.paths(), prompter);
-    QVERIFY(!window.FormCreate());
+    MainWindow window(folder.paths(), prompter);
+    QVERIFY(!window.start());
     QCOMPARE(prompter.messageTexts(), QStringList{IniFile(folder.path("Language/English(US).ini"))
                                                       .readString("Translation", "ErrorDataBase")});
     QVERIFY(!prompter.messageTexts().first().isEmpty());
@@ -84,8 +85,8 @@ void TestStartup::noLanguagePack() {
     TempProgramFolder folder(TempProgramFolder::WithCollection);
     const QByteArray before = folder.readFile("data/data.fnd");
     ScriptedPrompter prompter;
-    TMainFrm window(folder.paths(), prompter);
-    QVERIFY(!window.FormCreate());
+    MainWindow window(folder.paths(), prompter);
+    QVERIFY(!window.start());
     QCOMPARE(prompter.shown.size(), 1);
     QCOMPARE(prompter.shown[0].title, QStringLiteral("Wrong"));
     QCOMPARE(prompter.shown[0].text,
@@ -135,8 +136,8 @@ void TestStartup::unusableCollection() {
     const QByteArray before = folder.readFile("data/data.fnd");
     ScriptedPrompter prompter;
     {
-        TMainFrm window(folder.paths(), prompter);
-        QVERIFY(!window.FormCreate());
+        MainWindow window(folder.paths(), prompter);
+        QVERIFY(!window.start());
     }
     QCOMPARE(prompter.messageTexts().size(), 1);
     QVERIFY2(prompter.messageTexts().first().contains(file),
@@ -155,8 +156,8 @@ void TestStartup::startupLoadsTreeAndPanes() {
         .exec("UPDATE Node SET PassWord = 'x' WHERE ID = 2");
     folder.writeFile("config.ini", "[Option]\nMaximize=0\nShowTableToolBar=1\n");
     ScriptedPrompter prompter;
-    TMainFrm window(folder.paths(), prompter);
-    QVERIFY(window.FormCreate());
+    MainWindow window(folder.paths(), prompter);
+    QVERIFY(window.start());
     FixedVersionRecord own = OwnVersionRecord();
     QCOMPARE(window.windowTitle(), "Folionest " + VersionCaptionSuffix(own));
     window.show();
@@ -176,8 +177,8 @@ void TestStartup::languageSwitch() {
     TempProgramFolder folder;
     folder.writeFile("config.ini", "[Option]\nlanguage=English(US)\n");
     ScriptedPrompter prompter;
-    TMainFrm window(folder.paths(), prompter);
-    QVERIFY(window.FormCreate());
+    MainWindow window(folder.paths(), prompter);
+    QVERIFY(window.start());
     auto* languages = window.findChild<QMenu*>("L2");
     QStringList names;
     QAction* german = nullptr;
@@ -207,9 +208,9 @@ void TestStartup::languageSwitch() {
 void TestStartup::restartRequestCloses() {
     TempProgramFolder folder;
     ScriptedPrompter prompter;
-    TMainFrm window(folder.paths(), prompter);
+    MainWindow window(folder.paths(), prompter);
     QVERIFY(showNormalWindow(folder, window, "[Option]\nMaximize=0\n"));
-    QEvent request(static_cast<QEvent::Type>(TMainFrm::kRestartRequest));
+    QEvent request(static_cast<QEvent::Type>(MainWindow::kRestartRequest));
     QCoreApplication::sendEvent(&window, &request);
     QCOMPARE(prompter.shown.size(), 1);
     QCOMPARE(prompter.shown[0].text,
@@ -221,7 +222,7 @@ void TestStartup::restartRequestCloses() {
 void TestStartup::minimiseWithoutTrayKeepsWindowReachable() {
     TempProgramFolder folder;
     ScriptedPrompter prompter;
-    TMainFrm window(folder.paths(), prompter);
+    MainWindow window(folder.paths(), prompter);
     QVERIFY(showNormalWindow(folder, window, "[Option]\nMaximize=0\nMinimizeToTray=1\n"));
     window.setWindowState(Qt::WindowMinimized);
     QTest::qWait(50);

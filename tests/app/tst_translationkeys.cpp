@@ -2,7 +2,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include "app/TMainFrm.h"
+#include "app/MainWindow.h"
 #include "config/IniFile.h"
 #include "config/Translation.h"
 #include "support/ScriptedPrompter.h"
@@ -59,8 +59,8 @@ void TestTranslationKeys::everyAskedKeyIsInTheEnglishPack() {
     g_asked.clear();
     Translation::SetKeyRecorder(&record);
     {
-        TMainFrm window(folder.paths(), prompter);
-        QVERIFY(window.FormCreate());
+        MainWindow window(folder.paths(), prompter);
+        QVERIFY(window.start());
         window.show();
     }
     Translation::SetKeyRecorder(nullptr);

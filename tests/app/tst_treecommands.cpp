@@ -4,16 +4,16 @@
 #include <QTextEdit>
 #include <QtTest>
 
-#include "app/TMainFrm.h"
-#include "app/TreeActions.h"
+#include "actions/ActionRegistry.h"
+#include "app/MainWindow.h"
 #include "config/Translation.h"
 #include "documents/PasswordHash.h"
-#include "documents/ui/CurrentDocument.h"
+#include "documents/ui/DocumentManager.h"
 #include "store/CollectionModel.h"
 #include "store/ui/CollectionTreeView.h"
-#include "store/ui/TFrmNew.h"
-#include "store/ui/TreeCommands.h"
 #include "support/MainWindowFixture.h"
+#include "tree/NewNodeDialog.h"
+#include "tree/TreeCommands.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ int dialogsShown(const ScriptedPrompter& prompter, const QString& name) {
 
 // The viewport point at x over the node's row.
 QPoint over(MainWindowFixture& f, int id, int x) {
-    f.tv1()->scrollTo(f.model()->indexOf(f.node(id)));
-    const QRect rect = f.tv1()->visualRect(f.model()->indexOf(f.node(id)));
+    f.treeView()->scrollTo(f.model()->indexOf(f.node(id)));
+    const QRect rect = f.treeView()->visualRect(f.model()->indexOf(f.node(id)));
     return QPoint(x, rect.center().y());
 }
 
@@ -64,7 +64,7 @@ void TestTreeCommands::newNodeDialogRefusesBlankCaptions() {
     TempProgramFolder folder;
     Translation::SetLanguageFile(folder.paths().languageFile("English(US)"));
     ScriptedPrompter prompter;
-    TFrmNew dialog(prompter, nullptr);
+    NewNodeDialog dialog(prompter, nullptr);
     auto* edt1 = dialog.findChild<QLineEdit*>("edt1");
     QCOMPARE(edt1->text(), QStringLiteral("New Document"));
     edt1->setText("   ");
@@ -76,8 +76,8 @@ void TestTreeCommands::newNodeDialogRefusesBlankCaptions() {
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.caption(), QStringLiteral("  spaced  "));
-    QCOMPARE(dialog.placement(), TFrmNew::SiblingNode);
-    TFrmNew preset(prompter, nullptr, "file.txt");
+    QCOMPARE(dialog.placement(), NewNodeDialog::SiblingNode);
+    NewNodeDialog preset(prompter, nullptr, "file.txt");
     QCOMPARE(preset.caption(), QStringLiteral("file.txt"));
 }
 
@@ -103,20 +103,20 @@ void TestTreeCommands::newNode() {
     QVERIFY(f.start());
     if (current) {
         f.click(current);
-        QTest::keyClicks(f.rve(), "edit");
+        QTest::keyClicks(f.editor(), "edit");
         f.prompter.answers.enqueue(false);                 // do not store into the node
         f.prompter.choices.enqueue(Prompter::Answer::No);  // nor into a file
     }
     f.answerNewNode("fresh", child);
-    f.window().treeActions()->ActNew->trigger();
+    f.window().actions().get(Action::NewNode)->trigger();
     QTEST(f.shape(), "shape");
     const int id = rows.isEmpty() ? 1 : 7;
-    QCOMPARE(f.window().currentDocument()->currentId(), id);
-    QCOMPARE(f.model()->nodeAt(f.tv1()->currentIndex())->id, id);
+    QCOMPARE(f.window().documentManager()->currentId(), id);
+    QCOMPARE(f.model()->nodeAt(f.treeView()->currentIndex())->id, id);
     QCOMPARE(f.captionOf(id), QStringLiteral("fresh"));
     QVERIFY(!f.storedBody(id));
-    QVERIFY(f.rve()->toPlainText().isEmpty());
-    QVERIFY(!f.rve()->isReadOnly());
+    QVERIFY(f.editor()->toPlainText().isEmpty());
+    QVERIFY(!f.editor()->isReadOnly());
     if (current)
         QCOMPARE(*f.storedText(current), QStringLiteral("old"));
 }
@@ -127,11 +127,11 @@ void TestTreeCommands::newNodeFromPopupUsesTheContextNode() {
     f.click(2);
     f.answerNewNode("under five", true);
     f.window().treeCommands()->beginPopup(5);
-    f.window().treeActions()->ActNew->trigger();
+    f.window().actions().get(Action::NewNode)->trigger();
     f.window().treeCommands()->endPopup();
     QCOMPARE(f.pidOf(7), 5);
     // The dialog cancelled: nothing is added.
-    f.window().treeActions()->ActNew->trigger();
+    f.window().actions().get(Action::NewNode)->trigger();
     QCOMPARE(f.rowCount(), 7);
 }
 
@@ -155,7 +155,7 @@ void TestTreeCommands::deleteAsksTheGateThenTheUser() {
     f.answerPassword(typed);
     f.prompter.answers.enqueue(answer);
     f.window().treeCommands()->beginPopup(1);
-    f.window().treeActions()->ActDeleteFile->trigger();
+    f.window().actions().get(Action::DeleteNode)->trigger();
     f.window().treeCommands()->endPopup();
     QTEST(f.rowCount(), "rowsLeft");
     QCOMPARE(f.model()->nodeCount(), f.rowCount());
@@ -167,17 +167,17 @@ void TestTreeCommands::deletingTheOpenDocumentDropsItsChanges() {
     f.putText(5, "five's text");
     QVERIFY(f.start());
     f.click(4);
-    QTest::keyClicks(f.rve(), "unsaved");
+    QTest::keyClicks(f.editor(), "unsaved");
     f.prompter.answers.enqueue(true);  // delete: yes
-    f.window().treeActions()->ActDeleteFile->trigger();
+    f.window().actions().get(Action::DeleteNode)->trigger();
     QCOMPARE(f.shape(), QStringLiteral("1(3) 2 5"));
     QVERIFY(!f.storedBody(4));
     QVERIFY(!f.storedBody(6));
     // Only the deletion was asked; the newly selected node's document is shown.
     QCOMPARE(f.prompter.shown.size(), 1);
-    const int now = f.model()->nodeAt(f.tv1()->currentIndex())->id;
-    QCOMPARE(f.window().currentDocument()->currentId(), now);
-    QVERIFY(!f.rve()->toPlainText().contains(QLatin1String("unsaved")));
+    const int now = f.model()->nodeAt(f.treeView()->currentIndex())->id;
+    QCOMPARE(f.window().documentManager()->currentId(), now);
+    QVERIFY(!f.editor()->toPlainText().contains(QLatin1String("unsaved")));
     QVERIFY(!f.storedBody(now) || !f.storedText(now)->contains(QLatin1String("unsaved")));
 }
 
@@ -186,12 +186,12 @@ void TestTreeCommands::renameStoresAsTypedAfterTheGate() {
     f.setPassword(3, HashPassword("pw"));
     QVERIFY(f.start());
     TreeCommands* commands = f.window().treeCommands();
-    QVERIFY(commands->tv1Editing(2));
+    QVERIFY(commands->mayRename(2));
     QVERIFY(f.prompter.shown.isEmpty());
     f.answerPassword(QString("wrong"));
-    QVERIFY(!commands->tv1Editing(3));
+    QVERIFY(!commands->mayRename(3));
     f.answerPassword(QString("pw"));
-    QVERIFY(commands->tv1Editing(3));
+    QVERIFY(commands->mayRename(3));
     f.model()->setData(f.model()->indexOf(f.node(3)), "  new name ", Qt::EditRole);
     QCOMPARE(f.captionOf(3), QStringLiteral("  new name "));
     QCOMPARE(f.node(3)->caption, QStringLiteral("  new name "));
@@ -216,7 +216,7 @@ void TestTreeCommands::cutAndPaste() {
     MainWindowFixture f(kRows);
     QVERIFY(f.start());
     TreeCommands* commands = f.window().treeCommands();
-    QAction* paste = f.window().treeActions()->Paste1;
+    QAction* paste = f.window().actions().get(Action::PasteNode);
     QVERIFY(!paste->isEnabled());
     commands->beginPopup(cut);
     f.window().findChild<QAction*>("Cut1")->trigger();
@@ -247,11 +247,11 @@ void TestTreeCommands::cutWithoutNodeAndDeletedCut() {
     commands->endPopup();
     f.prompter.answers.enqueue(true);
     commands->beginPopup(4);
-    f.window().treeActions()->ActDeleteFile->trigger();
+    f.window().actions().get(Action::DeleteNode)->trigger();
     commands->endPopup();
     QCOMPARE(commands->cutId(), 0);
     commands->beginPopup(2);
-    f.window().treeActions()->Paste1->trigger();
+    f.window().actions().get(Action::PasteNode)->trigger();
     commands->endPopup();
     QCOMPARE(f.shape(), QStringLiteral("1(3) 2 5"));
     QCOMPARE(f.rowCount(), 4);
@@ -275,18 +275,18 @@ void TestTreeCommands::dragRule() {
     QFETCH(int, x);
     MainWindowFixture f(kRows);
     QVERIFY(f.start());
-    f.tv1()->expandAll();
-    f.tv1()->setCurrentIndex(f.model()->indexOf(f.node(dragged)));
+    f.treeView()->expandAll();
+    f.treeView()->setCurrentIndex(f.model()->indexOf(f.node(dragged)));
     TreeCommands* commands = f.window().treeCommands();
-    QVERIFY(commands->tv1DragOver(over(f, target, x)));
-    commands->tv1DragDrop(over(f, target, x));
+    QVERIFY(commands->mayDropAt(over(f, target, x)));
+    commands->dropAt(over(f, target, x));
     QTEST(f.shape(), "shape");
     QTEST(f.pidOf(dragged), "pid");
     // Never onto itself or its own descendants.
-    f.tv1()->expandAll();
-    f.tv1()->setCurrentIndex(f.model()->indexOf(f.node(1)));
-    QVERIFY(!commands->tv1DragOver(over(f, 1, 60)));
-    QVERIFY(!commands->tv1DragOver(over(f, 6, 60)));
+    f.treeView()->expandAll();
+    f.treeView()->setCurrentIndex(f.model()->indexOf(f.node(1)));
+    QVERIFY(!commands->mayDropAt(over(f, 1, 60)));
+    QVERIFY(!commands->mayDropAt(over(f, 6, 60)));
 }
 
 void TestTreeCommands::fullExpandAsksEachProtectedBranch() {
@@ -300,17 +300,17 @@ void TestTreeCommands::fullExpandAsksEachProtectedBranch() {
     f.answerPassword(std::nullopt);
     f.window().findChild<QAction*>("Exp1")->trigger();
     QCOMPARE(dialogsShown(f.prompter, "FrmInpwd"), 2);
-    QVERIFY(f.tv1()->isExpanded(f.model()->indexOf(f.node(1))));
-    QVERIFY(f.tv1()->isExpanded(f.model()->indexOf(f.node(4))));
-    QVERIFY(!f.tv1()->isExpanded(f.model()->indexOf(f.node(2))));
+    QVERIFY(f.treeView()->isExpanded(f.model()->indexOf(f.node(1))));
+    QVERIFY(f.treeView()->isExpanded(f.model()->indexOf(f.node(4))));
+    QVERIFY(!f.treeView()->isExpanded(f.model()->indexOf(f.node(2))));
     QCOMPARE(f.node(2)->image, quint8(CollectionModel::ImageCollapsed));
     QCOMPARE(f.node(1)->image, quint8(CollectionModel::ImageExpanded));
     // Each expansion asks again.
-    f.tv1()->collapse(f.model()->indexOf(f.node(1)));
+    f.treeView()->collapse(f.model()->indexOf(f.node(1)));
     f.answerPassword(QString("a"));
-    f.tv1()->expand(f.model()->indexOf(f.node(1)));
+    f.treeView()->expand(f.model()->indexOf(f.node(1)));
     QCOMPARE(dialogsShown(f.prompter, "FrmInpwd"), 3);
-    QVERIFY(f.tv1()->isExpanded(f.model()->indexOf(f.node(1))));
+    QVERIFY(f.treeView()->isExpanded(f.model()->indexOf(f.node(1))));
 }
 
 void TestTreeCommands::sortIsShownOnlyAndFollowsRenames() {
@@ -323,7 +323,7 @@ void TestTreeCommands::sortIsShownOnlyAndFollowsRenames() {
     QCOMPARE(f.shape(), QStringLiteral("4 3 2 1(6 5)"));
     f.answerNewNode("0 new", false);
     f.click(1);
-    f.window().treeActions()->ActNew->trigger();
+    f.window().actions().get(Action::NewNode)->trigger();
     QCOMPARE(f.shape(), QStringLiteral("4 3 2 1(6 5) 7"));
     MainWindowFixture restarted;
     restarted.folder.writeFile("data/data.fnd", f.folder.readFile("data/data.fnd"));
@@ -336,11 +336,11 @@ void TestTreeCommands::startupExpandsOnlyOpenRoots() {
     f.setPassword(1, HashPassword("pw"));
     QVERIFY(f.start());
     QVERIFY(f.prompter.shown.isEmpty());
-    QVERIFY(!f.tv1()->isExpanded(f.model()->indexOf(f.node(1))));
+    QVERIFY(!f.treeView()->isExpanded(f.model()->indexOf(f.node(1))));
     MainWindowFixture open(kRows);
     QVERIFY(open.start());
-    QVERIFY(open.tv1()->isExpanded(open.model()->indexOf(open.node(1))));
-    QVERIFY(!open.tv1()->isExpanded(open.model()->indexOf(open.node(4))));
+    QVERIFY(open.treeView()->isExpanded(open.model()->indexOf(open.node(1))));
+    QVERIFY(!open.treeView()->isExpanded(open.model()->indexOf(open.node(4))));
 }
 
 void TestTreeCommands::keyboard() {
@@ -350,21 +350,21 @@ void TestTreeCommands::keyboard() {
     f.window().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.window()));
     f.click(2);
-    f.tv1()->setFocus();
+    f.treeView()->setFocus();
     // Releasing Up or Down changes the node; other keys that move the selection do not.
-    QTest::keyClick(f.tv1(), Qt::Key_Up);
-    QCOMPARE(f.window().currentDocument()->currentId(), 3);
-    QCOMPARE(f.rve()->toPlainText(), QStringLiteral("three's text"));
-    QTest::keyClick(f.tv1(), Qt::Key_Home);
-    QCOMPARE(f.model()->nodeAt(f.tv1()->currentIndex())->id, 1);
-    QCOMPARE(f.window().currentDocument()->currentId(), 3);
+    QTest::keyClick(f.treeView(), Qt::Key_Up);
+    QCOMPARE(f.window().documentManager()->currentId(), 3);
+    QCOMPARE(f.editor()->toPlainText(), QStringLiteral("three's text"));
+    QTest::keyClick(f.treeView(), Qt::Key_Home);
+    QCOMPARE(f.model()->nodeAt(f.treeView()->currentIndex())->id, 1);
+    QCOMPARE(f.window().documentManager()->currentId(), 3);
     // Del deletes from the tree only.
-    f.rve()->setFocus();
-    QTest::keyClick(f.rve(), Qt::Key_Delete);
+    f.editor()->setFocus();
+    QTest::keyClick(f.editor(), Qt::Key_Delete);
     QVERIFY(f.prompter.shown.isEmpty());
-    f.tv1()->setFocus();
+    f.treeView()->setFocus();
     f.prompter.answers.enqueue(false);
-    QTest::keyClick(f.tv1(), Qt::Key_Delete);
+    QTest::keyClick(f.treeView(), Qt::Key_Delete);
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.prompter.shown[0].title, QStringLiteral("Delete Node"));
 }
@@ -375,8 +375,8 @@ void TestTreeCommands::newFromClipboard() {
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted text"));
     f.answerNewNode("from clipboard", false);
     f.window().findChild<QAction*>("btn3Action")->trigger();
-    QCOMPARE(f.window().currentDocument()->currentId(), 7);
-    QCOMPARE(f.rve()->toPlainText(), QStringLiteral("pasted text"));
+    QCOMPARE(f.window().documentManager()->currentId(), 7);
+    QCOMPARE(f.editor()->toPlainText(), QStringLiteral("pasted text"));
     f.prompter.answers.enqueue(true);
     f.click(2);
     QCOMPARE(*f.storedText(7), QStringLiteral("pasted text"));
@@ -386,13 +386,13 @@ void TestTreeCommands::renameRefusedNeverOpensTheEditor() {
     MainWindowFixture f(kRows);
     f.setPassword(2, HashPassword("pw"));
     QVERIFY(f.start());
-    f.tv1()->setCurrentIndex(f.model()->indexOf(f.node(2)));
+    f.treeView()->setCurrentIndex(f.model()->indexOf(f.node(2)));
     f.answerPassword(QString("nope"));
     f.window().findChild<QAction*>("Rename1")->trigger();
-    QVERIFY(!f.tv1()->findChild<QLineEdit*>());
+    QVERIFY(!f.treeView()->findChild<QLineEdit*>());
     f.answerPassword(QString("pw"));
     f.window().findChild<QAction*>("Rename1")->trigger();
-    QVERIFY(f.tv1()->findChild<QLineEdit*>());
+    QVERIFY(f.treeView()->findChild<QLineEdit*>());
 }
 
 QTEST_MAIN(TestTreeCommands)

@@ -128,15 +128,15 @@ void TestPasswordGate::textsArePresent() {
 
 void TestPasswordGate::nodeWithoutPasswordAsksNothing() {
     Fixture f;
-    QVERIFY(f.gate->Allows(f.node));  // a fresh row: no value at all
+    QVERIFY(f.gate->allows(f.node));  // a fresh row: no value at all
     f.db->setPassword(f.node, QString());
-    QVERIFY(f.gate->Allows(f.node));
+    QVERIFY(f.gate->allows(f.node));
     QVERIFY(f.prompter.shown.isEmpty());
 }
 
 void TestPasswordGate::missingNodeIsRefusedSilently() {
     Fixture f;
-    QVERIFY(!f.gate->Allows(f.node + 1));
+    QVERIFY(!f.gate->allows(f.node + 1));
     QVERIFY(f.prompter.shown.isEmpty());
 }
 
@@ -154,7 +154,7 @@ void TestPasswordGate::promptShowsTheDesignedDialog() {
         }();
         return typePassword(QStringLiteral("pw"))(dialog);
     });
-    QVERIFY(f.gate->Allows(f.node));
+    QVERIFY(f.gate->allows(f.node));
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.prompter.shown[0].title, QStringLiteral("FrmInpwd"));
     QCOMPARE(f.prompter.shown[0].text, QStringLiteral("Input password"));
@@ -195,7 +195,7 @@ void TestPasswordGate::typedPassword() {
     Fixture f;
     f.db->setPassword(f.node, stored);
     f.prompter.dialogs.enqueue(typePassword(typed));
-    QCOMPARE(f.gate->Allows(f.node), allowed);
+    QCOMPARE(f.gate->allows(f.node), allowed);
     QCOMPARE(f.prompter.shown.size(), messageKey.isEmpty() ? 1 : 2);
     if (!messageKey.isEmpty()) {
         const ScriptedPrompter::Shown& box = f.prompter.shown[1];
@@ -212,7 +212,7 @@ void TestPasswordGate::cancelRefusesWithoutMessage() {
     Fixture f;
     f.db->setPassword(f.node, HashPassword(QStringLiteral("pw")));
     f.prompter.dialogs.enqueue(cancelPrompt());
-    QVERIFY(!f.gate->Allows(f.node));
+    QVERIFY(!f.gate->allows(f.node));
     QCOMPARE(f.prompter.shown.size(), 1);
     QVERIFY(f.prompter.messageTexts().isEmpty());
 }
@@ -223,11 +223,11 @@ void TestPasswordGate::legacyValueIsReplacedByHash() {
     QCOMPARE(password.size(), 16);
     f.db->setPassword(f.node, ScramblePassword(password, kKey));
     f.prompter.dialogs.enqueue(typePassword(QStringLiteral("wrong")));
-    QVERIFY(!f.gate->Allows(f.node));
+    QVERIFY(!f.gate->allows(f.node));
     QVERIFY(!f.stored().startsWith(QLatin1String("$argon2")));  // not replaced on a refusal
 
     f.prompter.dialogs.enqueue(typePassword(password));
-    QVERIFY(f.gate->Allows(f.node));
+    QVERIFY(f.gate->allows(f.node));
     const QString hash = f.stored();
     QVERIFY(hash.startsWith(QLatin1String("$argon2id$")));
     const PasswordVerdict verdict = VerifyPassword(hash, password, kKey);
@@ -235,7 +235,7 @@ void TestPasswordGate::legacyValueIsReplacedByHash() {
     QVERIFY(!verdict.needsRehash);
 
     f.prompter.dialogs.enqueue(typePassword(password));
-    QVERIFY(f.gate->Allows(f.node));
+    QVERIFY(f.gate->allows(f.node));
     QCOMPARE(f.stored(), hash);  // a current hash stays as it is
 }
 
@@ -244,18 +244,18 @@ void TestPasswordGate::legacyValueNeedsTheConfiguredKey() {
     const QString otherKey = QStringLiteral("Another key");
     f.db->setPassword(f.node, ScramblePassword(QStringLiteral("Secret"), otherKey, 9));
     f.prompter.dialogs.enqueue(typePassword(QStringLiteral("Secret")));
-    QVERIFY(!f.gate->Allows(f.node));
+    QVERIFY(!f.gate->allows(f.node));
     f.gate->setScrambleKey(otherKey);
     f.prompter.dialogs.enqueue(typePassword(QStringLiteral("Secret")));
-    QVERIFY(f.gate->Allows(f.node));
+    QVERIFY(f.gate->allows(f.node));
 }
 
 void TestPasswordGate::everyQuestionAsksAgain() {
     Fixture f;
     f.db->setPassword(f.node, HashPassword(QStringLiteral("pw")));
     f.prompter.dialogs.enqueue(typePassword(QStringLiteral("pw")));
-    QVERIFY(f.gate->Allows(f.node));
-    QVERIFY(!f.gate->Allows(f.node));  // unscripted prompt: cancelled
+    QVERIFY(f.gate->allows(f.node));
+    QVERIFY(!f.gate->allows(f.node));  // unscripted prompt: cancelled
     QCOMPARE(f.prompter.shown.size(), 2);
 }
 
@@ -288,11 +288,11 @@ void TestPasswordGate::addPassword() {
     QFETCH(QString, messageKey);
     Fixture f;
     ProtectionMenu menu;
-    f.protection->pm1Popup(f.node, &menu.Lock1, &menu.RemovePassWord1, &menu.Lock2);
+    f.protection->updateMenuItems(f.node, &menu.Lock1, &menu.RemovePassWord1, &menu.Lock2);
     QCOMPARE(menu.state(), QStringLiteral("100"));
 
     f.prompter.dialogs.enqueue(enterNewPassword(first, second));
-    f.protection->Lock1Click(f.node);
+    f.protection->setPassword(f.node);
     QCOMPARE(f.prompter.shown.size(), 2);
     QCOMPARE(f.prompter.shown[0].title, QStringLiteral("FrmPass"));
     QCOMPARE(f.prompter.shown[0].text, QStringLiteral("PassWord"));
@@ -302,7 +302,7 @@ void TestPasswordGate::addPassword() {
     QCOMPARE(box.icon, Prompter::Icon::Information);
 
     const bool set = messageKey == QLatin1String("PwdSu");
-    f.protection->pm1Popup(f.node, &menu.Lock1, &menu.RemovePassWord1, &menu.Lock2);
+    f.protection->updateMenuItems(f.node, &menu.Lock1, &menu.RemovePassWord1, &menu.Lock2);
     QCOMPARE(menu.state(), set ? QStringLiteral("010") : QStringLiteral("100"));
     if (!set) {
         QVERIFY(f.stored().isEmpty());
@@ -311,7 +311,7 @@ void TestPasswordGate::addPassword() {
     QVERIFY(f.stored().startsWith(QLatin1String("$argon2id$")));
     QCOMPARE(VerifyPassword(f.stored(), first, kKey).check, PasswordCheck::Match);
     f.prompter.dialogs.enqueue(typePassword(first));
-    QVERIFY(f.gate->Allows(f.node));
+    QVERIFY(f.gate->allows(f.node));
 }
 
 void TestPasswordGate::addPasswordCancelledStoresNothing() {
@@ -321,7 +321,7 @@ void TestPasswordGate::addPasswordCancelledStoresNothing() {
         setField(dialog, "edt2", QStringLiteral("abc"));
         return click(dialog, "btnCancel");
     });
-    f.protection->Lock1Click(f.node);
+    f.protection->setPassword(f.node);
     QCOMPARE(f.prompter.shown.size(), 1);
     QVERIFY(f.stored().isEmpty());
 }
@@ -331,12 +331,12 @@ void TestPasswordGate::noContextNodeChangesNothing() {
     ProtectionMenu menu;
     menu.Lock1.setEnabled(false);
     menu.Lock2.setChecked(true);
-    f.protection->pm1Popup(0, &menu.Lock1, &menu.RemovePassWord1, &menu.Lock2);
+    f.protection->updateMenuItems(0, &menu.Lock1, &menu.RemovePassWord1, &menu.Lock2);
     QCOMPARE(menu.state(), QStringLiteral("011"));
     f.prompter.dialogs.enqueue(enterNewPassword(QStringLiteral("abc"), QStringLiteral("abc")));
-    f.protection->Lock1Click(0);
-    f.protection->RemovePassWord1Click(0);
-    f.protection->Lock2Click(0, true);
+    f.protection->setPassword(0);
+    f.protection->removePassword(0);
+    f.protection->setLocked(0, true);
     QVERIFY(f.prompter.shown.isEmpty());
     QVERIFY(f.stored().isEmpty());
     QVERIFY(!f.db->readNode(f.node)->locked);
@@ -359,7 +359,7 @@ void TestPasswordGate::removePassword() {
     const QString hash = HashPassword(QStringLiteral("pw"));
     f.db->setPassword(f.node, hash);
     f.prompter.dialogs.enqueue(typed.isNull() ? cancelPrompt() : typePassword(typed));
-    f.protection->RemovePassWord1Click(f.node);
+    f.protection->removePassword(f.node);
     QCOMPARE(f.stored(), removed ? QString() : hash);
     QStringList expected;
     for (const QString& key : messageKeys) expected << ReadTranslation(key);
@@ -372,11 +372,11 @@ void TestPasswordGate::lockToggleNeedsNoPassword() {
     Fixture f;
     f.db->setPassword(f.node, HashPassword(QStringLiteral("pw")));
     ProtectionMenu menu;
-    f.protection->Lock2Click(f.node, true);
+    f.protection->setLocked(f.node, true);
     QVERIFY(f.db->readNode(f.node)->locked);
-    f.protection->pm1Popup(f.node, &menu.Lock1, &menu.RemovePassWord1, &menu.Lock2);
+    f.protection->updateMenuItems(f.node, &menu.Lock1, &menu.RemovePassWord1, &menu.Lock2);
     QCOMPARE(menu.state(), QStringLiteral("011"));
-    f.protection->Lock2Click(f.node, false);
+    f.protection->setLocked(f.node, false);
     QVERIFY(!f.db->readNode(f.node)->locked);
     QVERIFY(f.prompter.shown.isEmpty());
     QVERIFY(!f.stored().isEmpty());  // the lock leaves the password alone

@@ -23,7 +23,8 @@ struct Fixture {
     }
     int rowCount(const char* table) {
         SqliteDb raw(folder.dataFile(), SqliteDb::Mode::ReadOnly);
-        Statement st = raw.prepare(QByteArray("SELECT COUNT(*) FROM ") + table);
+        const QByteArray sql = QByteArray("SELECT COUNT(*) FROM ") + table;
+        Statement st = raw.prepare(sql);
         st.step();
         return st.columnInt(0);
     }

@@ -7,7 +7,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "app/TMainFrm.h"
+#include "app/MainWindow.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
 #include "store/CollectionModel.h"
@@ -57,18 +57,18 @@ bool MainWindowFixture::start(const QByteArray& extraConfig) {
             config += QByteArray(line) + '\n';
     }
     folder.writeFile("config.ini", config);
-    m_window = std::make_unique<TMainFrm>(folder.paths(), prompter);
-    if (!m_window->FormCreate())
+    m_window = std::make_unique<MainWindow>(folder.paths(), prompter);
+    if (!m_window->start())
         return false;
     m_window->show();
     return QTest::qWaitForWindowExposed(m_window.get());
 }
 
-QTextEdit* MainWindowFixture::rve() const {
+QTextEdit* MainWindowFixture::editor() const {
     return m_window->findChild<QTextEdit*>(QStringLiteral("rve"));
 }
 
-CollectionTreeView* MainWindowFixture::tv1() const {
+CollectionTreeView* MainWindowFixture::treeView() const {
     return m_window->findChild<CollectionTreeView*>(QStringLiteral("tv1"));
 }
 
@@ -82,9 +82,9 @@ TreeNode* MainWindowFixture::node(int id) const {
 
 void MainWindowFixture::click(int id) {
     const QModelIndex index = model()->indexOf(node(id));
-    tv1()->scrollTo(index);
-    tv1()->setCurrentIndex(index);
-    emit tv1()->clicked(index);
+    treeView()->scrollTo(index);
+    treeView()->setCurrentIndex(index);
+    emit treeView()->clicked(index);
 }
 
 void MainWindowFixture::answerPassword(const std::optional<QString>& typed) {

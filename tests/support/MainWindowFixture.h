@@ -10,7 +10,7 @@
 class QTextEdit;
 class CollectionTreeView;
 class CollectionModel;
-class TMainFrm;
+class MainWindow;
 struct TreeNode;
 
 // The whole main window, started and shown over a throw-away program folder. Rows are given as
@@ -28,9 +28,9 @@ public:
 
     bool start(const QByteArray& extraConfig = QByteArray());
 
-    TMainFrm& window() { return *m_window; }
-    QTextEdit* rve() const;
-    CollectionTreeView* tv1() const;
+    MainWindow& window() { return *m_window; }
+    QTextEdit* editor() const;
+    CollectionTreeView* treeView() const;
     CollectionModel* model() const;
     TreeNode* node(int id) const;
 
@@ -54,5 +54,5 @@ public:
     ScriptedPrompter prompter;
 
 private:
-    std::unique_ptr<TMainFrm> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };

@@ -17,7 +17,7 @@ LanguageMenu::LanguageMenu(const AppPaths& paths, Prompter& prompter, QMenu* men
     m_group->setExclusive(true);
 }
 
-bool LanguageMenu::Build(const QString& currentLanguage) {
+bool LanguageMenu::build(const QString& currentLanguage) {
     m_current = {currentLanguage, m_paths.languageFile(currentLanguage)};
     IniFile ini(m_paths.configIni());
     if (!ini.exists())
@@ -36,12 +36,12 @@ bool LanguageMenu::Build(const QString& currentLanguage) {
         item->setCheckable(true);
         item->setActionGroup(m_group);
         item->setChecked(pack == currentLanguage);
-        connect(item, &QAction::triggered, this, [this, item] { SwitchLanguage(item); });
+        connect(item, &QAction::triggered, this, [this, item] { switchLanguage(item); });
     }
     return true;
 }
 
-void LanguageMenu::SwitchLanguage(QAction* item) {
+void LanguageMenu::switchLanguage(QAction* item) {
     if (!item->isChecked())
         return;
     const QString fileName = LanguagePacks::NameFromCaption(item->text() + QStringLiteral(".ini"));
@@ -58,6 +58,5 @@ void LanguageMenu::SwitchLanguage(QAction* item) {
                                Prompter::Icon::Error);
         }
     }
-    if (m_applyTexts)
-        m_applyTexts();
+    emit languageChosen();
 }

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 
 #include "config/AppPaths.h"
 
@@ -13,8 +12,9 @@ class Prompter;
 
 // The Language menu: one radio item per pack found on disk; choosing one stores the language
 // with its pack's font in config.ini and re-applies the texts.
-class LanguageMenu : public QObject {
+class LanguageMenu final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LanguageMenu)
 public:
     struct Current {
         QString name;
@@ -24,12 +24,15 @@ public:
     LanguageMenu(const AppPaths& paths, Prompter& prompter, QMenu* menu, QObject* parent = nullptr);
 
     // Lists the packs into the menu; false (after the fixed message) when there is none.
-    bool Build(const QString& currentLanguage);
+    bool build(const QString& currentLanguage);
     // The Language item's click.
-    void SwitchLanguage(QAction* item);
+    void switchLanguage(QAction* item);
 
     const Current& current() const { return m_current; }
-    void setApplyTexts(std::function<void()> apply) { m_applyTexts = std::move(apply); }
+
+signals:
+    // A pack was chosen (stored or not): the texts are to be applied again.
+    void languageChosen();
 
 private:
     AppPaths m_paths;
@@ -37,5 +40,4 @@ private:
     QMenu* m_menu;
     QActionGroup* m_group;
     Current m_current;
-    std::function<void()> m_applyTexts;
 };

@@ -6,7 +6,7 @@
 #include "config/ui/Prompter.h"
 #include "documents/PasswordHash.h"
 #include "documents/ui/PasswordGate.h"
-#include "documents/ui/TFrmPass.h"
+#include "documents/ui/SetPasswordDialog.h"
 #include "store/CollectionDb.h"
 
 namespace {
@@ -18,39 +18,39 @@ QString t(const char* key) {
 }  // namespace
 
 NodeProtection::NodeProtection(CollectionDb& db, Prompter& prompter, PasswordGate& gate,
-                               QWidget* owner)
-    : m_db(db), m_prompter(prompter), m_gate(gate), m_owner(owner) {}
+                               QWidget* dialogParent)
+    : m_db(db), m_prompter(prompter), m_gate(gate), m_dialogParent(dialogParent) {}
 
-void NodeProtection::pm1Popup(int contextId, QAction* Lock1, QAction* RemovePassWord1,
-                              QAction* Lock2) {
+void NodeProtection::updateMenuItems(int contextId, QAction* addPassword, QAction* removePassword,
+                                     QAction* lock) {
     if (contextId == 0)
         return;
     const std::optional<NodeRow> row = m_db.readNode(contextId);
     if (!row)
         return;
     const bool hasPassword = !row->password.isEmpty();
-    Lock1->setEnabled(!hasPassword);
-    RemovePassWord1->setEnabled(hasPassword);
-    Lock2->setChecked(row->locked);
+    addPassword->setEnabled(!hasPassword);
+    removePassword->setEnabled(hasPassword);
+    lock->setChecked(row->locked);
 }
 
-void NodeProtection::Lock1Click(int contextId) {
+void NodeProtection::setPassword(int contextId) {
     if (contextId == 0)
         return;
-    TFrmPass dialog(m_prompter, m_owner);
+    SetPasswordDialog dialog(m_prompter, m_dialogParent);
     m_prompter.runDialog(dialog);
     if (dialog.accepted())
         m_db.setPassword(contextId, HashPassword(dialog.password()));
 }
 
-void NodeProtection::RemovePassWord1Click(int contextId) {
-    if (contextId == 0 || !m_gate.Allows(contextId))
+void NodeProtection::removePassword(int contextId) {
+    if (contextId == 0 || !m_gate.allows(contextId))
         return;
     m_db.setPassword(contextId, QString());
-    m_prompter.message(m_owner, t("Hint"), t("ClearPwd"), Prompter::Icon::Information);
+    m_prompter.message(m_dialogParent, t("Hint"), t("ClearPwd"), Prompter::Icon::Information);
 }
 
-void NodeProtection::Lock2Click(int contextId, bool checked) {
+void NodeProtection::setLocked(int contextId, bool checked) {
     if (contextId == 0)
         return;
     m_db.setLocked(contextId, checked);

@@ -5,7 +5,7 @@
 #include "config/Translation.h"
 #include "config/ui/Prompter.h"
 #include "documents/PasswordHash.h"
-#include "documents/ui/TFrmInpwd.h"
+#include "documents/ui/PasswordPromptDialog.h"
 #include "store/CollectionDb.h"
 
 namespace {
@@ -20,14 +20,14 @@ PasswordGate::PasswordGate(CollectionDb& db, Prompter& prompter, QWidget* owner,
                            QString scrambleKey)
     : m_db(db), m_prompter(prompter), m_owner(owner), m_scrambleKey(std::move(scrambleKey)) {}
 
-bool PasswordGate::Allows(int nodeId) {
+bool PasswordGate::allows(int nodeId) {
     const std::optional<NodeRow> row = m_db.readNode(nodeId);
     // A node that is gone cannot be opened.
     if (!row)
         return false;
     if (row->password.isEmpty())
         return true;
-    TFrmInpwd prompt(m_owner);
+    PasswordPromptDialog prompt(m_owner);
     if (m_prompter.runDialog(prompt) != QDialog::Accepted)
         return false;
     return checkTyped(nodeId, row->password, prompt.password());

@@ -14,7 +14,7 @@ public:
 
     // True when the node has no password, or the right one is typed at the prompt. A value still
     // in the old scrambled form is replaced by a hash once the right password is typed.
-    bool Allows(int nodeId);
+    bool allows(int nodeId);
 
     // The key older scrambled values were made with (setting ScrambleKey).
     void setScrambleKey(const QString& scrambleKey) { m_scrambleKey = scrambleKey; }

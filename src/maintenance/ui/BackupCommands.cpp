@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QProgressBar>
 
 #include "config/Settings.h"
 #include "config/Translation.h"
@@ -19,20 +18,20 @@ QString t(const char* key) {
 
 }  // namespace
 
-BackupCommands::BackupCommands(const AppPaths& paths, Prompter& prompter, QWidget* owner,
-                               QProgressBar* pgsbr1)
-    : m_paths(paths), m_prompter(prompter), m_owner(owner), m_pgsbr1(pgsbr1) {}
+BackupCommands::BackupCommands(const AppPaths& paths, Prompter& prompter, QWidget* dialogParent,
+                               QObject* parent)
+    : QObject(parent), m_paths(paths), m_prompter(prompter), m_dialogParent(dialogParent) {}
 
-void BackupCommands::Backup1Click() {
+void BackupCommands::backUpNow() {
     if (m_running)
         return;
     const auto [chosen, folder] =
-        BrowseForFolder(m_prompter, m_owner, t("Back1.caption"), QStringLiteral("desktop"));
+        BrowseForFolder(m_prompter, m_dialogParent, t("Back1.caption"), QStringLiteral("desktop"));
     if (chosen)
         runBackup(folder);
 }
 
-void BackupCommands::AutoBackupCheck(const Settings& settings, const QDate& today) {
+void BackupCommands::backUpIfDue(const Settings& settings, const QDate& today) {
     if (m_running || m_autoFailedOn == today)
         return;
     const QDate last = AutoBackup::LastBackTime(m_paths, today);
@@ -47,8 +46,7 @@ void BackupCommands::AutoBackupCheck(const Settings& settings, const QDate& toda
 
 bool BackupCommands::runBackup(const QString& folder) {
     m_running = true;
-    m_pgsbr1->setValue(0);
-    m_pgsbr1->show();
+    emit runningChanged(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString failure;
     try {
@@ -60,19 +58,19 @@ bool BackupCommands::runBackup(const QString& folder) {
         failure = FormatTranslation(
             t("BackFail"), {QDir::toNativeSeparators(folder), QString::fromUtf8(error.what())});
     }
-    m_pgsbr1->hide();
     QApplication::restoreOverrideCursor();
     m_running = false;
+    emit runningChanged(false);
     if (!failure.isEmpty()) {
-        m_prompter.message(m_owner, t("err_Title"), failure, Prompter::Icon::Error);
+        m_prompter.message(m_dialogParent, t("err_Title"), failure, Prompter::Icon::Error);
         return false;
     }
-    m_prompter.message(m_owner, t("Hint"), t("BackFinsh"), Prompter::Icon::Information);
+    m_prompter.message(m_dialogParent, t("Hint"), t("BackFinsh"), Prompter::Icon::Information);
     return true;
 }
 
 void BackupCommands::showProgress(int percent) {
-    m_pgsbr1->setValue(percent);
+    emit progress(percent);
     // The window keeps repainting while the archive is written; input waits until it is done.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -1,27 +1,35 @@
 #pragma once
 
 #include <QDate>
+#include <QObject>
 #include <QString>
 
 #include "config/AppPaths.h"
 
 class Prompter;
-class QProgressBar;
 class QWidget;
 struct Settings;
 
-// The backup on demand and the automatic backup at activation, with their progress bar, busy
-// cursor and closing messages.
-class BackupCommands {
+// The backup on demand and the automatic backup at activation, with their busy cursor and
+// closing messages; the progress is reported by signal.
+class BackupCommands final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BackupCommands)
 public:
-    BackupCommands(const AppPaths& paths, Prompter& prompter, QWidget* owner, QProgressBar* pgsbr1);
+    BackupCommands(const AppPaths& paths, Prompter& prompter, QWidget* dialogParent,
+                   QObject* parent = nullptr);
 
-    void Backup1Click();
+    void backUpNow();
     // True while an archive is being written (the window stays open until it is done).
     bool running() const { return m_running; }
     // Writes the archive into BackDir when the interval has passed; LastBackTime moves only
     // after an archive was written.
-    void AutoBackupCheck(const Settings& settings, const QDate& today = QDate::currentDate());
+    void backUpIfDue(const Settings& settings, const QDate& today = QDate::currentDate());
+
+signals:
+    // An archive is being written (true) or the writing ended, well or not (false).
+    void runningChanged(bool running);
+    void progress(int percent);
 
 private:
     bool runBackup(const QString& folder);
@@ -29,8 +37,7 @@ private:
 
     AppPaths m_paths;
     Prompter& m_prompter;
-    QWidget* m_owner;
-    QProgressBar* m_pgsbr1;
+    QWidget* m_dialogParent;
     bool m_running = false;
     // A failed automatic backup is not tried again the same day in this run: every activation,
     // also the one after its own error box, would otherwise ask again at once.

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 
 #include "store/CollectionModel.h"
@@ -32,10 +33,15 @@ bool CollectionTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEv
 }
 
 void CollectionTreeView::contextMenuEvent(QContextMenuEvent* event) {
-    if (!popupRequested)
-        return;
-    popupRequested(event->reason() == QContextMenuEvent::Mouse, event->pos(), event->globalPos());
+    emit popupRequested(event->reason() == QContextMenuEvent::Mouse, event->pos(),
+                        event->globalPos());
     event->accept();
+}
+
+void CollectionTreeView::keyReleaseEvent(QKeyEvent* event) {
+    QTreeView::keyReleaseEvent(event);
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
+        emit selectionStepped();
 }
 
 void CollectionTreeView::dragEnterEvent(QDragEnterEvent* event) {
@@ -47,7 +53,7 @@ void CollectionTreeView::dragEnterEvent(QDragEnterEvent* event) {
 
 void CollectionTreeView::dragMoveEvent(QDragMoveEvent* event) {
     const bool accept =
-        event->source() == this && dragOver && dragOver(event->position().toPoint());
+        event->source() == this && dropAllowed && dropAllowed(event->position().toPoint());
     if (accept)
         event->acceptProposedAction();
     else
@@ -55,11 +61,11 @@ void CollectionTreeView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void CollectionTreeView::dropEvent(QDropEvent* event) {
-    if (event->source() != this || !dragDrop) {
+    if (event->source() != this) {
         event->ignore();
         return;
     }
-    dragDrop(event->position().toPoint());
+    emit dropped(event->position().toPoint());
     // The move is done here; the drag source must not remove anything afterwards.
     event->setDropAction(Qt::IgnoreAction);
     event->accept();

@@ -3,10 +3,11 @@
 #include <QTreeView>
 #include <functional>
 
-// The collection tree tv1: a tree view whose label editing, context menu and node dragging are
-// decided by the tree commands through the hooks below.
-class CollectionTreeView : public QTreeView {
+// The collection tree: a tree view whose label editing and node dragging are decided by the
+// tree commands through the two questions below; what happens in it is reported by signal.
+class CollectionTreeView final : public QTreeView {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CollectionTreeView)
 public:
     static constexpr int kIndent = 19;
 
@@ -14,18 +15,24 @@ public:
 
     // Asked before in-place editing of a label starts.
     std::function<bool(const QModelIndex& index)> editingAllowed;
-    // The context menu was asked for: by the mouse at pos (viewport pixels) or by the keyboard.
-    std::function<void(bool byMouse, const QPoint& pos, const QPoint& globalPos)> popupRequested;
-    // A node dragged inside the tree is over pos / was dropped at pos (viewport pixels).
-    std::function<bool(const QPoint& pos)> dragOver;
-    std::function<void(const QPoint& pos)> dragDrop;
+    // May a node dragged inside the tree be dropped at pos (viewport pixels)?
+    std::function<bool(const QPoint& pos)> dropAllowed;
 
     // Expands many nodes with one layout afterwards instead of one per node.
     void expandMany(const QModelIndexList& indexes);
     // Starts in-place editing of a label, as the tree does on a slow second click.
     bool startEditing(const QModelIndex& index) { return edit(index, AllEditTriggers, nullptr); }
 
+signals:
+    // The context menu was asked for: by the mouse at pos (viewport pixels) or by the keyboard.
+    void popupRequested(bool byMouse, const QPoint& pos, const QPoint& globalPos);
+    // A node dragged inside the tree was dropped at pos (viewport pixels).
+    void dropped(const QPoint& pos);
+    // Up or Down was released: the selection may have moved to another node.
+    void selectionStepped();
+
 protected:
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -1,4 +1,4 @@
-#include "store/ui/TFrmNew.h"
+#include "tree/NewNodeDialog.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,7 +20,7 @@ QString t(const char* key) {
 
 }  // namespace
 
-TFrmNew::TFrmNew(Prompter& prompter, QWidget* parent, const QString& presetCaption)
+NewNodeDialog::NewNodeDialog(Prompter& prompter, QWidget* parent, const QString& presetCaption)
     : QDialog(parent), m_prompter(prompter), m_preset(presetCaption) {
     setObjectName(QStringLiteral("FrmNew"));
     setWindowTitle(QStringLiteral("NewNode(Document)"));
@@ -46,8 +46,8 @@ TFrmNew::TFrmNew(Prompter& prompter, QWidget* parent, const QString& presetCapti
     btnAdd->setDefault(true);
     auto* btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnAdd, &QPushButton::clicked, this, &TFrmNew::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &TFrmNew::reject);
+    connect(btnAdd, &QPushButton::clicked, this, &NewNodeDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &NewNodeDialog::reject);
 
     auto* captionRow = new QHBoxLayout;
     // The edit field sits 6 pixels right of the label.
@@ -70,7 +70,7 @@ TFrmNew::TFrmNew(Prompter& prompter, QWidget* parent, const QString& presetCapti
 }
 
 // The dialog is made for one showing, so its texts are set as it is made.
-void TFrmNew::localize() {
+void NewNodeDialog::localize() {
     ApplyConfiguredFont(this);
     setWindowTitle(t("FrmNew.caption"));
     m_lblTitle->setText(t("FrmNew.lblTitle.caption"));
@@ -81,15 +81,15 @@ void TFrmNew::localize() {
     findChild<QPushButton*>(QStringLiteral("btnCancel"))->setText(t("btn_Cancel"));
 }
 
-QString TFrmNew::caption() const {
+QString NewNodeDialog::caption() const {
     return m_edt1->text();
 }
 
-TFrmNew::Placement TFrmNew::placement() const {
+NewNodeDialog::Placement NewNodeDialog::placement() const {
     return m_child->isChecked() ? ChildNode : SiblingNode;
 }
 
-void TFrmNew::accept() {
+void NewNodeDialog::accept() {
     if (m_edt1->text().trimmed().isEmpty()) {
         m_prompter.message(this, t("Hint"), t("NoNULL"), Prompter::Icon::Warning);
         return;

@@ -5,10 +5,10 @@
 class QLineEdit;
 
 // The password prompt: asks for the password of a protected node.
-class TFrmInpwd : public QDialog {
+class PasswordPromptDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmInpwd(QWidget* parent);
+    explicit PasswordPromptDialog(QWidget* parent);
 
     QString password() const;
 

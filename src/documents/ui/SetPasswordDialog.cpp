@@ -1,4 +1,4 @@
-#include "documents/ui/TFrmPass.h"
+#include "documents/ui/SetPasswordDialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,7 +36,8 @@ QLabel* namedLabel(const char* name, QWidget* parent) {
 
 }  // namespace
 
-TFrmPass::TFrmPass(Prompter& prompter, QWidget* parent) : QDialog(parent), m_prompter(prompter) {
+SetPasswordDialog::SetPasswordDialog(Prompter& prompter, QWidget* parent)
+    : QDialog(parent), m_prompter(prompter) {
     setObjectName(QStringLiteral("FrmPass"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowModality(Qt::WindowModal);
@@ -47,8 +48,8 @@ TFrmPass::TFrmPass(Prompter& prompter, QWidget* parent) : QDialog(parent), m_pro
     btnOK->setDefault(true);
     auto* btnCancel = new QPushButton(this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnOK, &QPushButton::clicked, this, &TFrmPass::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &TFrmPass::reject);
+    connect(btnOK, &QPushButton::clicked, this, &SetPasswordDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &SetPasswordDialog::reject);
 
     auto* fields = new QGridLayout;
     fields->addWidget(namedLabel("lbl1", this), 0, 0);
@@ -67,7 +68,7 @@ TFrmPass::TFrmPass(Prompter& prompter, QWidget* parent) : QDialog(parent), m_pro
 }
 
 // The dialog is made for one showing, so its texts are set as it is made.
-void TFrmPass::localize() {
+void SetPasswordDialog::localize() {
     ApplyConfiguredFont(this);
     setWindowTitle(QStringLiteral("PassWord"));
     findChild<QLabel*>(QStringLiteral("lbl1"))->setText(t("EnterPwd"));
@@ -76,11 +77,11 @@ void TFrmPass::localize() {
     findChild<QPushButton*>(QStringLiteral("btnCancel"))->setText(t("btn_cancel"));
 }
 
-QString TFrmPass::password() const {
+QString SetPasswordDialog::password() const {
     return m_edt1->text();
 }
 
-void TFrmPass::accept() {
+void SetPasswordDialog::accept() {
     if (m_edt1->text().isEmpty()) {
         tellRefusal(t("PwdEm"));
     } else if (m_edt1->text() != m_edt2->text()) {
@@ -92,7 +93,7 @@ void TFrmPass::accept() {
     QDialog::accept();
 }
 
-void TFrmPass::tellRefusal(const QString& text) {
+void SetPasswordDialog::tellRefusal(const QString& text) {
     m_prompter.message(this, t("PwdFa"), text, Prompter::Icon::Information);
     m_edt1->setFocus();
 }

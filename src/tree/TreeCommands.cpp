@@ -1,20 +1,19 @@
-#include "store/ui/TreeCommands.h"
+#include "tree/TreeCommands.h"
 
-#include <QAction>
 #include <QMenu>
 #include <QTextEdit>
 
 #include "config/Translation.h"
 #include "config/ui/Prompter.h"
 #include "config/ui/ReportErrors.h"
-#include "documents/ui/CurrentDocument.h"
+#include "documents/ui/DocumentManager.h"
 #include "documents/ui/PasswordGate.h"
 #include "editor/EditorNewAction.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
 #include "store/DbTree.h"
 #include "store/ui/CollectionTreeView.h"
-#include "store/ui/TFrmNew.h"
+#include "tree/NewNodeDialog.h"
 
 namespace {
 
@@ -31,37 +30,31 @@ int levelOf(const TreeNode* node) {
 }  // namespace
 
 TreeCommands::TreeCommands(const Parts& parts, QObject* parent) : QObject(parent), m_p(parts) {
-    CollectionTreeView* view = m_p.tv1;
+    CollectionTreeView* view = m_p.view;
     view->editingAllowed = [this](const QModelIndex& index) {
         const TreeNode* node = m_p.model->nodeAt(index);
-        return node && tv1Editing(node->id);
+        return node && mayRename(node->id);
     };
-    view->popupRequested = [this](bool byMouse, const QPoint& pos, const QPoint& globalPos) {
-        tv1MouseUp(byMouse, pos, globalPos);
-    };
-    view->dragOver = [this](const QPoint& pos) { return tv1DragOver(pos); };
-    view->dragDrop = [this](const QPoint& pos) {
-        RunReportingErrors(*m_p.prompter, m_p.owner, [&] { tv1DragDrop(pos); });
-    };
-    connect(view, &QTreeView::expanded, this, &TreeCommands::tv1Expanded);
-    connect(view, &QTreeView::collapsed, this, &TreeCommands::tv1Collapsed);
-    connect(m_p.model, &CollectionModel::captionEdited, this,
-            [this](int id, const QString& caption) {
-                RunReportingErrors(*m_p.prompter, m_p.owner, [&] { tv1Edited(id, caption); });
-            });
+    view->dropAllowed = [this](const QPoint& pos) { return mayDropAt(pos); };
+    connect(view, &CollectionTreeView::popupRequested, this, &TreeCommands::showPopupMenu);
+    connect(view, &CollectionTreeView::dropped, this, [this](const QPoint& pos) {
+        RunReportingErrors(*m_p.prompter, m_p.dialogParent, [&] { dropAt(pos); });
+    });
+    connect(view, &QTreeView::expanded, this, &TreeCommands::onExpanded);
+    connect(view, &QTreeView::collapsed, this, &TreeCommands::onCollapsed);
+    connect(
+        m_p.model, &CollectionModel::captionEdited, this, [this](int id, const QString& caption) {
+            RunReportingErrors(*m_p.prompter, m_p.dialogParent, [&] { storeCaption(id, caption); });
+        });
 }
 
-void TreeCommands::setPopupMenu(QMenu* pm1, QAction* paste1,
-                                std::function<void(int contextId)> aboutToShow) {
-    m_pm1 = pm1;
-    m_paste1 = paste1;
-    m_aboutToShowPopup = std::move(aboutToShow);
-    if (m_paste1)
-        m_paste1->setEnabled(false);
+void TreeCommands::setPopupMenu(QMenu* popupMenu) {
+    m_popupMenu = popupMenu;
+    emit pasteAvailableChanged(false);
 }
 
 TreeNode* TreeCommands::target() const {
-    return m_inPopup ? m_p.model->find(m_contextId) : m_p.tree->selectedNode();
+    return m_inPopup ? m_p.model->find(m_contextId) : m_p.dbTree->selectedNode();
 }
 
 bool TreeCommands::isInBranch(const TreeNode* node, const TreeNode* branchTop) const {
@@ -71,93 +64,92 @@ bool TreeCommands::isInBranch(const TreeNode* node, const TreeNode* branchTop) c
     return false;
 }
 
-void TreeCommands::countChanged() {
-    if (m_countChanged)
-        m_countChanged();
+void TreeCommands::openSelectedNode() {
+    if (const TreeNode* selected = m_p.dbTree->selectedNode())
+        m_p.documents->openNode(selected->id);
 }
 
-void TreeCommands::ActNewExecute() {
-    if (!m_p.current->OfferToSaveChanges())
+void TreeCommands::newNode() {
+    if (!m_p.documents->offerToSaveChanges())
         return;
-    TFrmNew dialog(*m_p.prompter, m_p.owner);
+    NewNodeDialog dialog(*m_p.prompter, m_p.dialogParent);
     if (m_p.prompter->runDialog(dialog) != QDialog::Accepted)
         return;
-    const int baseId = m_inPopup ? m_contextId : m_p.current->currentId();
-    TreeNode* node = dialog.placement() == TFrmNew::ChildNode
-                         ? m_p.tree->AddChildNode(baseId, dialog.caption())
-                         : m_p.tree->AddSiblingNode(baseId, dialog.caption());
-    if (m_p.rve->isReadOnly())
-        m_p.rve->setReadOnly(false);
-    EditorNewAction(*m_p.rve, *m_p.prompter, m_p.owner).execute();
-    m_p.current->makeCurrent(node->id);
-    m_p.tree->RefreshLeafIcons();
+    const int baseId = m_inPopup ? m_contextId : m_p.documents->currentId();
+    TreeNode* node = dialog.placement() == NewNodeDialog::ChildNode
+                         ? m_p.dbTree->AddChildNode(baseId, dialog.caption())
+                         : m_p.dbTree->AddSiblingNode(baseId, dialog.caption());
+    if (m_p.editor->isReadOnly())
+        m_p.editor->setReadOnly(false);
+    EditorNewAction(*m_p.editor, *m_p.prompter, m_p.dialogParent).execute();
+    m_p.documents->makeCurrent(node->id);
+    m_p.dbTree->RefreshLeafIcons();
     showBranchIcon(node->parent);
-    m_p.rve->setFocus();
-    countChanged();
+    m_p.editor->setFocus();
+    emit nodeCountChanged();
 }
 
-void TreeCommands::btn3Click() {
-    if (!m_p.rve->canPaste())
+void TreeCommands::newNodeFromClipboard() {
+    if (!m_p.editor->canPaste())
         return;
-    ActNewExecute();
-    m_p.rve->paste();
+    newNode();
+    m_p.editor->paste();
 }
 
-void TreeCommands::ActDeleteFileExecute() {
+void TreeCommands::deleteNode() {
     TreeNode* node = target();
-    if (!node || !m_p.gate->Allows(node->id))
+    if (!node || !m_p.gate->allows(node->id))
         return;
-    if (m_p.prompter->ask(m_p.owner, t("DelNode.Title"), t("DelNode"), Prompter::Icon::Question)) {
+    if (m_p.prompter->ask(m_p.dialogParent, t("DelNode.Title"), t("DelNode"),
+                          Prompter::Icon::Question)) {
         if (m_inPopup) {
-            m_p.tree->select(node);
+            m_p.dbTree->select(node);
             m_contextId = 0;
         }
         // A pending cut of a node about to vanish can never be pasted.
         if (const TreeNode* cut = m_p.model->find(m_cutId); cut && isInBranch(cut, node))
             m_cutId = 0;
-        const TreeNode* current = m_p.model->find(m_p.current->currentId());
+        const TreeNode* current = m_p.model->find(m_p.documents->currentId());
         if (current && isInBranch(current, node))
-            m_p.current->forgetCurrentNode();
-        m_p.tree->DeleteSelectedSubtree();
-        m_p.current->tv1Click();
+            m_p.documents->forgetCurrentNode();
+        m_p.dbTree->DeleteSelectedSubtree();
+        openSelectedNode();
     }
-    countChanged();
+    emit nodeCountChanged();
 }
 
-void TreeCommands::Rename1Click() {
+void TreeCommands::renameNode() {
     if (const TreeNode* node = target())
-        m_p.tv1->startEditing(m_p.model->indexOf(node));
+        m_p.view->startEditing(m_p.model->indexOf(node));
 }
 
-bool TreeCommands::tv1Editing(int id) {
-    return m_p.gate->Allows(id);
+bool TreeCommands::mayRename(int id) {
+    return m_p.gate->allows(id);
 }
 
-void TreeCommands::tv1Edited(int id, const QString& caption) {
-    m_p.tree->RenameCurrentRow(id, caption);
+void TreeCommands::storeCaption(int id, const QString& caption) {
+    m_p.dbTree->RenameCurrentRow(id, caption);
 }
 
-void TreeCommands::Cut1Click() {
+void TreeCommands::cutNode() {
     const TreeNode* node = target();
     if (!node) {
-        m_p.prompter->message(m_p.owner, t("CutNode"), t("NoNode"), Prompter::Icon::None);
+        m_p.prompter->message(m_p.dialogParent, t("CutNode"), t("NoNode"), Prompter::Icon::None);
         return;
     }
     m_cutId = node->id;
-    if (m_paste1)
-        m_paste1->setEnabled(true);
+    emit pasteAvailableChanged(true);
 }
 
-void TreeCommands::Paste1Click() {
+void TreeCommands::pasteNode() {
     TreeNode* cut = m_p.model->find(m_cutId);
     TreeNode* node = target();
     if (cut && node && !isInBranch(node, cut)) {
         moveBefore(cut, node);
         m_cutId = 0;
-        m_p.tree->RefreshLeafIcons();
+        m_p.dbTree->RefreshLeafIcons();
     }
-    if (m_paste1)
-        m_paste1->setEnabled(false);
+    emit pasteAvailableChanged(false);
 }
 
 void TreeCommands::moveBefore(TreeNode* node, TreeNode* target) {
@@ -173,61 +165,61 @@ void TreeCommands::moveIntoFirst(TreeNode* node, TreeNode* target) {
     showBranchIcon(target);
 }
 
-bool TreeCommands::tv1DragOver(const QPoint& pos) {
-    const TreeNode* dragged = m_p.tree->selectedNode();
-    const TreeNode* over = m_p.model->nodeAt(m_p.tv1->indexAt(pos));
+bool TreeCommands::mayDropAt(const QPoint& pos) {
+    const TreeNode* dragged = m_p.dbTree->selectedNode();
+    const TreeNode* over = m_p.model->nodeAt(m_p.view->indexAt(pos));
     return dragged && over && !isInBranch(over, dragged);
 }
 
-void TreeCommands::tv1DragDrop(const QPoint& pos) {
-    if (!tv1DragOver(pos))
+void TreeCommands::dropAt(const QPoint& pos) {
+    if (!mayDropAt(pos))
         return;
-    TreeNode* dragged = m_p.tree->selectedNode();
-    TreeNode* over = m_p.model->nodeAt(m_p.tv1->indexAt(pos));
+    TreeNode* dragged = m_p.dbTree->selectedNode();
+    TreeNode* over = m_p.model->nodeAt(m_p.view->indexAt(pos));
     if (pos.x() < levelOf(over) * CollectionTreeView::kIndent + 30)
         moveBefore(dragged, over);
     else
         moveIntoFirst(dragged, over);
-    m_p.tree->RefreshLeafIcons();
+    m_p.dbTree->RefreshLeafIcons();
 }
 
 void TreeCommands::showBranchIcon(TreeNode* node) {
     // A node that just got its first child stops showing the leaf icon.
     if (!node || node == m_p.model->root() || node->children.empty())
         return;
-    const quint8 image = m_p.tv1->isExpanded(m_p.model->indexOf(node))
+    const quint8 image = m_p.view->isExpanded(m_p.model->indexOf(node))
                              ? CollectionModel::ImageExpanded
                              : CollectionModel::ImageCollapsed;
     m_p.model->setImages(node, image, image);
 }
 
-void TreeCommands::tv1Expanded(const QModelIndex& index) {
+void TreeCommands::onExpanded(const QModelIndex& index) {
     TreeNode* node = m_p.model->nodeAt(index);
     if (!node)
         return;
-    if (!m_gateChecked && m_shownOnce && m_shownOnce() && !m_p.gate->Allows(node->id)) {
-        m_p.tv1->collapse(index);
+    if (!m_gateChecked && m_gateOnExpand && m_gateOnExpand() && !m_p.gate->allows(node->id)) {
+        m_p.view->collapse(index);
         return;
     }
     m_p.model->setImages(node, CollectionModel::ImageExpanded, CollectionModel::ImageExpanded);
 }
 
-void TreeCommands::tv1Collapsed(const QModelIndex& index) {
+void TreeCommands::onCollapsed(const QModelIndex& index) {
     if (TreeNode* node = m_p.model->nodeAt(index))
         m_p.model->setImages(node, CollectionModel::ImageCollapsed,
                              CollectionModel::ImageCollapsed);
 }
 
-void TreeCommands::Exp1Click() {
+void TreeCommands::expandAll() {
     // Passwords are asked first, in tree order; a refused branch stays closed as a whole.
     QModelIndexList allowed;
     collectExpandable(QModelIndex(), &allowed);
-    m_p.tv1->setUpdatesEnabled(false);
+    m_p.view->setUpdatesEnabled(false);
     m_gateChecked = true;
-    m_p.tv1->expandMany(allowed);
+    m_p.view->expandMany(allowed);
     m_gateChecked = false;
-    m_p.tv1->setUpdatesEnabled(true);
-    m_p.tree->RefreshLeafIcons();
+    m_p.view->setUpdatesEnabled(true);
+    m_p.dbTree->RefreshLeafIcons();
 }
 
 void TreeCommands::collectExpandable(const QModelIndex& parent, QModelIndexList* allowed) {
@@ -236,26 +228,26 @@ void TreeCommands::collectExpandable(const QModelIndex& parent, QModelIndexList*
         if (m_p.model->rowCount(child) == 0)
             continue;
         // An open node was let in already; it is not asked again.
-        if (!m_p.tv1->isExpanded(child) && !m_p.gate->Allows(m_p.model->nodeAt(child)->id))
+        if (!m_p.view->isExpanded(child) && !m_p.gate->allows(m_p.model->nodeAt(child)->id))
             continue;
         allowed->append(child);
         collectExpandable(child, allowed);
     }
 }
 
-void TreeCommands::s1Click() {
-    m_p.tv1->setUpdatesEnabled(false);
-    m_p.tv1->collapseAll();
+void TreeCommands::collapseAll() {
+    m_p.view->setUpdatesEnabled(false);
+    m_p.view->collapseAll();
     m_p.model->resetBranchImages();
-    m_p.tv1->setUpdatesEnabled(true);
-    m_p.tree->RefreshLeafIcons();
+    m_p.view->setUpdatesEnabled(true);
+    m_p.dbTree->RefreshLeafIcons();
 }
 
-void TreeCommands::Stroe1Click() {
+void TreeCommands::sortTree() {
     m_p.model->sortByCaption();
 }
 
-void TreeCommands::ExpandOpenRoots() {
+void TreeCommands::expandOpenRoots() {
     QModelIndexList open;
     for (int row = 0; row < m_p.model->rowCount(); ++row) {
         const QModelIndex top = m_p.model->index(row, 0);
@@ -265,24 +257,23 @@ void TreeCommands::ExpandOpenRoots() {
         if (node && node->password.isEmpty())
             open.append(top);
     }
-    m_p.tv1->expandMany(open);
+    m_p.view->expandMany(open);
 }
 
-void TreeCommands::tv1MouseUp(bool byMouse, const QPoint& pos, const QPoint& globalPos) {
-    const TreeNode* node = byMouse ? m_p.model->nodeAt(m_p.tv1->indexAt(pos)) : nullptr;
+void TreeCommands::showPopupMenu(bool byMouse, const QPoint& pos, const QPoint& globalPos) {
+    const TreeNode* node = byMouse ? m_p.model->nodeAt(m_p.view->indexAt(pos)) : nullptr;
     if (!node)
-        node = m_p.tree->selectedNode();
+        node = m_p.dbTree->selectedNode();
     beginPopup(node ? node->id : 0);
-    if (m_pm1)
-        m_pm1->exec(globalPos);
+    if (m_popupMenu)
+        m_popupMenu->exec(globalPos);
     endPopup();
 }
 
 void TreeCommands::beginPopup(int contextId) {
     m_contextId = contextId;
     m_inPopup = true;
-    if (m_aboutToShowPopup)
-        m_aboutToShowPopup(contextId);
+    emit popupAboutToShow(contextId);
 }
 
 void TreeCommands::endPopup() {

@@ -8,11 +8,10 @@
 class CollectionDb;
 class CollectionModel;
 class CollectionTreeView;
-class CurrentDocument;
 class DbTree;
+class DocumentManager;
 class PasswordGate;
 class Prompter;
-class QAction;
 class QMenu;
 class QTextEdit;
 class QWidget;
@@ -21,45 +20,48 @@ struct TreeNode;
 // The commands that shape the collection tree: new, delete, rename, cut and paste, dragging,
 // expanding and collapsing, sorting. A command chosen from the tree's popup menu acts on the
 // context node; started anywhere else it acts on the selected node.
-class TreeCommands : public QObject {
+class TreeCommands final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TreeCommands)
 public:
     struct Parts {
         CollectionDb* db = nullptr;
         CollectionModel* model = nullptr;
-        DbTree* tree = nullptr;
-        CurrentDocument* current = nullptr;
+        DbTree* dbTree = nullptr;
+        DocumentManager* documents = nullptr;
         PasswordGate* gate = nullptr;
         Prompter* prompter = nullptr;
-        CollectionTreeView* tv1 = nullptr;
-        QTextEdit* rve = nullptr;
-        QWidget* owner = nullptr;
+        CollectionTreeView* view = nullptr;
+        QTextEdit* editor = nullptr;  // new nodes start from it; pasting fills it
+        QWidget* dialogParent = nullptr;
     };
 
     explicit TreeCommands(const Parts& parts, QObject* parent = nullptr);
 
-    // Expansion asks for passwords only once the main window has been shown.
-    void setShownOnce(std::function<bool()> shownOnce) { m_shownOnce = std::move(shownOnce); }
-    void setNodeCountChanged(std::function<void()> changed) { m_countChanged = std::move(changed); }
-    // The popup menu pm1, its Paste item, and what prepares the menu for its context node.
-    void setPopupMenu(QMenu* pm1, QAction* paste1, std::function<void(int contextId)> aboutToShow);
+    // Asked whether expanding a node by hand must pass the password gate: only once the main
+    // window has been shown.
+    void setGateOnExpand(std::function<bool()> gateOnExpand) {
+        m_gateOnExpand = std::move(gateOnExpand);
+    }
+    // The tree's popup menu, run for the context node.
+    void setPopupMenu(QMenu* popupMenu);
 
-    void ActNewExecute();
-    void btn3Click();
-    void ActDeleteFileExecute();
-    void Rename1Click();
-    bool tv1Editing(int id);
-    void tv1Edited(int id, const QString& caption);
-    void Cut1Click();
-    void Paste1Click();
-    bool tv1DragOver(const QPoint& pos);
-    void tv1DragDrop(const QPoint& pos);
-    void Exp1Click();
-    void s1Click();
-    void Stroe1Click();
-    void tv1Expanded(const QModelIndex& index);
-    void tv1Collapsed(const QModelIndex& index);
-    void ExpandOpenRoots();
+    void newNode();
+    void newNodeFromClipboard();
+    void deleteNode();
+    void renameNode();
+    bool mayRename(int id);
+    void storeCaption(int id, const QString& caption);
+    void cutNode();
+    void pasteNode();
+    bool mayDropAt(const QPoint& pos);
+    void dropAt(const QPoint& pos);
+    void expandAll();
+    void collapseAll();
+    void sortTree();
+    void onExpanded(const QModelIndex& index);
+    void onCollapsed(const QModelIndex& index);
+    void expandOpenRoots();
 
     // The popup menu's run for a context node (0: none); commands triggered in between act on
     // it. Tests drive the popup path through these.
@@ -68,22 +70,26 @@ public:
     int contextId() const { return m_contextId; }
     int cutId() const { return m_cutId; }
 
+signals:
+    void nodeCountChanged();
+    // A cut node waits to be pasted (true) or not any more (false).
+    void pasteAvailableChanged(bool available);
+    // The popup menu is about to open for the context node (0: none).
+    void popupAboutToShow(int contextId);
+
 private:
-    void tv1MouseUp(bool byMouse, const QPoint& pos, const QPoint& globalPos);
+    void showPopupMenu(bool byMouse, const QPoint& pos, const QPoint& globalPos);
     TreeNode* target() const;
     bool isInBranch(const TreeNode* node, const TreeNode* branchTop) const;
     void moveBefore(TreeNode* node, TreeNode* target);
     void moveIntoFirst(TreeNode* node, TreeNode* target);
     void showBranchIcon(TreeNode* node);
     void collectExpandable(const QModelIndex& parent, QModelIndexList* allowed);
-    void countChanged();
+    void openSelectedNode();
 
     Parts m_p;
-    std::function<bool()> m_shownOnce;
-    std::function<void()> m_countChanged;
-    std::function<void(int)> m_aboutToShowPopup;
-    QMenu* m_pm1 = nullptr;
-    QAction* m_paste1 = nullptr;
+    std::function<bool()> m_gateOnExpand;
+    QMenu* m_popupMenu = nullptr;
     bool m_inPopup = false;
     bool m_gateChecked = false;  // expansions of a bulk expand were asked about already
     int m_contextId = 0;

@@ -3,8 +3,8 @@
 #include <QWidget>
 
 // The splash window, visible while the main window and the drop window are built.
-class TFrmSlp : public QWidget {
+class SplashScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrmSlp(QWidget* parent = nullptr);
+    explicit SplashScreen(QWidget* parent = nullptr);
 };

@@ -8,12 +8,12 @@ class QLineEdit;
 class QRadioButton;
 
 // The new-node dialog: a caption (preset or the NewDoc text) and where the node goes.
-class TFrmNew : public QDialog {
+class NewNodeDialog : public QDialog {
     Q_OBJECT
 public:
     enum Placement { SiblingNode = 0, ChildNode = 1 };
 
-    TFrmNew(Prompter& prompter, QWidget* parent, const QString& presetCaption = QString());
+    NewNodeDialog(Prompter& prompter, QWidget* parent, const QString& presetCaption = QString());
 
     // The caption as typed, not trimmed.
     QString caption() const;

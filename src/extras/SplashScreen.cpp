@@ -1,4 +1,4 @@
-#include "extras/TFrmSlp.h"
+#include "extras/SplashScreen.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -6,7 +6,7 @@
 
 #include "config/VersionInfo.h"
 
-TFrmSlp::TFrmSlp(QWidget* parent)
+SplashScreen::SplashScreen(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("FrmSlp"));
     FixedVersionRecord record = OwnVersionRecord();
@@ -29,7 +29,8 @@ TFrmSlp::TFrmSlp(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     for (QLabel* label : {product, version, build, loading}) layout->addWidget(label);
-    setStyleSheet(QStringLiteral("TFrmSlp { background: #f7f3e8; border: 1px solid #8a7f5a; }"));
+    setStyleSheet(
+        QStringLiteral("SplashScreen { background: #f7f3e8; border: 1px solid #8a7f5a; }"));
     setAttribute(Qt::WA_StyledBackground);
     resize(360, 180);
 }

@@ -7,10 +7,10 @@ class QLineEdit;
 
 // The new-password dialog: the password typed twice. OK always ends the dialog; only a
 // non-empty password typed the same way twice sets the accepted mark.
-class TFrmPass : public QDialog {
+class SetPasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    TFrmPass(Prompter& prompter, QWidget* parent);
+    SetPasswordDialog(Prompter& prompter, QWidget* parent);
 
     bool accepted() const { return m_accepted; }
     QString password() const;

@@ -1,4 +1,4 @@
-#include "documents/ui/TFrmInpwd.h"
+#include "documents/ui/PasswordPromptDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +20,7 @@ constexpr int kMaxPasswordLength = 16;
 
 }  // namespace
 
-TFrmInpwd::TFrmInpwd(QWidget* parent) : QDialog(parent) {
+PasswordPromptDialog::PasswordPromptDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmInpwd"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowModality(Qt::WindowModal);
@@ -36,8 +36,8 @@ TFrmInpwd::TFrmInpwd(QWidget* parent) : QDialog(parent) {
     btbtn1->setDefault(true);
     auto* btbtn2 = new QPushButton(this);
     btbtn2->setObjectName(QStringLiteral("btbtn2"));
-    connect(btbtn1, &QPushButton::clicked, this, &TFrmInpwd::accept);
-    connect(btbtn2, &QPushButton::clicked, this, &TFrmInpwd::reject);
+    connect(btbtn1, &QPushButton::clicked, this, &PasswordPromptDialog::accept);
+    connect(btbtn2, &QPushButton::clicked, this, &PasswordPromptDialog::reject);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -52,7 +52,7 @@ TFrmInpwd::TFrmInpwd(QWidget* parent) : QDialog(parent) {
 }
 
 // The dialog is made for one showing, so its texts are set as it is made.
-void TFrmInpwd::localize() {
+void PasswordPromptDialog::localize() {
     ApplyConfiguredFont(this);
     setWindowTitle(QStringLiteral("Input password"));
     findChild<QLabel*>(QStringLiteral("lbl1"))->setText(t("NodeLocked"));
@@ -60,6 +60,6 @@ void TFrmInpwd::localize() {
     findChild<QPushButton*>(QStringLiteral("btbtn2"))->setText(t("btn_cancel"));
 }
 
-QString TFrmInpwd::password() const {
+QString PasswordPromptDialog::password() const {
     return m_edt1->text();
 }

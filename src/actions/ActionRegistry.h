@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QHash>
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+
+#include "actions/Action.h"
+
+class QAction;
+
+// The one home of the window's actions: menus, toolbars, the tree and tests all reach an
+// action through get(). Each action carries its designed object name, by which the language
+// packs key its caption and hint.
+class ActionRegistry final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ActionRegistry)
+public:
+    explicit ActionRegistry(QObject* parent = nullptr);
+
+    // Makes the action; adding an id twice is a programming error.
+    QAction* add(Action id, const QString& caption, const QKeySequence& shortcut = {});
+    // The action of id; it must have been added.
+    QAction* get(Action id) const;
+    bool contains(Action id) const { return m_actions.contains(id); }
+    QList<QAction*> all() const;
+
+    static QLatin1String objectNameOf(Action id);
+
+private:
+    QHash<Action, QAction*> m_actions;
+};

@@ -1,0 +1,591 @@
+#include "app/MainWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "actions/ActionRegistry.h"
+#include "app/AppIcon.h"
+#include "app/MarqueeLabel.h"
+#include "app/TreeIconDelegate.h"
+#include "config/ConfiguredFont.h"
+#include "config/Translation.h"
+#include "config/VersionInfo.h"
+#include "config/ui/ApplyConfiguredFont.h"
+#include "config/ui/LanguageMenu.h"
+#include "config/ui/Localizer.h"
+#include "config/ui/Prompter.h"
+#include "documents/ui/DocumentManager.h"
+#include "documents/ui/NodeProtection.h"
+#include "documents/ui/PasswordGate.h"
+#include "editor/CaretCheck.h"
+#include "maintenance/Compaction.h"
+#include "maintenance/ui/BackupCommands.h"
+#include "store/CollectionDb.h"
+#include "store/CollectionModel.h"
+#include "store/DbTree.h"
+#include "store/ui/CollectionTreeView.h"
+#include "tree/TreeActions.h"
+#include "tree/TreeCommands.h"
+
+namespace {
+
+template <typename T>
+T* named(T* object, const char* name) {
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
+QLabel* statusPane(QWidget* parent, const char* name, int width) {
+    auto* pane = named(new QLabel(parent), name);
+    pane->setProperty("statusPane", true);
+    pane->setAlignment(Qt::AlignCenter);
+    if (width > 0)
+        pane->setMinimumWidth(width);
+    return pane;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), m_paths(paths), m_prompter(prompter) {
+    setObjectName(QStringLiteral("MainFrm"));
+    setWindowIcon(AppIcon());
+    resize(926, 657);
+    m_actions = new ActionRegistry(this);
+    m_mainSplitter = named(new QSplitter(Qt::Horizontal, this), "splitterMain");
+    m_mainSplitter->addWidget(buildCollectionPanel());
+    m_mainSplitter->addWidget(buildRightPanel());
+    buildMenus();
+    m_mainSplitter->setStretchFactor(1, 1);
+    m_mainSplitter->setSizes({171, 755});
+    setCentralWidget(m_mainSplitter);
+    buildStatusBar();
+    buildTray();
+}
+
+MainWindow::~MainWindow() {
+    shutDown();
+}
+
+QAction* MainWindow::addViewToggle(QMenu* menu, Action id, const QString& caption,
+                                   const QKeySequence& key, bool checked) {
+    QAction* item = m_actions->add(id, caption, key);
+    item->setCheckable(true);
+    item->setChecked(checked);
+    menu->addAction(item);
+    return item;
+}
+
+void MainWindow::buildMenus() {
+    QMenuBar* bar = named(new QMenuBar(this), "mm1");
+    setMenuBar(bar);
+    buildFileMenu(named(bar->addMenu(tr("&File")), "N1"));
+    buildViewMenu(named(bar->addMenu(tr("&View")), "V1"));
+
+    QMenu* tools = named(bar->addMenu(tr("&Tools")), "tool");
+    tools->addAction(m_actions->add(Action::Backup, tr("&Backup...")));
+    connect(m_actions->get(Action::Backup), &QAction::triggered, this, [this] {
+        if (m_backupCommands)
+            m_backupCommands->backUpNow();
+    });
+
+    QMenu* option = named(bar->addMenu(tr("&Option")), "O2");
+    m_languageSubmenu = named(option->addMenu(tr("Language")), "L2");
+
+    QMenu* help = named(bar->addMenu(tr("&Help")), "N5");
+    help->addAction(m_actions->add(Action::Help, tr("&Help"), QKeySequence(Qt::Key_F1)));
+    connect(m_actions->get(Action::Help), &QAction::triggered, this, &MainWindow::openHelp);
+}
+
+void MainWindow::buildFileMenu(QMenu* file) {
+    QAction* save = m_actions->add(Action::Save, tr("&Save"), QKeySequence::Save);
+    save->setIcon(QIcon::fromTheme(QStringLiteral("document-save"),
+                                   style()->standardIcon(QStyle::SP_DialogSaveButton)));
+    save->setProperty("boundAction", true);
+    addAction(save);
+    file->addAction(m_actions->get(Action::NewNode));
+    file->addAction(save);
+    file->addSeparator();
+    m_generalToolBar->addAction(m_actions->get(Action::NewNode));
+    m_generalToolBar->addAction(save);
+    file->addAction(m_actions->add(Action::Exit, tr("E&xit")));
+    connect(m_actions->get(Action::Exit), &QAction::triggered, this, &MainWindow::exitProgram);
+}
+
+void MainWindow::buildViewMenu(QMenu* view) {
+    const auto toggles = [this, view](Action id, const QString& caption, const QKeySequence& key,
+                                      bool checked, QWidget* shown) {
+        QAction* item = addViewToggle(view, id, caption, key, checked);
+        connect(item, &QAction::toggled, shown, &QWidget::setVisible);
+    };
+    toggles(Action::ShowGeneralToolbar, tr("General"), {}, true, m_generalToolBar);
+    toggles(Action::ShowFormatToolbar, tr("Format"), {}, true, m_formatToolBar);
+    toggles(Action::ShowTableToolbar, tr("Table"), QKeySequence(Qt::CTRL | Qt::Key_T), false,
+            m_tableToolBar);
+    toggles(Action::ShowCollection, tr("Collection"), QKeySequence(Qt::CTRL | Qt::Key_E), true,
+            m_collectionPanel);
+    // The status bar is made after the menus; it is looked up when toggled.
+    QAction* status = addViewToggle(view, Action::ShowStatusBar, tr("Status bar"), {}, true);
+    connect(status, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+    toggles(Action::ShowAttachments, tr("Accessories Window"), QKeySequence(Qt::CTRL | Qt::Key_W),
+            true, m_attachmentPanel);
+    addViewToggle(view, Action::ShowDropWindow, tr("Drag and drop Window"), {}, true);
+}
+
+QToolBar* MainWindow::addToolBarNamed(QWidget* parent, const char* name) {
+    auto* bar = named(new QToolBar(parent), name);
+    bar->setIconSize(QSize(16, 16));
+    bar->setMinimumHeight(29);
+    return bar;
+}
+
+QWidget* MainWindow::buildCollectionPanel() {
+    m_collectionPanel = named(new QWidget(this), "szpnltree");
+    m_collectionTabs = named(new QTabWidget(m_collectionPanel), "pagetree");
+    QWidget* collectionPage = buildCollectionPage();
+    m_collectionTabs->addTab(collectionPage, tr("Collection"));
+    m_collectionTabs->addTab(buildSearchPage(), tr("Search"));
+    m_collectionTabs->setCurrentWidget(collectionPage);
+
+    auto* layout = new QVBoxLayout(m_collectionPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_collectionTabs);
+    return m_collectionPanel;
+}
+
+QWidget* MainWindow::buildCollectionPage() {
+    auto* page = named(new QWidget, "tstree");
+    m_treeToolBar = addToolBarNamed(page, "tb1");
+    m_treeView = named(new CollectionTreeView(page), "tv1");
+    m_treeView->setHeaderHidden(true);
+    m_treeView->setUniformRowHeights(true);
+    m_treeView->setItemDelegate(new TreeIconDelegate(m_treeView));
+    m_model = new CollectionModel(this);
+    const QStyle* style = QApplication::style();
+    m_model->setIcons({style->standardIcon(QStyle::SP_DirClosedIcon),
+                       style->standardIcon(QStyle::SP_DirOpenIcon),
+                       style->standardIcon(QStyle::SP_FileIcon),
+                       style->standardIcon(QStyle::SP_FileDialogContentsView)});
+    m_treeView->setModel(m_model);
+    m_treeActions = new TreeActions(*m_actions, this, m_treeToolBar);
+    // Delete works from the keyboard only while the tree has the focus.
+    QAction* deleteNode = m_actions->get(Action::DeleteNode);
+    deleteNode->setShortcut(QKeySequence(Qt::Key_Delete));
+    deleteNode->setShortcutContext(Qt::WidgetShortcut);
+    m_treeView->addAction(deleteNode);
+    // The hidden editors the full-text search and the import work in.
+    named(new QTextEdit(page), "redt1")->hide();
+    named(new QTextEdit(page), "rve1")->hide();
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_treeToolBar);
+    layout->addWidget(m_treeView);
+    return page;
+}
+
+QWidget* MainWindow::buildSearchPage() {
+    auto* page = named(new QWidget, "tsSearch");
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(named(new QLabel(tr("Key word:"), page), "lblKeyword"));
+    layout->addWidget(named(new QLineEdit(page), "edtkey"));
+    layout->addWidget(named(new QCheckBox(tr("Full text search "), page), "chkboxFulltxt"));
+    layout->addWidget(named(new QPushButton(tr("Search"), page), "btnsearch"));
+    auto* results = named(new QTreeWidget(page), "tvsearch");
+    results->setHeaderHidden(true);
+    layout->addWidget(results);
+    return page;
+}
+
+QWidget* MainWindow::buildRightPanel() {
+    auto* right = named(new QWidget(this), "pnlRight");
+    auto* toolBarArea = named(new QWidget(right), "clbr1");
+    auto* toolBarLayout = new QVBoxLayout(toolBarArea);
+    toolBarLayout->setContentsMargins(0, 0, 0, 0);
+    toolBarLayout->setSpacing(0);
+    m_generalToolBar = addToolBarNamed(toolBarArea, "tbGeneral");
+    m_formatToolBar = addToolBarNamed(toolBarArea, "tbFormat");
+    m_tableToolBar = addToolBarNamed(toolBarArea, "tbTable");
+    m_tableToolBar->hide();
+    auto* styleBox = named(new QComboBox(m_formatToolBar), "cbbstyle");
+    styleBox->setMinimumWidth(110);
+    m_fontNameBox = named(new QComboBox(m_formatToolBar), "cmbfont");
+    m_fontNameBox->setMinimumWidth(150);
+    auto* fontSizeBox = named(new QComboBox(m_formatToolBar), "cmbFontSize");
+    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        fontSizeBox->addItem(QString::number(size));
+    m_formatToolBar->addWidget(styleBox);
+    m_formatToolBar->addWidget(m_fontNameBox);
+    m_formatToolBar->addWidget(fontSizeBox);
+    for (QToolBar* bar : {m_generalToolBar, m_formatToolBar, m_tableToolBar})
+        toolBarLayout->addWidget(bar);
+
+    m_editor = named(new QTextEdit(right), "rve");
+    new CaretCheck(m_editor, m_prompter);
+    connect(m_editor, &QTextEdit::cursorPositionChanged, this, &MainWindow::updateStatusPanes);
+
+    auto* editorSplitter = named(new QSplitter(Qt::Vertical, right), "splitterEditor");
+    editorSplitter->addWidget(m_editor);
+    editorSplitter->addWidget(buildAttachmentPanel(right));
+    editorSplitter->setStretchFactor(0, 1);
+    editorSplitter->setSizes({500, 104});
+
+    auto* layout = new QVBoxLayout(right);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBarArea);
+    layout->addWidget(editorSplitter);
+    return right;
+}
+
+QWidget* MainWindow::buildAttachmentPanel(QWidget* parent) {
+    m_attachmentPanel = named(new QWidget(parent), "szpnlaccess");
+    auto* group = named(new QGroupBox(tr("Accessories"), m_attachmentPanel), "gbaccess");
+    m_attachmentList = named(new QTreeWidget(group), "lv1");
+    m_attachmentList->setRootIsDecorated(false);
+    m_attachmentList->setHeaderLabels({tr("File Name"), tr("Path"), tr("Size")});
+    QHeaderView* header = m_attachmentList->header();
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setSectionResizeMode(2, QHeaderView::Fixed);
+    header->resizeSection(2, 100);
+    header->setStretchLastSection(false);
+    (new QVBoxLayout(group))->addWidget(m_attachmentList);
+    auto* layout = new QVBoxLayout(m_attachmentPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(group);
+    return m_attachmentPanel;
+}
+
+void MainWindow::buildStatusBar() {
+    QStatusBar* bar = named(new QStatusBar(this), "stbar1");
+    setStatusBar(bar);
+    m_welcomeMarquee = named(new MarqueeLabel(bar), "mqst1");
+    m_welcomeMarquee->setProperty("statusPane", true);
+    m_welcomeMarquee->setMinimumWidth(145);
+    m_welcomeMarquee->setText(tr("Welcome to Folionest"));
+    m_captionPane = statusPane(bar, "stspn1", 144);
+    m_caretPane = statusPane(bar, "spn1", 112);
+    m_languagePane = statusPane(bar, "spn2", 136);
+    m_clockPane = statusPane(bar, "RzClockStatus1", 163);
+    m_clockPane->setProperty("statusPane", false);
+    m_clockPane->setProperty("fixedText", true);  // the clock shows the time, no caption or hint
+    m_nodeCountPane = statusPane(bar, "spn3", 0);
+    m_nodeCountPane->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_progressBar = named(new QProgressBar(bar), "pgsbr1");
+    m_progressBar->setMaximumWidth(120);
+    m_progressBar->hide();
+    for (QWidget* pane : std::initializer_list<QWidget*>{m_welcomeMarquee, m_captionPane,
+                                                         m_caretPane, m_languagePane, m_clockPane})
+        bar->addWidget(pane);
+    bar->addWidget(m_nodeCountPane, 1);
+    bar->addPermanentWidget(m_progressBar);
+    auto* tick = new QTimer(this);
+    const auto showTime = [this] {
+        const QLocale locale;
+        const QDateTime now = QDateTime::currentDateTime();
+        m_clockPane->setText(locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                             locale.toString(now.time(), QLocale::ShortFormat));
+    };
+    connect(tick, &QTimer::timeout, this, showTime);
+    showTime();
+    tick->start(1000);
+}
+
+void MainWindow::buildTray() {
+    m_trayIcon = named(new QSystemTrayIcon(AppIcon(), this), "ticn1");
+    auto* menu = named(new QMenu(this), "pm2");
+    menu->addAction(m_actions->add(Action::TrayShowWindow, tr("&Show Window")));
+    menu->addAction(m_actions->add(Action::TrayAbout, tr("&About")));
+    menu->addAction(m_actions->add(Action::TrayExit, tr("E&xit")));
+    connect(m_actions->get(Action::TrayShowWindow), &QAction::triggered, this,
+            &MainWindow::showFromTray);
+    connect(m_actions->get(Action::TrayExit), &QAction::triggered, this, &MainWindow::exitProgram);
+    m_trayIcon->setContextMenu(menu);
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick)
+                    showFromTray();
+            });
+}
+
+bool MainWindow::start() {
+    m_shownOnce = m_tipShown = false;
+    FixedVersionRecord version = OwnVersionRecord();
+    ReadFileVersion(QCoreApplication::applicationFilePath(), version);
+    setWindowTitle(QStringLiteral("Folionest ") + VersionCaptionSuffix(version));
+    m_collectionTabs->setCurrentIndex(0);
+    SetConfiguredFontConfigPath(m_paths.configIni());
+    m_settings = Settings::StartupRead(m_paths);
+    m_actions->get(Action::ShowTableToolbar)->setChecked(m_settings.showTableToolBar);
+    m_actions->get(Action::ShowDropWindow)->setChecked(m_settings.showDragWindow);
+    m_actions->get(Action::ShowAttachments)->setChecked(m_settings.showAccessWindow);
+    m_attachmentPanel->setVisible(m_settings.showAccessWindow);
+
+    m_languageMenu = new LanguageMenu(m_paths, m_prompter, m_languageSubmenu, this);
+    connect(m_languageMenu, &LanguageMenu::languageChosen, this, &MainWindow::applyTexts);
+    if (!m_languageMenu->build(m_settings.language))
+        return false;
+    applyTexts();
+
+    if (!QFileInfo::exists(m_paths.dataFile())) {
+        m_prompter.message(nullptr, QString(), ReadTranslation(QStringLiteral("ErrorDataBase")),
+                           Prompter::Icon::None);
+        return false;
+    }
+    if (!openCollection())
+        return false;
+    buildDocumentParts();
+    m_treeCommands->expandOpenRoots();
+    m_editor->clear();
+    m_fontNameBox->addItems(QFontDatabase::families());
+    m_fontNameBox->setCurrentIndex(0);
+    m_created = true;
+    return true;
+}
+
+bool MainWindow::openCollection() {
+    const QString file = m_paths.dataFile();
+    const auto refuse = [&](const QString& why) {
+        m_prompter.message(
+            nullptr, ReadTranslation(QStringLiteral("err_Title")),
+            FormatTranslation(ReadTranslation(QStringLiteral("DataBaseDamaged")), {file, why}),
+            Prompter::Icon::Error);
+        m_dbTree.reset();
+        m_db.reset();
+        return false;
+    };
+    try {
+        m_db = std::make_unique<CollectionDb>(file);
+        CollectionDb::requireWritable(file);
+        m_dbTree = std::make_unique<DbTree>(*m_db, *m_model, m_treeView->selectionModel());
+        // A damaged table fails here, before anything is shown.
+        m_dbTree->LoadCollectionTree();
+    } catch (const std::exception& e) {
+        return refuse(QString::fromUtf8(e.what()));
+    }
+    return true;
+}
+
+void MainWindow::buildDocumentParts() {
+    m_passwordGate =
+        std::make_unique<PasswordGate>(*m_db, m_prompter, this, m_settings.scrambleKey);
+    m_nodeProtection = std::make_unique<NodeProtection>(*m_db, m_prompter, *m_passwordGate, this);
+    m_documents = std::make_unique<DocumentManager>(*m_db, *m_model, *m_passwordGate, m_prompter,
+                                                    m_editor, this);
+    m_documents->setCompressLevel(m_settings.compressLevel);
+    TreeCommands::Parts parts;
+    parts.db = m_db.get();
+    parts.model = m_model;
+    parts.dbTree = m_dbTree.get();
+    parts.documents = m_documents.get();
+    parts.gate = m_passwordGate.get();
+    parts.prompter = &m_prompter;
+    parts.view = m_treeView;
+    parts.editor = m_editor;
+    parts.dialogParent = this;
+    m_treeCommands = std::make_unique<TreeCommands>(parts);
+    m_treeCommands->setGateOnExpand([this] { return m_shownOnce && isVisible(); });
+    m_treeActions->wire(*m_treeCommands, *m_nodeProtection, *m_documents, m_prompter);
+    m_backupCommands = std::make_unique<BackupCommands>(m_paths, m_prompter, this);
+    connectDocumentParts();
+}
+
+void MainWindow::connectDocumentParts() {
+    const auto openSelectedNode = [this] {
+        if (const TreeNode* selected = m_model->nodeAt(m_treeView->currentIndex()))
+            m_documents->openNode(selected->id);
+    };
+    connect(m_treeView, &QTreeView::clicked, this, openSelectedNode);
+    connect(m_treeView, &CollectionTreeView::selectionStepped, this, openSelectedNode);
+    connect(m_documents.get(), &DocumentManager::currentChanged, m_captionPane,
+            [this](int, const QString& caption) { m_captionPane->setText(caption); });
+    connect(m_documents.get(), &DocumentManager::loadProgress, this, &MainWindow::showProgress);
+    connect(m_actions->get(Action::Save), &QAction::triggered, m_documents.get(),
+            &DocumentManager::save);
+    connect(m_treeCommands.get(), &TreeCommands::nodeCountChanged, this,
+            &MainWindow::showNodeCount);
+    connect(m_backupCommands.get(), &BackupCommands::runningChanged, this,
+            [this](bool running) { showProgress(running ? 0 : 100); });
+    connect(m_backupCommands.get(), &BackupCommands::progress, m_progressBar,
+            &QProgressBar::setValue);
+}
+
+// One bar serves every long task: shown from 0, hidden again at 100.
+void MainWindow::showProgress(int percent) {
+    m_progressBar->setValue(percent);
+    m_progressBar->setVisible(percent < 100);
+}
+
+void MainWindow::applyTexts() {
+    Translation::SetLanguageFile(m_languageMenu ? m_languageMenu->current().file
+                                                : m_settings.languageFile);
+    LoadColorNames();
+    ApplyConfiguredFont(this);
+    m_attachmentList->setHeaderLabels({ReadTranslation(QStringLiteral("FileName")),
+                                       ReadTranslation(QStringLiteral("FilePath")),
+                                       ReadTranslation(QStringLiteral("FileSize"))});
+    const auto t = [](const char* key) { return ReadTranslation(QLatin1String(key)); };
+    m_openFilter = t("AllFile") + "(*.txt *.rtf *.htm *.html *.doc);;" + t("Rtf") + "(*.rtf);;" +
+                   t("Txt") + "(*.txt);;" + t("Word") + "(*.doc);;" + t("Html") + "(*.htm *.html)";
+    m_saveFilter = t("Rtf") + "(*.rtf);;" + t("Txt") + "(*.txt);;" + t("Word") + "(*.doc);;" +
+                   t("Html") + "(*.htm *.html)";
+    Localizer::ApplyComponentTexts(this);
+    if (auto* search = findChild<QPushButton*>(QStringLiteral("btnsearch")))
+        search->setText(t("btnsearch.caption"));
+    m_welcomeMarquee->setText(t("Welcome"));
+    Localizer::ApplyActionTexts(findChildren<QAction*>(QRegularExpression(QStringLiteral("^Act"))));
+    updateStatusPanes();
+    showNodeCount();
+}
+
+void MainWindow::updateStatusPanes() {
+    const QString language = m_languageMenu ? m_languageMenu->current().name : m_settings.language;
+    m_languagePane->setText(ReadTranslation(QStringLiteral("CurLanguage")) + QLatin1Char(' ') +
+                            language);
+    const QTextCursor cursor = m_editor->textCursor();
+    m_caretPane->setText(FormatTranslation(ReadTranslation(QStringLiteral("Row")),
+                                           {QString::number(cursor.blockNumber() + 1),
+                                            QString::number(cursor.positionInBlock() + 1)}));
+}
+
+void MainWindow::showNodeCount() {
+    m_nodeCountPane->setText(ReadTranslation(QStringLiteral("Status0")) +
+                             QString::number(m_model->nodeCount()));
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        prepareShownWindow();
+}
+
+void MainWindow::prepareShownWindow() {
+    if (m_settings.maximize)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    m_tableToolBar->setVisible(m_actions->get(Action::ShowTableToolbar)->isChecked());
+    updateStatusPanes();
+    showNodeCount();
+    if (m_model->nodeCount() > 0 && m_dbTree)
+        m_dbTree->RefreshLeafIcons();
+    m_shownOnce = true;
+}
+
+void MainWindow::onActivated() {
+    if (m_backupCommands)
+        m_backupCommands->backUpIfDue(m_settings);
+    // The tip of the day and the hint timer join here.
+}
+
+bool MainWindow::event(QEvent* event) {
+    switch (static_cast<int>(event->type())) {
+        case kRestartRequest:
+            restartRequested();
+            return true;
+        case QEvent::WindowActivate:
+            onActivated();
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::event(event);
+}
+
+void MainWindow::restartRequested() {
+    m_prompter.message(QApplication::activeWindow(), ReadTranslation(QStringLiteral("err_Title")),
+                       ReadTranslation(QStringLiteral("ReStart")), Prompter::Icon::Error);
+    exitProgram();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized())
+        return;
+    // Without a tray the window is minimised normally, so it never ends beyond reach.
+    if (m_settings.minimizeToTray && QSystemTrayIcon::isSystemTrayAvailable())
+        QTimer::singleShot(0, this, &MainWindow::hideToTray);
+}
+
+void MainWindow::hideToTray() {
+    hide();
+    m_trayIcon->show();
+}
+
+void MainWindow::showFromTray() {
+    if (isVisible())
+        return;
+    show();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    m_trayIcon->hide();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (mayClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool MainWindow::mayClose() {
+    // A backup in progress finishes first; the window repaints meanwhile and can be closed after.
+    if (m_backupCommands && m_backupCommands->running())
+        return false;
+    // Asks once; only a failed save keeps the window open, so no edit is lost.
+    return !m_documents || m_documents->offerToSaveChanges();
+}
+
+void MainWindow::exitProgram() {
+    close();
+}
+
+void MainWindow::openHelp() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(m_paths.helpFile()));
+}
+
+void MainWindow::shutDown() {
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    const bool compact = m_created && m_settings.optimize && m_db;
+    m_backupCommands.reset();
+    m_treeCommands.reset();
+    m_documents.reset();
+    m_nodeProtection.reset();
+    m_passwordGate.reset();
+    m_dbTree.reset();
+    m_db.reset();
+    if (compact) {
+        // The program holds no handle on the file any more; a failure is silent and changes
+        // nothing.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        CompactCollection(m_paths.dataFile());
+        QApplication::restoreOverrideCursor();
+    }
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "actions/Action.h"
+#include "config/AppPaths.h"
+#include "config/Settings.h"
+
+class ActionRegistry;
+class BackupCommands;
+class CollectionDb;
+class CollectionModel;
+class CollectionTreeView;
+class DbTree;
+class DocumentManager;
+class LanguageMenu;
+class MarqueeLabel;
+class NodeProtection;
+class PasswordGate;
+class Prompter;
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QSplitter;
+class QSystemTrayIcon;
+class QTabWidget;
+class QTextEdit;
+class QToolBar;
+class QTreeWidget;
+class TreeActions;
+class TreeCommands;
+
+// The main window: builds the layout, menus and status bar, makes the subsystems and wires
+// their actions and signals together. Behaviour lives in the subsystems.
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindow)
+public:
+    static constexpr int kRestartRequest = 1125;
+    static constexpr int kTextDropped = 1126;
+    static constexpr int kFilesDropped = 1127;
+
+    MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up in its fixed order; false when it ended early (no pack, no or unusable
+    // collection): the user was told and the program is to end without touching anything.
+    bool start();
+    // Releases the collection and compacts it when configured; runs once.
+    void shutDown();
+
+    void updateStatusPanes();
+    void showNodeCount();
+    void applyTexts();
+
+    ActionRegistry& actions() const { return *m_actions; }
+    const Settings& settings() const { return m_settings; }
+    CollectionModel* collectionModel() const { return m_model; }
+    CollectionDb* collectionDb() const { return m_db.get(); }
+    bool shownOnce() const { return m_shownOnce; }
+    DocumentManager* documentManager() const { return m_documents.get(); }
+    TreeCommands* treeCommands() const { return m_treeCommands.get(); }
+    NodeProtection* nodeProtection() const { return m_nodeProtection.get(); }
+    BackupCommands* backupCommands() const { return m_backupCommands.get(); }
+
+public slots:
+    void exitProgram();
+    void openHelp();
+    void showFromTray();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildFileMenu(QMenu* file);
+    void buildViewMenu(QMenu* view);
+    QWidget* buildCollectionPanel();
+    QWidget* buildCollectionPage();
+    QWidget* buildSearchPage();
+    QWidget* buildRightPanel();
+    QWidget* buildAttachmentPanel(QWidget* parent);
+    void buildStatusBar();
+    void buildTray();
+    QToolBar* addToolBarNamed(QWidget* parent, const char* name);
+    QAction* addViewToggle(QMenu* menu, Action id, const QString& caption, const QKeySequence& key,
+                           bool checked);
+    bool openCollection();
+    void buildDocumentParts();
+    void connectDocumentParts();
+    void showProgress(int percent);
+    void prepareShownWindow();
+    void onActivated();
+    bool mayClose();
+    void hideToTray();
+    void restartRequested();
+
+    AppPaths m_paths;
+    Prompter& m_prompter;
+    Settings m_settings;
+    bool m_shownOnce = false;
+    bool m_tipShown = false;
+    bool m_destroyed = false;
+    bool m_created = false;
+
+    ActionRegistry* m_actions = nullptr;
+    std::unique_ptr<CollectionDb> m_db;
+    CollectionModel* m_model = nullptr;
+    std::unique_ptr<DbTree> m_dbTree;
+    LanguageMenu* m_languageMenu = nullptr;
+    std::unique_ptr<PasswordGate> m_passwordGate;
+    std::unique_ptr<NodeProtection> m_nodeProtection;
+    std::unique_ptr<DocumentManager> m_documents;
+    std::unique_ptr<TreeCommands> m_treeCommands;
+    TreeActions* m_treeActions = nullptr;
+    std::unique_ptr<BackupCommands> m_backupCommands;
+
+    QSplitter* m_mainSplitter = nullptr;
+    QWidget* m_collectionPanel = nullptr;
+    QTabWidget* m_collectionTabs = nullptr;
+    CollectionTreeView* m_treeView = nullptr;
+    QToolBar* m_treeToolBar = nullptr;
+    QTextEdit* m_editor = nullptr;
+    QWidget* m_attachmentPanel = nullptr;
+    QTreeWidget* m_attachmentList = nullptr;
+    QToolBar* m_generalToolBar = nullptr;
+    QToolBar* m_formatToolBar = nullptr;
+    QToolBar* m_tableToolBar = nullptr;
+    QComboBox* m_fontNameBox = nullptr;
+    QMenu* m_languageSubmenu = nullptr;
+    QSystemTrayIcon* m_trayIcon = nullptr;
+    MarqueeLabel* m_welcomeMarquee = nullptr;
+    QLabel* m_captionPane = nullptr;
+    QLabel* m_caretPane = nullptr;
+    QLabel* m_languagePane = nullptr;
+    QLabel* m_clockPane = nullptr;
+    QLabel* m_nodeCountPane = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QString m_openFilter;
+    QString m_saveFilter;
+};

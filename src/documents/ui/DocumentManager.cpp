@@ -1,0 +1,211 @@
+#include "documents/ui/DocumentManager.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTextEdit>
+
+#include "config/Translation.h"
+#include "config/ui/Prompter.h"
+#include "documents/BodyCodec.h"
+#include "documents/DocumentStream.h"
+#include "documents/ui/PasswordGate.h"
+#include "store/CollectionDb.h"
+#include "store/CollectionModel.h"
+
+namespace {
+
+QString t(const char* key) {
+    return ReadTranslation(QLatin1String(key));
+}
+
+}  // namespace
+
+DocumentManager::DocumentManager(CollectionDb& db, CollectionModel& model, PasswordGate& gate,
+                                 Prompter& prompter, QTextEdit* editor, QWidget* window,
+                                 QObject* parent)
+    : QObject(parent),
+      m_db(db),
+      m_model(model),
+      m_gate(gate),
+      m_prompter(prompter),
+      m_editor(editor),
+      m_window(window) {
+    m_editor->installEventFilter(this);
+    connect(m_editor->document(), &QTextDocument::modificationChanged, this,
+            &DocumentManager::modifiedChanged);
+}
+
+bool DocumentManager::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_editor)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        onEditorEntered();
+    } else if (event->type() == QEvent::KeyPress) {
+        m_keyPressedInEditor = true;
+    } else if (event->type() == QEvent::KeyRelease &&
+               !static_cast<QKeyEvent*>(event)->isAutoRepeat() && m_keyPressedInEditor) {
+        // Only a key pressed here counts: the release of the key that closed the hint box
+        // would otherwise show the box again at once.
+        m_keyPressedInEditor = false;
+        onEditorKeyReleased();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void DocumentManager::openNode(int id) {
+    if (!m_window->isVisible() || id == 0 || id == m_currentId)
+        return;
+    if (!offerToSaveChanges())
+        return;
+    m_currentId = id;
+    showCaption(m_currentId);
+    emit loadProgress(0);
+    const bool loaded = loadDocument(m_currentId);
+    emit nodeOpened(loaded ? m_currentId : 0);
+    emit loadProgress(100);
+}
+
+bool DocumentManager::loadDocument(int id) {
+    if (id < 1)
+        return false;
+    if (!m_gate.allows(id)) {
+        // The editor keeps what it showed, which is not this node's document.
+        if (id == m_currentId)
+            showForeignContent();
+        return false;
+    }
+    QTextDocument* document = m_editor->document();
+    m_editor->clear();
+    try {
+        const auto row = m_db.readNode(id);
+        if (const auto body = m_db.readBody(id)) {
+            const QByteArray stream = BodyCodec::DecompressStream(*body);
+            emit loadProgress(40);
+            DocumentStream::Load(stream, *document);
+            emit loadProgress(90);
+        }
+        document->clearUndoRedoStacks();
+        m_editor->moveCursor(QTextCursor::Start);
+        document->setModified(false);
+        m_foreign = id != m_currentId;
+        setEditorReadOnly(m_foreign            ? ReadOnlyReason::NotOwnDocument
+                          : row && row->locked ? ReadOnlyReason::Locked
+                          : !row               ? ReadOnlyReason::NoCurrentNode
+                                               : ReadOnlyReason::None);
+        return true;
+    } catch (const std::exception& error) {
+        m_editor->clear();
+        document->setModified(false);
+        // An empty editor in place of a damaged body must never be stored over it.
+        if (id == m_currentId)
+            showForeignContent();
+        showError(error);
+        return false;
+    }
+}
+
+bool DocumentManager::offerToSaveChanges() {
+    QTextDocument* document = m_editor->document();
+    if (!holdsOwnDocument() || currentRowLocked()) {
+        document->setModified(false);
+        return true;
+    }
+    if (!document->isModified())
+        return true;
+    const QString caption =
+        m_model.find(m_currentId) ? m_model.find(m_currentId)->caption : QString();
+    if (!m_prompter.ask(m_window, t("SaveHint"),
+                        FormatTranslation(t("SaveChanges"), {caption, caption}),
+                        Prompter::Icon::Question))
+        return true;
+    try {
+        saveEditorToRow(m_currentId);
+    } catch (const std::exception& error) {
+        showError(error);
+        return false;
+    }
+    document->setModified(false);
+    return true;
+}
+
+void DocumentManager::save() {
+    QTextDocument* document = m_editor->document();
+    // characterCount() counts the closing paragraph mark: 1 means no content at all.
+    if (!holdsOwnDocument() || document->characterCount() <= 1)
+        return;
+    try {
+        saveEditorToRow(m_currentId);
+    } catch (const std::exception& error) {
+        showError(error);
+        return;
+    }
+    document->setModified(false);
+}
+
+void DocumentManager::saveEditorToRow(int id) {
+    const QByteArray stream = DocumentStream::Save(*m_editor->document());
+    m_db.writeBody(id, BodyCodec::CompressStream(stream, m_compressLevel));
+}
+
+void DocumentManager::onEditorKeyReleased() {
+    if (m_editor->isReadOnly() && m_currentId == 0)
+        m_prompter.message(m_window, t("Hint"), t("CreatDoc"), Prompter::Icon::Warning);
+}
+
+void DocumentManager::onEditorEntered() {
+    setEditorReadOnly(readOnlyReason());
+}
+
+DocumentManager::ReadOnlyReason DocumentManager::readOnlyReason() {
+    if (m_currentId == 0)
+        return ReadOnlyReason::NoCurrentNode;
+    if (m_foreign)
+        return ReadOnlyReason::NotOwnDocument;
+    return currentRowLocked() ? ReadOnlyReason::Locked : ReadOnlyReason::None;
+}
+
+void DocumentManager::setEditorReadOnly(ReadOnlyReason reason) {
+    const bool readOnly = reason != ReadOnlyReason::None;
+    m_editor->setReadOnly(readOnly);
+    if (reason == m_readOnlyReason)
+        return;
+    m_readOnlyReason = reason;
+    emit readOnlyChanged(readOnly, reason);
+}
+
+void DocumentManager::makeCurrent(int id) {
+    m_currentId = id;
+    m_foreign = false;
+    showCaption(id);
+}
+
+void DocumentManager::forgetCurrentNode() {
+    m_currentId = 0;
+    m_foreign = false;
+    m_editor->clear();
+    m_editor->document()->setModified(false);
+    emit currentChanged(0, QString());
+}
+
+bool DocumentManager::currentRowLocked() {
+    if (m_currentId == 0)
+        return false;
+    const auto row = m_db.readNode(m_currentId);
+    return row && row->locked;
+}
+
+void DocumentManager::showCaption(int id) {
+    const TreeNode* node = m_model.find(id);
+    emit currentChanged(id, node ? node->caption : QString());
+}
+
+void DocumentManager::showForeignContent() {
+    m_foreign = true;
+    setEditorReadOnly(ReadOnlyReason::NotOwnDocument);
+    m_editor->document()->setModified(false);
+}
+
+void DocumentManager::showError(const std::exception& error) {
+    m_prompter.message(m_window, t("err_Title"), QString::fromUtf8(error.what()),
+                       Prompter::Icon::Error);
+}

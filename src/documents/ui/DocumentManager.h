@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <exception>
+
+class CollectionDb;
+class CollectionModel;
+class PasswordGate;
+class Prompter;
+class QTextEdit;
+class QWidget;
+
+// The document of the current node in the editor: which node is current, loading its document
+// on a node change, offering unsaved changes, saving, and the read-only rule. What happens is
+// reported by signal; the window shows it.
+// The editor never stores content that is not the current node's own document (a refused
+// password or a body that failed to load leave other content shown): such content is shown
+// read-only and no save writes it into any row.
+class DocumentManager final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DocumentManager)
+public:
+    enum class ReadOnlyReason {
+        None,
+        NoCurrentNode,
+        Locked,
+        NotOwnDocument,  // a refused password or a body that failed to load
+    };
+    Q_ENUM(ReadOnlyReason)
+
+    // window: the main window; a node change waits until it is shown, and it parents the boxes.
+    DocumentManager(CollectionDb& db, CollectionModel& model, PasswordGate& gate,
+                    Prompter& prompter, QTextEdit* editor, QWidget* window,
+                    QObject* parent = nullptr);
+
+    void setCompressLevel(int level) { m_compressLevel = level; }
+
+    int currentId() const { return m_currentId; }
+    bool holdsOwnDocument() const { return m_currentId != 0 && !m_foreign; }
+
+    // Node change: node id becomes current and its document is loaded. Nothing happens when it
+    // is current already, or when the unsaved changes of the current one could not be stored.
+    void openNode(int id);
+    // Loads the document of row id into the editor; false when refused or failed.
+    bool loadDocument(int id);
+    // Offers unsaved changes of the current document; false only when storing them failed
+    // (the caller stops then, so nothing is lost).
+    bool offerToSaveChanges();
+    void save();
+
+    // A node created or named just now becomes current with the editor's content as its own.
+    void makeCurrent(int id);
+    // The current node was deleted: the editor is emptied, its changes dropped.
+    void forgetCurrentNode();
+
+    // Stores the editor's whole document as the body of row id, in one transaction.
+    void saveEditorToRow(int id);
+
+signals:
+    // Node id (0: none) is current now; caption is its label.
+    void currentChanged(int id, const QString& caption);
+    // A node change is loading its document: 0 at its start, 100 when it is over, also when
+    // it failed or was refused.
+    void loadProgress(int percent);
+    // A node change ended: id is the node whose document was let in and loaded, 0 when it was
+    // refused or failed (its attachments stay as closed as its document).
+    void nodeOpened(int id);
+    void readOnlyChanged(bool readOnly, DocumentManager::ReadOnlyReason reason);
+    void modifiedChanged(bool modified);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onEditorKeyReleased();
+    void onEditorEntered();
+    void setEditorReadOnly(ReadOnlyReason reason);
+    ReadOnlyReason readOnlyReason();
+    bool currentRowLocked();
+    void showCaption(int id);
+    void showForeignContent();
+    void showError(const std::exception& error);
+
+    CollectionDb& m_db;
+    CollectionModel& m_model;
+    PasswordGate& m_gate;
+    Prompter& m_prompter;
+    QTextEdit* m_editor;
+    QWidget* m_window;
+    int m_compressLevel = 2;
+    int m_currentId = 0;
+    bool m_foreign = false;
+    bool m_keyPressedInEditor = false;
+    ReadOnlyReason m_readOnlyReason = ReadOnlyReason::None;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+class ActionRegistry;
+class DocumentManager;
+class NodeProtection;
+class Prompter;
+class QMenu;
+class QToolBar;
+class QWidget;
+class TreeCommands;
+
+// The collection tree's commands as actions in the registry: New and Delete (also on the File
+// menu and the toolbars), the tree toolbar and the tree's popup menu with the protection items.
+class TreeActions final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TreeActions)
+public:
+    TreeActions(ActionRegistry& actions, QWidget* window, QToolBar* treeToolBar);
+
+    QMenu* popupMenu() const { return m_popupMenu; }
+
+    // Binds every item to the subsystem that carries it out; errors they raise are shown.
+    void wire(TreeCommands& commands, NodeProtection& protection, DocumentManager& documents,
+              Prompter& prompter);
+
+private:
+    void addActions();
+    void buildToolBar(QToolBar* treeToolBar);
+    void buildPopupMenu();
+
+    ActionRegistry& m_actions;
+    QWidget* m_window;
+    QMenu* m_popupMenu = nullptr;
+};

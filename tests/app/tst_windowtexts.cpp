@@ -1,0 +1,144 @@
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "app/MainWindow.h"
+#include "config/IniFile.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+// The parts of the main window whose texts come from the language packs, by the object name
+// the packs key them by, and the key's suffix.
+const char* const kCaptioned[] = {
+    "ActNew",
+    "ActSave",
+    "ActDeleteFile",
+    "Rename1",
+    "Cut1",
+    "Paste1",
+    "Exp1",
+    "s1",
+    "Stroe1",
+    "Lock1",
+    "RemovePassWord1",
+    "Lock2",
+    "X1",
+    "N26",
+    "N53",
+    "N49",
+    "N27",
+    "N29",
+    "N56",
+    "N57",
+    "Backup1",
+    "H1",
+    "Show1",
+    "About1",
+    "Exit1",
+    "N1",
+    "V1",
+    "tool",
+    "O2",
+    "L2",
+    "N5",
+    "btn3",
+    "btnSortA",
+    "tstree",
+    "tsSearch",
+    "lblKeyword",
+    "chkboxFulltxt",
+    "btnsearch",
+    "gbaccess",
+};
+const char* const kHinted[] = {"ActNew",   "ActSave",   "ActDeleteFile", "btn3",
+                               "btnSortA", "btnsearch", "stspn1",        "spn1",
+                               "spn2",     "spn3",      "mqst1"};
+
+QString packFile(const QString& pack) {
+    return QStringLiteral(FOLIONEST_SOURCE_DIR "/Language/") + pack + QStringLiteral(".ini");
+}
+
+QString shownCaption(QWidget* window, const QString& name) {
+    for (QAction* action : window->findChildren<QAction*>(name)) return action->text();
+    for (QMenu* menu : window->findChildren<QMenu*>(name)) return menu->title();
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->objectName() == name)
+                return tabs->tabText(i);
+    QWidget* widget = window->findChild<QWidget*>(name);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* group = qobject_cast<QGroupBox*>(widget))
+        return group->title();
+    return QStringLiteral("<no part named %1>").arg(name);
+}
+
+QString shownHint(QWidget* window, const QString& name) {
+    for (QAction* action : window->findChildren<QAction*>(name)) return action->toolTip();
+    if (QWidget* widget = window->findChild<QWidget*>(name))
+        return widget->toolTip();
+    return QStringLiteral("<no part named %1>").arg(name);
+}
+
+}  // namespace
+
+// Every part of the main window that the packs give a text finds it under its object name, in
+// every shipped pack: the names are the packs' keys, and users' own packs rely on them.
+class TestWindowTexts : public QObject {
+    Q_OBJECT
+private slots:
+    void partsShowTheirPackTexts_data();
+    void partsShowTheirPackTexts();
+};
+
+void TestWindowTexts::partsShowTheirPackTexts_data() {
+    QTest::addColumn<QString>("pack");
+    for (const char* pack : {"English(US)", "Deutsch"})
+        QTest::newRow(pack) << QString::fromLatin1(pack);
+}
+
+void TestWindowTexts::partsShowTheirPackTexts() {
+    QFETCH(QString, pack);
+    const IniFile texts(packFile(pack));
+    QVERIFY(texts.exists());
+    TempProgramFolder folder;
+    insertRowWithId(folder.dataFile(), 1, 0, QStringLiteral("node"));
+    folder.writeFile("config.ini", "[Option]\nLanguage=" + pack.toUtf8() +
+                                       "\nMaximize=0\nshowtip=0\nAutoBack=0\nOptimize=0\n");
+    ScriptedPrompter prompter;
+    MainWindow window(folder.paths(), prompter);
+    QVERIFY(window.start());
+    window.show();
+
+    const QString section = QStringLiteral("Translation");
+    QStringList wrong;
+    for (const char* part : kCaptioned) {
+        const QString name = QLatin1String(part);
+        const QString expected = texts.readString(section, name + QStringLiteral(".caption"));
+        QVERIFY2(!expected.isEmpty(),
+                 qPrintable(pack + QStringLiteral(": no caption for ") + name));
+        if (shownCaption(&window, name) != expected)
+            wrong << name + QStringLiteral(": ") + shownCaption(&window, name);
+    }
+    for (const char* part : kHinted) {
+        const QString name = QLatin1String(part);
+        const QString expected = texts.readString(
+            section, name + (window.findChild<QAbstractButton*>(name) ? QStringLiteral(".Hint")
+                                                                      : QStringLiteral(".hint")));
+        QVERIFY2(!expected.isEmpty(), qPrintable(pack + QStringLiteral(": no hint for ") + name));
+        if (shownHint(&window, name) != expected)
+            wrong << name + QStringLiteral(" hint: ") + shownHint(&window, name);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+}
+
+QTEST_MAIN(TestWindowTexts)
+#include "tst_windowtexts.moc"
