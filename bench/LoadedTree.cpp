@@ -20,10 +20,10 @@ LoadedTree::LoadedTree(CollectionDb& db) : tree(db, model, attachView()) {
 }
 
 QItemSelectionModel* LoadedTree::attachView() {
-    tv1.setUniformRowHeights(true);
-    tv1.setModel(&model);
-    tv1.resize(300, 600);
-    return tv1.selectionModel();
+    view.setUniformRowHeights(true);
+    view.setModel(&model);
+    view.resize(300, 600);
+    return view.selectionModel();
 }
 
 QModelIndexList LoadedTree::branches() const {

@@ -14,7 +14,7 @@ struct LoadedTree {
     QModelIndexList branches() const;
 
     CollectionModel model;
-    CollectionTreeView tv1;
+    CollectionTreeView view;
     DbTree tree;
 
 private:

@@ -16,9 +16,9 @@ void FullExpand(benchmark::State& state) {
     const QModelIndexList all = loaded.branches();
     state.counters["branches"] = all.size();
     for (auto _ : state) {
-        loaded.tv1.expandMany(all);
+        loaded.view.expandMany(all);
         state.PauseTiming();
-        loaded.tv1.collapseAll();
+        loaded.view.collapseAll();
         state.ResumeTiming();
     }
 }
@@ -31,7 +31,7 @@ void SortExpandedTree(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         LoadedTree loaded(db);
-        loaded.tv1.expandMany(loaded.branches());
+        loaded.view.expandMany(loaded.branches());
         state.ResumeTiming();
         loaded.model.sortByCaption();
     }

@@ -9,7 +9,7 @@
 
 #include "store/TreeNode.h"
 
-// The collection tree as an item model for tv1. It owns the tree nodes and the node map
+// The collection tree as an item model for the tree view. It owns the tree nodes and the node map
 // (ID to tree node) that the loader and the node operations keep in step with table Node.
 class CollectionModel : public QAbstractItemModel {
     Q_OBJECT

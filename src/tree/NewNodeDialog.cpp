@@ -25,47 +25,47 @@ NewNodeDialog::NewNodeDialog(Prompter& prompter, QWidget* parent, const QString&
     setObjectName(QStringLiteral("FrmNew"));
     setWindowTitle(QStringLiteral("NewNode(Document)"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    m_lblTitle = new QLabel(QStringLiteral("Caption:"), this);
-    m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    m_edt1 = new QLineEdit(this);
-    m_edt1->setObjectName(QStringLiteral("edt1"));
-    m_edt1->setMinimumWidth(220);
+    m_captionLabel = new QLabel(QStringLiteral("Caption:"), this);
+    m_captionLabel->setObjectName(QStringLiteral("lblTitle"));
+    m_captionEdit = new QLineEdit(this);
+    m_captionEdit->setObjectName(QStringLiteral("edt1"));
+    m_captionEdit->setMinimumWidth(220);
 
-    auto* rg1 = new QGroupBox(QStringLiteral("Sort"), this);
-    rg1->setObjectName(QStringLiteral("rg1"));
-    m_sibling = new QRadioButton(QStringLiteral("Sibling Node"), rg1);
+    auto* placementGroup = new QGroupBox(QStringLiteral("Sort"), this);
+    placementGroup->setObjectName(QStringLiteral("rg1"));
+    m_sibling = new QRadioButton(QStringLiteral("Sibling Node"), placementGroup);
     m_sibling->setObjectName(QStringLiteral("rg1.item1"));
-    m_child = new QRadioButton(QStringLiteral("Child Node"), rg1);
+    m_child = new QRadioButton(QStringLiteral("Child Node"), placementGroup);
     m_child->setObjectName(QStringLiteral("rg1.item2"));
-    auto* columns = new QHBoxLayout(rg1);
+    auto* columns = new QHBoxLayout(placementGroup);
     columns->addWidget(m_sibling);
     columns->addWidget(m_child);
 
-    auto* btnAdd = new QPushButton(QStringLiteral("&Add"), this);
-    btnAdd->setObjectName(QStringLiteral("btnAdd"));
-    btnAdd->setDefault(true);
-    auto* btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnAdd, &QPushButton::clicked, this, &NewNodeDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &NewNodeDialog::reject);
+    auto* addButton = new QPushButton(QStringLiteral("&Add"), this);
+    addButton->setObjectName(QStringLiteral("btnAdd"));
+    addButton->setDefault(true);
+    auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    connect(addButton, &QPushButton::clicked, this, &NewNodeDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &NewNodeDialog::reject);
 
     auto* captionRow = new QHBoxLayout;
     // The edit field sits 6 pixels right of the label.
     captionRow->setSpacing(6);
-    captionRow->addWidget(m_lblTitle);
-    captionRow->addWidget(m_edt1, 1);
+    captionRow->addWidget(m_captionLabel);
+    captionRow->addWidget(m_captionEdit, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(btnAdd);
-    buttons->addWidget(btnCancel);
+    buttons->addWidget(addButton);
+    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(captionRow);
-    layout->addWidget(rg1);
+    layout->addWidget(placementGroup);
     layout->addLayout(buttons);
     localize();
     m_sibling->setChecked(true);
-    m_edt1->setText(m_preset.isEmpty() ? t("NewDoc") : m_preset);
-    m_edt1->selectAll();
+    m_captionEdit->setText(m_preset.isEmpty() ? t("NewDoc") : m_preset);
+    m_captionEdit->selectAll();
     setFixedSize(sizeHint());
 }
 
@@ -73,7 +73,7 @@ NewNodeDialog::NewNodeDialog(Prompter& prompter, QWidget* parent, const QString&
 void NewNodeDialog::localize() {
     ApplyConfiguredFont(this);
     setWindowTitle(t("FrmNew.caption"));
-    m_lblTitle->setText(t("FrmNew.lblTitle.caption"));
+    m_captionLabel->setText(t("FrmNew.lblTitle.caption"));
     findChild<QGroupBox*>(QStringLiteral("rg1"))->setTitle(t("FrmNew.rg1.cation"));
     m_sibling->setText(t("rg1.item1"));
     m_child->setText(t("rg1.item2"));
@@ -82,7 +82,7 @@ void NewNodeDialog::localize() {
 }
 
 QString NewNodeDialog::caption() const {
-    return m_edt1->text();
+    return m_captionEdit->text();
 }
 
 NewNodeDialog::Placement NewNodeDialog::placement() const {
@@ -90,7 +90,7 @@ NewNodeDialog::Placement NewNodeDialog::placement() const {
 }
 
 void NewNodeDialog::accept() {
-    if (m_edt1->text().trimmed().isEmpty()) {
+    if (m_captionEdit->text().trimmed().isEmpty()) {
         m_prompter.message(this, t("Hint"), t("NoNULL"), Prompter::Icon::Warning);
         return;
     }

@@ -26,8 +26,8 @@ private:
 
     Prompter& m_prompter;
     QString m_preset;
-    QLabel* m_lblTitle;
-    QLineEdit* m_edt1;
+    QLabel* m_captionLabel;
+    QLineEdit* m_captionEdit;
     QRadioButton* m_sibling;
     QRadioButton* m_child;
 };

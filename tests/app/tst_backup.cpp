@@ -5,6 +5,7 @@
 #include <QTemporaryFile>
 #include <QtTest>
 
+#include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
 #include "config/IniFile.h"
 #include "maintenance/ui/BackupCommands.h"
@@ -159,17 +160,17 @@ void TestBackup::backupOnDemand() {
     const QString target = f.folder.path("chosen");
     QDir().mkpath(target);
     QVERIFY(f.start());
-    QAction* backup1 = f.window().findChild<QAction*>("Backup1");
+    QAction* backupItem = f.window().actions().get(Action::Backup);
     f.prompter.files.enqueue(QString());  // cancelled
-    backup1->trigger();
+    backupItem->trigger();
     QVERIFY(!QFile::exists(target + "/" + kArchive));
     f.prompter.files.enqueue(target);
-    backup1->trigger();
+    backupItem->trigger();
     QCOMPARE(archivedCaptions(target + "/" + kArchive), QStringList{"one"});
     // The collection changes; a second backup into the same folder holds the later collection.
     insertRowWithId(f.folder.dataFile(), 2, 0, "two");
     f.prompter.files.enqueue(target);
-    backup1->trigger();
+    backupItem->trigger();
     QCOMPARE(archivedCaptions(target + "/" + kArchive), (QStringList{"one", "two"}));
     QCOMPARE(QDir(target).entryList(QDir::Files), QStringList{kArchive});
     // On demand, LastBackTime stays.

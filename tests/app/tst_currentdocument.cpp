@@ -48,6 +48,8 @@ private slots:
     void lockReachesTheEditorWhenEntered();
     void lockingTheOpenDocumentOffersItsEdits_data();
     void lockingTheOpenDocumentOffersItsEdits();
+    void nodeChangeIsReportedBySignal_data();
+    void nodeChangeIsReportedBySignal();
 };
 
 void TestCurrentDocument::clickingTheCurrentNodeReloadsNothing() {
@@ -277,6 +279,66 @@ void TestCurrentDocument::lockingTheOpenDocumentOffersItsEdits() {
     QCOMPARE(asks(f.prompter), 1);
     QVERIFY(action(f.window(), "Lock2")->isChecked());
     QCOMPARE(f.window().collectionDb()->readNode(1)->locked, true);
+}
+
+void TestCurrentDocument::nodeChangeIsReportedBySignal_data() {
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QString>("password");  // answered at the prompt; empty: none asked
+    QTest::addColumn<QList<int>>("progress");
+    QTest::addColumn<int>("opened");
+    QTest::addColumn<int>("reason");
+    using Reason = DocumentManager::ReadOnlyReason;
+    QTest::newRow("plain") << false << QString() << QList<int>{0, 40, 90, 100} << 2
+                           << int(Reason::None);
+    QTest::newRow("locked") << true << QString() << QList<int>{0, 40, 90, 100} << 2
+                            << int(Reason::Locked);
+    QTest::newRow("refused") << false << "wrong" << QList<int>{0, 100} << 0
+                             << int(Reason::NotOwnDocument);
+}
+
+void TestCurrentDocument::nodeChangeIsReportedBySignal() {
+    QFETCH(bool, locked);
+    QFETCH(QString, password);
+    MainWindowFixture f({"1:0:one", "2:0:two"});
+    f.putText(1, "first");
+    f.putText(2, "second");
+    f.setLocked(2, locked);
+    if (!password.isEmpty())
+        f.setPassword(2, HashPassword(QStringLiteral("right")));
+    QVERIFY(f.start());
+    f.click(1);
+    DocumentManager* documents = f.window().documentManager();
+    QSignalSpy current(documents, &DocumentManager::currentChanged);
+    QSignalSpy progress(documents, &DocumentManager::loadProgress);
+    QSignalSpy opened(documents, &DocumentManager::nodeOpened);
+    QSignalSpy readOnly(documents, &DocumentManager::readOnlyChanged);
+    QSignalSpy modified(documents, &DocumentManager::modifiedChanged);
+    if (!password.isEmpty())
+        f.answerPassword(password);
+    f.click(2);
+
+    QCOMPARE(current.size(), 1);
+    QCOMPARE(current.first(), (QVariantList{2, QStringLiteral("two")}));
+    QCOMPARE(f.window().findChild<QLabel*>("stspn1")->text(), QStringLiteral("two"));
+    QList<int> percents;
+    for (const QVariantList& step : progress) percents << step.first().toInt();
+    QTEST(percents, "progress");
+    QVERIFY(!f.window().findChild<QWidget*>("pgsbr1")->isVisible());
+    QCOMPARE(opened.size(), 1);
+    QTEST(opened.first().first().toInt(), "opened");
+    QFETCH(int, reason);
+    const bool expectReadOnly = reason != int(DocumentManager::ReadOnlyReason::None);
+    QCOMPARE(f.editor()->isReadOnly(), expectReadOnly);
+    if (expectReadOnly) {
+        QCOMPARE(readOnly.size(), 1);
+        QCOMPARE(readOnly.first().at(0).toBool(), true);
+        QCOMPARE(int(readOnly.first().at(1).value<DocumentManager::ReadOnlyReason>()), reason);
+    }
+    if (!expectReadOnly) {
+        type(f.editor(), "x");
+        QCOMPARE(modified.size(), 1);
+        QCOMPARE(modified.first().first().toBool(), true);
+    }
 }
 
 QTEST_MAIN(TestCurrentDocument)

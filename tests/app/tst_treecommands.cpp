@@ -65,14 +65,14 @@ void TestTreeCommands::newNodeDialogRefusesBlankCaptions() {
     Translation::SetLanguageFile(folder.paths().languageFile("English(US)"));
     ScriptedPrompter prompter;
     NewNodeDialog dialog(prompter, nullptr);
-    auto* edt1 = dialog.findChild<QLineEdit*>("edt1");
-    QCOMPARE(edt1->text(), QStringLiteral("New Document"));
-    edt1->setText("   ");
+    auto* captionEdit = dialog.findChild<QLineEdit*>("edt1");
+    QCOMPARE(captionEdit->text(), QStringLiteral("New Document"));
+    captionEdit->setText("   ");
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(prompter.messageTexts(),
              QStringList{QStringLiteral("The caption must not be empty. Please enter a caption.")});
-    edt1->setText("  spaced  ");
+    captionEdit->setText("  spaced  ");
     dialog.accept();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.caption(), QStringLiteral("  spaced  "));

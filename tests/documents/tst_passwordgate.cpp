@@ -82,15 +82,15 @@ struct Fixture {
 
 // The menu items of the tree's context menu that the commands enable and check.
 struct ProtectionMenu {
-    QAction Lock1{QStringLiteral("Add &PassWord...")};
-    QAction RemovePassWord1{QStringLiteral("Re&move PassWord...")};
-    QAction Lock2{QStringLiteral("L&ock")};
-    ProtectionMenu() { Lock2.setCheckable(true); }
+    QAction addPassword{QStringLiteral("Add &PassWord...")};
+    QAction removePassword{QStringLiteral("Re&move PassWord...")};
+    QAction lock{QStringLiteral("L&ock")};
+    ProtectionMenu() { lock.setCheckable(true); }
     QString state() const {
         return QStringLiteral("%1%2%3")
-            .arg(int(Lock1.isEnabled()))
-            .arg(int(RemovePassWord1.isEnabled()))
-            .arg(int(Lock2.isChecked()));
+            .arg(int(addPassword.isEnabled()))
+            .arg(int(removePassword.isEnabled()))
+            .arg(int(lock.isChecked()));
     }
 };
 
@@ -288,7 +288,7 @@ void TestPasswordGate::addPassword() {
     QFETCH(QString, messageKey);
     Fixture f;
     ProtectionMenu menu;
-    f.protection->updateMenuItems(f.node, &menu.Lock1, &menu.RemovePassWord1, &menu.Lock2);
+    f.protection->updateMenuItems(f.node, &menu.addPassword, &menu.removePassword, &menu.lock);
     QCOMPARE(menu.state(), QStringLiteral("100"));
 
     f.prompter.dialogs.enqueue(enterNewPassword(first, second));
@@ -302,7 +302,7 @@ void TestPasswordGate::addPassword() {
     QCOMPARE(box.icon, Prompter::Icon::Information);
 
     const bool set = messageKey == QLatin1String("PwdSu");
-    f.protection->updateMenuItems(f.node, &menu.Lock1, &menu.RemovePassWord1, &menu.Lock2);
+    f.protection->updateMenuItems(f.node, &menu.addPassword, &menu.removePassword, &menu.lock);
     QCOMPARE(menu.state(), set ? QStringLiteral("010") : QStringLiteral("100"));
     if (!set) {
         QVERIFY(f.stored().isEmpty());
@@ -329,9 +329,9 @@ void TestPasswordGate::addPasswordCancelledStoresNothing() {
 void TestPasswordGate::noContextNodeChangesNothing() {
     Fixture f;
     ProtectionMenu menu;
-    menu.Lock1.setEnabled(false);
-    menu.Lock2.setChecked(true);
-    f.protection->updateMenuItems(0, &menu.Lock1, &menu.RemovePassWord1, &menu.Lock2);
+    menu.addPassword.setEnabled(false);
+    menu.lock.setChecked(true);
+    f.protection->updateMenuItems(0, &menu.addPassword, &menu.removePassword, &menu.lock);
     QCOMPARE(menu.state(), QStringLiteral("011"));
     f.prompter.dialogs.enqueue(enterNewPassword(QStringLiteral("abc"), QStringLiteral("abc")));
     f.protection->setPassword(0);
@@ -374,7 +374,7 @@ void TestPasswordGate::lockToggleNeedsNoPassword() {
     ProtectionMenu menu;
     f.protection->setLocked(f.node, true);
     QVERIFY(f.db->readNode(f.node)->locked);
-    f.protection->updateMenuItems(f.node, &menu.Lock1, &menu.RemovePassWord1, &menu.Lock2);
+    f.protection->updateMenuItems(f.node, &menu.addPassword, &menu.removePassword, &menu.lock);
     QCOMPARE(menu.state(), QStringLiteral("011"));
     f.protection->setLocked(f.node, false);
     QVERIFY(!f.db->readNode(f.node)->locked);

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTextEdit>
 
 #include "config/Translation.h"
@@ -32,7 +33,7 @@ DocumentManager::DocumentManager(CollectionDb& db, CollectionModel& model, Passw
       m_window(window) {
     m_editor->installEventFilter(this);
     connect(m_editor->document(), &QTextDocument::modificationChanged, this,
-            &DocumentManager::modifiedChanged);
+            &DocumentManager::reportModified);
 }
 
 bool DocumentManager::eventFilter(QObject* watched, QEvent* event) {
@@ -75,6 +76,12 @@ bool DocumentManager::loadDocument(int id) {
         return false;
     }
     QTextDocument* document = m_editor->document();
+    // Loading toggles the modified mark several times; only where it ends is reported.
+    m_loading = true;
+    const auto reportAfterLoading = qScopeGuard([this] {
+        m_loading = false;
+        reportModified();
+    });
     m_editor->clear();
     try {
         const auto row = m_db.readNode(id);
@@ -171,6 +178,14 @@ void DocumentManager::setEditorReadOnly(ReadOnlyReason reason) {
         return;
     m_readOnlyReason = reason;
     emit readOnlyChanged(readOnly, reason);
+}
+
+void DocumentManager::reportModified() {
+    const bool modified = m_editor->document()->isModified();
+    if (m_loading || modified == m_reportedModified)
+        return;
+    m_reportedModified = modified;
+    emit modifiedChanged(modified);
 }
 
 void DocumentManager::makeCurrent(int id) {

@@ -75,6 +75,7 @@ protected:
 private:
     void onEditorKeyReleased();
     void onEditorEntered();
+    void reportModified();
     void setEditorReadOnly(ReadOnlyReason reason);
     ReadOnlyReason readOnlyReason();
     bool currentRowLocked();
@@ -93,4 +94,6 @@ private:
     bool m_foreign = false;
     bool m_keyPressedInEditor = false;
     ReadOnlyReason m_readOnlyReason = ReadOnlyReason::None;
+    bool m_loading = false;
+    bool m_reportedModified = false;
 };

@@ -24,31 +24,31 @@ PasswordPromptDialog::PasswordPromptDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmInpwd"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowModality(Qt::WindowModal);
-    auto* lbl1 = new QLabel(this);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    lbl1->setWordWrap(true);
-    m_edt1 = new QLineEdit(this);
-    m_edt1->setObjectName(QStringLiteral("edt1"));
-    m_edt1->setEchoMode(QLineEdit::Password);
-    m_edt1->setMaxLength(kMaxPasswordLength);
-    auto* btbtn1 = new QPushButton(this);
-    btbtn1->setObjectName(QStringLiteral("btbtn1"));
-    btbtn1->setDefault(true);
-    auto* btbtn2 = new QPushButton(this);
-    btbtn2->setObjectName(QStringLiteral("btbtn2"));
-    connect(btbtn1, &QPushButton::clicked, this, &PasswordPromptDialog::accept);
-    connect(btbtn2, &QPushButton::clicked, this, &PasswordPromptDialog::reject);
+    auto* prompt = new QLabel(this);
+    prompt->setObjectName(QStringLiteral("lbl1"));
+    prompt->setWordWrap(true);
+    m_passwordEdit = new QLineEdit(this);
+    m_passwordEdit->setObjectName(QStringLiteral("edt1"));
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
+    m_passwordEdit->setMaxLength(kMaxPasswordLength);
+    auto* okButton = new QPushButton(this);
+    okButton->setObjectName(QStringLiteral("btbtn1"));
+    okButton->setDefault(true);
+    auto* cancelButton = new QPushButton(this);
+    cancelButton->setObjectName(QStringLiteral("btbtn2"));
+    connect(okButton, &QPushButton::clicked, this, &PasswordPromptDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &PasswordPromptDialog::reject);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(btbtn1);
-    buttons->addWidget(btbtn2);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbl1);
-    layout->addWidget(m_edt1);
+    layout->addWidget(prompt);
+    layout->addWidget(m_passwordEdit);
     layout->addLayout(buttons);
     localize();
-    m_edt1->setFocus();
+    m_passwordEdit->setFocus();
 }
 
 // The dialog is made for one showing, so its texts are set as it is made.
@@ -61,5 +61,5 @@ void PasswordPromptDialog::localize() {
 }
 
 QString PasswordPromptDialog::password() const {
-    return m_edt1->text();
+    return m_passwordEdit->text();
 }

@@ -15,5 +15,5 @@ public:
 private:
     void localize();
 
-    QLineEdit* m_edt1;
+    QLineEdit* m_passwordEdit;
 };

@@ -41,30 +41,30 @@ SetPasswordDialog::SetPasswordDialog(Prompter& prompter, QWidget* parent)
     setObjectName(QStringLiteral("FrmPass"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowModality(Qt::WindowModal);
-    m_edt1 = passwordEdit("edt1", this);
-    m_edt2 = passwordEdit("edt2", this);
-    auto* btnOK = new QPushButton(this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    auto* btnCancel = new QPushButton(this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnOK, &QPushButton::clicked, this, &SetPasswordDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &SetPasswordDialog::reject);
+    m_passwordEdit = passwordEdit("edt1", this);
+    m_confirmationEdit = passwordEdit("edt2", this);
+    auto* okButton = new QPushButton(this);
+    okButton->setObjectName(QStringLiteral("btnOK"));
+    okButton->setDefault(true);
+    auto* cancelButton = new QPushButton(this);
+    cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    connect(okButton, &QPushButton::clicked, this, &SetPasswordDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &SetPasswordDialog::reject);
 
     auto* fields = new QGridLayout;
     fields->addWidget(namedLabel("lbl1", this), 0, 0);
-    fields->addWidget(m_edt1, 0, 1);
+    fields->addWidget(m_passwordEdit, 0, 1);
     fields->addWidget(namedLabel("lbl2", this), 1, 0);
-    fields->addWidget(m_edt2, 1, 1);
+    fields->addWidget(m_confirmationEdit, 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addLayout(buttons);
     localize();
-    m_edt1->setFocus();
+    m_passwordEdit->setFocus();
 }
 
 // The dialog is made for one showing, so its texts are set as it is made.
@@ -78,13 +78,13 @@ void SetPasswordDialog::localize() {
 }
 
 QString SetPasswordDialog::password() const {
-    return m_edt1->text();
+    return m_passwordEdit->text();
 }
 
 void SetPasswordDialog::accept() {
-    if (m_edt1->text().isEmpty()) {
+    if (m_passwordEdit->text().isEmpty()) {
         tellRefusal(t("PwdEm"));
-    } else if (m_edt1->text() != m_edt2->text()) {
+    } else if (m_passwordEdit->text() != m_confirmationEdit->text()) {
         tellRefusal(t("PwdFa"));
     } else {
         m_prompter.message(this, t("PwdFa"), t("PwdSu"), Prompter::Icon::Information);
@@ -95,5 +95,5 @@ void SetPasswordDialog::accept() {
 
 void SetPasswordDialog::tellRefusal(const QString& text) {
     m_prompter.message(this, t("PwdFa"), text, Prompter::Icon::Information);
-    m_edt1->setFocus();
+    m_passwordEdit->setFocus();
 }

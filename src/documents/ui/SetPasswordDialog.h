@@ -22,7 +22,7 @@ private:
     void tellRefusal(const QString& text);
 
     Prompter& m_prompter;
-    QLineEdit* m_edt1;
-    QLineEdit* m_edt2;
+    QLineEdit* m_passwordEdit;
+    QLineEdit* m_confirmationEdit;
     bool m_accepted = false;
 };
