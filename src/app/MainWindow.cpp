@@ -408,7 +408,7 @@ void MainWindow::buildDocumentParts() {
     parts.prompter = &m_prompter;
     parts.view = m_treeView;
     parts.editor = m_editor;
-    parts.dialogParent = this;
+    parts.owner = this;
     m_treeCommands = std::make_unique<TreeCommands>(parts);
     m_treeCommands->setGateOnExpand([this] { return m_shownOnce && isVisible(); });
     m_treeActions->wire(*m_treeCommands, *m_nodeProtection, *m_documents, m_prompter);

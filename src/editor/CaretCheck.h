@@ -8,8 +8,9 @@ class Prompter;
 // The editor's caret check: whenever the caret is placed, its line must lie inside the
 // document. When it does not, the caret goes back to the start, the user is told, and the
 // active window receives the restart request.
-class CaretCheck : public QObject {
+class CaretCheck final : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CaretCheck)
 public:
     static constexpr int kRestartRequest = 1125;
 

@@ -11,8 +11,9 @@
 
 // The collection tree as an item model for the tree view. It owns the tree nodes and the node map
 // (ID to tree node) that the loader and the node operations keep in step with table Node.
-class CollectionModel : public QAbstractItemModel {
+class CollectionModel final : public QAbstractItemModel {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CollectionModel)
 public:
     enum Role { NodeIdRole = Qt::UserRole + 1, ImageRole, SelectedImageRole };
     enum Image { ImageCollapsed = 0, ImageExpanded = 1, ImageLeaf = 2, ImageLeafSelected = 3 };

@@ -38,14 +38,14 @@ TreeCommands::TreeCommands(const Parts& parts, QObject* parent) : QObject(parent
     view->dropAllowed = [this](const QPoint& pos) { return mayDropAt(pos); };
     connect(view, &CollectionTreeView::popupRequested, this, &TreeCommands::showPopupMenu);
     connect(view, &CollectionTreeView::dropped, this, [this](const QPoint& pos) {
-        RunReportingErrors(*m_p.prompter, m_p.dialogParent, [&] { dropAt(pos); });
+        RunReportingErrors(*m_p.prompter, m_p.owner, [&] { dropAt(pos); });
     });
     connect(view, &QTreeView::expanded, this, &TreeCommands::onExpanded);
     connect(view, &QTreeView::collapsed, this, &TreeCommands::onCollapsed);
-    connect(
-        m_p.model, &CollectionModel::captionEdited, this, [this](int id, const QString& caption) {
-            RunReportingErrors(*m_p.prompter, m_p.dialogParent, [&] { storeCaption(id, caption); });
-        });
+    connect(m_p.model, &CollectionModel::captionEdited, this,
+            [this](int id, const QString& caption) {
+                RunReportingErrors(*m_p.prompter, m_p.owner, [&] { storeCaption(id, caption); });
+            });
 }
 
 void TreeCommands::setPopupMenu(QMenu* popupMenu) {
@@ -72,7 +72,7 @@ void TreeCommands::openSelectedNode() {
 void TreeCommands::newNode() {
     if (!m_p.documents->offerToSaveChanges())
         return;
-    NewNodeDialog dialog(*m_p.prompter, m_p.dialogParent);
+    NewNodeDialog dialog(*m_p.prompter, m_p.owner);
     if (m_p.prompter->runDialog(dialog) != QDialog::Accepted)
         return;
     const int baseId = m_inPopup ? m_contextId : m_p.documents->currentId();
@@ -81,7 +81,7 @@ void TreeCommands::newNode() {
                          : m_p.dbTree->AddSiblingNode(baseId, dialog.caption());
     if (m_p.editor->isReadOnly())
         m_p.editor->setReadOnly(false);
-    EditorNewAction(*m_p.editor, *m_p.prompter, m_p.dialogParent).execute();
+    EditorNewAction(*m_p.editor, *m_p.prompter, m_p.owner).execute();
     m_p.documents->makeCurrent(node->id);
     m_p.dbTree->RefreshLeafIcons();
     showBranchIcon(node->parent);
@@ -100,8 +100,7 @@ void TreeCommands::deleteNode() {
     TreeNode* node = target();
     if (!node || !m_p.gate->allows(node->id))
         return;
-    if (m_p.prompter->ask(m_p.dialogParent, t("DelNode.Title"), t("DelNode"),
-                          Prompter::Icon::Question)) {
+    if (m_p.prompter->ask(m_p.owner, t("DelNode.Title"), t("DelNode"), Prompter::Icon::Question)) {
         if (m_inPopup) {
             m_p.dbTree->select(node);
             m_contextId = 0;
@@ -134,7 +133,7 @@ void TreeCommands::storeCaption(int id, const QString& caption) {
 void TreeCommands::cutNode() {
     const TreeNode* node = target();
     if (!node) {
-        m_p.prompter->message(m_p.dialogParent, t("CutNode"), t("NoNode"), Prompter::Icon::None);
+        m_p.prompter->message(m_p.owner, t("CutNode"), t("NoNode"), Prompter::Icon::None);
         return;
     }
     m_cutId = node->id;

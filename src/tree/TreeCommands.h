@@ -33,7 +33,7 @@ public:
         Prompter* prompter = nullptr;
         CollectionTreeView* view = nullptr;
         QTextEdit* editor = nullptr;  // new nodes start from it; pasting fills it
-        QWidget* dialogParent = nullptr;
+        QWidget* owner = nullptr;     // parents the boxes and dialogs
     };
 
     explicit TreeCommands(const Parts& parts, QObject* parent = nullptr);

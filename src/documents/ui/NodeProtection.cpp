@@ -18,8 +18,8 @@ QString t(const char* key) {
 }  // namespace
 
 NodeProtection::NodeProtection(CollectionDb& db, Prompter& prompter, PasswordGate& gate,
-                               QWidget* dialogParent)
-    : m_db(db), m_prompter(prompter), m_gate(gate), m_dialogParent(dialogParent) {}
+                               QWidget* owner)
+    : m_db(db), m_prompter(prompter), m_gate(gate), m_owner(owner) {}
 
 void NodeProtection::updateMenuItems(int contextId, QAction* addPassword, QAction* removePassword,
                                      QAction* lock) {
@@ -37,7 +37,7 @@ void NodeProtection::updateMenuItems(int contextId, QAction* addPassword, QActio
 void NodeProtection::setPassword(int contextId) {
     if (contextId == 0)
         return;
-    SetPasswordDialog dialog(m_prompter, m_dialogParent);
+    SetPasswordDialog dialog(m_prompter, m_owner);
     m_prompter.runDialog(dialog);
     if (dialog.accepted())
         m_db.setPassword(contextId, HashPassword(dialog.password()));
@@ -47,7 +47,7 @@ void NodeProtection::removePassword(int contextId) {
     if (contextId == 0 || !m_gate.allows(contextId))
         return;
     m_db.setPassword(contextId, QString());
-    m_prompter.message(m_dialogParent, t("Hint"), t("ClearPwd"), Prompter::Icon::Information);
+    m_prompter.message(m_owner, t("Hint"), t("ClearPwd"), Prompter::Icon::Information);
 }
 
 void NodeProtection::setLocked(int contextId, bool checked) {

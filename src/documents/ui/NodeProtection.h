@@ -10,7 +10,7 @@ class QWidget;
 // (0: none); adding a password stores its hash, never a reversible form.
 class NodeProtection {
 public:
-    NodeProtection(CollectionDb& db, Prompter& prompter, PasswordGate& gate, QWidget* dialogParent);
+    NodeProtection(CollectionDb& db, Prompter& prompter, PasswordGate& gate, QWidget* owner);
 
     // Menu about to open: adding a password only for a node without one, removing it only for
     // a node with one; the lock item checked when the node is locked.
@@ -25,5 +25,5 @@ private:
     CollectionDb& m_db;
     Prompter& m_prompter;
     PasswordGate& m_gate;
-    QWidget* m_dialogParent;
+    QWidget* m_owner;
 };

@@ -18,15 +18,15 @@ QString t(const char* key) {
 
 }  // namespace
 
-BackupCommands::BackupCommands(const AppPaths& paths, Prompter& prompter, QWidget* dialogParent,
+BackupCommands::BackupCommands(const AppPaths& paths, Prompter& prompter, QWidget* owner,
                                QObject* parent)
-    : QObject(parent), m_paths(paths), m_prompter(prompter), m_dialogParent(dialogParent) {}
+    : QObject(parent), m_paths(paths), m_prompter(prompter), m_owner(owner) {}
 
 void BackupCommands::backUpNow() {
     if (m_running)
         return;
     const auto [chosen, folder] =
-        BrowseForFolder(m_prompter, m_dialogParent, t("Back1.caption"), QStringLiteral("desktop"));
+        BrowseForFolder(m_prompter, m_owner, t("Back1.caption"), QStringLiteral("desktop"));
     if (chosen)
         runBackup(folder);
 }
@@ -62,10 +62,10 @@ bool BackupCommands::runBackup(const QString& folder) {
     m_running = false;
     emit runningChanged(false);
     if (!failure.isEmpty()) {
-        m_prompter.message(m_dialogParent, t("err_Title"), failure, Prompter::Icon::Error);
+        m_prompter.message(m_owner, t("err_Title"), failure, Prompter::Icon::Error);
         return false;
     }
-    m_prompter.message(m_dialogParent, t("Hint"), t("BackFinsh"), Prompter::Icon::Information);
+    m_prompter.message(m_owner, t("Hint"), t("BackFinsh"), Prompter::Icon::Information);
     return true;
 }
 

@@ -16,7 +16,7 @@ class BackupCommands final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BackupCommands)
 public:
-    BackupCommands(const AppPaths& paths, Prompter& prompter, QWidget* dialogParent,
+    BackupCommands(const AppPaths& paths, Prompter& prompter, QWidget* owner,
                    QObject* parent = nullptr);
 
     void backUpNow();
@@ -37,7 +37,7 @@ private:
 
     AppPaths m_paths;
     Prompter& m_prompter;
-    QWidget* m_dialogParent;
+    QWidget* m_owner;
     bool m_running = false;
     // A failed automatic backup is not tried again the same day in this run: every activation,
     // also the one after its own error box, would otherwise ask again at once.
