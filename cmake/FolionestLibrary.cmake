@@ -18,26 +18,26 @@ function(folionest_library name folder)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 
-  # What this library may include: its own folder and every folder its dependencies reach.
-  set(reach ${folder})
-  foreach(dep IN LISTS ARG_PUBLIC ARG_PRIVATE)
-    get_property(dep_reach GLOBAL PROPERTY folionest_reach_${dep})
-    list(APPEND reach ${dep_reach})
-  endforeach()
-  list(REMOVE_DUPLICATES reach)
+  folionest_reach(reach ${folder} ${ARG_PUBLIC} ${ARG_PRIVATE})
   set_property(GLOBAL PROPERTY folionest_reach_${name} ${reach})
 
   folionest_describe_layer(${name} ${folder} "${reach}" "${sources}")
 endfunction()
 
-# An executable's own sources follow the same rule as a library's.
-function(folionest_program_sources name folder)
+# What a folder's code may include: the folder itself and every folder its dependencies reach.
+function(folionest_reach out folder)
   set(reach ${folder})
   foreach(dep IN LISTS ARGN)
     get_property(dep_reach GLOBAL PROPERTY folionest_reach_${dep})
     list(APPEND reach ${dep_reach})
   endforeach()
   list(REMOVE_DUPLICATES reach)
+  set(${out} ${reach} PARENT_SCOPE)
+endfunction()
+
+# An executable's own sources follow the same rule as a library's.
+function(folionest_program_sources name folder)
+  folionest_reach(reach ${folder} ${ARGN})
   get_target_property(sources ${name} SOURCES)
   list(TRANSFORM sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
   folionest_describe_layer(${name} ${folder} "${reach}" "${sources}")

@@ -119,7 +119,7 @@ void MainWindow::buildMenus() {
     m_languageSubmenu = named(option->addMenu(tr("Language")), "L2");
 
     QMenu* help = named(bar->addMenu(tr("&Help")), "N5");
-    help->addAction(m_actions->add(Action::Help, tr("&Help"), QKeySequence(Qt::Key_F1)));
+    help->addAction(m_actions->add(Action::Help, tr("&Help"), QKeySequence::HelpContents));
     connect(m_actions->get(Action::Help), &QAction::triggered, this, &MainWindow::openHelp);
 }
 
@@ -196,7 +196,7 @@ QWidget* MainWindow::buildCollectionPage() {
     m_treeActions = new TreeActions(*m_actions, this, m_treeToolBar);
     // Delete works from the keyboard only while the tree has the focus.
     QAction* deleteNode = m_actions->get(Action::DeleteNode);
-    deleteNode->setShortcut(QKeySequence(Qt::Key_Delete));
+    deleteNode->setShortcut(QKeySequence::Delete);
     deleteNode->setShortcutContext(Qt::WidgetShortcut);
     m_treeView->addAction(deleteNode);
     // The hidden editors the full-text search and the import work in.

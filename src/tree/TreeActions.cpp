@@ -44,8 +44,7 @@ TreeActions::TreeActions(ActionRegistry& actions, QWidget* window, QToolBar* tre
 }
 
 void TreeActions::addActions() {
-    QAction* newNode =
-        m_actions.add(Action::NewNode, tr("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    QAction* newNode = m_actions.add(Action::NewNode, tr("&New"), QKeySequence::New);
     newNode->setIcon(themeIcon("document-new", QStyle::SP_FileIcon));
     QAction* deleteNode = m_actions.add(Action::DeleteNode, tr("&Delete.."));
     deleteNode->setIcon(themeIcon("edit-delete", QStyle::SP_TrashIcon));

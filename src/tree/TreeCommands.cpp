@@ -29,22 +29,23 @@ int levelOf(const TreeNode* node) {
 
 }  // namespace
 
-TreeCommands::TreeCommands(const Parts& parts, QObject* parent) : QObject(parent), m_p(parts) {
-    CollectionTreeView* view = m_p.view;
+TreeCommands::TreeCommands(const Parts& parts, QObject* parent) : QObject(parent), m_parts(parts) {
+    CollectionTreeView* view = m_parts.view;
     view->editingAllowed = [this](const QModelIndex& index) {
-        const TreeNode* node = m_p.model->nodeAt(index);
+        const TreeNode* node = m_parts.model->nodeAt(index);
         return node && mayRename(node->id);
     };
     view->dropAllowed = [this](const QPoint& pos) { return mayDropAt(pos); };
     connect(view, &CollectionTreeView::popupRequested, this, &TreeCommands::showPopupMenu);
     connect(view, &CollectionTreeView::dropped, this, [this](const QPoint& pos) {
-        RunReportingErrors(*m_p.prompter, m_p.owner, [&] { dropAt(pos); });
+        RunReportingErrors(*m_parts.prompter, m_parts.owner, [&] { dropAt(pos); });
     });
     connect(view, &QTreeView::expanded, this, &TreeCommands::onExpanded);
     connect(view, &QTreeView::collapsed, this, &TreeCommands::onCollapsed);
-    connect(m_p.model, &CollectionModel::captionEdited, this,
+    connect(m_parts.model, &CollectionModel::captionEdited, this,
             [this](int id, const QString& caption) {
-                RunReportingErrors(*m_p.prompter, m_p.owner, [&] { storeCaption(id, caption); });
+                RunReportingErrors(*m_parts.prompter, m_parts.owner,
+                                   [&] { storeCaption(id, caption); });
             });
 }
 
@@ -54,7 +55,7 @@ void TreeCommands::setPopupMenu(QMenu* popupMenu) {
 }
 
 TreeNode* TreeCommands::target() const {
-    return m_inPopup ? m_p.model->find(m_contextId) : m_p.dbTree->selectedNode();
+    return m_inPopup ? m_parts.model->find(m_contextId) : m_parts.dbTree->selectedNode();
 }
 
 bool TreeCommands::isInBranch(const TreeNode* node, const TreeNode* branchTop) const {
@@ -65,53 +66,54 @@ bool TreeCommands::isInBranch(const TreeNode* node, const TreeNode* branchTop) c
 }
 
 void TreeCommands::openSelectedNode() {
-    if (const TreeNode* selected = m_p.dbTree->selectedNode())
-        m_p.documents->openNode(selected->id);
+    if (const TreeNode* selected = m_parts.dbTree->selectedNode())
+        m_parts.documents->openNode(selected->id);
 }
 
 void TreeCommands::newNode() {
-    if (!m_p.documents->offerToSaveChanges())
+    if (!m_parts.documents->offerToSaveChanges())
         return;
-    NewNodeDialog dialog(*m_p.prompter, m_p.owner);
-    if (m_p.prompter->runDialog(dialog) != QDialog::Accepted)
+    NewNodeDialog dialog(*m_parts.prompter, m_parts.owner);
+    if (m_parts.prompter->runDialog(dialog) != QDialog::Accepted)
         return;
-    const int baseId = m_inPopup ? m_contextId : m_p.documents->currentId();
+    const int baseId = m_inPopup ? m_contextId : m_parts.documents->currentId();
     TreeNode* node = dialog.placement() == NewNodeDialog::ChildNode
-                         ? m_p.dbTree->AddChildNode(baseId, dialog.caption())
-                         : m_p.dbTree->AddSiblingNode(baseId, dialog.caption());
-    if (m_p.editor->isReadOnly())
-        m_p.editor->setReadOnly(false);
-    EditorNewAction(*m_p.editor, *m_p.prompter, m_p.owner).execute();
-    m_p.documents->makeCurrent(node->id);
-    m_p.dbTree->RefreshLeafIcons();
+                         ? m_parts.dbTree->AddChildNode(baseId, dialog.caption())
+                         : m_parts.dbTree->AddSiblingNode(baseId, dialog.caption());
+    if (m_parts.editor->isReadOnly())
+        m_parts.editor->setReadOnly(false);
+    EditorNewAction(*m_parts.editor, *m_parts.prompter, m_parts.owner).execute();
+    m_parts.documents->makeCurrent(node->id);
+    m_parts.dbTree->RefreshLeafIcons();
     showBranchIcon(node->parent);
-    m_p.editor->setFocus();
+    m_parts.editor->setFocus();
     emit nodeCountChanged();
 }
 
 void TreeCommands::newNodeFromClipboard() {
-    if (!m_p.editor->canPaste())
+    if (!m_parts.editor->canPaste())
         return;
     newNode();
-    m_p.editor->paste();
+    m_parts.editor->paste();
 }
 
 void TreeCommands::deleteNode() {
     TreeNode* node = target();
-    if (!node || !m_p.gate->allows(node->id))
+    if (!node || !m_parts.gate->allows(node->id))
         return;
-    if (m_p.prompter->ask(m_p.owner, t("DelNode.Title"), t("DelNode"), Prompter::Icon::Question)) {
+    if (m_parts.prompter->ask(m_parts.owner, t("DelNode.Title"), t("DelNode"),
+                              Prompter::Icon::Question)) {
         if (m_inPopup) {
-            m_p.dbTree->select(node);
+            m_parts.dbTree->select(node);
             m_contextId = 0;
         }
         // A pending cut of a node about to vanish can never be pasted.
-        if (const TreeNode* cut = m_p.model->find(m_cutId); cut && isInBranch(cut, node))
+        if (const TreeNode* cut = m_parts.model->find(m_cutId); cut && isInBranch(cut, node))
             m_cutId = 0;
-        const TreeNode* current = m_p.model->find(m_p.documents->currentId());
+        const TreeNode* current = m_parts.model->find(m_parts.documents->currentId());
         if (current && isInBranch(current, node))
-            m_p.documents->forgetCurrentNode();
-        m_p.dbTree->DeleteSelectedSubtree();
+            m_parts.documents->forgetCurrentNode();
+        m_parts.dbTree->DeleteSelectedSubtree();
         openSelectedNode();
     }
     emit nodeCountChanged();
@@ -119,21 +121,21 @@ void TreeCommands::deleteNode() {
 
 void TreeCommands::renameNode() {
     if (const TreeNode* node = target())
-        m_p.view->startEditing(m_p.model->indexOf(node));
+        m_parts.view->startEditing(m_parts.model->indexOf(node));
 }
 
 bool TreeCommands::mayRename(int id) {
-    return m_p.gate->allows(id);
+    return m_parts.gate->allows(id);
 }
 
 void TreeCommands::storeCaption(int id, const QString& caption) {
-    m_p.dbTree->RenameCurrentRow(id, caption);
+    m_parts.dbTree->RenameCurrentRow(id, caption);
 }
 
 void TreeCommands::cutNode() {
     const TreeNode* node = target();
     if (!node) {
-        m_p.prompter->message(m_p.owner, t("CutNode"), t("NoNode"), Prompter::Icon::None);
+        m_parts.prompter->message(m_parts.owner, t("CutNode"), t("NoNode"), Prompter::Icon::None);
         return;
     }
     m_cutId = node->id;
@@ -141,93 +143,94 @@ void TreeCommands::cutNode() {
 }
 
 void TreeCommands::pasteNode() {
-    TreeNode* cut = m_p.model->find(m_cutId);
+    TreeNode* cut = m_parts.model->find(m_cutId);
     TreeNode* node = target();
     if (cut && node && !isInBranch(node, cut)) {
         moveBefore(cut, node);
         m_cutId = 0;
-        m_p.dbTree->RefreshLeafIcons();
+        m_parts.dbTree->RefreshLeafIcons();
     }
     emit pasteAvailableChanged(false);
 }
 
 void TreeCommands::moveBefore(TreeNode* node, TreeNode* target) {
-    TreeNode* parent = target->parent == m_p.model->root() ? nullptr : target->parent;
+    TreeNode* parent = target->parent == m_parts.model->root() ? nullptr : target->parent;
     // The row first: when the engine fails, the tree still shows what the table holds.
-    m_p.db->setParent(node->id, parent ? parent->id : 0);
-    m_p.model->moveNode(node, parent, target->row);
+    m_parts.db->setParent(node->id, parent ? parent->id : 0);
+    m_parts.model->moveNode(node, parent, target->row);
 }
 
 void TreeCommands::moveIntoFirst(TreeNode* node, TreeNode* target) {
-    m_p.db->setParent(node->id, target->id);
-    m_p.model->moveNode(node, target, 0);
+    m_parts.db->setParent(node->id, target->id);
+    m_parts.model->moveNode(node, target, 0);
     showBranchIcon(target);
 }
 
 bool TreeCommands::mayDropAt(const QPoint& pos) {
-    const TreeNode* dragged = m_p.dbTree->selectedNode();
-    const TreeNode* over = m_p.model->nodeAt(m_p.view->indexAt(pos));
+    const TreeNode* dragged = m_parts.dbTree->selectedNode();
+    const TreeNode* over = m_parts.model->nodeAt(m_parts.view->indexAt(pos));
     return dragged && over && !isInBranch(over, dragged);
 }
 
 void TreeCommands::dropAt(const QPoint& pos) {
     if (!mayDropAt(pos))
         return;
-    TreeNode* dragged = m_p.dbTree->selectedNode();
-    TreeNode* over = m_p.model->nodeAt(m_p.view->indexAt(pos));
+    TreeNode* dragged = m_parts.dbTree->selectedNode();
+    TreeNode* over = m_parts.model->nodeAt(m_parts.view->indexAt(pos));
     if (pos.x() < levelOf(over) * CollectionTreeView::kIndent + 30)
         moveBefore(dragged, over);
     else
         moveIntoFirst(dragged, over);
-    m_p.dbTree->RefreshLeafIcons();
+    m_parts.dbTree->RefreshLeafIcons();
 }
 
 void TreeCommands::showBranchIcon(TreeNode* node) {
     // A node that just got its first child stops showing the leaf icon.
-    if (!node || node == m_p.model->root() || node->children.empty())
+    if (!node || node == m_parts.model->root() || node->children.empty())
         return;
-    const quint8 image = m_p.view->isExpanded(m_p.model->indexOf(node))
+    const quint8 image = m_parts.view->isExpanded(m_parts.model->indexOf(node))
                              ? CollectionModel::ImageExpanded
                              : CollectionModel::ImageCollapsed;
-    m_p.model->setImages(node, image, image);
+    m_parts.model->setImages(node, image, image);
 }
 
 void TreeCommands::onExpanded(const QModelIndex& index) {
-    TreeNode* node = m_p.model->nodeAt(index);
+    TreeNode* node = m_parts.model->nodeAt(index);
     if (!node)
         return;
-    if (!m_gateChecked && m_gateOnExpand && m_gateOnExpand() && !m_p.gate->allows(node->id)) {
-        m_p.view->collapse(index);
+    if (!m_gateChecked && m_gateOnExpand && m_gateOnExpand() && !m_parts.gate->allows(node->id)) {
+        m_parts.view->collapse(index);
         return;
     }
-    m_p.model->setImages(node, CollectionModel::ImageExpanded, CollectionModel::ImageExpanded);
+    m_parts.model->setImages(node, CollectionModel::ImageExpanded, CollectionModel::ImageExpanded);
 }
 
 void TreeCommands::onCollapsed(const QModelIndex& index) {
-    if (TreeNode* node = m_p.model->nodeAt(index))
-        m_p.model->setImages(node, CollectionModel::ImageCollapsed,
-                             CollectionModel::ImageCollapsed);
+    if (TreeNode* node = m_parts.model->nodeAt(index))
+        m_parts.model->setImages(node, CollectionModel::ImageCollapsed,
+                                 CollectionModel::ImageCollapsed);
 }
 
 void TreeCommands::expandAll() {
     // Passwords are asked first, in tree order; a refused branch stays closed as a whole.
     QModelIndexList allowed;
     collectExpandable(QModelIndex(), &allowed);
-    m_p.view->setUpdatesEnabled(false);
+    m_parts.view->setUpdatesEnabled(false);
     m_gateChecked = true;
-    m_p.view->expandMany(allowed);
+    m_parts.view->expandMany(allowed);
     m_gateChecked = false;
-    m_p.view->setUpdatesEnabled(true);
-    m_p.dbTree->RefreshLeafIcons();
+    m_parts.view->setUpdatesEnabled(true);
+    m_parts.dbTree->RefreshLeafIcons();
 }
 
 void TreeCommands::collectExpandable(const QModelIndex& parent, QModelIndexList* allowed) {
-    for (int row = 0; row < m_p.model->rowCount(parent); ++row) {
-        const QModelIndex child = m_p.model->index(row, 0, parent);
-        if (m_p.model->rowCount(child) == 0)
+    for (int row = 0; row < m_parts.model->rowCount(parent); ++row) {
+        const QModelIndex child = m_parts.model->index(row, 0, parent);
+        if (m_parts.model->rowCount(child) == 0)
             continue;
         // An open node was let in already; it is not asked again.
-        if (!m_p.view->isExpanded(child) && !m_p.gate->allows(m_p.model->nodeAt(child)->id))
+        if (!m_parts.view->isExpanded(child) &&
+            !m_parts.gate->allows(m_parts.model->nodeAt(child)->id))
             continue;
         allowed->append(child);
         collectExpandable(child, allowed);
@@ -235,34 +238,34 @@ void TreeCommands::collectExpandable(const QModelIndex& parent, QModelIndexList*
 }
 
 void TreeCommands::collapseAll() {
-    m_p.view->setUpdatesEnabled(false);
-    m_p.view->collapseAll();
-    m_p.model->resetBranchImages();
-    m_p.view->setUpdatesEnabled(true);
-    m_p.dbTree->RefreshLeafIcons();
+    m_parts.view->setUpdatesEnabled(false);
+    m_parts.view->collapseAll();
+    m_parts.model->resetBranchImages();
+    m_parts.view->setUpdatesEnabled(true);
+    m_parts.dbTree->RefreshLeafIcons();
 }
 
 void TreeCommands::sortTree() {
-    m_p.model->sortByCaption();
+    m_parts.model->sortByCaption();
 }
 
 void TreeCommands::expandOpenRoots() {
     QModelIndexList open;
-    for (int row = 0; row < m_p.model->rowCount(); ++row) {
-        const QModelIndex top = m_p.model->index(row, 0);
-        if (m_p.model->rowCount(top) == 0)
+    for (int row = 0; row < m_parts.model->rowCount(); ++row) {
+        const QModelIndex top = m_parts.model->index(row, 0);
+        if (m_parts.model->rowCount(top) == 0)
             continue;  // a leaf shows nothing more when expanded
-        const auto node = m_p.db->readNode(m_p.model->nodeAt(top)->id);
+        const auto node = m_parts.db->readNode(m_parts.model->nodeAt(top)->id);
         if (node && node->password.isEmpty())
             open.append(top);
     }
-    m_p.view->expandMany(open);
+    m_parts.view->expandMany(open);
 }
 
 void TreeCommands::showPopupMenu(bool byMouse, const QPoint& pos, const QPoint& globalPos) {
-    const TreeNode* node = byMouse ? m_p.model->nodeAt(m_p.view->indexAt(pos)) : nullptr;
+    const TreeNode* node = byMouse ? m_parts.model->nodeAt(m_parts.view->indexAt(pos)) : nullptr;
     if (!node)
-        node = m_p.dbTree->selectedNode();
+        node = m_parts.dbTree->selectedNode();
     beginPopup(node ? node->id : 0);
     if (m_popupMenu)
         m_popupMenu->exec(globalPos);

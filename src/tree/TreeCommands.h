@@ -87,7 +87,7 @@ private:
     void collectExpandable(const QModelIndex& parent, QModelIndexList* allowed);
     void openSelectedNode();
 
-    Parts m_p;
+    Parts m_parts;
     std::function<bool()> m_gateOnExpand;
     QMenu* m_popupMenu = nullptr;
     bool m_inPopup = false;
