@@ -20,8 +20,8 @@ QString collectionOf(int nodes) {
     QRandomGenerator random(42);
     db.exec("BEGIN");
     Statement insert = db.prepare("INSERT INTO Node (ID, PID, Caption) VALUES (?1, ?2, ?3)");
-    for (int id = 1; id <= nodes; ++id) {
-        const int pid = (id <= 20 || random.bounded(50) == 0) ? 0 : random.bounded(1, id);
+    for (NodeId id = 1; id <= nodes; ++id) {
+        const NodeId pid = (id <= 20 || random.bounded(50) == 0) ? 0 : random.bounded(1, id);
         QString caption;
         const int length = random.bounded(10, 61);
         for (int i = 0; i < length; ++i) caption += QChar('a' + random.bounded(26));

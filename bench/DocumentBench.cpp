@@ -317,7 +317,7 @@ void NodeSave(benchmark::State& state) {
     QFile::remove(path);
     CollectionDb::createEmpty(path);
     CollectionDb db(path);
-    const int id = db.insertNode(0, QStringLiteral("bench"));
+    const NodeId id = db.insertNode(0, QStringLiteral("bench"));
     double save = 0, compress = 0, write = 0;
     QByteArray stream;
     for (auto _ : state) {

@@ -47,7 +47,7 @@ QByteArray noise(QRandomGenerator& random, int bytes) {
 // Bodies as the program stores them, of mixed compressibility: most are text deflated at the
 // default level, some text stored at level 0 (which deflates well again), some hold pictures
 // that do not compress; every twentieth node has an attachment.
-QByteArray bodyOf(QRandomGenerator& random, int id) {
+QByteArray bodyOf(QRandomGenerator& random, NodeId id) {
     switch (id % 5) {
         case 0:
             return BodyCodec::CompressStream(text(random, 40000), 0);
@@ -66,7 +66,7 @@ void build(const QString& path) {
     db.exec("BEGIN");
     Statement node = db.prepare("INSERT INTO Node (ID, PID, Caption, OLE) VALUES (?1, ?2, ?3, ?4)");
     Statement access = db.prepare("INSERT INTO Access (NodeID, Path, Data) VALUES (?1, ?2, ?3)");
-    for (int id = 1; id <= kNodes; ++id) {
+    for (NodeId id = 1; id <= kNodes; ++id) {
         node.bind(1, id)
             .bind(2, id <= 20 ? 0 : random.bounded(1, id))
             .bind(3, QString::fromUtf8(text(random, random.bounded(10, 60))))

@@ -39,7 +39,7 @@ int checkCommand(CliContext& context) {
 }
 
 int newCommand(CliContext& context) {
-    const int pid = NodeLookup::parseId(context.arguments[0], true);
+    const NodeId pid = NodeLookup::parseId(context.arguments[0], true);
     const QString& caption = context.arguments[1];
     if (caption.isEmpty())
         throw CliUsageError(QStringLiteral("the caption is empty"));
@@ -52,7 +52,7 @@ int newCommand(CliContext& context) {
 }
 
 int putCommand(CliContext& context) {
-    const int id = NodeLookup::parseId(context.arguments[0]);
+    const NodeId id = NodeLookup::parseId(context.arguments[0]);
     const auto collection = context.openCollection();
     const CliSettings settings = CliSettings::read(context.paths);
     const NodeRow row = NodeLookup::require(*collection, id);
@@ -65,7 +65,7 @@ int putCommand(CliContext& context) {
 }
 
 int catCommand(CliContext& context) {
-    const int id = NodeLookup::parseId(context.arguments[0]);
+    const NodeId id = NodeLookup::parseId(context.arguments[0]);
     const auto collection = context.openCollection();
     const NodeRow row = NodeLookup::require(*collection, id);
     NodePasswordCheck(CliSettings::read(context.paths).scrambleKey).require(row, context.password);
@@ -84,7 +84,7 @@ int catCommand(CliContext& context) {
 }
 
 int passwdCommand(CliContext& context) {
-    const int id = NodeLookup::parseId(context.arguments[0]);
+    const NodeId id = NodeLookup::parseId(context.arguments[0]);
     const auto collection = context.openCollection();
     const NodeRow row = NodeLookup::require(*collection, id);
     // Changing or removing a password needs the current one: it guards the node.

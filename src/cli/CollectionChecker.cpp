@@ -36,12 +36,12 @@ void CollectionChecker::checkStructure(QTextStream& out, Result& result) {
 
 void CollectionChecker::checkBlobs(QTextStream& out, const char* table, const char* sql,
                                    Content content, int& read, int& damaged, Result& result) {
-    int lastId = 0;
+    qint64 lastId = 0;
     try {
         // One row at a time: only the blob being checked is in memory.
         Statement st = m_collection.db().prepare(sql);
         while (st.step()) {
-            lastId = st.columnInt(0);
+            lastId = st.columnInt64(0);
             ++read;
             try {
                 const QByteArray stream = BodyCodec::DecompressStream(st.columnBlob(1));

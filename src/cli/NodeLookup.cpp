@@ -6,16 +6,16 @@
 #include "cli/CliCommands.h"
 #include "store/CollectionDb.h"
 
-int NodeLookup::parseId(const QString& text, bool topAllowed) {
+NodeId NodeLookup::parseId(const QString& text, bool topAllowed) {
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     bool fits = false;
-    const int id = digits.match(text).hasMatch() ? text.toInt(&fits) : 0;
+    const NodeId id = digits.match(text).hasMatch() ? text.toLongLong(&fits) : 0;
     if (!fits || (id == 0 && !topAllowed))
         throw CliUsageError(QStringLiteral("%1 is not a node ID").arg(text));
     return id;
 }
 
-NodeRow NodeLookup::require(CollectionDb& collection, int id) {
+NodeRow NodeLookup::require(CollectionDb& collection, NodeId id) {
     const auto row = collection.readNode(id);
     if (!row)
         throw CliFailure(QStringLiteral("there is no node %1").arg(id));

@@ -4,13 +4,15 @@
 
 #include "store/NodeRow.h"
 
+#include "store/NodeId.h"
+
 class CollectionDb;
 
 // Node IDs as a command line gives them, and the rows they name.
 class NodeLookup {
 public:
     // A decimal ID of 1 or more, or 0 when topAllowed (the top level); else a usage error.
-    static int parseId(const QString& text, bool topAllowed = false);
+    static NodeId parseId(const QString& text, bool topAllowed = false);
     // The row of id; a failure when there is none.
-    static NodeRow require(CollectionDb& collection, int id);
+    static NodeRow require(CollectionDb& collection, NodeId id);
 };

@@ -35,7 +35,7 @@ private:
 
 }  // namespace
 
-QString PasswordReader::readNew(int nodeId) {
+QString PasswordReader::readNew(NodeId nodeId) {
     const EchoOff echoOff(m_terminal);
     const QString password = m_terminal ? askTwice(nodeId) : readLine();
     if (password.size() > kMaxLength)
@@ -44,7 +44,7 @@ QString PasswordReader::readNew(int nodeId) {
     return password;
 }
 
-QString PasswordReader::askTwice(int nodeId) {
+QString PasswordReader::askTwice(NodeId nodeId) {
     m_prompt << "New password for node " << nodeId << " (empty: none): ";
     m_prompt.flush();
     const QString first = readLine();

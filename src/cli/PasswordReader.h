@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "store/NodeId.h"
+
 class QTextStream;
 
 // Reads a new node password: one line of input without its line end. On a terminal it asks for
@@ -17,11 +19,11 @@ public:
 
     // Empty: the node is to have no password. Fails at the end of input, for a longer line and
     // for two different entries on a terminal.
-    QString readNew(int nodeId);
+    QString readNew(NodeId nodeId);
 
 private:
     QString readLine();
-    QString askTwice(int nodeId);
+    QString askTwice(NodeId nodeId);
 
     QTextStream& m_in;
     bool m_terminal;

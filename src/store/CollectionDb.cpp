@@ -72,6 +72,36 @@ void CollectionDb::checkSchema() {
     requireColumns(*m_db, QStringLiteral("Node"),
                    {"ID", "PID", "Caption", "OLE", "PassWord", "Locked"});
     requireColumns(*m_db, QStringLiteral("Access"), {"ID", "NodeID", "Path", "Data"});
+    checkNodeIds();
+}
+
+void CollectionDb::checkNodeIds() {
+    // An ID names one node: anything else would hand two rows the same place in the tree.
+    // A table whose ID is its row ID can only hold distinct whole numbers; others are scanned.
+    Statement key = m_db->prepare(
+        "SELECT COUNT(*) = 1 AND MAX(pk = 1 AND upper(type) = 'INTEGER' AND lower(name) = 'id')"
+        " FROM pragma_table_info('Node') WHERE pk > 0");
+    const bool rowIdKey = key.step() && key.columnInt(0) == 1;
+    if (!rowIdKey) {
+        Statement kind =
+            m_db->prepare("SELECT quote(ID) FROM Node WHERE typeof(ID) <> 'integer' LIMIT 1");
+        if (kind.step())
+            throw CollectionOpenError(QStringLiteral("table Node holds the ID %1, which is not a "
+                                                     "whole number")
+                                          .arg(kind.columnText(0))
+                                          .toStdString());
+        Statement twice =
+            m_db->prepare("SELECT ID FROM Node GROUP BY ID HAVING COUNT(*) > 1 LIMIT 1");
+        if (twice.step())
+            throw CollectionOpenError(QStringLiteral("table Node holds the ID %1 more than once")
+                                          .arg(twice.columnInt64(0))
+                                          .toStdString());
+    }
+    Statement low = m_db->prepare("SELECT ID FROM Node WHERE ID < 1 LIMIT 1");
+    if (low.step())
+        throw CollectionOpenError(QStringLiteral("table Node holds the ID %1; IDs start at 1")
+                                      .arg(low.columnInt64(0))
+                                      .toStdString());
 }
 
 void CollectionDb::createEmpty(const QString& path) {
@@ -91,25 +121,25 @@ std::vector<TNodeInfo> CollectionDb::placementRows(const QString& table) {
         QStringLiteral("SELECT ID, PID, Caption FROM \"%1\" ORDER BY PID, ID").arg(table).toUtf8();
     Statement st = m_db->prepare(sql.constData());
     std::vector<TNodeInfo> rows;
-    while (st.step()) rows.push_back({st.columnInt(0), st.columnInt(1), st.columnText(2)});
+    while (st.step()) rows.push_back({st.columnInt64(0), st.columnInt64(1), st.columnText(2)});
     return rows;
 }
 
-int CollectionDb::insertNode(int pid, const QString& caption) {
+NodeId CollectionDb::insertNode(NodeId pid, const QString& caption) {
     Statement st = m_db->prepare("INSERT INTO Node (PID, Caption, Locked) VALUES (?1, ?2, 0)");
     st.bind(1, pid).bind(2, caption).run();
-    return static_cast<int>(m_db->lastInsertId());
+    return m_db->lastInsertId();
 }
 
-std::optional<NodeRow> CollectionDb::readNode(int id) {
+std::optional<NodeRow> CollectionDb::readNode(NodeId id) {
     Statement st = m_db->prepare(
         "SELECT ID, PID, Caption, PassWord, Locked, OLE IS NOT NULL FROM Node WHERE ID = ?1");
     st.bind(1, id);
     if (!st.step())
         return std::nullopt;
     NodeRow row;
-    row.id = st.columnInt(0);
-    row.pid = st.columnInt(1);
+    row.id = st.columnInt64(0);
+    row.pid = st.columnInt64(1);
     row.caption = st.columnText(2);
     row.password = st.columnText(3);
     row.locked = st.columnInt(4) != 0;
@@ -117,30 +147,30 @@ std::optional<NodeRow> CollectionDb::readNode(int id) {
     return row;
 }
 
-void CollectionDb::renameNode(int id, const QString& caption) {
+void CollectionDb::renameNode(NodeId id, const QString& caption) {
     m_db->prepare("UPDATE Node SET Caption = ?2 WHERE ID = ?1").bind(1, id).bind(2, caption).run();
 }
 
-void CollectionDb::setParent(int id, int pid) {
+void CollectionDb::setParent(NodeId id, NodeId pid) {
     m_db->prepare("UPDATE Node SET PID = ?2 WHERE ID = ?1").bind(1, id).bind(2, pid).run();
 }
 
-void CollectionDb::setPassword(int id, const QString& stored) {
+void CollectionDb::setPassword(NodeId id, const QString& stored) {
     m_db->prepare("UPDATE Node SET PassWord = ?2 WHERE ID = ?1").bind(1, id).bind(2, stored).run();
 }
 
-void CollectionDb::setLocked(int id, bool locked) {
+void CollectionDb::setLocked(NodeId id, bool locked) {
     m_db->prepare("UPDATE Node SET Locked = ?2 WHERE ID = ?1")
         .bind(1, id)
         .bind(2, locked ? 1 : 0)
         .run();
 }
 
-void CollectionDb::deleteNodes(const std::vector<int>& ids) {
+void CollectionDb::deleteNodes(const std::vector<NodeId>& ids) {
     Transaction transaction(*m_db);
     Statement node = m_db->prepare("DELETE FROM Node WHERE ID = ?1");
     Statement access = m_db->prepare("DELETE FROM Access WHERE NodeID = ?1");
-    for (int id : ids) {
+    for (NodeId id : ids) {
         node.bind(1, id).run();
         access.bind(1, id).run();
     }
@@ -153,7 +183,7 @@ int CollectionDb::nodeCount() {
     return st.columnInt(0);
 }
 
-std::optional<QByteArray> CollectionDb::readBody(int id) {
+std::optional<QByteArray> CollectionDb::readBody(NodeId id) {
     Statement st = m_db->prepare("SELECT OLE FROM Node WHERE ID = ?1");
     st.bind(1, id);
     if (!st.step() || st.isNull(0))
@@ -161,7 +191,7 @@ std::optional<QByteArray> CollectionDb::readBody(int id) {
     return st.columnBlob(0);
 }
 
-void CollectionDb::writeBody(int id, const QByteArray& body) {
+void CollectionDb::writeBody(NodeId id, const QByteArray& body) {
     Transaction transaction(*m_db);
     m_db->prepare("UPDATE Node SET OLE = ?2 WHERE ID = ?1").bind(1, id).bind(2, body).run();
     transaction.commit();

@@ -31,27 +31,28 @@ public:
     // Rows for the tree loader, ordered by PID, then ID. The table name must be a plain name.
     std::vector<TNodeInfo> placementRows(const QString& table = QStringLiteral("Node"));
 
-    int insertNode(int pid, const QString& caption);
-    std::optional<NodeRow> readNode(int id);
-    void renameNode(int id, const QString& caption);
-    void setParent(int id, int pid);
+    NodeId insertNode(NodeId pid, const QString& caption);
+    std::optional<NodeRow> readNode(NodeId id);
+    void renameNode(NodeId id, const QString& caption);
+    void setParent(NodeId id, NodeId pid);
     // The stored password form (empty: none) and the lock of a node.
-    void setPassword(int id, const QString& stored);
-    void setLocked(int id, bool locked);
+    void setPassword(NodeId id, const QString& stored);
+    void setLocked(NodeId id, bool locked);
     // Deletes the rows of these nodes and their attachment rows in one transaction.
-    void deleteNodes(const std::vector<int>& ids);
+    void deleteNodes(const std::vector<NodeId>& ids);
     int nodeCount();
 
     // Document body of a node; nullopt when it was never stored (NULL).
-    std::optional<QByteArray> readBody(int id);
+    std::optional<QByteArray> readBody(NodeId id);
     // Stores a body in one transaction: the row holds either its old or its new body.
-    void writeBody(int id, const QByteArray& body);
+    void writeBody(NodeId id, const QByteArray& body);
 
     // Whole-file check of the engine (integrity_check); empty when sound.
     QStringList integrityProblems();
 
 private:
     void checkSchema();
+    void checkNodeIds();
 
     QString m_path;
     std::unique_ptr<SqliteDb> m_db;

@@ -24,7 +24,10 @@ void CollectionModel::clearNodes() {
     m_map.clear();
 }
 
-TreeNode* CollectionModel::addPlaced(int id, const QString& caption, TreeNode* parent) {
+TreeNode* CollectionModel::addPlaced(NodeId id, const QString& caption, TreeNode* parent) {
+    // Replacing a mapped node would free it while its parent still holds it.
+    if (const auto placed = m_map.find(id); placed != m_map.end())
+        return placed->second.get();
     auto owned = std::make_unique<TreeNode>();
     TreeNode* node = owned.get();
     node->id = id;
@@ -52,7 +55,7 @@ void CollectionModel::renumber(TreeNode* parent, int from) {
         parent->children[i]->row = i;
 }
 
-TreeNode* CollectionModel::insertNode(int id, const QString& caption, TreeNode* parent) {
+TreeNode* CollectionModel::insertNode(NodeId id, const QString& caption, TreeNode* parent) {
     TreeNode* owner = parent ? parent : m_root.get();
     const int row = parent ? 0 : static_cast<int>(owner->children.size());
     beginInsertRows(indexOf(parent), row, row);
@@ -68,13 +71,13 @@ TreeNode* CollectionModel::insertNode(int id, const QString& caption, TreeNode* 
     return node;
 }
 
-void CollectionModel::forgetSubtree(TreeNode* node, std::vector<int>* ids) {
+void CollectionModel::forgetSubtree(TreeNode* node, std::vector<NodeId>* ids) {
     ids->push_back(node->id);
     for (TreeNode* child : node->children) forgetSubtree(child, ids);
 }
 
-std::vector<int> CollectionModel::removeSubtree(TreeNode* node) {
-    std::vector<int> ids;
+std::vector<NodeId> CollectionModel::removeSubtree(TreeNode* node) {
+    std::vector<NodeId> ids;
     if (!node || node == m_root.get())
         return ids;
     forgetSubtree(node, &ids);
@@ -83,13 +86,13 @@ std::vector<int> CollectionModel::removeSubtree(TreeNode* node) {
     beginRemoveRows(indexOf(owner == m_root.get() ? nullptr : owner), row, row);
     owner->children.erase(owner->children.begin() + row);
     renumber(owner, row);
-    for (int id : ids) m_map.erase(id);
+    for (NodeId id : ids) m_map.erase(id);
     endRemoveRows();
     return ids;
 }
 
-std::vector<int> CollectionModel::subtreeIds(const TreeNode* node) {
-    std::vector<int> ids;
+std::vector<NodeId> CollectionModel::subtreeIds(const TreeNode* node) {
+    std::vector<NodeId> ids;
     std::vector<const TreeNode*> stack{node};
     while (!stack.empty()) {
         const TreeNode* n = stack.back();
@@ -202,7 +205,7 @@ void CollectionModel::resetBranchImages() {
     emit layoutChanged();
 }
 
-TreeNode* CollectionModel::find(int id) const {
+TreeNode* CollectionModel::find(NodeId id) const {
     const auto it = m_map.find(id);
     return it == m_map.end() ? nullptr : it->second.get();
 }

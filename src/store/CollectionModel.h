@@ -27,14 +27,15 @@ public:
     // Bulk rebuild: clear(), then addPlaced() in placing order, then finishLoad().
     void beginLoad();
     void clearNodes();
-    TreeNode* addPlaced(int id, const QString& caption, TreeNode* parent);
+    // An ID placed already is not placed again; the node placed first is returned.
+    TreeNode* addPlaced(NodeId id, const QString& caption, TreeNode* parent);
     void finishLoad();
 
     // Single additions after the load: a child goes first among its siblings, a top-level node
     // last (parent null).
-    TreeNode* insertNode(int id, const QString& caption, TreeNode* parent);
+    TreeNode* insertNode(NodeId id, const QString& caption, TreeNode* parent);
     // Removes a node and all below it; returns their IDs, parents before children.
-    std::vector<int> removeSubtree(TreeNode* node);
+    std::vector<NodeId> removeSubtree(TreeNode* node);
     // Moves a node with its branch to stand at position among newParent's children (null:
     // top level), position counted before the move.
     void moveNode(TreeNode* node, TreeNode* newParent, int position);
@@ -50,13 +51,13 @@ public:
     // Gives every node with children the collapsed image.
     void resetBranchImages();
 
-    TreeNode* find(int id) const;
+    TreeNode* find(NodeId id) const;
     TreeNode* root() const { return m_root.get(); }
     int nodeCount() const { return static_cast<int>(m_map.size()); }
     TreeNode* nodeAt(const QModelIndex& index) const;
     QModelIndex indexOf(const TreeNode* node) const;
     // IDs of a subtree in depth-first order, the node first.
-    static std::vector<int> subtreeIds(const TreeNode* node);
+    static std::vector<NodeId> subtreeIds(const TreeNode* node);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -73,7 +74,7 @@ public:
     static const QString kNodeMimeType;
 
 signals:
-    void captionEdited(int id, const QString& caption);
+    void captionEdited(NodeId id, const QString& caption);
 
 private:
     static QCollator captionCollator();
@@ -81,10 +82,10 @@ private:
     void sortBranch(TreeNode* parent, const QCollator& collator);
     void remapPersistent(const QModelIndexList& before);
     static void renumber(TreeNode* parent, int from);
-    void forgetSubtree(TreeNode* node, std::vector<int>* ids);
+    void forgetSubtree(TreeNode* node, std::vector<NodeId>* ids);
 
     std::unique_ptr<TreeNode> m_root;
-    std::unordered_map<int, std::unique_ptr<TreeNode>> m_map;
+    std::unordered_map<NodeId, std::unique_ptr<TreeNode>> m_map;
     QList<QIcon> m_icons;
     bool m_sorted = false;
 };

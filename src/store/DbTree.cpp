@@ -19,58 +19,62 @@ void DbTree::LoadCollectionTree(const QString& table) {
     m_model.finishLoad();
 }
 
-int DbTree::PlaceEntries(std::vector<TNodeInfo> entries) {
-    int passes = 0;
-    while (!entries.empty()) {
-        ++passes;
-        std::vector<TNodeInfo> unplaced;
-        for (TNodeInfo& entry : entries) {
-            TreeNode* parent = nullptr;
-            if (entry.pid != 0) {
-                parent = m_model.find(entry.pid);
-                if (!parent) {
-                    unplaced.push_back(std::move(entry));
-                    continue;
-                }
-            }
-            m_model.addPlaced(entry.id, entry.caption, parent);
+void DbTree::PlaceEntries(std::vector<TNodeInfo> entries) {
+    // Entries come ordered by parent, then ID, so each parent's children are one run of the
+    // list. Placing a node places its whole run at once, in ID order, which is the order the
+    // model turns into its newest-first child order; so each node is visited once, whatever
+    // the order of IDs along a branch.
+    std::stable_sort(entries.begin(), entries.end(), [](const TNodeInfo& a, const TNodeInfo& b) {
+        return a.pid != b.pid ? a.pid < b.pid : a.id < b.id;
+    });
+    std::unordered_map<NodeId, std::pair<std::size_t, std::size_t>> childRuns;
+    for (std::size_t i = 0; i < entries.size();) {
+        std::size_t end = i;
+        while (end < entries.size() && entries[end].pid == entries[i].pid) ++end;
+        childRuns.emplace(entries[i].pid, std::make_pair(i, end));
+        i = end;
+    }
+    std::vector<TreeNode*> toExpand;
+    const auto placeBranch = [&](const TNodeInfo& top, TreeNode* parent) {
+        if (m_model.find(top.id))
+            return;
+        toExpand.push_back(m_model.addPlaced(top.id, top.caption, parent));
+        while (!toExpand.empty()) {
+            TreeNode* node = toExpand.back();
+            toExpand.pop_back();
+            const auto run = childRuns.find(node->id);
+            if (run == childRuns.end())
+                continue;
+            for (std::size_t i = run->second.first; i < run->second.second; ++i)
+                if (!m_model.find(entries[i].id))
+                    toExpand.push_back(m_model.addPlaced(entries[i].id, entries[i].caption, node));
         }
-        if (unplaced.size() == entries.size())
-            placeStranded(unplaced);
-        entries = std::move(unplaced);
-    }
-    return passes;
+    };
+    std::unordered_set<NodeId> ids;
+    for (const TNodeInfo& entry : entries) ids.insert(entry.id);
+    // Top-level rows first, then rows whose parent row does not exist, each with its subtree.
+    for (const TNodeInfo& entry : entries)
+        if (entry.pid == 0)
+            placeBranch(entry, nullptr);
+    for (const TNodeInfo& entry : entries)
+        if (entry.pid != 0 && !ids.count(entry.pid))
+            placeBranch(entry, nullptr);
+    // What is left hangs in cycles: the lowest ID left breaks its cycle at the top level.
+    std::vector<const TNodeInfo*> left;
+    for (const TNodeInfo& entry : entries)
+        if (!m_model.find(entry.id))
+            left.push_back(&entry);
+    std::sort(left.begin(), left.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
+    for (const TNodeInfo* entry : left) placeBranch(*entry, nullptr);
 }
 
-void DbTree::placeStranded(std::vector<TNodeInfo>& stranded) {
-    // Nothing could be placed. Entries whose parent row does not exist go to the top level with
-    // their subtrees following in the next pass; when only cycles are left, the lowest ID
-    // breaks its cycle.
-    std::unordered_set<int> ids;
-    for (const TNodeInfo& entry : stranded) ids.insert(entry.id);
-    std::vector<TNodeInfo> rest;
-    for (TNodeInfo& entry : stranded) {
-        if (ids.count(entry.pid))
-            rest.push_back(std::move(entry));
-        else
-            m_model.addPlaced(entry.id, entry.caption, nullptr);
-    }
-    if (rest.size() == stranded.size()) {
-        auto lowest = std::min_element(rest.begin(), rest.end(),
-                                       [](const auto& a, const auto& b) { return a.id < b.id; });
-        m_model.addPlaced(lowest->id, lowest->caption, nullptr);
-        rest.erase(lowest);
-    }
-    stranded = std::move(rest);
-}
-
-TreeNode* DbTree::AddChildNode(int currentId, const QString& caption) {
-    const int id = m_db.insertNode(currentId, caption);
+TreeNode* DbTree::AddChildNode(NodeId currentId, const QString& caption) {
+    const NodeId id = m_db.insertNode(currentId, caption);
     return AddNodeFromRow(id, true);
 }
 
-TreeNode* DbTree::AddSiblingNode(int currentId, const QString& caption) {
-    int pid = 0;
+TreeNode* DbTree::AddSiblingNode(NodeId currentId, const QString& caption) {
+    NodeId pid = 0;
     if (currentId != 0) {
         const auto row = m_db.readNode(currentId);
         pid = row ? row->pid : 0;
@@ -78,7 +82,7 @@ TreeNode* DbTree::AddSiblingNode(int currentId, const QString& caption) {
     return AddChildNode(pid, caption);
 }
 
-TreeNode* DbTree::AddNodeFromRow(int id, bool selectIt) {
+TreeNode* DbTree::AddNodeFromRow(NodeId id, bool selectIt) {
     const auto row = m_db.readNode(id);
     if (!row)
         throw DbError("the row to add is not in table Node");
@@ -90,7 +94,7 @@ TreeNode* DbTree::AddNodeFromRow(int id, bool selectIt) {
 }
 
 TreeNode* DbTree::AddNodeUnder(const QString& caption, TreeNode* parent) {
-    const int id = m_db.insertNode(parent ? parent->id : 0, caption);
+    const NodeId id = m_db.insertNode(parent ? parent->id : 0, caption);
     return AddNodeFromRow(id, true);
 }
 
@@ -110,7 +114,7 @@ NodeRow DbTree::GotoNodeRow(const TreeNode* node) {
     return *row;
 }
 
-void DbTree::RenameCurrentRow(int id, const QString& caption) {
+void DbTree::RenameCurrentRow(NodeId id, const QString& caption) {
     m_db.renameNode(id, caption);
     if (TreeNode* node = m_model.find(id))
         m_model.setCaption(node, caption);

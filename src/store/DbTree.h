@@ -18,31 +18,30 @@ public:
 
     // Rebuilds the tree and the node map from every row of the table.
     void LoadCollectionTree(const QString& table = QStringLiteral("Node"));
-    // Runs placing passes over a work list; entries that can never be placed (missing parent,
-    // cycle) end up at the top level so no document becomes unreachable. Returns the number of
-    // passes run.
-    int PlaceEntries(std::vector<TNodeInfo> entries);
+    // Places every entry in one walk over a parent-to-children index: top-level entries in ID
+    // order with their subtrees, then entries whose parent row is missing, then what hangs in
+    // cycles (the lowest ID first), so no document becomes unreachable. Each parent's children
+    // show newest first. An ID met twice is placed once.
+    void PlaceEntries(std::vector<TNodeInfo> entries);
 
     // A new row under the row of currentId (0: none, the node becomes top-level).
-    TreeNode* AddChildNode(int currentId, const QString& caption);
+    TreeNode* AddChildNode(NodeId currentId, const QString& caption);
     // A new row beside the row of currentId, under the same parent.
-    TreeNode* AddSiblingNode(int currentId, const QString& caption);
+    TreeNode* AddSiblingNode(NodeId currentId, const QString& caption);
     // Adds the tree node of an existing row: first child of its parent, or last top-level node.
-    TreeNode* AddNodeFromRow(int id, bool select);
+    TreeNode* AddNodeFromRow(NodeId id, bool select);
     // A new row under the given tree node (or top-level), selected.
     TreeNode* AddNodeUnder(const QString& caption, TreeNode* parent);
     // Deletes the selected node with its whole subtree and their attachment rows.
     void DeleteSelectedSubtree();
     NodeRow GotoNodeRow(const TreeNode* node);
-    void RenameCurrentRow(int id, const QString& caption);
+    void RenameCurrentRow(NodeId id, const QString& caption);
     void RefreshLeafIcons();
 
     TreeNode* selectedNode() const;
     void select(TreeNode* node);
 
 private:
-    void placeStranded(std::vector<TNodeInfo>& stranded);
-
     CollectionDb& m_db;
     CollectionModel& m_model;
     QItemSelectionModel* m_selection;

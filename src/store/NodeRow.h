@@ -2,10 +2,12 @@
 
 #include <QString>
 
+#include "store/NodeId.h"
+
 // The fields of one row of table Node that the program reads (the body is read on its own).
 struct NodeRow {
-    int id = 0;
-    int pid = 0;
+    NodeId id = 0;
+    NodeId pid = 0;
     QString caption;
     QString password;
     bool locked = false;
@@ -14,7 +16,7 @@ struct NodeRow {
 
 // One entry of the tree loader's work list: what the loader keeps of each row.
 struct TNodeInfo {
-    int id = 0;
-    int pid = 0;
+    NodeId id = 0;
+    NodeId pid = 0;
     QString caption;
 };

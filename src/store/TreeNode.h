@@ -3,9 +3,11 @@
 #include <QString>
 #include <vector>
 
+#include "store/NodeId.h"
+
 // One node of the collection tree. Its ID is the bookmark of its row in table Node.
 struct TreeNode {
-    int id = 0;
+    NodeId id = 0;
     QString caption;
     TreeNode* parent = nullptr;
     int row = 0;  // position among its parent's children

@@ -122,7 +122,7 @@ void TreeActions::wire(TreeCommands& commands, NodeProtection& protection,
     });
     QAction* paste = m_actions.get(Action::PasteNode);
     connect(&commands, &TreeCommands::pasteAvailableChanged, paste, &QAction::setEnabled);
-    connect(&commands, &TreeCommands::popupAboutToShow, this, [this, protect](int contextId) {
+    connect(&commands, &TreeCommands::popupAboutToShow, this, [this, protect](NodeId contextId) {
         protect->updateMenuItems(contextId, m_actions.get(Action::AddPassword),
                                  m_actions.get(Action::RemovePassword),
                                  m_actions.get(Action::ToggleLock));

@@ -43,7 +43,7 @@ TreeCommands::TreeCommands(const Parts& parts, QObject* parent) : QObject(parent
     connect(view, &QTreeView::expanded, this, &TreeCommands::onExpanded);
     connect(view, &QTreeView::collapsed, this, &TreeCommands::onCollapsed);
     connect(m_parts.model, &CollectionModel::captionEdited, this,
-            [this](int id, const QString& caption) {
+            [this](NodeId id, const QString& caption) {
                 RunReportingErrors(*m_parts.prompter, m_parts.owner,
                                    [&] { storeCaption(id, caption); });
             });
@@ -76,7 +76,7 @@ void TreeCommands::newNode() {
     NewNodeDialog dialog(*m_parts.prompter, m_parts.owner);
     if (m_parts.prompter->runDialog(dialog) != QDialog::Accepted)
         return;
-    const int baseId = m_inPopup ? m_contextId : m_parts.documents->currentId();
+    const NodeId baseId = m_inPopup ? m_contextId : m_parts.documents->currentId();
     TreeNode* node = dialog.placement() == NewNodeDialog::ChildNode
                          ? m_parts.dbTree->AddChildNode(baseId, dialog.caption())
                          : m_parts.dbTree->AddSiblingNode(baseId, dialog.caption());
@@ -124,11 +124,11 @@ void TreeCommands::renameNode() {
         m_parts.view->startEditing(m_parts.model->indexOf(node));
 }
 
-bool TreeCommands::mayRename(int id) {
+bool TreeCommands::mayRename(NodeId id) {
     return m_parts.gate->allows(id);
 }
 
-void TreeCommands::storeCaption(int id, const QString& caption) {
+void TreeCommands::storeCaption(NodeId id, const QString& caption) {
     m_parts.dbTree->RenameCurrentRow(id, caption);
 }
 
@@ -272,7 +272,7 @@ void TreeCommands::showPopupMenu(bool byMouse, const QPoint& pos, const QPoint& 
     endPopup();
 }
 
-void TreeCommands::beginPopup(int contextId) {
+void TreeCommands::beginPopup(NodeId contextId) {
     m_contextId = contextId;
     m_inPopup = true;
     emit popupAboutToShow(contextId);

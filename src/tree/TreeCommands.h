@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <functional>
 
+#include "store/NodeId.h"
+
 class CollectionDb;
 class CollectionModel;
 class CollectionTreeView;
@@ -50,8 +52,8 @@ public:
     void newNodeFromClipboard();
     void deleteNode();
     void renameNode();
-    bool mayRename(int id);
-    void storeCaption(int id, const QString& caption);
+    bool mayRename(NodeId id);
+    void storeCaption(NodeId id, const QString& caption);
     void cutNode();
     void pasteNode();
     bool mayDropAt(const QPoint& pos);
@@ -65,17 +67,17 @@ public:
 
     // The popup menu's run for a context node (0: none); commands triggered in between act on
     // it. Tests drive the popup path through these.
-    void beginPopup(int contextId);
+    void beginPopup(NodeId contextId);
     void endPopup();
-    int contextId() const { return m_contextId; }
-    int cutId() const { return m_cutId; }
+    NodeId contextId() const { return m_contextId; }
+    NodeId cutId() const { return m_cutId; }
 
 signals:
     void nodeCountChanged();
     // A cut node waits to be pasted (true) or not any more (false).
     void pasteAvailableChanged(bool available);
     // The popup menu is about to open for the context node (0: none).
-    void popupAboutToShow(int contextId);
+    void popupAboutToShow(NodeId contextId);
 
 private:
     void showPopupMenu(bool byMouse, const QPoint& pos, const QPoint& globalPos);
@@ -92,6 +94,6 @@ private:
     QMenu* m_popupMenu = nullptr;
     bool m_inPopup = false;
     bool m_gateChecked = false;  // expansions of a bulk expand were asked about already
-    int m_contextId = 0;
-    int m_cutId = 0;
+    NodeId m_contextId = 0;
+    NodeId m_cutId = 0;
 };

@@ -28,7 +28,7 @@ int dialogsShown(const ScriptedPrompter& prompter, const QString& name) {
 }
 
 // The viewport point at x over the node's row.
-QPoint over(MainWindowFixture& f, int id, int x) {
+QPoint over(MainWindowFixture& f, NodeId id, int x) {
     f.treeView()->scrollTo(f.model()->indexOf(f.node(id)));
     const QRect rect = f.treeView()->visualRect(f.model()->indexOf(f.node(id)));
     return QPoint(x, rect.center().y());
@@ -110,7 +110,7 @@ void TestTreeCommands::newNode() {
     f.answerNewNode("fresh", child);
     f.window().actions().get(Action::NewNode)->trigger();
     QTEST(f.shape(), "shape");
-    const int id = rows.isEmpty() ? 1 : 7;
+    const NodeId id = rows.isEmpty() ? 1 : 7;
     QCOMPARE(f.window().documentManager()->currentId(), id);
     QCOMPARE(f.model()->nodeAt(f.treeView()->currentIndex())->id, id);
     QCOMPARE(f.captionOf(id), QStringLiteral("fresh"));
@@ -129,7 +129,7 @@ void TestTreeCommands::newNodeFromPopupUsesTheContextNode() {
     f.window().treeCommands()->beginPopup(5);
     f.window().actions().get(Action::NewNode)->trigger();
     f.window().treeCommands()->endPopup();
-    QCOMPARE(f.pidOf(7), 5);
+    QCOMPARE(f.pidOf(7), NodeId(5));
     // The dialog cancelled: nothing is added.
     f.window().actions().get(Action::NewNode)->trigger();
     QCOMPARE(f.rowCount(), 7);
@@ -203,11 +203,11 @@ void TestTreeCommands::cutAndPaste_data() {
     QTest::addColumn<int>("cut");
     QTest::addColumn<int>("target");
     QTest::addColumn<QString>("shape");
-    QTest::addColumn<int>("pid");
-    QTest::newRow("onto top-level") << 4 << 2 << "1(3) 4(6) 2 5" << 0;
-    QTest::newRow("onto a child") << 5 << 6 << "1(4(5 6) 3) 2" << 4;
-    QTest::newRow("onto its own child") << 4 << 6 << "1(4(6) 3) 2 5" << 1;
-    QTest::newRow("onto itself") << 4 << 4 << "1(4(6) 3) 2 5" << 1;
+    QTest::addColumn<NodeId>("pid");
+    QTest::newRow("onto top-level") << 4 << 2 << "1(3) 4(6) 2 5" << NodeId(0);
+    QTest::newRow("onto a child") << 5 << 6 << "1(4(5 6) 3) 2" << NodeId(4);
+    QTest::newRow("onto its own child") << 4 << 6 << "1(4(6) 3) 2 5" << NodeId(1);
+    QTest::newRow("onto itself") << 4 << 4 << "1(4(6) 3) 2 5" << NodeId(1);
 }
 
 void TestTreeCommands::cutAndPaste() {
@@ -262,11 +262,11 @@ void TestTreeCommands::dragRule_data() {
     QTest::addColumn<int>("target");
     QTest::addColumn<int>("x");
     QTest::addColumn<QString>("shape");
-    QTest::addColumn<int>("pid");
-    QTest::newRow("top level, x=29: before") << 3 << 2 << 29 << "1(4(6)) 3 2 5" << 0;
-    QTest::newRow("top level, x=30: first child") << 3 << 2 << 30 << "1(4(6)) 2(3) 5" << 2;
-    QTest::newRow("level 1, x=48: before") << 5 << 4 << 48 << "1(5 4(6) 3) 2" << 1;
-    QTest::newRow("level 1, x=49: first child") << 5 << 4 << 49 << "1(4(5 6) 3) 2" << 4;
+    QTest::addColumn<NodeId>("pid");
+    QTest::newRow("top level, x=29: before") << 3 << 2 << 29 << "1(4(6)) 3 2 5" << NodeId(0);
+    QTest::newRow("top level, x=30: first child") << 3 << 2 << 30 << "1(4(6)) 2(3) 5" << NodeId(2);
+    QTest::newRow("level 1, x=48: before") << 5 << 4 << 48 << "1(5 4(6) 3) 2" << NodeId(1);
+    QTest::newRow("level 1, x=49: first child") << 5 << 4 << 49 << "1(4(5 6) 3) 2" << NodeId(4);
 }
 
 void TestTreeCommands::dragRule() {

@@ -119,7 +119,7 @@ QByteArray readAll(const QString& path) {
 
 // Deletes all nodes but every fourth, so the file has much free space.
 void deleteMost(const QString& dataFile, int count) {
-    std::vector<int> ids;
+    std::vector<NodeId> ids;
     for (int id = 1; id <= count; ++id)
         if (id % 4 != 0)
             ids.push_back(id);

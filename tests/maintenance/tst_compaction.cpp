@@ -50,7 +50,7 @@ private slots:
 void TestCompaction::shrinksAndKeepsEveryRow() {
     TempProgramFolder program(TempProgramFolder::WithCollection);
     fillCollection(program.dataFile(), 500);
-    std::vector<int> deleted;
+    std::vector<NodeId> deleted;
     for (int id = 1; id <= 500; ++id)
         if (id % 5 != 0)
             deleted.push_back(id);
@@ -79,7 +79,7 @@ void TestCompaction::refusedCompactionLeavesTheFile() {
     QFETCH(QString, fault);
     TempProgramFolder program(TempProgramFolder::WithCollection);
     fillCollection(program.dataFile(), 100);
-    std::vector<int> deleted;
+    std::vector<NodeId> deleted;
     for (int id = 2; id <= 100; ++id) deleted.push_back(id);
     CollectionDb(program.dataFile()).deleteNodes(deleted);
 

@@ -37,6 +37,9 @@ class TestDbTree : public QObject {
 private slots:
     void loaderOrder_data();
     void loaderOrder();
+    void nodeIdsAreCheckedAtOpening_data();
+    void nodeIdsAreCheckedAtOpening();
+    void wideIdsLoadAndGrow();
     void addOperationsFollowLoadOrder();
     void deleteRemovesSubtreeRowsAndAttachments();
     void renameWritesTheNamedRow();
@@ -47,25 +50,29 @@ private slots:
 void TestDbTree::loaderOrder_data() {
     QTest::addColumn<QString>("rows");  // "id:pid" pairs
     QTest::addColumn<QString>("expected");
-    QTest::addColumn<int>("passes");
     QTest::newRow("empty") << ""
-                           << "" << 0;
+                           << "";
     QTest::newRow("example: top ascending, children newest first") << "1:0 2:0 3:1 4:1"
-                                                                   << "1(4 3) 2" << 1;
-    QTest::newRow("parent newer than child: later pass") << "1:0 2:5 5:1 3:2"
-                                                         << "1(5(2(3)))" << 2;
+                                                                   << "1(4 3) 2";
+    QTest::newRow("parent newer than child") << "1:0 2:5 5:1 3:2"
+                                             << "1(5(2(3)))";
+    QTest::newRow("chain of ever lower IDs") << "9:0 7:9 5:7 3:5 1:3 2:5"
+                                             << "9(7(5(3(1) 2)))";
     QTest::newRow("missing parent shown at top level with its subtree") << "1:0 2:99 3:2"
-                                                                        << "1 2(3)" << 3;
+                                                                        << "1 2(3)";
+    QTest::newRow("missing parents in order of parent, then ID") << "4:0 8:60 6:50 7:50"
+                                                                 << "4 6 7 8";
     QTest::newRow("cycle shown at top level, loader ends") << "1:0 2:3 3:2 4:3"
-                                                           << "1 2(3(4))" << 3;
+                                                           << "1 2(3(4))";
+    QTest::newRow("lowest ID left breaks the cycle, even below it") << "1:0 5:6 6:5 2:5"
+                                                                    << "1 2 5(6)";
     QTest::newRow("self parent") << "7:7"
-                                 << "7" << 1;
+                                 << "7";
 }
 
 void TestDbTree::loaderOrder() {
     QFETCH(QString, rows);
     QFETCH(QString, expected);
-    QFETCH(int, passes);
     Fixture f;
     std::vector<TNodeInfo> entries;
     for (const QString& pair : rows.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -77,13 +84,91 @@ void TestDbTree::loaderOrder() {
     f.tree->LoadCollectionTree();
     QCOMPARE(TreeShape(f.model.root()), expected);
     QCOMPARE(f.model.nodeCount(), static_cast<int>(rows.split(' ', Qt::SkipEmptyParts).size()));
-    // The same rows again through the passes alone tell how many passes it took.
+    // The same rows in any order give the same tree.
+    std::vector<TNodeInfo> shuffled = f.db->placementRows();
+    std::reverse(shuffled.begin(), shuffled.end());
     CollectionModel model;
     DbTree again(*f.db, model);
     model.beginLoad();
-    QCOMPARE(again.PlaceEntries(f.db->placementRows()), passes);
+    again.PlaceEntries(shuffled);
     model.finishLoad();
     QCOMPARE(TreeShape(model.root()), expected);
+}
+
+void TestDbTree::nodeIdsAreCheckedAtOpening_data() {
+    // A table Node made by some other tool: ID declared as given, rows as given.
+    QTest::addColumn<QByteArray>("idType");
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<QString>("refusal");  // empty: opens
+    const QByteArray plain = "INTEGER";
+    const QByteArray key = "INTEGER PRIMARY KEY";
+    QTest::newRow("sound") << key << QByteArray("(1,0),(2,1)") << QString();
+    QTest::newRow("wide IDs") << key << QByteArray("(4294967297,0),(4294967298,4294967297)")
+                              << QString();
+    QTest::newRow("plain column, sound") << plain << QByteArray("(1,0),(2,1)") << QString();
+    QTest::newRow("duplicate") << plain << QByteArray("(1,0),(2,1),(2,0)")
+                               << "table Node holds the ID 2 more than once";
+    QTest::newRow("duplicate beyond 32 bits")
+        << plain << QByteArray("(4294967297,0),(1,0),(4294967297,1)")
+        << "table Node holds the ID 4294967297 more than once";
+    QTest::newRow("text") << plain << QByteArray("(1,0),('a',1)")
+                          << "table Node holds the ID 'a', which is not a whole number";
+    QTest::newRow("fraction") << plain << QByteArray("(1,0),(2.5,1)")
+                              << "table Node holds the ID 2.5, which is not a whole number";
+    QTest::newRow("null") << plain << QByteArray("(1,0),(NULL,1)")
+                          << "table Node holds the ID NULL, which is not a whole number";
+    QTest::newRow("zero") << key << QByteArray("(0,0),(1,0)")
+                          << "table Node holds the ID 0; IDs start at 1";
+    QTest::newRow("negative") << plain << QByteArray("(1,0),(-3,1)")
+                              << "table Node holds the ID -3; IDs start at 1";
+}
+
+void TestDbTree::nodeIdsAreCheckedAtOpening() {
+    QFETCH(QByteArray, idType);
+    QFETCH(QByteArray, rows);
+    QFETCH(QString, refusal);
+    TempProgramFolder folder{TempProgramFolder::WithLanguages};
+    QDir().mkpath(QFileInfo(folder.dataFile()).absolutePath());
+    {
+        SqliteDb raw(folder.dataFile(), SqliteDb::Mode::Create);
+        raw.exec(QByteArray("CREATE TABLE Node (ID " + idType +
+                            ", PID INTEGER, Caption TEXT, OLE BLOB, PassWord TEXT, Locked INTEGER);"
+                            "CREATE TABLE Access (ID INTEGER PRIMARY KEY, NodeID INTEGER, Path "
+                            "TEXT, Data BLOB);"
+                            "INSERT INTO Node (ID, PID) VALUES " +
+                            rows)
+                     .constData());
+    }
+    const QByteArray before = folder.readFile("data/data.fnd");
+    try {
+        CollectionDb db(folder.dataFile());
+        QVERIFY2(refusal.isEmpty(), "opened a collection it should refuse");
+        CollectionModel model;
+        DbTree(db, model).LoadCollectionTree();
+        QCOMPARE(model.nodeCount(), static_cast<int>(rows.count('(')));
+    } catch (const CollectionOpenError& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), refusal);
+        QCOMPARE(folder.readFile("data/data.fnd"), before);
+    }
+}
+
+void TestDbTree::wideIdsLoadAndGrow() {
+    Fixture f;
+    const NodeId wide = (NodeId(1) << 32) + 1;
+    insertRowWithId(f.folder.dataFile(), wide, 0, QStringLiteral("wide"));
+    insertRowWithId(f.folder.dataFile(), 1, wide, QStringLiteral("under wide"));
+    insertRowWithId(f.folder.dataFile(), 2147483647, 0, QStringLiteral("last 32-bit"));
+    f.open();
+    f.tree->LoadCollectionTree();
+    QCOMPARE(TreeShape(f.model.root()), QStringLiteral("2147483647 %1(1)").arg(wide));
+    // The engine's next ID does not fit 32 bits; the new row and its node carry it.
+    const int rowsBefore = f.rowCount("Node");
+    TreeNode* added = f.tree->AddChildNode(2147483647, QStringLiteral("next"));
+    QVERIFY(added);
+    QVERIFY(added->id > wide);
+    QCOMPARE(f.rowCount("Node"), rowsBefore + 1);
+    QCOMPARE(f.db->readNode(added->id)->pid, NodeId(2147483647));
+    QCOMPARE(f.tree->selectedNode(), added);
 }
 
 void TestDbTree::addOperationsFollowLoadOrder() {
@@ -121,12 +206,12 @@ void TestDbTree::deleteRemovesSubtreeRowsAndAttachments() {
     TreeNode* keep = f.tree->AddChildNode(0, QStringLiteral("keep"));
     TreeNode* doomed = f.tree->AddChildNode(0, QStringLiteral("doomed"));
     TreeNode* child = f.tree->AddChildNode(doomed->id, QStringLiteral("child"));
-    const int grandChildId = f.tree->AddChildNode(child->id, QStringLiteral("grandchild"))->id;
-    const int doomedId = doomed->id;
+    const NodeId grandChildId = f.tree->AddChildNode(child->id, QStringLiteral("grandchild"))->id;
+    const NodeId doomedId = doomed->id;
     {
         SqliteDb raw(f.folder.dataFile(), SqliteDb::Mode::ReadWrite);
         Statement st = raw.prepare("INSERT INTO Access (NodeID, Path) VALUES (?1, 'x')");
-        for (int id : {keep->id, doomedId, grandChildId}) st.bind(1, id).run();
+        for (NodeId id : {keep->id, doomedId, grandChildId}) st.bind(1, id).run();
     }
     f.tree->select(doomed);
     f.tree->DeleteSelectedSubtree();

@@ -24,23 +24,23 @@ MainWindowFixture::MainWindowFixture(const QStringList& rows) {
 
 MainWindowFixture::~MainWindowFixture() = default;
 
-void MainWindowFixture::putText(int id, const QString& text) {
+void MainWindowFixture::putText(NodeId id, const QString& text) {
     QTextDocument doc;
     doc.setPlainText(text);
     putRawBody(id, BodyCodec::CompressStream(DocumentStream::Save(doc), 2));
 }
 
-void MainWindowFixture::putRawBody(int id, const QByteArray& body) {
+void MainWindowFixture::putRawBody(NodeId id, const QByteArray& body) {
     SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadWrite);
     db.prepare("UPDATE Node SET OLE = ?2 WHERE ID = ?1").bind(1, id).bind(2, body).run();
 }
 
-void MainWindowFixture::setPassword(int id, const QString& stored) {
+void MainWindowFixture::setPassword(NodeId id, const QString& stored) {
     SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadWrite);
     db.prepare("UPDATE Node SET PassWord = ?2 WHERE ID = ?1").bind(1, id).bind(2, stored).run();
 }
 
-void MainWindowFixture::setLocked(int id, bool locked) {
+void MainWindowFixture::setLocked(NodeId id, bool locked) {
     SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadWrite);
     db.prepare("UPDATE Node SET Locked = ?2 WHERE ID = ?1")
         .bind(1, id)
@@ -76,11 +76,11 @@ CollectionModel* MainWindowFixture::model() const {
     return m_window->collectionModel();
 }
 
-TreeNode* MainWindowFixture::node(int id) const {
+TreeNode* MainWindowFixture::node(NodeId id) const {
     return model()->find(id);
 }
 
-void MainWindowFixture::click(int id) {
+void MainWindowFixture::click(NodeId id) {
     const QModelIndex index = model()->indexOf(node(id));
     treeView()->scrollTo(index);
     treeView()->setCurrentIndex(index);
@@ -108,7 +108,7 @@ void MainWindowFixture::answerNewNode(const QString& caption, bool child) {
     });
 }
 
-std::optional<QByteArray> MainWindowFixture::storedBody(int id) const {
+std::optional<QByteArray> MainWindowFixture::storedBody(NodeId id) const {
     SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadOnly);
     Statement st = db.prepare("SELECT OLE FROM Node WHERE ID = ?1");
     st.bind(1, id);
@@ -117,21 +117,21 @@ std::optional<QByteArray> MainWindowFixture::storedBody(int id) const {
     return st.columnBlob(0);
 }
 
-std::optional<QString> MainWindowFixture::storedText(int id) const {
+std::optional<QString> MainWindowFixture::storedText(NodeId id) const {
     const auto body = storedBody(id);
     if (!body)
         return std::nullopt;
     return DocumentStream::PlainText(BodyCodec::DecompressStream(*body));
 }
 
-int MainWindowFixture::pidOf(int id) const {
+NodeId MainWindowFixture::pidOf(NodeId id) const {
     SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadOnly);
     Statement st = db.prepare("SELECT PID FROM Node WHERE ID = ?1");
     st.bind(1, id);
-    return st.step() ? st.columnInt(0) : -1;
+    return st.step() ? st.columnInt64(0) : -1;
 }
 
-QString MainWindowFixture::captionOf(int id) const {
+QString MainWindowFixture::captionOf(NodeId id) const {
     SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadOnly);
     Statement st = db.prepare("SELECT Caption FROM Node WHERE ID = ?1");
     st.bind(1, id);

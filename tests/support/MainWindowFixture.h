@@ -21,10 +21,10 @@ public:
     ~MainWindowFixture();
 
     // Stores a plain-text document (or raw body bytes) as a row's body before start.
-    void putText(int id, const QString& text);
-    void putRawBody(int id, const QByteArray& body);
-    void setPassword(int id, const QString& stored);
-    void setLocked(int id, bool locked);
+    void putText(NodeId id, const QString& text);
+    void putRawBody(NodeId id, const QByteArray& body);
+    void setPassword(NodeId id, const QString& stored);
+    void setLocked(NodeId id, bool locked);
 
     bool start(const QByteArray& extraConfig = QByteArray());
 
@@ -32,20 +32,20 @@ public:
     QTextEdit* editor() const;
     CollectionTreeView* treeView() const;
     CollectionModel* model() const;
-    TreeNode* node(int id) const;
+    TreeNode* node(NodeId id) const;
 
     // Selects the node and runs the node change as a click on it would.
-    void click(int id);
+    void click(NodeId id);
     // Answers the next password prompt with the text (nullopt: cancel).
     void answerPassword(const std::optional<QString>& typed);
     // Answers the next new-node dialog.
     void answerNewNode(const QString& caption, bool child);
 
     // The stored document's plain text; nullopt when the body is NULL.
-    std::optional<QString> storedText(int id) const;
-    std::optional<QByteArray> storedBody(int id) const;
-    int pidOf(int id) const;
-    QString captionOf(int id) const;
+    std::optional<QString> storedText(NodeId id) const;
+    std::optional<QByteArray> storedBody(NodeId id) const;
+    NodeId pidOf(NodeId id) const;
+    QString captionOf(NodeId id) const;
     int rowCount() const;
     // The tree as "id(children) id ..." in shown order.
     QString shape() const;

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "config/AppPaths.h"
+#include "store/NodeId.h"
 
 // A throw-away program folder: the shipped language packs and an empty collection,
 // so tests run the real code against real files.
@@ -24,4 +25,4 @@ private:
 };
 
 // Inserts rows with fixed IDs for loader tests.
-void insertRowWithId(const QString& dataFile, int id, int pid, const QString& caption);
+void insertRowWithId(const QString& dataFile, NodeId id, NodeId pid, const QString& caption);

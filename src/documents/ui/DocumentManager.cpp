@@ -53,7 +53,7 @@ bool DocumentManager::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void DocumentManager::openNode(int id) {
+void DocumentManager::openNode(NodeId id) {
     if (!m_window->isVisible() || id == 0 || id == m_currentId)
         return;
     if (!offerToSaveChanges())
@@ -66,7 +66,7 @@ void DocumentManager::openNode(int id) {
     emit loadProgress(100);
 }
 
-bool DocumentManager::loadDocument(int id) {
+bool DocumentManager::loadDocument(NodeId id) {
     if (id < 1)
         return false;
     if (!m_gate.allows(id)) {
@@ -149,7 +149,7 @@ void DocumentManager::save() {
     document->setModified(false);
 }
 
-void DocumentManager::saveEditorToRow(int id) {
+void DocumentManager::saveEditorToRow(NodeId id) {
     const QByteArray stream = DocumentStream::Save(*m_editor->document());
     m_db.writeBody(id, BodyCodec::CompressStream(stream, m_compressLevel));
 }
@@ -188,7 +188,7 @@ void DocumentManager::reportModified() {
     emit modifiedChanged(modified);
 }
 
-void DocumentManager::makeCurrent(int id) {
+void DocumentManager::makeCurrent(NodeId id) {
     m_currentId = id;
     m_foreign = false;
     showCaption(id);
@@ -209,7 +209,7 @@ bool DocumentManager::currentRowLocked() {
     return row && row->locked;
 }
 
-void DocumentManager::showCaption(int id) {
+void DocumentManager::showCaption(NodeId id) {
     const TreeNode* node = m_model.find(id);
     emit currentChanged(id, node ? node->caption : QString());
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <exception>
 
+#include "store/NodeId.h"
+
 class CollectionDb;
 class CollectionModel;
 class PasswordGate;
@@ -36,36 +38,36 @@ public:
 
     void setCompressLevel(int level) { m_compressLevel = level; }
 
-    int currentId() const { return m_currentId; }
+    NodeId currentId() const { return m_currentId; }
     bool holdsOwnDocument() const { return m_currentId != 0 && !m_foreign; }
 
     // Node change: node id becomes current and its document is loaded. Nothing happens when it
     // is current already, or when the unsaved changes of the current one could not be stored.
-    void openNode(int id);
+    void openNode(NodeId id);
     // Loads the document of row id into the editor; false when refused or failed.
-    bool loadDocument(int id);
+    bool loadDocument(NodeId id);
     // Offers unsaved changes of the current document; false only when storing them failed
     // (the caller stops then, so nothing is lost).
     bool offerToSaveChanges();
     void save();
 
     // A node created or named just now becomes current with the editor's content as its own.
-    void makeCurrent(int id);
+    void makeCurrent(NodeId id);
     // The current node was deleted: the editor is emptied, its changes dropped.
     void forgetCurrentNode();
 
     // Stores the editor's whole document as the body of row id, in one transaction.
-    void saveEditorToRow(int id);
+    void saveEditorToRow(NodeId id);
 
 signals:
     // Node id (0: none) is current now; caption is its label.
-    void currentChanged(int id, const QString& caption);
+    void currentChanged(NodeId id, const QString& caption);
     // A node change is loading its document: 0 at its start, 100 when it is over, also when
     // it failed or was refused.
     void loadProgress(int percent);
     // A node change ended: id is the node whose document was let in and loaded, 0 when it was
     // refused or failed (its attachments stay as closed as its document).
-    void nodeOpened(int id);
+    void nodeOpened(NodeId id);
     void readOnlyChanged(bool readOnly, DocumentManager::ReadOnlyReason reason);
     void modifiedChanged(bool modified);
 
@@ -79,7 +81,7 @@ private:
     void setEditorReadOnly(ReadOnlyReason reason);
     ReadOnlyReason readOnlyReason();
     bool currentRowLocked();
-    void showCaption(int id);
+    void showCaption(NodeId id);
     void showForeignContent();
     void showError(const std::exception& error);
 
@@ -90,7 +92,7 @@ private:
     QTextEdit* m_editor;
     QWidget* m_window;
     int m_compressLevel = 2;
-    int m_currentId = 0;
+    NodeId m_currentId = 0;
     bool m_foreign = false;
     bool m_keyPressedInEditor = false;
     ReadOnlyReason m_readOnlyReason = ReadOnlyReason::None;

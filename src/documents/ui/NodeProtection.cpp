@@ -21,8 +21,8 @@ NodeProtection::NodeProtection(CollectionDb& db, Prompter& prompter, PasswordGat
                                QWidget* owner)
     : m_db(db), m_prompter(prompter), m_gate(gate), m_owner(owner) {}
 
-void NodeProtection::updateMenuItems(int contextId, QAction* addPassword, QAction* removePassword,
-                                     QAction* lock) {
+void NodeProtection::updateMenuItems(NodeId contextId, QAction* addPassword,
+                                     QAction* removePassword, QAction* lock) {
     if (contextId == 0)
         return;
     const std::optional<NodeRow> row = m_db.readNode(contextId);
@@ -34,7 +34,7 @@ void NodeProtection::updateMenuItems(int contextId, QAction* addPassword, QActio
     lock->setChecked(row->locked);
 }
 
-void NodeProtection::setPassword(int contextId) {
+void NodeProtection::setPassword(NodeId contextId) {
     if (contextId == 0)
         return;
     SetPasswordDialog dialog(m_prompter, m_owner);
@@ -43,14 +43,14 @@ void NodeProtection::setPassword(int contextId) {
         m_db.setPassword(contextId, HashPassword(dialog.password()));
 }
 
-void NodeProtection::removePassword(int contextId) {
+void NodeProtection::removePassword(NodeId contextId) {
     if (contextId == 0 || !m_gate.allows(contextId))
         return;
     m_db.setPassword(contextId, QString());
     m_prompter.message(m_owner, t("Hint"), t("ClearPwd"), Prompter::Icon::Information);
 }
 
-void NodeProtection::setLocked(int contextId, bool checked) {
+void NodeProtection::setLocked(NodeId contextId, bool checked) {
     if (contextId == 0)
         return;
     m_db.setLocked(contextId, checked);

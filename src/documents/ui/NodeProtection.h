@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/NodeId.h"
+
 class CollectionDb;
 class PasswordGate;
 class Prompter;
@@ -14,12 +16,12 @@ public:
 
     // Menu about to open: adding a password only for a node without one, removing it only for
     // a node with one; the lock item checked when the node is locked.
-    void updateMenuItems(int contextId, QAction* addPassword, QAction* removePassword,
+    void updateMenuItems(NodeId contextId, QAction* addPassword, QAction* removePassword,
                          QAction* lock);
-    void setPassword(int contextId);
-    void removePassword(int contextId);
+    void setPassword(NodeId contextId);
+    void removePassword(NodeId contextId);
     // The check mark has already toggled; the lock needs no password.
-    void setLocked(int contextId, bool checked);
+    void setLocked(NodeId contextId, bool checked);
 
 private:
     CollectionDb& m_db;

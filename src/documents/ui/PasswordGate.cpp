@@ -20,7 +20,7 @@ PasswordGate::PasswordGate(CollectionDb& db, Prompter& prompter, QWidget* owner,
                            QString scrambleKey)
     : m_db(db), m_prompter(prompter), m_owner(owner), m_scrambleKey(std::move(scrambleKey)) {}
 
-bool PasswordGate::allows(int nodeId) {
+bool PasswordGate::allows(NodeId nodeId) {
     const std::optional<NodeRow> row = m_db.readNode(nodeId);
     // A node that is gone cannot be opened.
     if (!row)
@@ -33,7 +33,7 @@ bool PasswordGate::allows(int nodeId) {
     return checkTyped(nodeId, row->password, prompt.password());
 }
 
-bool PasswordGate::checkTyped(int nodeId, const QString& stored, const QString& typed) {
+bool PasswordGate::checkTyped(NodeId nodeId, const QString& stored, const QString& typed) {
     const PasswordVerdict verdict = VerifyPassword(stored, typed, m_scrambleKey);
     switch (verdict.check) {
         case PasswordCheck::Match:

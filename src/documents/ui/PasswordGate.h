@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "store/NodeId.h"
+
 class CollectionDb;
 class Prompter;
 class QWidget;
@@ -14,13 +16,13 @@ public:
 
     // True when the node has no password, or the right one is typed at the prompt. A value still
     // in the old scrambled form is replaced by a hash once the right password is typed.
-    bool allows(int nodeId);
+    bool allows(NodeId nodeId);
 
     // The key older scrambled values were made with (setting ScrambleKey).
     void setScrambleKey(const QString& scrambleKey) { m_scrambleKey = scrambleKey; }
 
 private:
-    bool checkTyped(int nodeId, const QString& stored, const QString& typed);
+    bool checkTyped(NodeId nodeId, const QString& stored, const QString& typed);
 
     CollectionDb& m_db;
     Prompter& m_prompter;
