@@ -71,16 +71,10 @@ TreeNode* CollectionModel::insertNode(NodeId id, const QString& caption, TreeNod
     return node;
 }
 
-void CollectionModel::forgetSubtree(TreeNode* node, std::vector<NodeId>* ids) {
-    ids->push_back(node->id);
-    for (TreeNode* child : node->children) forgetSubtree(child, ids);
-}
-
 std::vector<NodeId> CollectionModel::removeSubtree(TreeNode* node) {
-    std::vector<NodeId> ids;
     if (!node || node == m_root.get())
-        return ids;
-    forgetSubtree(node, &ids);
+        return {};
+    const std::vector<NodeId> ids = subtreeIds(node);
     TreeNode* owner = node->parent;
     const int row = node->row;
     beginRemoveRows(indexOf(owner == m_root.get() ? nullptr : owner), row, row);
@@ -153,11 +147,17 @@ QCollator CollectionModel::captionCollator() {
     return collator;
 }
 
-void CollectionModel::sortBranch(TreeNode* parent, const QCollator& collator) {
-    sortLevel(parent, collator);
-    for (TreeNode* child : parent->children)
-        if (!child->children.empty())
-            sortBranch(child, collator);
+void CollectionModel::sortBranch(TreeNode* top, const QCollator& collator) {
+    // A work list rather than recursion: a branch may be as deep as it has nodes.
+    std::vector<TreeNode*> levels{top};
+    while (!levels.empty()) {
+        TreeNode* parent = levels.back();
+        levels.pop_back();
+        sortLevel(parent, collator);
+        for (TreeNode* child : parent->children)
+            if (!child->children.empty())
+                levels.push_back(child);
+    }
 }
 
 void CollectionModel::sortLevel(TreeNode* parent, const QCollator& collator) {

@@ -82,7 +82,6 @@ private:
     void sortBranch(TreeNode* parent, const QCollator& collator);
     void remapPersistent(const QModelIndexList& before);
     static void renumber(TreeNode* parent, int from);
-    void forgetSubtree(TreeNode* node, std::vector<NodeId>* ids);
 
     std::unique_ptr<TreeNode> m_root;
     std::unordered_map<NodeId, std::unique_ptr<TreeNode>> m_map;

@@ -214,27 +214,49 @@ void TreeCommands::onCollapsed(const QModelIndex& index) {
 void TreeCommands::expandAll() {
     // Passwords are asked first, in tree order; a refused branch stays closed as a whole.
     QModelIndexList allowed;
-    collectExpandable(QModelIndex(), &allowed);
+    const bool tooDeep = collectExpandable(&allowed);
     m_parts.view->setUpdatesEnabled(false);
     m_gateChecked = true;
     m_parts.view->expandMany(allowed);
     m_gateChecked = false;
     m_parts.view->setUpdatesEnabled(true);
     m_parts.dbTree->RefreshLeafIcons();
+    if (tooDeep)
+        m_parts.prompter->message(
+            m_parts.owner, t("Hint"),
+            FormatTranslation(t("ExpandDepth"), {QString::number(kMaxExpandDepth)}),
+            Prompter::Icon::Information);
 }
 
-void TreeCommands::collectExpandable(const QModelIndex& parent, QModelIndexList* allowed) {
-    for (int row = 0; row < m_parts.model->rowCount(parent); ++row) {
-        const QModelIndex child = m_parts.model->index(row, 0, parent);
+bool TreeCommands::collectExpandable(QModelIndexList* allowed) {
+    // Depth first in tree order, with a work list: a branch may be as deep as it has nodes.
+    struct Level {
+        QModelIndex parent;
+        int nextRow = 0;
+    };
+    std::vector<Level> levels{{QModelIndex(), 0}};
+    bool tooDeep = false;
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.nextRow >= m_parts.model->rowCount(level.parent)) {
+            levels.pop_back();
+            continue;
+        }
+        const QModelIndex child = m_parts.model->index(level.nextRow++, 0, level.parent);
         if (m_parts.model->rowCount(child) == 0)
             continue;
+        if (static_cast<int>(levels.size()) > kMaxExpandDepth) {
+            tooDeep = true;
+            continue;
+        }
         // An open node was let in already; it is not asked again.
         if (!m_parts.view->isExpanded(child) &&
             !m_parts.gate->allows(m_parts.model->nodeAt(child)->id))
             continue;
         allowed->append(child);
-        collectExpandable(child, allowed);
+        levels.push_back({child, 0});
     }
+    return tooDeep;
 }
 
 void TreeCommands::collapseAll() {

@@ -26,6 +26,10 @@ class TreeCommands final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TreeCommands)
 public:
+    // Full Expand opens nodes down to this level: the view lays out open levels recursively,
+    // and far deeper chains would exhaust the stack.
+    static constexpr int kMaxExpandDepth = 1000;
+
     struct Parts {
         CollectionDb* db = nullptr;
         CollectionModel* model = nullptr;
@@ -86,7 +90,8 @@ private:
     void moveBefore(TreeNode* node, TreeNode* target);
     void moveIntoFirst(TreeNode* node, TreeNode* target);
     void showBranchIcon(TreeNode* node);
-    void collectExpandable(const QModelIndex& parent, QModelIndexList* allowed);
+    // Collects what Full Expand opens; true when it left nodes deeper than kMaxExpandDepth.
+    bool collectExpandable(QModelIndexList* allowed);
     void openSelectedNode();
 
     Parts m_parts;

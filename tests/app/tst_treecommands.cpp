@@ -10,6 +10,7 @@
 #include "documents/PasswordHash.h"
 #include "documents/ui/DocumentManager.h"
 #include "store/CollectionModel.h"
+#include "store/SqliteDb.h"
 #include "store/ui/CollectionTreeView.h"
 #include "support/MainWindowFixture.h"
 #include "tree/NewNodeDialog.h"
@@ -53,6 +54,7 @@ private slots:
     void dragRule_data();
     void dragRule();
     void fullExpandAsksEachProtectedBranch();
+    void deepChainOpensDownToTheLimit();
     void sortIsShownOnlyAndFollowsRenames();
     void startupExpandsOnlyOpenRoots();
     void keyboard();
@@ -287,6 +289,35 @@ void TestTreeCommands::dragRule() {
     f.treeView()->setCurrentIndex(f.model()->indexOf(f.node(1)));
     QVERIFY(!commands->mayDropAt(over(f, 1, 60)));
     QVERIFY(!commands->mayDropAt(over(f, 6, 60)));
+}
+
+void TestTreeCommands::deepChainOpensDownToTheLimit() {
+    // A chain far deeper than the view can lay out open, children with lower IDs than parents.
+    const int depth = 30000;
+    MainWindowFixture f;
+    {
+        SqliteDb db(f.folder.dataFile(), SqliteDb::Mode::ReadWrite);
+        Transaction transaction(db);
+        Statement insert = db.prepare("INSERT INTO Node (ID, PID, Caption) VALUES (?1, ?2, 'n')");
+        for (int level = 1; level <= depth; ++level)
+            insert.bind(1, depth + 1 - level).bind(2, level == 1 ? 0 : depth + 2 - level).run();
+        transaction.commit();
+    }
+    QVERIFY(f.start());
+    QCOMPARE(f.model()->nodeCount(), depth);
+    f.window().actions().get(Action::FullExpand)->trigger();
+    const int limit = TreeCommands::kMaxExpandDepth;
+    const auto atLevel = [&](int level) { return f.model()->indexOf(f.node(depth + 1 - level)); };
+    QVERIFY(f.treeView()->isExpanded(atLevel(1)));
+    QVERIFY(f.treeView()->isExpanded(atLevel(limit)));
+    QVERIFY(!f.treeView()->isExpanded(atLevel(limit + 1)));
+    QCOMPARE(f.prompter.messageTexts(),
+             QStringList{QStringLiteral("Full Expand opened the tree down to level %1. The "
+                                        "branches below it are deeper than the tree can show; "
+                                        "open them one level at a time.")
+                             .arg(limit)});
+    f.treeView()->scrollTo(atLevel(limit + 1));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
 }
 
 void TestTreeCommands::fullExpandAsksEachProtectedBranch() {
