@@ -113,14 +113,14 @@ void CollectionDb::createEmpty(const QString& path) {
     transaction.commit();
 }
 
-std::vector<TNodeInfo> CollectionDb::placementRows(const QString& table) {
+std::vector<PlacementRow> CollectionDb::placementRows(const QString& table) {
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!plainName.match(table).hasMatch())
         throw DbError(QStringLiteral("not a table name: %1").arg(table).toStdString());
     const QByteArray sql =
         QStringLiteral("SELECT ID, PID, Caption FROM \"%1\" ORDER BY PID, ID").arg(table).toUtf8();
     Statement st = m_db->prepare(sql.constData());
-    std::vector<TNodeInfo> rows;
+    std::vector<PlacementRow> rows;
     while (st.step()) rows.push_back({st.columnInt64(0), st.columnInt64(1), st.columnText(2)});
     return rows;
 }

@@ -29,7 +29,7 @@ public:
     const QString& path() const { return m_path; }
 
     // Rows for the tree loader, ordered by PID, then ID. The table name must be a plain name.
-    std::vector<TNodeInfo> placementRows(const QString& table = QStringLiteral("Node"));
+    std::vector<PlacementRow> placementRows(const QString& table = QStringLiteral("Node"));
 
     NodeId insertNode(NodeId pid, const QString& caption);
     std::optional<NodeRow> readNode(NodeId id);

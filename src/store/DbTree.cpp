@@ -2,7 +2,6 @@
 
 #include <QItemSelectionModel>
 #include <algorithm>
-#include <unordered_set>
 
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
@@ -12,60 +11,58 @@ DbTree::DbTree(CollectionDb& db, CollectionModel& model, QItemSelectionModel* se
     : m_db(db), m_model(model), m_selection(selection) {}
 
 void DbTree::LoadCollectionTree(const QString& table) {
-    std::vector<TNodeInfo> entries = m_db.placementRows(table);
+    std::vector<PlacementRow> entries = m_db.placementRows(table);
     m_model.beginLoad();
     m_model.clearNodes();
     PlaceEntries(std::move(entries));
     m_model.finishLoad();
 }
 
-void DbTree::PlaceEntries(std::vector<TNodeInfo> entries) {
-    // Entries come ordered by parent, then ID, so each parent's children are one run of the
-    // list. Placing a node places its whole run at once, in ID order, which is the order the
-    // model turns into its newest-first child order; so each node is visited once, whatever
-    // the order of IDs along a branch.
-    std::stable_sort(entries.begin(), entries.end(), [](const TNodeInfo& a, const TNodeInfo& b) {
+void DbTree::PlaceEntries(std::vector<PlacementRow> entries) {
+    // Entries ordered by parent, then ID, make each parent's children one run of the list,
+    // found by binary search. Placing a node places its whole run at once, in ID order, which
+    // the model turns into its newest-first child order; so each node is visited once,
+    // whatever the order of IDs along a branch, and nothing but sorted lists is kept aside.
+    const auto byParentThenId = [](const PlacementRow& a, const PlacementRow& b) {
         return a.pid != b.pid ? a.pid < b.pid : a.id < b.id;
-    });
-    std::unordered_map<NodeId, std::pair<std::size_t, std::size_t>> childRuns;
-    for (std::size_t i = 0; i < entries.size();) {
-        std::size_t end = i;
-        while (end < entries.size() && entries[end].pid == entries[i].pid) ++end;
-        childRuns.emplace(entries[i].pid, std::make_pair(i, end));
-        i = end;
-    }
+    };
+    if (!std::is_sorted(entries.begin(), entries.end(), byParentThenId))
+        std::stable_sort(entries.begin(), entries.end(), byParentThenId);
+    const auto childrenOf = [&](NodeId pid) {
+        return std::equal_range(
+            entries.begin(), entries.end(), PlacementRow{0, pid, QString()},
+            [](const PlacementRow& a, const PlacementRow& b) { return a.pid < b.pid; });
+    };
     std::vector<TreeNode*> toExpand;
-    const auto placeBranch = [&](const TNodeInfo& top, TreeNode* parent) {
+    const auto placeBranch = [&](const PlacementRow& top) {
         if (m_model.find(top.id))
             return;
-        toExpand.push_back(m_model.addPlaced(top.id, top.caption, parent));
+        toExpand.push_back(m_model.addPlaced(top.id, top.caption, nullptr));
         while (!toExpand.empty()) {
             TreeNode* node = toExpand.back();
             toExpand.pop_back();
-            const auto run = childRuns.find(node->id);
-            if (run == childRuns.end())
-                continue;
-            for (std::size_t i = run->second.first; i < run->second.second; ++i)
-                if (!m_model.find(entries[i].id))
-                    toExpand.push_back(m_model.addPlaced(entries[i].id, entries[i].caption, node));
+            const auto [first, last] = childrenOf(node->id);
+            for (auto child = first; child != last; ++child)
+                if (!m_model.find(child->id))
+                    toExpand.push_back(m_model.addPlaced(child->id, child->caption, node));
         }
     };
-    std::unordered_set<NodeId> ids;
-    for (const TNodeInfo& entry : entries) ids.insert(entry.id);
     // Top-level rows first, then rows whose parent row does not exist, each with its subtree.
-    for (const TNodeInfo& entry : entries)
-        if (entry.pid == 0)
-            placeBranch(entry, nullptr);
-    for (const TNodeInfo& entry : entries)
-        if (entry.pid != 0 && !ids.count(entry.pid))
-            placeBranch(entry, nullptr);
+    for (auto [top, end] = childrenOf(0); top != end; ++top) placeBranch(*top);
+    std::vector<NodeId> ids;
+    ids.reserve(entries.size());
+    for (const PlacementRow& entry : entries) ids.push_back(entry.id);
+    std::sort(ids.begin(), ids.end());
+    for (const PlacementRow& entry : entries)
+        if (!std::binary_search(ids.begin(), ids.end(), entry.pid))
+            placeBranch(entry);
     // What is left hangs in cycles: the lowest ID left breaks its cycle at the top level.
-    std::vector<const TNodeInfo*> left;
-    for (const TNodeInfo& entry : entries)
+    std::vector<const PlacementRow*> left;
+    for (const PlacementRow& entry : entries)
         if (!m_model.find(entry.id))
             left.push_back(&entry);
     std::sort(left.begin(), left.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
-    for (const TNodeInfo* entry : left) placeBranch(*entry, nullptr);
+    for (const PlacementRow* entry : left) placeBranch(*entry);
 }
 
 TreeNode* DbTree::AddChildNode(NodeId currentId, const QString& caption) {

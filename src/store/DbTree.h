@@ -22,7 +22,7 @@ public:
     // order with their subtrees, then entries whose parent row is missing, then what hangs in
     // cycles (the lowest ID first), so no document becomes unreachable. Each parent's children
     // show newest first. An ID met twice is placed once.
-    void PlaceEntries(std::vector<TNodeInfo> entries);
+    void PlaceEntries(std::vector<PlacementRow> entries);
 
     // A new row under the row of currentId (0: none, the node becomes top-level).
     TreeNode* AddChildNode(NodeId currentId, const QString& caption);

@@ -15,7 +15,7 @@ struct NodeRow {
 };
 
 // One entry of the tree loader's work list: what the loader keeps of each row.
-struct TNodeInfo {
+struct PlacementRow {
     NodeId id = 0;
     NodeId pid = 0;
     QString caption;

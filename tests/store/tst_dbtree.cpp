@@ -74,7 +74,7 @@ void TestDbTree::loaderOrder() {
     QFETCH(QString, rows);
     QFETCH(QString, expected);
     Fixture f;
-    std::vector<TNodeInfo> entries;
+    std::vector<PlacementRow> entries;
     for (const QString& pair : rows.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList p = pair.split(QLatin1Char(':'));
         insertRowWithId(f.folder.dataFile(), p[0].toInt(), p[1].toInt(),
@@ -85,7 +85,7 @@ void TestDbTree::loaderOrder() {
     QCOMPARE(TreeShape(f.model.root()), expected);
     QCOMPARE(f.model.nodeCount(), static_cast<int>(rows.split(' ', Qt::SkipEmptyParts).size()));
     // The same rows in any order give the same tree.
-    std::vector<TNodeInfo> shuffled = f.db->placementRows();
+    std::vector<PlacementRow> shuffled = f.db->placementRows();
     std::reverse(shuffled.begin(), shuffled.end());
     CollectionModel model;
     DbTree again(*f.db, model);
