@@ -32,6 +32,24 @@ QString collectionOf(int nodes) {
     return path;
 }
 
+QString reversedChainOf(int nodes) {
+    static std::map<int, QString> made;
+    if (auto it = made.find(nodes); it != made.end())
+        return it->second;
+    const QString path =
+        QDir::temp().filePath(QStringLiteral("folionest-bench-chain-%1.fnd").arg(nodes));
+    QFile::remove(path);
+    CollectionDb::createEmpty(path);
+    SqliteDb db(path, SqliteDb::Mode::ReadWrite);
+    db.exec("BEGIN");
+    Statement insert = db.prepare("INSERT INTO Node (ID, PID, Caption) VALUES (?1, ?2, 'link')");
+    for (NodeId id = nodes; id >= 1; --id)
+        insert.bind(1, id).bind(2, id == nodes ? 0 : id + 1).run();
+    db.exec("COMMIT");
+    made[nodes] = path;
+    return path;
+}
+
 QApplication& app() {
     // Made once and never destroyed, so that documents and editors kept for the whole run
     // never outlive it.

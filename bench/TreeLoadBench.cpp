@@ -18,6 +18,15 @@ void TreeLoad(benchmark::State& state) {
     }
 }
 
+void TreeLoadReversed(benchmark::State& state) {
+    app();
+    CollectionDb db(reversedChainOf(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        LoadedTree loaded(db);
+        benchmark::DoNotOptimize(loaded.model.nodeCount());
+    }
+}
+
 void BareScan(benchmark::State& state) {
     app();
     const QString path = collectionOf(static_cast<int>(state.range(0)));
@@ -32,5 +41,6 @@ void BareScan(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(TreeLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareScan)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TreeLoad)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TreeLoadReversed)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareScan)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 
 #include "store/DbError.h"
 
@@ -119,8 +120,13 @@ std::vector<PlacementRow> CollectionDb::placementRows(const QString& table) {
         throw DbError(QStringLiteral("not a table name: %1").arg(table).toStdString());
     const QByteArray sql =
         QStringLiteral("SELECT ID, PID, Caption FROM \"%1\" ORDER BY PID, ID").arg(table).toUtf8();
-    Statement st = m_db->prepare(sql.constData());
+    const QByteArray count = QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table).toUtf8();
+    Statement counting = m_db->prepare(count.constData());
     std::vector<PlacementRow> rows;
+    // Sized once: a large collection would otherwise hold two copies while the list grows.
+    if (counting.step())
+        rows.reserve(static_cast<std::size_t>(std::max<qint64>(counting.columnInt64(0), 0)));
+    Statement st = m_db->prepare(sql.constData());
     while (st.step()) rows.push_back({st.columnInt64(0), st.columnInt64(1), st.columnText(2)});
     return rows;
 }

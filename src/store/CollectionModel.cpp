@@ -19,9 +19,10 @@ void CollectionModel::beginLoad() {
     beginResetModel();
 }
 
-void CollectionModel::clearNodes() {
+void CollectionModel::clearNodes(std::size_t expected) {
     m_root->children.clear();
     m_map.clear();
+    m_map.reserve(expected);
 }
 
 TreeNode* CollectionModel::addPlaced(NodeId id, const QString& caption, TreeNode* parent) {

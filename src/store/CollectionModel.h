@@ -26,7 +26,8 @@ public:
 
     // Bulk rebuild: clear(), then addPlaced() in placing order, then finishLoad().
     void beginLoad();
-    void clearNodes();
+    // expected: how many nodes the load brings, so the map is sized once.
+    void clearNodes(std::size_t expected = 0);
     // An ID placed already is not placed again; the node placed first is returned.
     TreeNode* addPlaced(NodeId id, const QString& caption, TreeNode* parent);
     void finishLoad();

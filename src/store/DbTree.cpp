@@ -13,7 +13,7 @@ DbTree::DbTree(CollectionDb& db, CollectionModel& model, QItemSelectionModel* se
 void DbTree::LoadCollectionTree(const QString& table) {
     std::vector<PlacementRow> entries = m_db.placementRows(table);
     m_model.beginLoad();
-    m_model.clearNodes();
+    m_model.clearNodes(entries.size());
     PlaceEntries(std::move(entries));
     m_model.finishLoad();
 }
