@@ -5,12 +5,12 @@
 #include <QFileInfo>
 #include <QStringConverter>
 #include <QTextDocument>
-#include <QUrl>
 
 #include "cli/CliCollection.h"
 #include "config/FileUtils.h"
 #include "config/Windows1252.h"
 #include "documents/DocumentStream.h"
+#include "documents/HtmlImportDocument.h"
 
 namespace {
 
@@ -31,14 +31,13 @@ bool startsLikeHtml(const QByteArray& bytes) {
 
 QByteArray DocumentImporter::streamOfFile(const QString& path) {
     const QByteArray bytes = readAll(path);
-    QTextDocument document;
+    // Pictures of an HTML file come only from inside its own folder.
+    HtmlImportDocument document(path);
     switch (kindOf(path, bytes)) {
         case Kind::Stream:
             loadStream(path, bytes, document);
             break;
         case Kind::Html:
-            // Pictures named by a relative path are found beside the file.
-            document.setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath() + '/'));
             document.setHtml(decodeText(bytes));
             break;
         case Kind::Text:
