@@ -37,6 +37,13 @@ QByteArray Encode(const QString& text) {
     return bytes;
 }
 
+bool CanEncode(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80 && byteOf(c.unicode()) == '?')
+            return false;
+    return true;
+}
+
 QString Decode(const QByteArray& bytes) {
     QString text;
     text.reserve(bytes.size());

@@ -10,6 +10,8 @@ namespace Windows1252 {
 
 // Characters outside the code page become '?'.
 QByteArray Encode(const QString& text);
+// True when every character of the text has a byte in the code page.
+bool CanEncode(const QString& text);
 QString Decode(const QByteArray& bytes);
 
 }  // namespace Windows1252

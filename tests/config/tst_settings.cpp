@@ -1,3 +1,8 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QtTest>
 
 #include "config/AppPaths.h"
@@ -12,6 +17,8 @@ private slots:
     void iniRules();
     void writeReplacesInPlaceAndKeepsOrder();
     void writeIsAtomic();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
     void malformedFilesNeverFail_data();
     void malformedFilesNeverFail();
     void numbers_data();
@@ -64,6 +71,46 @@ void TestSettings::writeIsAtomic() {
     QDir dir(folder.path(""));
     const QStringList leftovers = dir.entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(leftovers, QStringList({"config.ini"}));  // no temporary file left behind
+}
+
+void TestSettings::fullDiskKeepsTheOldFile_data() {
+    QTest::addColumn<QByteArray>("before");  // null: no file
+    QTest::newRow("settings file there")
+        << QByteArray("[Option]\r\nlanguage=Deutsch\r\nMaximize=0\r\n\r\n[Style]\r\nA=Style\r\n");
+    QTest::newRow("no settings file yet") << QByteArray();
+}
+
+void TestSettings::fullDiskKeepsTheOldFile() {
+    QFETCH(QByteArray, before);
+    TempProgramFolder folder(0);
+    if (!before.isNull())
+        folder.writeFile("config.ini", before);
+    // The file system is full after 512 bytes; the write needs more, but less than what the
+    // file device buffers, so the failure shows only when the buffer is flushed.
+    constexpr rlim_t kRoom = 512;
+    const QString value(2000, QLatin1Char('x'));
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{kRoom, kRoom};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(2);
+        try {
+            IniFile(folder.paths().configIni()).writeString("Option", "BackDir", value);
+        } catch (const IniWriteError&) {
+            _exit(3);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 3);  // the failure was raised
+    QCOMPARE(QFile::exists(folder.paths().configIni()), !before.isNull());
+    QCOMPARE(folder.readFile("config.ini"), before.isNull() ? QByteArray() : before);
+    const QStringList left = QDir(folder.path("")).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left, before.isNull() ? QStringList() : QStringList{"config.ini"});
 }
 
 void TestSettings::malformedFilesNeverFail_data() {
