@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QStringDecoder>
+#include <algorithm>
 
 #include "config/IniFile.h"
 #include "config/Windows1252.h"
@@ -37,8 +38,42 @@ QString valueOf(QStringView line) {
     return IniFile::unquote(line.mid(line.indexOf(u'=') + 1).trimmed().toString());
 }
 
-QString folded(QStringView name) {
-    return name.toString().toCaseFolded();
+// Equal for names that compare equal without regard to case; made without an allocation, as it
+// runs for every key of a section.
+size_t foldedHash(QStringView name) {
+    size_t hash = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name[i], name[i + 1]);
+            ++i;
+        }
+        hash = hash * 31 + QChar::toCaseFolded(c);
+    }
+    return hash;
+}
+
+bool sameName(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+template <typename Index>
+void sortIndex(Index& index) {
+    std::sort(index.begin(), index.end(), [](const auto& a, const auto& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.at < b.at;
+    });
+}
+
+// The first entry of the index whose name (as nameAt gives it) equals name; -1 when none.
+template <typename Index, typename NameAt>
+qsizetype firstNamed(const Index& index, QStringView name, NameAt nameAt) {
+    const size_t hash = foldedHash(name);
+    auto it = std::lower_bound(index.begin(), index.end(), hash,
+                               [](const auto& entry, size_t h) { return entry.hash < h; });
+    for (; it != index.end() && it->hash == hash; ++it)
+        if (sameName(nameAt(it->at), name))
+            return it->at;
+    return -1;
 }
 
 }  // namespace
@@ -53,26 +88,26 @@ IniSnapshot::IniSnapshot(const QByteArray& bytes) {
     }
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8.decode(data);
+    m_text = utf8.decode(data);
     if (utf8.hasError()) {
-        text = Windows1252::Decode(bytes);
+        m_text = Windows1252::Decode(bytes);
         m_windows1252 = true;
         m_byteOrderMark = false;
     }
     // CR LF, LF and a lone CR each end a line; a last line may lack its end.
     qsizetype start = 0;
-    const qsizetype size = text.size();
+    const qsizetype size = m_text.size();
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
+        const QChar c = m_text[i];
         if (c != u'\n' && c != u'\r')
             continue;
-        m_lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+        m_lines.append({start, i - start});
+        if (c == u'\r' && i + 1 < size && m_text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < size)
-        m_lines << text.mid(start);
+        m_lines.append({start, size - start});
     indexSections();
 }
 
@@ -97,6 +132,16 @@ std::optional<IniSnapshot> IniSnapshot::ReadForUpdate(const QString& path, QStri
     return std::nullopt;
 }
 
+QStringView IniSnapshot::lineAt(qsizetype i) const {
+    return QStringView(m_text).sliced(m_lines[i].start, m_lines[i].size);
+}
+
+IniSnapshot::Line IniSnapshot::appendText(const QString& text) {
+    const Line line{m_text.size(), text.size()};
+    m_text += text;
+    return line;
+}
+
 bool IniSnapshot::isReadable(QStringView line) const {
     // A UTF-16 unit takes one byte in the file at least and three at most.
     if (line.size() > kMaxLineBytes)
@@ -107,62 +152,60 @@ bool IniSnapshot::isReadable(QStringView line) const {
 }
 
 void IniSnapshot::indexSections() {
-    m_sections.clear();
+    m_headers.clear();
+    m_sectionIndex.clear();
     m_keys.clear();
-    QString open;  // the section whose end is still to be found; null when none
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        if (!isReadable(m_lines[i]))
+        const QStringView line = lineAt(i);
+        if (!isReadable(line))
             continue;
-        const auto name = sectionName(m_lines[i]);
-        if (!name)
-            continue;
-        if (!open.isNull())
-            m_sections[open].end = i;
-        open = folded(*name);
-        if (m_sections.contains(open))
-            open = QString();  // a later section of the same name is never read
-        else
-            m_sections.insert(open, {i + 1, m_lines.size()});
-    }
-}
-
-const QHash<QString, qsizetype>& IniSnapshot::keyLines(const QString& foldedSection,
-                                                       const SectionRange& range) const {
-    auto it = m_keys.find(foldedSection);
-    if (it != m_keys.end())
-        return *it;
-    QHash<QString, qsizetype> keys;
-    for (qsizetype i = range.begin; i < range.end; ++i) {
-        if (!isReadable(m_lines[i]))
-            continue;
-        if (const auto key = keyName(m_lines[i])) {
-            const QString name = folded(*key);
-            if (!keys.contains(name))  // the first of two equal keys wins
-                keys.insert(name, i);
+        if (const auto name = sectionName(line)) {
+            m_sectionIndex.append({foldedHash(*name), m_headers.size()});
+            m_headers.append(i);
         }
     }
-    return *m_keys.insert(foldedSection, keys);
+    sortIndex(m_sectionIndex);
+}
+
+qsizetype IniSnapshot::findSectionNumber(QStringView section) const {
+    return firstNamed(m_sectionIndex, section,
+                      [this](qsizetype number) { return *sectionName(lineAt(m_headers[number])); });
 }
 
 std::optional<IniSnapshot::SectionRange> IniSnapshot::findSection(const QString& section) const {
-    const auto it = m_sections.constFind(section.toCaseFolded());
-    if (it == m_sections.constEnd())
+    const qsizetype number = findSectionNumber(section);
+    if (number < 0)
         return std::nullopt;
-    return *it;
+    const qsizetype next = number + 1;
+    return SectionRange{m_headers[number] + 1,
+                        next < m_headers.size() ? m_headers[next] : m_lines.size()};
 }
 
 qsizetype IniSnapshot::findKey(const QString& section, const QString& key) const {
     const auto range = findSection(section);
     if (!range)
         return -1;
-    return keyLines(section.toCaseFolded(), *range).value(key.toCaseFolded(), -1);
+    auto keys = m_keys.find(range->begin);
+    if (keys == m_keys.end()) {
+        NameIndex index;
+        for (qsizetype i = range->begin; i < range->end; ++i) {
+            const QStringView line = lineAt(i);
+            if (!isReadable(line))
+                continue;
+            if (const auto name = keyName(line))
+                index.append({foldedHash(*name), i});
+        }
+        sortIndex(index);
+        keys = m_keys.insert(range->begin, index);
+    }
+    return firstNamed(*keys, key, [this](qsizetype line) { return *keyName(lineAt(line)); });
 }
 
 bool IniSnapshot::lookup(const QString& section, const QString& key, QString* value) const {
     const qsizetype at = findKey(section, key);
     if (at < 0)
         return false;
-    *value = valueOf(m_lines[at]);
+    *value = valueOf(lineAt(at));
     return true;
 }
 
@@ -201,9 +244,10 @@ QStringList IniSnapshot::sectionKeys(const QString& section) const {
     if (!range)
         return keys;
     for (qsizetype i = range->begin; i < range->end; ++i) {
-        if (!isReadable(m_lines[i]))
+        const QStringView line = lineAt(i);
+        if (!isReadable(line))
             continue;
-        if (const auto key = keyName(m_lines[i]))
+        if (const auto key = keyName(line))
             keys << key->toString();
     }
     return keys;
@@ -216,16 +260,16 @@ bool IniSnapshot::hasSection(const QString& section) const {
 void IniSnapshot::setString(const QString& section, const QString& key, const QString& value) {
     const auto range = findSection(section);
     if (!range) {
-        if (!m_lines.isEmpty() && !m_lines.back().trimmed().isEmpty())
-            m_lines << QString();
-        m_lines << u'[' + section + u']';
-        m_lines << key + u'=' + value;
+        if (!m_lines.isEmpty() && !lineAt(m_lines.size() - 1).trimmed().isEmpty())
+            m_lines.append(appendText(QString()));
+        m_lines.append(appendText(u'[' + section + u']'));
+        m_lines.append(appendText(key + u'=' + value));
     } else if (const qsizetype at = findKey(section, key); at >= 0) {
-        m_lines[at] = keyName(m_lines[at])->toString() + u'=' + value;
+        m_lines[at] = appendText(keyName(lineAt(at))->toString() + u'=' + value);
     } else {
         qsizetype insertAt = range->end;
-        while (insertAt > range->begin && m_lines[insertAt - 1].trimmed().isEmpty()) --insertAt;
-        m_lines.insert(insertAt, key + u'=' + value);
+        while (insertAt > range->begin && lineAt(insertAt - 1).trimmed().isEmpty()) --insertAt;
+        m_lines.insert(insertAt, appendText(key + u'=' + value));
     }
     indexSections();
 }
@@ -251,11 +295,13 @@ bool IniSnapshot::removeSection(const QString& section) {
 QByteArray IniSnapshot::toBytes() const {
     bool singleByte = m_windows1252;
     for (qsizetype i = 0; singleByte && i < m_lines.size(); ++i)
-        singleByte = Windows1252::CanEncode(m_lines[i]);
+        singleByte = Windows1252::CanEncode(lineAt(i));
     QByteArray bytes;
+    bytes.reserve(m_text.size() + 2 * m_lines.size() + kUtf8ByteOrderMark.size());
     if (m_byteOrderMark)
         bytes += kUtf8ByteOrderMark;
-    for (const QString& line : m_lines) {
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const QStringView line = lineAt(i);
         bytes += singleByte ? Windows1252::Encode(line) : line.toUtf8();
         bytes += "\r\n";
     }

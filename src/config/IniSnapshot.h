@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -49,24 +50,40 @@ public:
     QByteArray toBytes() const;
 
 private:
+    // A line of the file: a stretch of m_text (changed and new lines are appended to it).
+    struct Line {
+        qsizetype start = 0;
+        qsizetype size = 0;
+    };
     struct SectionRange {
         qsizetype begin = -1;  // the first line after the header
         qsizetype end = -1;    // the next header or the end of the file
     };
+    // Names by a hash of their case-folded text, sorted by hash and then by position, so the
+    // first of equal names is met first; equal hashes are told apart by comparing the names.
+    struct NameEntry {
+        size_t hash;
+        qsizetype at;
+    };
+    using NameIndex = QList<NameEntry>;
 
+    QStringView lineAt(qsizetype i) const;
+    Line appendText(const QString& text);
     bool isReadable(QStringView line) const;
     void indexSections();
-    const QHash<QString, qsizetype>& keyLines(const QString& foldedSection,
-                                              const SectionRange& range) const;
+    // The number of the first section of that name among m_headers; -1 when there is none.
+    qsizetype findSectionNumber(QStringView section) const;
     std::optional<SectionRange> findSection(const QString& section) const;
     qsizetype findKey(const QString& section, const QString& key) const;
     bool lookup(const QString& section, const QString& key, QString* value) const;
 
-    QStringList m_lines;
+    QString m_text;
+    QList<Line> m_lines;
     bool m_windows1252 = false;
     bool m_byteOrderMark = false;
-    // Case-folded name to the body of the first section of that name.
-    QHash<QString, SectionRange> m_sections;
-    // Case-folded key to its first line, per case-folded section; filled as sections are read.
-    mutable QHash<QString, QHash<QString, qsizetype>> m_keys;
+    // The lines of all section headers in file order, and the sections by name.
+    QList<qsizetype> m_headers;
+    NameIndex m_sectionIndex;
+    // The key lines of a section (by its first line), made when the section is first read.
+    mutable QHash<qsizetype, NameIndex> m_keys;
 };
