@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -341,7 +342,10 @@ bool MainWindow::start() {
     setWindowTitle(QStringLiteral("Folionest ") + VersionCaptionSuffix(version));
     m_collectionTabs->setCurrentIndex(0);
     SetConfiguredFontConfigPath(m_paths.configIni());
-    m_settings = Settings::StartupRead(m_paths);
+    // A settings file that cannot be written stops nothing: the program runs on what it read
+    // and says so once its texts are there.
+    QString settingsWriteFailure;
+    m_settings = Settings::StartupRead(m_paths, QDate::currentDate(), &settingsWriteFailure);
     m_actions->get(Action::ShowTableToolbar)->setChecked(m_settings.showTableToolBar);
     m_actions->get(Action::ShowDropWindow)->setChecked(m_settings.showDragWindow);
     m_actions->get(Action::ShowAttachments)->setChecked(m_settings.showAccessWindow);
@@ -349,9 +353,11 @@ bool MainWindow::start() {
 
     m_languageMenu = new LanguageMenu(m_paths, m_prompter, m_languageSubmenu, this);
     connect(m_languageMenu, &LanguageMenu::languageChosen, this, &MainWindow::applyTexts);
-    if (!m_languageMenu->build(m_settings.language))
+    if (!m_languageMenu->build(m_settings.language, &settingsWriteFailure))
         return false;
     applyTexts();
+    if (!settingsWriteFailure.isEmpty())
+        reportSettingsWriteFailure(settingsWriteFailure);
 
     if (!QFileInfo::exists(m_paths.dataFile())) {
         m_prompter.message(nullptr, QString(), ReadTranslation(QStringLiteral("ErrorDataBase")),
@@ -434,6 +440,8 @@ void MainWindow::connectDocumentParts() {
             [this](bool running) { showProgress(running ? 0 : 100); });
     connect(m_backupCommands.get(), &BackupCommands::progress, m_progressBar,
             &QProgressBar::setValue);
+    connect(m_backupCommands.get(), &BackupCommands::settingsWriteFailed, this,
+            &MainWindow::reportSettingsWriteFailure);
 }
 
 // One bar serves every long task: shown from 0, hidden again at 100.
@@ -520,6 +528,16 @@ void MainWindow::restartRequested() {
     m_prompter.message(QApplication::activeWindow(), ReadTranslation(QStringLiteral("err_Title")),
                        ReadTranslation(QStringLiteral("ReStart")), Prompter::Icon::Error);
     exitProgram();
+}
+
+void MainWindow::reportSettingsWriteFailure(const QString& reason) {
+    if (m_settingsWriteFailureReported)
+        return;
+    m_settingsWriteFailureReported = true;
+    m_prompter.message(isVisible() ? this : nullptr, ReadTranslation(QStringLiteral("err_Title")),
+                       FormatTranslation(ReadTranslation(QStringLiteral("ConfigWriteFail")),
+                                         {QDir::toNativeSeparators(m_paths.configIni()), reason}),
+                       Prompter::Icon::Warning);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

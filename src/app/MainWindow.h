@@ -100,6 +100,8 @@ private:
     bool mayClose();
     void hideToTray();
     void restartRequested();
+    // Tells the user, once per run, that config.ini cannot be written.
+    void reportSettingsWriteFailure(const QString& reason);
 
     AppPaths m_paths;
     Prompter& m_prompter;
@@ -108,6 +110,7 @@ private:
     bool m_tipShown = false;
     bool m_destroyed = false;
     bool m_created = false;
+    bool m_settingsWriteFailureReported = false;
 
     ActionRegistry* m_actions = nullptr;
     std::unique_ptr<CollectionDb> m_db;

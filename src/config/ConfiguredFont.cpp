@@ -4,27 +4,14 @@
 
 #include <QMutex>
 #include <QMutexLocker>
-#include <optional>
+#include <algorithm>
 
 namespace {
-
-constexpr int kDefaultCharset = 1;  // DEFAULT_CHARSET: the stock font's set is not known here
 
 const QString kOption = QStringLiteral("Option");
 
 QMutex configPathMutex;
 QString configPath;
-
-// The settings file, only when a path was handed over and the file is there.
-std::optional<IniFile> existingConfig() {
-    QMutexLocker lock(&configPathMutex);
-    if (configPath.isEmpty())
-        return std::nullopt;
-    IniFile ini(configPath);
-    if (!ini.exists())
-        return std::nullopt;
-    return ini;
-}
 
 }  // namespace
 
@@ -33,20 +20,37 @@ void SetConfiguredFontConfigPath(const QString& path) {
     configPath = path;
 }
 
+ConfiguredFont ConfiguredFont::Read() {
+    ConfiguredFont font;
+    QString path;
+    {
+        QMutexLocker lock(&configPathMutex);
+        path = configPath;
+    }
+    // Only when a path was handed over and the file is there.
+    if (path.isEmpty())
+        return font;
+    const IniFile file(path);
+    if (!file.exists())
+        return font;
+    const IniSnapshot ini = file.snapshot();
+    const int charset = ini.readInt(kOption, QStringLiteral("DCharSet"), font.charset);
+    if (charset >= kMinCharset && charset <= kMaxCharset)
+        font.charset = charset;
+    font.name = ini.readString(kOption, QStringLiteral("DFont"), font.name);
+    font.size = std::clamp(ini.readInt(kOption, QStringLiteral("DFontSize"), font.size), kMinSize,
+                           kMaxSize);
+    return font;
+}
+
 int ConfiguredCharset() {
-    const auto ini = existingConfig();
-    return ini ? ini->readInt(kOption, QStringLiteral("DCharSet"), kDefaultCharset)
-               : kDefaultCharset;
+    return ConfiguredFont::Read().charset;
 }
 
 QString ConfiguredFontName() {
-    const QString fallback = QStringLiteral("Arial");
-    const auto ini = existingConfig();
-    return ini ? ini->readString(kOption, QStringLiteral("DFont"), fallback) : fallback;
+    return ConfiguredFont::Read().name;
 }
 
 int ConfiguredFontSize() {
-    constexpr int kDefaultSize = 8;
-    const auto ini = existingConfig();
-    return ini ? ini->readInt(kOption, QStringLiteral("DFontSize"), kDefaultSize) : kDefaultSize;
+    return ConfiguredFont::Read().size;
 }

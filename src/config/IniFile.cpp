@@ -1,66 +1,14 @@
 #include "config/IniFile.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSaveFile>
 
 namespace {
 
-// A section header: "[name]" after blanks; returns the name or a null string.
-QString sectionName(const QString& line) {
-    const QString t = line.trimmed();
-    if (t.size() < 2 || t.front() != QLatin1Char('['))
-        return {};
-    const qsizetype close = t.indexOf(QLatin1Char(']'));
-    if (close < 0)
-        return {};
-    return t.mid(1, close - 1).trimmed();
-}
-
-bool sameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// Splits "key=value"; false for lines that are no key line (comments, garbage).
-bool splitKeyLine(const QString& line, QString* key, QString* value) {
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq <= 0)
-        return false;
-    const QString k = line.left(eq).trimmed();
-    if (k.isEmpty() || k.front() == QLatin1Char(';'))
-        return false;
-    *key = k;
-    if (value) {
-        *value = IniFile::unquote(line.mid(eq + 1).trimmed());
-    }
-    return true;
-}
-
-// Index range [begin, end) of the body of the first section with this name; begin = -1 if none.
-void findSection(const QStringList& lines, const QString& section, qsizetype* begin,
-                 qsizetype* end) {
-    *begin = -1;
-    *end = lines.size();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString name = sectionName(lines[i]);
-        if (name.isNull())
-            continue;
-        if (*begin >= 0) {
-            *end = i;
-            return;
-        }
-        if (sameName(name, section))
-            *begin = i + 1;
-    }
-}
-
-qsizetype findKey(const QStringList& lines, qsizetype begin, qsizetype end, const QString& key) {
-    QString k;
-    for (qsizetype i = begin; i < end; ++i)
-        if (splitKeyLine(lines[i], &k, nullptr) && sameName(k, key))
-            return i;
-    return -1;
+bool isDigit(QChar c, int base) {
+    if (c >= u'0' && c <= u'9')
+        return true;
+    return base == 16 && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'));
 }
 
 }  // namespace
@@ -79,86 +27,72 @@ bool IniFile::exists() const {
     return QFileInfo::exists(m_path);
 }
 
-QStringList IniFile::readLines() const {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    return lines;
+IniSnapshot IniFile::snapshot() const {
+    return IniSnapshot::Read(m_path);
 }
 
-void IniFile::writeLines(const QStringList& lines) {
+IniSnapshot IniFile::readForUpdate() const {
+    QString failure;
+    std::optional<IniSnapshot> content = IniSnapshot::ReadForUpdate(m_path, &failure);
+    if (!content)
+        throw IniWriteError(failure.toStdString());
+    return *content;
+}
+
+void IniFile::writeBytes(const QByteArray& bytes) {
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         throw IniWriteError(file.errorString().toStdString());
-    QByteArray data;
-    for (const QString& line : lines) {
-        data += line.toUtf8();
-        data += "\r\n";
+    // commit() does not notice a buffer whose flush failed (a full disk) and would put the
+    // short file in place of the old one: the flush is made and checked here first.
+    if (file.write(bytes) != bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw IniWriteError(reason.toStdString());
     }
-    if (file.write(data) != data.size() || !file.commit())
-        throw IniWriteError(file.errorString().toStdString());
-}
-
-bool IniFile::lookup(const QString& section, const QString& key, QString* value) const {
-    const QStringList lines = readLines();
-    qsizetype begin, end;
-    findSection(lines, section, &begin, &end);
-    if (begin < 0)
-        return false;
-    const qsizetype at = findKey(lines, begin, end, key);
-    if (at < 0)
-        return false;
-    QString k;
-    return splitKeyLine(lines[at], &k, value);
 }
 
 QString IniFile::readString(const QString& section, const QString& key,
                             const QString& defaultValue) const {
-    QString value;
-    return lookup(section, key, &value) ? value : defaultValue;
+    return snapshot().readString(section, key, defaultValue);
 }
 
 bool IniFile::parseInt(const QString& text, int* value) {
-    QString t = text.trimmed();
+    QStringView t = QStringView(text).trimmed();
     bool negative = false;
-    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
-        negative = t.front() == QLatin1Char('-');
-        t.remove(0, 1);
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
+        negative = t.front() == u'-';
+        t = t.sliced(1);
     }
     int base = 10;
-    if (t.startsWith(QLatin1Char('$'))) {
+    if (t.startsWith(u'$')) {
         base = 16;
-        t.remove(0, 1);
-    } else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        t = t.sliced(1);
+    } else if (t.startsWith(u"0x", Qt::CaseInsensitive)) {
         base = 16;
-        t.remove(0, 2);
+        t = t.sliced(2);
     }
-    bool ok = false;
-    const qlonglong n = t.toLongLong(&ok, base);
-    if (!ok || t.isEmpty())
+    // Digits only from here; a number beyond an int is no number, rather than one wrapped round
+    // into another value.
+    if (t.isEmpty() || !isDigit(t.front(), base))
         return false;
-    *value = static_cast<int>(negative ? -n : n);
+    bool ok = false;
+    const qulonglong magnitude = t.toULongLong(&ok, base);
+    const qulonglong limit = negative ? 2147483648ULL : 2147483647ULL;
+    if (!ok || magnitude > limit)
+        return false;
+    *value = static_cast<int>(negative ? -static_cast<qlonglong>(magnitude)
+                                       : static_cast<qlonglong>(magnitude));
     return true;
 }
 
 int IniFile::readInt(const QString& section, const QString& key, int defaultValue) const {
-    QString text;
-    int value = defaultValue;
-    if (lookup(section, key, &text) && parseInt(text, &value))
-        return value;
-    return defaultValue;
+    return snapshot().readInt(section, key, defaultValue);
 }
 
 bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const {
-    return readInt(section, key, defaultValue ? 1 : 0) != 0;
+    return snapshot().readBool(section, key, defaultValue);
 }
 
 QString IniFile::formatDate(const QDate& date) {
@@ -167,54 +101,21 @@ QString IniFile::formatDate(const QDate& date) {
 
 QDate IniFile::readDate(const QString& section, const QString& key,
                         const QDate& defaultValue) const {
-    const QString text = readString(section, key).trimmed();
-    if (text.isEmpty())
-        return defaultValue;
-    QDate date = QDate::fromString(text, Qt::ISODate);
-    if (!date.isValid())
-        date = QLocale::system().toDate(text, QLocale::ShortFormat);
-    return date.isValid() ? date : defaultValue;
+    return snapshot().readDate(section, key, defaultValue);
 }
 
 QStringList IniFile::sectionKeys(const QString& section) const {
-    const QStringList lines = readLines();
-    qsizetype begin, end;
-    findSection(lines, section, &begin, &end);
-    QStringList keys;
-    if (begin < 0)
-        return keys;
-    QString k;
-    for (qsizetype i = begin; i < end; ++i)
-        if (splitKeyLine(lines[i], &k, nullptr))
-            keys << k;
-    return keys;
+    return snapshot().sectionKeys(section);
 }
 
 bool IniFile::hasSection(const QString& section) const {
-    qsizetype begin, end;
-    findSection(readLines(), section, &begin, &end);
-    return begin >= 0;
+    return snapshot().hasSection(section);
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
-    QStringList lines = readLines();
-    qsizetype begin, end;
-    findSection(lines, section, &begin, &end);
-    if (begin < 0) {
-        if (!lines.isEmpty() && !lines.back().trimmed().isEmpty())
-            lines << QString();
-        lines << QLatin1Char('[') + section + QLatin1Char(']');
-        lines << key + QLatin1Char('=') + value;
-    } else if (const qsizetype at = findKey(lines, begin, end, key); at >= 0) {
-        QString existing;
-        splitKeyLine(lines[at], &existing, nullptr);
-        lines[at] = existing + QLatin1Char('=') + value;
-    } else {
-        qsizetype insertAt = end;
-        while (insertAt > begin && lines[insertAt - 1].trimmed().isEmpty()) --insertAt;
-        lines.insert(insertAt, key + QLatin1Char('=') + value);
-    }
-    writeLines(lines);
+    IniSnapshot content = readForUpdate();
+    content.setString(section, key, value);
+    writeBytes(content.toBytes());
 }
 
 void IniFile::writeInt(const QString& section, const QString& key, int value) {
@@ -230,24 +131,13 @@ void IniFile::writeDate(const QString& section, const QString& key, const QDate&
 }
 
 void IniFile::deleteKey(const QString& section, const QString& key) {
-    QStringList lines = readLines();
-    qsizetype begin, end;
-    findSection(lines, section, &begin, &end);
-    if (begin < 0)
-        return;
-    const qsizetype at = findKey(lines, begin, end, key);
-    if (at < 0)
-        return;
-    lines.removeAt(at);
-    writeLines(lines);
+    IniSnapshot content = readForUpdate();
+    if (content.removeKey(section, key))
+        writeBytes(content.toBytes());
 }
 
 void IniFile::eraseSection(const QString& section) {
-    QStringList lines = readLines();
-    qsizetype begin, end;
-    findSection(lines, section, &begin, &end);
-    if (begin < 0)
-        return;
-    lines.remove(begin - 1, end - begin + 1);
-    writeLines(lines);
+    IniSnapshot content = readForUpdate();
+    if (content.removeSection(section))
+        writeBytes(content.toBytes());
 }

@@ -1,11 +1,19 @@
 #include "config/LanguagePacks.h"
 
 #include <QDir>
+#include <algorithm>
 
 #include "config/AppPaths.h"
+#include "config/ConfiguredFont.h"
 #include "config/IniFile.h"
 
 namespace LanguagePacks {
+
+bool IsPackName(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QChar(0));
+}
 
 QStringList List(const AppPaths& paths) {
     const QDir dir(paths.languageDir());
@@ -17,12 +25,15 @@ QStringList List(const AppPaths& paths) {
 }
 
 PackFont ReadPackFont(const QString& packFile) {
-    const IniFile pack(packFile);
+    const IniSnapshot pack = IniFile(packFile).snapshot();
     const QString section = QStringLiteral("Translation");
     PackFont font;
-    font.charset = pack.readInt(section, QStringLiteral("charset"), 0);
-    font.font = pack.readString(section, QStringLiteral("font"), QStringLiteral("Arial"));
-    font.size = pack.readInt(section, QStringLiteral("size"), 8);
+    const int charset = pack.readInt(section, QStringLiteral("charset"), font.charset);
+    if (charset >= ConfiguredFont::kMinCharset && charset <= ConfiguredFont::kMaxCharset)
+        font.charset = charset;
+    font.font = pack.readString(section, QStringLiteral("font"), font.font);
+    font.size = std::clamp(pack.readInt(section, QStringLiteral("size"), font.size),
+                           ConfiguredFont::kMinSize, ConfiguredFont::kMaxSize);
     return font;
 }
 

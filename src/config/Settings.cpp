@@ -1,15 +1,18 @@
 #include "config/Settings.h"
 
+#include <algorithm>
+
 #include "config/AppPaths.h"
 #include "config/FileUtils.h"
 #include "config/IniFile.h"
+#include "config/LanguagePacks.h"
 
 namespace {
 const QString kOption = QStringLiteral("Option");
 }
 
-Settings Settings::StartupRead(const AppPaths& paths, const QDate& today) {
-    IniFile ini(paths.configIni());
+Settings Settings::StartupRead(const AppPaths& paths, const QDate& today, QString* writeFailure) {
+    const IniSnapshot ini = IniFile(paths.configIni()).snapshot();
     Settings s;
     s.showTableToolBar = ini.readBool(kOption, QStringLiteral("ShowTableToolBar"), false);
     s.showDragWindow = ini.readBool(kOption, QStringLiteral("ShowDragWindow"), true);
@@ -20,21 +23,35 @@ Settings Settings::StartupRead(const AppPaths& paths, const QDate& today) {
     s.optimize = ini.readBool(kOption, QStringLiteral("Optimize"), true);
     s.useUnicode = ini.readBool(kOption, QStringLiteral("UseUnicode"), true);
     s.autoBack = ini.readBool(kOption, QStringLiteral("AutoBack"), true);
-    s.language = ini.readString(kOption, QStringLiteral("language"), QStringLiteral("English(US)"));
+    s.language = ini.readString(kOption, QStringLiteral("language"), s.language);
+    // The name becomes part of a path: one that could point out of the Language folder is
+    // not taken.
+    if (!LanguagePacks::IsPackName(s.language))
+        s.language = Settings().language;
     s.backDir = ini.readString(kOption, QStringLiteral("BackDir"), DefaultBackupFolder());
     s.compressLevel = ini.readInt(kOption, QStringLiteral("CompressLevel"), 2);
-    s.hintTimeMs = ini.readInt(kOption, QStringLiteral("HintTime"), 2) * 1000;
+    s.hintTimeMs = std::clamp(ini.readInt(kOption, QStringLiteral("HintTime"), 2), kMinHintTime,
+                              kMaxHintTime) *
+                   1000;
     s.showTip = ini.readBool(kOption, QStringLiteral("showtip"), true);
     s.clearTempDir = ini.readBool(kOption, QStringLiteral("ClearTempDir"), true);
-    s.maxAccessMB = ini.readInt(kOption, QStringLiteral("MaxAccess"), 5);
+    s.maxAccessMB = std::clamp(ini.readInt(kOption, QStringLiteral("MaxAccess"), 5), kMinMaxAccess,
+                               kMaxMaxAccess);
     s.accessTempDir =
         ini.readString(kOption, QStringLiteral("AccessTempDir"), paths.defaultTempDir());
     s.backTimeDays = ini.readInt(kOption, QStringLiteral("BackTime"), 0);
-    if (s.backTimeDays == 0) {
-        ini.writeInt(kOption, QStringLiteral("BackTime"), 10);
-        ini.writeDate(kOption, QStringLiteral("LastBackTime"), today);
+    if (s.backTimeDays < 1) {
         s.backTimeDays = 10;
+        try {
+            IniFile file(paths.configIni());
+            file.writeInt(kOption, QStringLiteral("BackTime"), s.backTimeDays);
+            file.writeDate(kOption, QStringLiteral("LastBackTime"), today);
+        } catch (const IniWriteError& error) {
+            if (writeFailure)
+                *writeFailure = QString::fromUtf8(error.what());
+        }
     }
+    s.backTimeDays = std::min(s.backTimeDays, kMaxBackTime);
     s.languageFile = paths.languageFile(s.language);
     s.scrambleKey = ini.readString(kOption, QStringLiteral("ScrambleKey"), s.scrambleKey);
     return s;

@@ -29,7 +29,17 @@ struct Settings {
     // The key that older, scrambled node passwords were made with. Read only: never written back.
     QString scrambleKey = QStringLiteral("Copper Lattice");
 
-    // The start-up read, in its fixed order. A BackTime of 0 (or none) is replaced by a ten-day
-    // interval counted from today, written back together with LastBackTime.
-    static Settings StartupRead(const AppPaths& paths, const QDate& today = QDate::currentDate());
+    // Ranges of the numbers; a value outside is brought to the nearest end (compression levels
+    // other than 0 to 3 are passed on: the codec compresses them as level 2).
+    static constexpr int kMinHintTime = 1, kMaxHintTime = 60;      // seconds
+    static constexpr int kMinMaxAccess = 1, kMaxMaxAccess = 2047;  // megabytes
+    static constexpr int kMaxBackTime = 3650;                      // days
+
+    // The start-up read, in its fixed order, from one read of the file. A BackTime below 1 (or
+    // none, or no number that fits) is replaced by a ten-day interval counted from today,
+    // written back together with LastBackTime. A language name that is no plain file name reads
+    // as the default. The read never fails: when the file cannot be written, the values are used
+    // all the same and the reason goes to writeFailure (when given).
+    static Settings StartupRead(const AppPaths& paths, const QDate& today = QDate::currentDate(),
+                                QString* writeFailure = nullptr);
 };

@@ -30,11 +30,18 @@ char byteOf(char32_t codePoint) {
 
 namespace Windows1252 {
 
-QByteArray Encode(const QString& text) {
+QByteArray Encode(QStringView text) {
     QByteArray bytes;
     bytes.reserve(text.size());
     for (char32_t codePoint : text.toUcs4()) bytes.append(byteOf(codePoint));
     return bytes;
+}
+
+bool CanEncode(QStringView text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80 && byteOf(c.unicode()) == '?')
+            return false;
+    return true;
 }
 
 QString Decode(const QByteArray& bytes) {

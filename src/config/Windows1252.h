@@ -9,7 +9,9 @@
 namespace Windows1252 {
 
 // Characters outside the code page become '?'.
-QByteArray Encode(const QString& text);
+QByteArray Encode(QStringView text);
+// True when every character of the text has a byte in the code page.
+bool CanEncode(QStringView text);
 QString Decode(const QByteArray& bytes);
 
 }  // namespace Windows1252

@@ -11,6 +11,7 @@
 #include "maintenance/ui/BackupCommands.h"
 #include "store/SqliteDb.h"
 #include "support/MainWindowFixture.h"
+#include "support/ReadOnlyFolder.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ private slots:
     void firstStartWaitsTenDays();
     void activationRunsTheCheckAndCreatesTheFolder();
     void failingFolderIsReportedOnce();
+    void unstoredDateIsReportedOnce();
     void backupOnDemand();
     void compactionAtExit_data();
     void compactionAtExit();
@@ -153,6 +155,37 @@ void TestBackup::failingFolderIsReportedOnce() {
     backup->backUpIfDue(f.window().settings(), today);
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.folder.readFile("blocked"), QByteArray("not a folder"));
+}
+
+void TestBackup::unstoredDateIsReportedOnce() {
+    MainWindowFixture f({"1:0:one"});
+    const QString backDir = f.folder.path("backups");
+    QVERIFY(QDir().mkpath(backDir));
+    QVERIFY(f.start(backupConfig(backDir, 7, true)));
+    IniFile(f.folder.paths().configIni()).writeDate("Option", "LastBackTime", QDate(2000, 1, 1));
+    const QByteArray config = f.folder.readFile("config.ini");
+    f.prompter.shown.clear();
+    // The program folder turns read-only: the archive can be written, its date not stored.
+    ReadOnlyFolder readOnly(f.folder.path(""));
+    if (!readOnly.holds())
+        QSKIP("the folder cannot be made read-only here");
+    const QDate today = QDate::currentDate();
+    BackupCommands* backup = f.window().backupCommands();
+    backup->backUpIfDue(f.window().settings(), today);
+    QVERIFY(QFile::exists(backDir + "/" + kArchive));
+    QCOMPARE(f.prompter.shown.size(), 2);
+    QCOMPARE(f.prompter.shown[0].text, QStringLiteral("The backup has been completed."));
+    QCOMPARE(f.prompter.shown[1].icon, Prompter::Icon::Warning);
+    QVERIFY2(f.prompter.shown[1].text.startsWith(
+                 "The settings file " + QDir::toNativeSeparators(f.folder.paths().configIni()) +
+                 " could not be written"),
+             qPrintable(f.prompter.shown[1].text));
+    // The next activation neither writes the archive again nor asks again.
+    QVERIFY(QFile::remove(backDir + "/" + kArchive));
+    backup->backUpIfDue(f.window().settings(), today);
+    QVERIFY(!QFile::exists(backDir + "/" + kArchive));
+    QCOMPARE(f.prompter.shown.size(), 2);
+    QCOMPARE(f.folder.readFile("config.ini"), config);
 }
 
 void TestBackup::backupOnDemand() {

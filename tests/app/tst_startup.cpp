@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QTreeView>
 #include <QtTest>
@@ -15,6 +16,7 @@
 #include "store/CollectionModel.h"
 #include "store/SqliteDb.h"
 #include "support/PrivateRuntimeFolder.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 
@@ -30,6 +32,15 @@ bool showNormalWindow(const TempProgramFolder& folder, MainWindow& window,
     return true;
 }
 
+// The pack's text of key ConfigWriteFail with its two placeholders as groups.
+QRegularExpression settingsWriteFailure(const TempProgramFolder& folder, const QString& pack) {
+    const QString format = IniFile(folder.path("Language/" + pack + ".ini"))
+                               .readString("Translation", "ConfigWriteFail");
+    const QString escaped = QRegularExpression::escape(format);
+    return QRegularExpression(
+        "^" + QString(escaped).replace(QRegularExpression::escape("%s"), "(.+)") + "$");
+}
+
 }  // namespace
 
 class TestStartup : public QObject {
@@ -43,6 +54,8 @@ private slots:
     void unusableCollection();
     void startupLoadsTreeAndPanes();
     void languageSwitch();
+    void settingsFileNotWritable_data();
+    void settingsFileNotWritable();
     void restartRequestCloses();
     void minimiseWithoutTrayKeepsWindowReachable();
 
@@ -203,6 +216,61 @@ void TestStartup::languageSwitch() {
     QCOMPARE(exit->text(),
              IniFile(folder.path("Language/Deutsch.ini")).readString("Translation", "X1.caption"));
     QVERIFY(window.findChild<QLabel*>("spn2")->text().endsWith("Deutsch"));
+}
+
+void TestStartup::settingsFileNotWritable_data() {
+    QTest::addColumn<QString>("settingsFile");  // "file" (with config), "none" or "folder"
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("maximize");
+    QTest::newRow("settings file is a folder")
+        << "folder" << QByteArray() << false << "English(US)" << true;
+    // Both the start-up read and the Language menu try to create the file: one box.
+    QTest::newRow("read-only folder, no settings file")
+        << "none" << QByteArray() << true << "English(US)" << true;
+    QTest::newRow("read-only folder, interval to replace")
+        << "file" << QByteArray("[Option]\nMaximize=0\nlanguage=Deutsch\nBackTime=0\n") << true
+        << "Deutsch" << false;
+}
+
+void TestStartup::settingsFileNotWritable() {
+    QFETCH(QString, settingsFile);
+    QFETCH(QByteArray, config);
+    QFETCH(bool, readOnlyFolder);
+    QFETCH(QString, language);
+    QFETCH(bool, maximize);
+    TempProgramFolder folder;
+    insertRowWithId(folder.dataFile(), 1, 0, "kept");
+    const QString configIni = folder.paths().configIni();
+    if (settingsFile == "folder")
+        QVERIFY(QDir().mkdir(configIni));
+    else if (settingsFile == "file")
+        folder.writeFile("config.ini", config);
+    std::optional<ReadOnlyFolder> readOnly;
+    if (readOnlyFolder) {
+        readOnly.emplace(folder.path(""));
+        if (!readOnly->holds())
+            QSKIP("the folder cannot be made read-only here");
+    }
+    ScriptedPrompter prompter;
+    MainWindow window(folder.paths(), prompter);
+    // The program starts on what it could read.
+    QVERIFY(window.start());
+    QCOMPARE(window.settings().language, language);
+    QCOMPARE(window.settings().maximize, maximize);
+    QCOMPARE(window.settings().backTimeDays, 10);
+    QCOMPARE(window.collectionModel()->nodeCount(), 1);
+    // It says so once, in the language it starts in.
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Warning);
+    const auto match = settingsWriteFailure(folder, language).match(prompter.shown[0].text);
+    QVERIFY2(match.hasMatch(), qPrintable(prompter.shown[0].text));
+    QCOMPARE(match.captured(1), QDir::toNativeSeparators(configIni));
+    QVERIFY(!match.captured(2).trimmed().isEmpty());  // the reason
+    QCOMPARE(QFileInfo(configIni).isDir(), settingsFile == "folder");
+    QCOMPARE(QFileInfo(configIni).isFile(), settingsFile == "file");
+    QCOMPARE(folder.readFile("config.ini"), config);
 }
 
 void TestStartup::restartRequestCloses() {

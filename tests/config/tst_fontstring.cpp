@@ -256,6 +256,21 @@ void TestFontString::configuredFont_data() {
         << true << QByteArray("[Option]\nDCharSet=x\nDFontSize=big\n") << 1 << "Arial" << 8;
     QTest::newRow("other section")
         << true << QByteArray("[Style]\nDFont=Tahoma\n") << 1 << "Arial" << 8;
+    // Sizes are brought into 6 to 72 points; a number beyond an int is no number.
+    QTest::newRow("huge size") << true << QByteArray("[Option]\nDFontSize=100000\n") << 1 << "Arial"
+                               << 72;
+    QTest::newRow("largest int size")
+        << true << QByteArray("[Option]\nDFontSize=2147483647\n") << 1 << "Arial" << 72;
+    QTest::newRow("size beyond an int")
+        << true << QByteArray("[Option]\nDFontSize=99999999999\n") << 1 << "Arial" << 8;
+    QTest::newRow("zero size") << true << QByteArray("[Option]\nDFontSize=0\n") << 1 << "Arial"
+                               << 6;
+    QTest::newRow("negative size")
+        << true << QByteArray("[Option]\nDFontSize=-12\n") << 1 << "Arial" << 6;
+    QTest::newRow("character set beyond a byte")
+        << true << QByteArray("[Option]\nDCharSet=256\n") << 1 << "Arial" << 8;
+    QTest::newRow("character set below -1")
+        << true << QByteArray("[Option]\nDCharSet=-2\n") << 1 << "Arial" << 8;
 }
 
 void TestFontString::configuredFont() {

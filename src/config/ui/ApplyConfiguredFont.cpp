@@ -8,10 +8,9 @@
 void ApplyConfiguredFont(QWidget* window) {
     // The configured character set (DCharSet) stays in the settings only: a QFont has no
     // character set of its own, Qt picks glyphs per script from Unicode text.
+    const ConfiguredFont configured = ConfiguredFont::Read();
     QFont font = window->font();
-    font.setFamily(ConfiguredFontName());
-    const int size = ConfiguredFontSize();
-    if (size > 0)
-        font.setPointSize(size);  // QFont refuses sizes below 1
+    font.setFamily(configured.name);
+    font.setPointSize(configured.size);
     window->setFont(font);
 }

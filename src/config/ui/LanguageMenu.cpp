@@ -17,12 +17,17 @@ LanguageMenu::LanguageMenu(const AppPaths& paths, Prompter& prompter, QMenu* men
     m_group->setExclusive(true);
 }
 
-bool LanguageMenu::build(const QString& currentLanguage) {
+bool LanguageMenu::build(const QString& currentLanguage, QString* settingsWriteFailure) {
     m_current = {currentLanguage, m_paths.languageFile(currentLanguage)};
     IniFile ini(m_paths.configIni());
-    if (!ini.exists())
-        ini.writeString(QStringLiteral("Option"), QStringLiteral("Language"),
-                        QStringLiteral("English(US)"));
+    try {
+        if (!ini.exists())
+            ini.writeString(QStringLiteral("Option"), QStringLiteral("Language"),
+                            QStringLiteral("English(US)"));
+    } catch (const IniWriteError& error) {
+        if (settingsWriteFailure && settingsWriteFailure->isEmpty())
+            *settingsWriteFailure = QString::fromUtf8(error.what());
+    }
     const QStringList packs = LanguagePacks::List(m_paths);
     if (packs.isEmpty()) {
         m_prompter.message(nullptr, QStringLiteral("Wrong"),

@@ -24,7 +24,9 @@ public:
     LanguageMenu(const AppPaths& paths, Prompter& prompter, QMenu* menu, QObject* parent = nullptr);
 
     // Lists the packs into the menu; false (after the fixed message) when there is none.
-    bool build(const QString& currentLanguage);
+    // Creates config.ini when it is missing; when that fails the menu is built all the same and
+    // the reason goes to settingsWriteFailure (when given and still empty).
+    bool build(const QString& currentLanguage, QString* settingsWriteFailure = nullptr);
     // The Language item's click.
     void switchLanguage(QAction* item);
 

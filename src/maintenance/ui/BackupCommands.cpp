@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include "config/IniFile.h"
 #include "config/Settings.h"
 #include "config/Translation.h"
 #include "config/ui/BrowseForFolder.h"
@@ -38,10 +39,16 @@ void BackupCommands::backUpIfDue(const Settings& settings, const QDate& today) {
     if (!AutoBackup::IsDue(settings.autoBack, settings.backTimeDays, last, today))
         return;
     QDir().mkpath(settings.backDir);  // a failure shows as the backup's own error
-    if (runBackup(settings.backDir))
-        AutoBackup::StoreLastBackTime(m_paths, today);
-    else
+    if (!runBackup(settings.backDir)) {
         m_autoFailedOn = today;
+        return;
+    }
+    try {
+        AutoBackup::StoreLastBackTime(m_paths, today);
+    } catch (const IniWriteError& error) {
+        m_autoFailedOn = today;
+        emit settingsWriteFailed(QString::fromUtf8(error.what()));
+    }
 }
 
 bool BackupCommands::runBackup(const QString& folder) {

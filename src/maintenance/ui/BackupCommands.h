@@ -30,6 +30,9 @@ signals:
     // An archive is being written (true) or the writing ended, well or not (false).
     void runningChanged(bool running);
     void progress(int percent);
+    // An automatic backup was written but its date could not be stored in config.ini (the
+    // reason as the system gives it).
+    void settingsWriteFailed(const QString& reason);
 
 private:
     bool runBackup(const QString& folder);
@@ -40,6 +43,7 @@ private:
     QWidget* m_owner;
     bool m_running = false;
     // A failed automatic backup is not tried again the same day in this run: every activation,
-    // also the one after its own error box, would otherwise ask again at once.
+    // also the one after its own error box, would otherwise ask again at once. Nor is one whose
+    // date could not be stored: it would otherwise be written again at every activation.
     QDate m_autoFailedOn;
 };
