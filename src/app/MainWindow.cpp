@@ -41,6 +41,7 @@
 #include "config/ui/LanguageMenu.h"
 #include "config/ui/Localizer.h"
 #include "config/ui/Prompter.h"
+#include "documents/BodyCodec.h"
 #include "documents/ui/DocumentManager.h"
 #include "documents/ui/NodeProtection.h"
 #include "documents/ui/PasswordGate.h"
@@ -346,6 +347,7 @@ bool MainWindow::start() {
     // and says so once its texts are there.
     QString settingsWriteFailure;
     m_settings = Settings::StartupRead(m_paths, QDate::currentDate(), &settingsWriteFailure);
+    BodyCodec::SetExpandedLimit(qint64(m_settings.maxBodyMB) << 20);
     m_actions->get(Action::ShowTableToolbar)->setChecked(m_settings.showTableToolBar);
     m_actions->get(Action::ShowDropWindow)->setChecked(m_settings.showDragWindow);
     m_actions->get(Action::ShowAttachments)->setChecked(m_settings.showAccessWindow);

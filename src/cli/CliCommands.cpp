@@ -228,6 +228,7 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
                        m_inputIsTerminal};
     int status = CliExitFailure;
     try {
+        BodyCodec::SetExpandedLimit(CliSettings::read(context.paths).maxBodyBytes);
         status = command->run(context);
     } catch (const CliUsageError& e) {
         status = usageError(QString::fromUtf8(e.what()));

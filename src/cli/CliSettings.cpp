@@ -1,5 +1,7 @@
 #include "cli/CliSettings.h"
 
+#include <algorithm>
+
 #include "config/AppPaths.h"
 #include "config/IniFile.h"
 #include "config/Settings.h"
@@ -13,5 +15,9 @@ CliSettings CliSettings::read(const AppPaths& paths) {
     settings.compressLevel = level >= 0 && level <= 3 ? level : defaults.compressLevel;
     settings.scrambleKey =
         ini.readString(option, QStringLiteral("ScrambleKey"), defaults.scrambleKey);
+    settings.maxBodyBytes =
+        qint64(std::clamp(ini.readInt(option, QStringLiteral("MaxBodyMB"), defaults.maxBodyMB),
+                          Settings::kMinMaxBody, Settings::kMaxMaxBody))
+        << 20;
     return settings;
 }

@@ -9,6 +9,7 @@ class AppPaths;
 struct CliSettings {
     int compressLevel = 2;  // 0..3; any other value in the file reads as 2
     QString scrambleKey;
+    qint64 maxBodyBytes = qint64(1024) << 20;  // how far one stored body may expand
 
     static CliSettings read(const AppPaths& paths);
 };

@@ -37,6 +37,8 @@ Settings Settings::StartupRead(const AppPaths& paths, const QDate& today, QStrin
     s.clearTempDir = ini.readBool(kOption, QStringLiteral("ClearTempDir"), true);
     s.maxAccessMB = std::clamp(ini.readInt(kOption, QStringLiteral("MaxAccess"), 5), kMinMaxAccess,
                                kMaxMaxAccess);
+    s.maxBodyMB = std::clamp(ini.readInt(kOption, QStringLiteral("MaxBodyMB"), s.maxBodyMB),
+                             kMinMaxBody, kMaxMaxBody);
     s.accessTempDir =
         ini.readString(kOption, QStringLiteral("AccessTempDir"), paths.defaultTempDir());
     s.backTimeDays = ini.readInt(kOption, QStringLiteral("BackTime"), 0);

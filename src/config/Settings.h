@@ -23,6 +23,7 @@ struct Settings {
     int compressLevel = 2;
     int hintTimeMs = 2000;
     int maxAccessMB = 5;
+    int maxBodyMB = 1024;  // how far one stored body may expand
     QString accessTempDir;
     int backTimeDays = 10;
     QString languageFile;
@@ -34,6 +35,7 @@ struct Settings {
     static constexpr int kMinHintTime = 1, kMaxHintTime = 60;      // seconds
     static constexpr int kMinMaxAccess = 1, kMaxMaxAccess = 2047;  // megabytes
     static constexpr int kMaxBackTime = 3650;                      // days
+    static constexpr int kMinMaxBody = 1, kMaxMaxBody = 2047;      // megabytes
 
     // The start-up read, in its fixed order, from one read of the file. A BackTime below 1 (or
     // none, or no number that fits) is replaced by a ten-day interval counted from today,

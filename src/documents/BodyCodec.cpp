@@ -1,5 +1,8 @@
 #include "documents/BodyCodec.h"
 
+#include <QString>
+#include <atomic>
+
 #include <zlib.h>
 
 #include <QtEndian>
@@ -22,6 +25,25 @@ int zlibLevel(int level) {
 
 constexpr qsizetype kChunk = 64 * 1024;
 
+std::atomic<qint64> g_expandedLimit{qint64(1) << 30};
+
+// The whole body is wanted: refuse what no honest body could claim before inflating any of it.
+void requirePlausibleLength(qint32 n, qsizetype compressed) {
+    const qint64 limit = g_expandedLimit.load();
+    if (n > limit)
+        throw BodyError(QStringLiteral("the body would expand to %1 bytes, beyond the limit of %2")
+                            .arg(n)
+                            .arg(limit)
+                            .toStdString());
+    // The stream's header and end take a few bytes of their own.
+    if (qint64(n) > qint64(compressed) * BodyCodec::kMaxInflateRatio + 64)
+        throw BodyError(QStringLiteral("the body claims %1 bytes, more than its %2 compressed "
+                                       "bytes can hold")
+                            .arg(n)
+                            .arg(compressed)
+                            .toStdString());
+}
+
 // Inflates the body at offset until min(N, limit) bytes are out (limit < 0: N). The prefix N
 // is not trusted for memory: the output grows by at most one chunk beyond the data inflated.
 QByteArray inflateBody(const QByteArray& body, qsizetype offset, qsizetype limit) {
@@ -30,6 +52,8 @@ QByteArray inflateBody(const QByteArray& body, qsizetype offset, qsizetype limit
     const qint32 n = qFromLittleEndian<qint32>(body.constData() + offset);
     if (n < 0)
         throw BodyError("the body's length is negative");
+    if (limit < 0)
+        requirePlausibleLength(n, body.size() - offset - 4);
     const qsizetype want = limit < 0 ? qsizetype(n) : std::min<qsizetype>(n, limit);
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
@@ -73,6 +97,14 @@ QByteArray inflateBody(const QByteArray& body, qsizetype offset, qsizetype limit
 }  // namespace
 
 namespace BodyCodec {
+
+qint64 ExpandedLimit() {
+    return g_expandedLimit.load();
+}
+
+void SetExpandedLimit(qint64 bytes) {
+    g_expandedLimit.store(std::max<qint64>(bytes, 0));
+}
 
 QByteArray CompressStream(const QByteArray& content, int level) {
     z_stream zs{};

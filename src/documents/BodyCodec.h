@@ -13,12 +13,22 @@ public:
 // signed 32-bit little-endian number, then one zlib stream of the N bytes.
 namespace BodyCodec {
 
+// How far a whole body may expand, in bytes; 1 GiB unless set (the MaxBodyMB setting). A body
+// claiming more is refused before anything is inflated.
+qint64 ExpandedLimit();
+void SetExpandedLimit(qint64 bytes);
+
+// Deflate never packs more than 1032 bytes into one: a length beyond that ratio of the
+// compressed data cannot be honest.
+constexpr qint64 kMaxInflateRatio = 1032;
+
 // Compression level 0 none, 1 fastest, 2 zlib's default, 3 maximum; other values mean 2.
 QByteArray CompressStream(const QByteArray& content, int level);
 
-// Expands one body starting at offset. The length prefix is not trusted: a negative N, or
-// data that inflates to fewer than N bytes, is an error, and memory follows the data actually
-// inflated. Inflation stops as soon as N bytes are out; the trailer is not required.
+// Expands one body starting at offset. The length prefix is not trusted: a negative N, an N
+// beyond ExpandedLimit() or beyond what the compressed bytes could hold, or data that inflates
+// to fewer than N bytes, is an error, and memory follows the data actually inflated. Inflation
+// stops as soon as N bytes are out; the trailer is not required.
 QByteArray DecompressStream(const QByteArray& body, qsizetype offset = 0);
 
 // The first min(wanted, N) bytes of the body's content, inflating only as far as needed (for

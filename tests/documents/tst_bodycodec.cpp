@@ -23,6 +23,8 @@ private slots:
     void prefixReadsOnlyWhatIsWanted();
     void damagedPrefixesAreErrors_data();
     void damagedPrefixesAreErrors();
+    void implausibleLengthsAreRefusedUnread_data();
+    void implausibleLengthsAreRefusedUnread();
 };
 
 namespace {
@@ -228,6 +230,50 @@ void TestBodyCodec::damagedPrefixesAreErrors() {
     QFETCH(QByteArray, body);
     QFETCH(qsizetype, wanted);
     QVERIFY_THROWS_EXCEPTION(BodyError, BodyCodec::DecompressPrefix(body, wanted));
+}
+
+void TestBodyCodec::implausibleLengthsAreRefusedUnread_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QString>("refusal");  // empty: expands
+    const QByteArray zeros(4 * 1024 * 1024, '\0');
+    const QByteArray packedZeros = BodyCodec::CompressStream(zeros, 3);
+    QByteArray claimsTwoGiB = packedZeros;
+    qToLittleEndian<qint32>(0x7fffffff, claimsTwoGiB.data());
+    QByteArray claimsTooMuch = BodyCodec::CompressStream(sampleContent(), 2);
+    const qint64 tooMuch = (claimsTooMuch.size() - 4) * BodyCodec::kMaxInflateRatio + 65;
+    qToLittleEndian<qint32>(qint32(tooMuch), claimsTooMuch.data());
+    const qint64 gib = qint64(1) << 30;
+    QTest::newRow("highly compressed zeros, honest") << packedZeros << gib << QString();
+    QTest::newRow("zeros claiming 2 GiB")
+        << claimsTwoGiB << gib
+        << "the body would expand to 2147483647 bytes, beyond the limit of 1073741824";
+    QTest::newRow("beyond a lowered limit")
+        << packedZeros << qint64(1024 * 1024)
+        << "the body would expand to 4194304 bytes, beyond the limit of 1048576";
+    QTest::newRow("more than deflate can pack")
+        << claimsTooMuch << gib
+        << QStringLiteral("the body claims %1 bytes, more than its %2 compressed bytes can hold")
+               .arg(tooMuch)
+               .arg(claimsTooMuch.size() - 4);
+}
+
+void TestBodyCodec::implausibleLengthsAreRefusedUnread() {
+    QFETCH(QByteArray, body);
+    QFETCH(qint64, limit);
+    QFETCH(QString, refusal);
+    const qint64 before = BodyCodec::ExpandedLimit();
+    BodyCodec::SetExpandedLimit(limit);
+    const auto restore = qScopeGuard([before] { BodyCodec::SetExpandedLimit(before); });
+    try {
+        const QByteArray content = BodyCodec::DecompressStream(body);
+        QVERIFY2(refusal.isEmpty(), "expanded a body it should refuse");
+        QCOMPARE(content.size(), qFromLittleEndian<qint32>(body.constData()));
+    } catch (const BodyError& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), refusal);
+    }
+    // Reading the start of a document is bounded by what is wanted, not by the claim.
+    QCOMPARE(BodyCodec::DecompressPrefix(body, 100).size(), 100);
 }
 
 QTEST_GUILESS_MAIN(TestBodyCodec)
