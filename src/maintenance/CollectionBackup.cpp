@@ -1,7 +1,11 @@
 #include "maintenance/CollectionBackup.h"
 
+#include <unistd.h>
+
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "maintenance/BackupArchive.h"
@@ -24,6 +28,46 @@ std::function<void(double)> stage(const CollectionBackup::Progress& progress, in
     };
 }
 
+// The newest change in a file or anywhere in a folder: a backup still running keeps changing
+// what it writes.
+QDateTime lastChange(const QFileInfo& info) {
+    QDateTime newest = info.lastModified();
+    if (info.isDir())
+        for (const QFileInfo& inner : QDir(info.filePath())
+                                          .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                         QDir::Hidden | QDir::System))
+            newest = std::max(newest, inner.lastModified());
+    return newest;
+}
+
+// Removes what killed backups left behind: the archive writer's partial copies beside the
+// archive ("FLN_BkFile.zip.XXXXXX") and collection snapshots in the temporary folder
+// ("folionest-backup-XXXXXX"). Only this user's, and only those no backup has touched lately.
+void removeStaleLeftovers(const QString& folder) {
+    const QDateTime staleBefore =
+        QDateTime::currentDateTime().addSecs(-CollectionBackup::kStaleAfterSeconds);
+    const auto removeIfStale = [&](const QDir& dir, const QRegularExpression& name) {
+        const QFileInfoList entries =
+            dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                              QDir::System | QDir::NoSymLinks);
+        for (const QFileInfo& entry : entries) {
+            if (!name.match(entry.fileName()).hasMatch() || entry.ownerId() != ::getuid() ||
+                lastChange(entry) >= staleBefore)
+                continue;
+            if (entry.isDir())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                QFile::remove(entry.filePath());
+        }
+    };
+    static const QRegularExpression partialArchive(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
+            .arg(QRegularExpression::escape(QString::fromLatin1(CollectionBackup::kArchiveName))));
+    static const QRegularExpression snapshot(QStringLiteral("^folionest-backup-[A-Za-z0-9]{6}$"));
+    removeIfStale(QDir(folder), partialArchive);
+    removeIfStale(QDir::temp(), snapshot);
+}
+
 QString folderError(const QString& folder) {
     const QFileInfo info(folder);
     if (!info.exists())
@@ -43,6 +87,7 @@ void CollectionBackup::Write(const QString& dataFile, const QString& folder,
     };
     if (const QString reason = folderError(folder); !reason.isEmpty())
         throw fail(reason);
+    removeStaleLeftovers(folder);
     int reported = 0;
     try {
         stage(progress, reported, 0, 0)(0.0);

@@ -30,6 +30,9 @@ class CollectionBackup {
 public:
     static constexpr const char* kArchiveName = "FLN_BkFile.zip";
     static constexpr const char* kEntryName = "data.fnd";
+    // A temporary file or folder of a backup that has not changed for this long was left by a
+    // backup that was killed; the next backup removes it.
+    static constexpr int kStaleAfterSeconds = 15 * 60;
 
     // progress receives 0..100 while the work runs, on the calling thread.
     using Progress = std::function<void(int percent)>;

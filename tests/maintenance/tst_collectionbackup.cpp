@@ -1,4 +1,5 @@
 #include <sys/resource.h>
+#include <utime.h>
 #include <zip.h>
 
 #include <QCryptographicHash>
@@ -223,6 +224,8 @@ private slots:
     void failureKeepsThePreviousArchive_data();
     void failureKeepsThePreviousArchive();
     void progressRisesToHundred();
+    void staleLeftoversAreRemoved();
+    void partialArchiveHasTheArchivesPermissions();
 };
 
 void TestCollectionBackup::archiveHoldsTheCollection() {
@@ -448,6 +451,68 @@ void TestCollectionBackup::progressRisesToHundred() {
     // Reported on the way, not only at the ends.
     const QSet<int> distinct(run.progress.begin(), run.progress.end());
     QVERIFY2(distinct.size() >= 10, qPrintable(QString::number(distinct.size())));
+}
+
+namespace {
+
+void makeOld(const QString& path) {
+    const time_t old =
+        QDateTime::currentSecsSinceEpoch() - 2 * CollectionBackup::kStaleAfterSeconds;
+    utimbuf times{old, old};
+    QVERIFY(::utime(QFile::encodeName(path).constData(), &times) == 0);
+}
+
+}  // namespace
+
+void TestCollectionBackup::staleLeftoversAreRemoved() {
+    TempProgramFolder program(TempProgramFolder::WithCollection);
+    fillCollection(program.dataFile(), 5, 100);
+    QTemporaryDir target;
+    QTemporaryDir temp;
+    const QStringList partials{"FLN_BkFile.zip.Ab12Cd", "FLN_BkFile.zip.Zz99Yy"};
+    for (const QString& name : partials + QStringList{"FLN_BkFile.zip.kept", "notes.Ab12Cd"})
+        writeFile(target.filePath(name), QByteArray(1000, 'p'));
+    for (const char* name : {"folionest-backup-Qw34Er", "folionest-backup-As56Df"}) {
+        QVERIFY(QDir(temp.path()).mkdir(name));
+        writeFile(temp.filePath(QLatin1String(name) + QStringLiteral("/data.fnd")),
+                  QByteArray(1000, 's'));
+    }
+    // Killed long ago: the first of each; the second is still being written by another backup.
+    for (const QString& path :
+         {target.filePath(partials[0]), temp.filePath("folionest-backup-Qw34Er/data.fnd"),
+          temp.filePath("folionest-backup-Qw34Er"), target.filePath("notes.Ab12Cd")})
+        makeOld(path);
+    const QByteArray savedTmpDir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    CollectionBackup::Write(program.dataFile(), target.path(), {});
+    qputenv("TMPDIR", savedTmpDir);
+    QCOMPARE(listing(target.path()), (QStringList{"FLN_BkFile.zip", "FLN_BkFile.zip.kept",
+                                                  "FLN_BkFile.zip.Zz99Yy", "notes.Ab12Cd"}));
+    QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"folionest-backup-As56Df"});
+}
+
+void TestCollectionBackup::partialArchiveHasTheArchivesPermissions() {
+    TempProgramFolder program(TempProgramFolder::WithCollection);
+    fillCollection(program.dataFile(), 50, 3000);
+    QTemporaryDir target;
+    QVERIFY2(runBackup(program.dataFile(), target.path()).written, "first backup");
+    const QString archive = target.filePath(CollectionBackup::kArchiveName);
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    QVERIFY(QFile::setPermissions(archive, ownerOnly));
+    QStringList partials;
+    const BackupRun run = runBackup(program.dataFile(), target.path(), [&](int) {
+        for (const QFileInfo& entry : QDir(target.path()).entryInfoList(QDir::Files))
+            if (entry.fileName() != QLatin1String(CollectionBackup::kArchiveName))
+                partials << entry.fileName() + QLatin1Char(' ') +
+                                QString::number(int(entry.permissions() & 0x0777), 16);
+    });
+    QVERIFY2(run.written, qPrintable(run.error));
+    QVERIFY(!partials.isEmpty());
+    // Qt's owner bits are 0x0600 for read and write: the same as the archive's.
+    for (const QString& partial : partials)
+        QVERIFY2(partial.endsWith(QLatin1String(" 600")), qPrintable(partial));
+    QCOMPARE(int(QFileInfo(archive).permissions() & 0x0777), 0x600);
 }
 
 QTEST_GUILESS_MAIN(TestCollectionBackup)
