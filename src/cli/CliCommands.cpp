@@ -27,6 +27,25 @@
 
 namespace {
 
+// Says what failed: a write refused by the file system reads differently from damage.
+QString describeDbFailure(const DbError& error, bool writing) {
+    const QString detail = QString::fromUtf8(error.what());
+    switch (error.kind()) {
+        case DbError::Kind::ReadOnly:
+            return QStringLiteral(
+                "the collection could not be written: the file or its folder "
+                "is read-only");
+        case DbError::Kind::DiskFull:
+            return QStringLiteral("the collection could not be written: the disk is full");
+        case DbError::Kind::Busy:
+            return QStringLiteral("the collection is in use by another program: %1").arg(detail);
+        case DbError::Kind::Other:
+            break;
+    }
+    return writing ? QStringLiteral("the collection could not be changed: %1").arg(detail)
+                   : QStringLiteral("the collection could not be read: %1").arg(detail);
+}
+
 int treeCommand(CliContext& context) {
     const auto collection = context.openCollection();
     TreePrinter(*collection).print(context.out);
@@ -235,8 +254,7 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
     } catch (const CliFailure& e) {
         status = failure(QString::fromUtf8(e.what()));
     } catch (const DbError& e) {
-        status = failure(QStringLiteral("the collection could not be read: %1")
-                             .arg(QString::fromUtf8(e.what())));
+        status = failure(describeDbFailure(e, command->writes));
     } catch (const CollectionOpenError& e) {
         status =
             failure(QStringLiteral("not a usable collection: %1").arg(QString::fromUtf8(e.what())));

@@ -37,10 +37,26 @@ int MaintenanceCommands::compact(CliContext& context) {
     context.openCollection();
     const QString dataFile = context.paths.dataFile();
     const qint64 before = QFileInfo(dataFile).size();
-    if (!CompactCollection(dataFile))
-        throw CliFailure(QStringLiteral("%1 could not be compacted and is unchanged; another "
-                                        "program may be reading it")
-                             .arg(shown(dataFile)));
+    const CompactionResult result = CompactCollectionExplained(dataFile);
+    if (!result.done) {
+        QString why;
+        switch (result.failure) {
+            case DbError::Kind::ReadOnly:
+                why = QStringLiteral("the file or its folder is read-only");
+                break;
+            case DbError::Kind::DiskFull:
+                why = QStringLiteral("the disk is full (compacting needs room for a second copy)");
+                break;
+            case DbError::Kind::Busy:
+                why = QStringLiteral("another program is using it");
+                break;
+            case DbError::Kind::Other:
+                why = result.detail;
+                break;
+        }
+        throw CliFailure(QStringLiteral("%1 could not be compacted and is unchanged: %2")
+                             .arg(shown(dataFile), why));
+    }
     context.out << shown(dataFile) << ": " << before << " bytes before, "
                 << QFileInfo(dataFile).size() << " bytes after\n";
     return CliExitOk;

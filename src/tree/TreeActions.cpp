@@ -12,6 +12,7 @@
 #include "config/ui/ReportErrors.h"
 #include "documents/ui/DocumentManager.h"
 #include "documents/ui/NodeProtection.h"
+#include "documents/ui/StoreFailureText.h"
 #include "tree/TreeCommands.h"
 
 namespace {
@@ -91,8 +92,9 @@ void TreeActions::buildPopupMenu() {
 void TreeActions::wire(TreeCommands& commands, NodeProtection& protection,
                        DocumentManager& documents, Prompter& prompter) {
     const auto on = [&](Action id, std::function<void()> run) {
-        connect(m_actions.get(id), &QAction::triggered, this,
-                [this, &prompter, run] { RunReportingErrors(prompter, m_window, run); });
+        connect(m_actions.get(id), &QAction::triggered, this, [this, &prompter, run] {
+            RunReportingErrors(prompter, m_window, run, StoreFailureText);
+        });
     };
     TreeCommands* tree = &commands;
     NodeProtection* protect = &protection;

@@ -8,6 +8,7 @@
 #include "config/ui/ReportErrors.h"
 #include "documents/ui/DocumentManager.h"
 #include "documents/ui/PasswordGate.h"
+#include "documents/ui/StoreFailureText.h"
 #include "editor/EditorNewAction.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
@@ -38,14 +39,16 @@ TreeCommands::TreeCommands(const Parts& parts, QObject* parent) : QObject(parent
     view->dropAllowed = [this](const QPoint& pos) { return mayDropAt(pos); };
     connect(view, &CollectionTreeView::popupRequested, this, &TreeCommands::showPopupMenu);
     connect(view, &CollectionTreeView::dropped, this, [this](const QPoint& pos) {
-        RunReportingErrors(*m_parts.prompter, m_parts.owner, [&] { dropAt(pos); });
+        RunReportingErrors(
+            *m_parts.prompter, m_parts.owner, [&] { dropAt(pos); }, StoreFailureText);
     });
     connect(view, &QTreeView::expanded, this, &TreeCommands::onExpanded);
     connect(view, &QTreeView::collapsed, this, &TreeCommands::onCollapsed);
     connect(m_parts.model, &CollectionModel::captionEdited, this,
             [this](NodeId id, const QString& caption) {
-                RunReportingErrors(*m_parts.prompter, m_parts.owner,
-                                   [&] { storeCaption(id, caption); });
+                RunReportingErrors(
+                    *m_parts.prompter, m_parts.owner, [&] { storeCaption(id, caption); },
+                    StoreFailureText);
             });
 }
 

@@ -1,14 +1,18 @@
 #include <QAction>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QTextEdit>
 #include <QtTest>
 
+#include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
 #include "documents/BodyCodec.h"
 #include "documents/PasswordHash.h"
 #include "documents/ui/DocumentManager.h"
 #include "documents/ui/NodeProtection.h"
 #include "store/CollectionDb.h"
+#include "store/CollectionModel.h"
+#include "store/SqliteDb.h"
 #include "support/MainWindowFixture.h"
 #include "tree/TreeCommands.h"
 
@@ -48,6 +52,8 @@ private slots:
     void lockReachesTheEditorWhenEntered();
     void lockingTheOpenDocumentOffersItsEdits_data();
     void lockingTheOpenDocumentOffersItsEdits();
+    void refusedWritesAreSaidPlainly_data();
+    void refusedWritesAreSaidPlainly();
     void nodeChangeIsReportedBySignal_data();
     void nodeChangeIsReportedBySignal();
 };
@@ -279,6 +285,40 @@ void TestCurrentDocument::lockingTheOpenDocumentOffersItsEdits() {
     QCOMPARE(asks(f.prompter), 1);
     QVERIFY(action(f.window(), "Lock2")->isChecked());
     QCOMPARE(f.window().collectionDb()->readNode(1)->locked, true);
+}
+
+void TestCurrentDocument::refusedWritesAreSaidPlainly_data() {
+    // What the engine is told, on the program's own connection, to refuse the next write.
+    QTest::addColumn<QByteArray>("refusal");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("read-only") << QByteArray("PRAGMA query_only = 1")
+                               << "The collection could not be changed: its file or its folder "
+                                  "is read-only. Nothing was stored.";
+    QTest::newRow("disk full") << QByteArray("PRAGMA max_page_count = 1")
+                               << "The collection could not be changed: the disk is full. Nothing "
+                                  "was stored; free some space and try again.";
+}
+
+void TestCurrentDocument::refusedWritesAreSaidPlainly() {
+    QFETCH(QByteArray, refusal);
+    MainWindowFixture f({"1:0:one", "2:0:two"});
+    f.putText(1, "first");
+    QVERIFY(f.start());
+    f.click(1);
+    f.window().collectionDb()->db().exec(refusal.constData());
+    // Text that does not compress, so the body needs pages the file does not have yet.
+    QString text;
+    QRandomGenerator random(7);
+    for (int i = 0; i < 60000; ++i) text += QChar(u'a' + random.bounded(26));
+    f.editor()->textCursor().insertText(text);
+    f.window().actions().get(Action::Save)->trigger();
+    QTEST(f.prompter.messageTexts().value(0), "message");
+    QCOMPARE(*f.storedText(1), QStringLiteral("first"));
+    // Renaming meets the same refusal and says it the same way.
+    f.prompter.shown.clear();
+    f.model()->setData(f.model()->indexOf(f.node(2)), text, Qt::EditRole);
+    QTEST(f.prompter.messageTexts().value(0), "message");
+    QCOMPARE(f.captionOf(2), QStringLiteral("two"));
 }
 
 void TestCurrentDocument::nodeChangeIsReportedBySignal_data() {

@@ -3,11 +3,13 @@
 #include "config/Translation.h"
 #include "config/ui/Prompter.h"
 
-void RunReportingErrors(Prompter& prompter, QWidget* owner, const std::function<void()>& command) {
+void RunReportingErrors(Prompter& prompter, QWidget* owner, const std::function<void()>& command,
+                        const std::function<QString(const std::exception&)>& describe) {
     try {
         command();
     } catch (const std::exception& error) {
         prompter.message(owner, ReadTranslation(QStringLiteral("err_Title")),
-                         QString::fromUtf8(error.what()), Prompter::Icon::Error);
+                         describe ? describe(error) : QString::fromUtf8(error.what()),
+                         Prompter::Icon::Error);
     }
 }

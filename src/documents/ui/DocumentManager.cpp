@@ -10,6 +10,7 @@
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
 #include "documents/ui/PasswordGate.h"
+#include "documents/ui/StoreFailureText.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
 
@@ -221,6 +222,5 @@ void DocumentManager::showForeignContent() {
 }
 
 void DocumentManager::showError(const std::exception& error) {
-    m_prompter.message(m_window, t("err_Title"), QString::fromUtf8(error.what()),
-                       Prompter::Icon::Error);
+    m_prompter.message(m_window, t("err_Title"), StoreFailureText(error), Prompter::Icon::Error);
 }
