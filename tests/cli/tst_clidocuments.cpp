@@ -414,6 +414,8 @@ void TestCliDocuments::passwordGuardsCatAndPut_data() {
             << command << "scrambled" << wrong << 1 << wrongOne;
         QTest::addRow("%s scrambled, right", command) << command << "scrambled" << right << 0 << "";
         QTest::addRow("%s damaged", command) << command << "damaged" << right << 1 << damaged;
+        QTest::addRow("%s hash costlier than the program's own", command)
+            << command << "costly" << right << 1 << damaged;
     }
     QTest::newRow("tree takes none")
         << "tree"
@@ -431,10 +433,14 @@ void TestCliDocuments::passwordGuardsCatAndPut() {
     folder.writeFile(QStringLiteral("config.ini"),
                      "[Option]\nScrambleKey=" + kScrambleKey.toUtf8());
     const int id = addNode(folder);
-    const QString password = stored == QLatin1String("hash") ? HashPassword("s3cret")
-                             : stored == QLatin1String("scrambled")
-                                 ? ScramblePassword("s3cret", kScrambleKey)
-                                 : QStringLiteral("zz");
+    const QString password =
+        stored == QLatin1String("hash")        ? HashPassword("s3cret")
+        : stored == QLatin1String("scrambled") ? ScramblePassword("s3cret", kScrambleKey)
+        // 4 GiB and four billion passes: checking it would never end.
+        : stored == QLatin1String("costly")
+            ? HashPassword("s3cret").replace(QRegularExpression("m=\\d+,t=\\d+,p=1"),
+                                             "m=4194304,t=4000000000,p=1")
+            : QStringLiteral("zz");
     setPassword(folder, id, password);
     CollectionDb(folder.dataFile())
         .writeBody(id, BodyCodec::CompressStream(documentStream("secret ", "words"), 2));
