@@ -14,10 +14,11 @@
 #include "cli/NodeLookup.h"
 #include "cli/NodePasswordCheck.h"
 #include "cli/PasswordReader.h"
+#include "cli/PlainTextRecord.h"
 #include "cli/ProgramLock.h"
+#include "cli/TerminalText.h"
 #include "cli/TreePrinter.h"
 #include "documents/BodyCodec.h"
-#include "documents/DocumentStream.h"
 #include "documents/PasswordHash.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
@@ -29,7 +30,7 @@ namespace {
 
 int treeCommand(CliContext& context) {
     const auto collection = context.openCollection();
-    TreePrinter(*collection).print(context.out);
+    TreePrinter(*collection, context.outputIsTerminal).print(context.out);
     return CliExitOk;
 }
 
@@ -73,8 +74,16 @@ int catCommand(CliContext& context) {
     if (!body)
         return CliExitOk;
     try {
-        // The whole body is expanded, so a damaged one is reported even where its start is sound.
-        context.out << DocumentStream::PlainText(BodyCodec::DecompressStream(*body));
+        // Only the text printed is inflated, one piece at a time; it is read through once before
+        // anything is printed, so a damaged body prints nothing.
+        const PlainTextRecord text(*body);
+        text.check();
+        text.forEachPiece([&context](const QString& piece) {
+            if (context.outputIsTerminal)
+                context.out << TerminalText::escaped(piece, TerminalText::LineBreaks::Keep);
+            else
+                context.out << piece;
+        });
     } catch (const BodyError& e) {
         throw CliFailure(QStringLiteral("node %1 has a damaged body: %2")
                              .arg(id)
@@ -111,7 +120,8 @@ std::vector<CliCommand> CliCommands::standardCommands() {
     return {
         {QStringLiteral("tree"), QString(),
          QStringLiteral(
-             "Print the tree: per node its ID, a tab and its caption, indented by level"),
+             "Print the tree: per node its ID, a tab and its caption, indented by level; "
+             "from level 65 on the level is shown as [N]"),
          false, 0, 0, treeCommand},
         {QStringLiteral("check"), QString(),
          QStringLiteral("Check the file, every body and attachment; status 1 when damaged"), false,
@@ -225,7 +235,8 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
                        m_err,
                        options.password,
                        m_in,
-                       m_inputIsTerminal};
+                       m_inputIsTerminal,
+                       m_outputIsTerminal};
     int status = CliExitFailure;
     try {
         status = command->run(context);

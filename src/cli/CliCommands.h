@@ -32,6 +32,8 @@ struct CliContext {
     std::optional<QString> password;  // --password, for commands that take it
     QTextStream* in = nullptr;        // standard input; none when the caller gave none
     bool inputIsTerminal = false;
+    // Standard output is a terminal: stored text is shown with its control characters escaped.
+    bool outputIsTerminal = false;
 
     // The collection of the program folder; throws CliFailure when there is none to use.
     std::unique_ptr<CollectionDb> openCollection() const;
@@ -63,6 +65,8 @@ public:
 
     // Where commands read their input from; terminal: a person types it.
     void setInput(QTextStream& in, bool terminal);
+    // terminal: standard output is a terminal, not a pipe or a file.
+    void setOutputTerminal(bool terminal) { m_outputIsTerminal = terminal; }
 
     // arguments: without the program name; programFolder: used unless --folder names another.
     int run(const QStringList& arguments, const QString& programFolder);
@@ -77,5 +81,6 @@ private:
     QTextStream& m_err;
     QTextStream* m_in = nullptr;
     bool m_inputIsTerminal = false;
+    bool m_outputIsTerminal = false;
     std::vector<CliCommand> m_commands;
 };

@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -17,6 +19,7 @@
 #include "store/CollectionDb.h"
 #include "store/SqliteDb.h"
 #include "support/PrivateRuntimeFolder.h"
+#include "support/RepeatedBody.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -108,6 +111,10 @@ private slots:
     void checkNamesEachDamagedRow_data();
     void checkNamesEachDamagedRow();
     void checkReportsStructureProblems();
+    void checkReportsMisplacedRows_data();
+    void checkReportsMisplacedRows();
+    void checkHoldsOnePieceOfAnAttachmentAtATime();
+    void treeIndentStopsGrowingBelowLevel64();
     void damagedFileNeverCrashes();
     void unusableCommandLineOrCollection_data();
     void unusableCommandLineOrCollection();
@@ -254,6 +261,96 @@ void TestCli::checkReportsStructureProblems() {
                                      "damaged: structure problems 2, damaged bodies 0 of 0, "
                                      "damaged attachments 0 of 0\n"));
     QCOMPARE(run.status, 1);
+}
+
+void TestCli::checkReportsMisplacedRows_data() {
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("problems");  // the lines before the summary
+    QTest::newRow("parent missing, its child placed under it")
+        << "1:0:a|2:7:orphan|3:2:child"
+        << "Node 2: misplaced at the top level: parent 7 does not exist\n";
+    QTest::newRow("two rows each other's parent")
+        << "1:0:a|3:4:x|4:3:y"
+        << "Node 3: misplaced at the top level: part of a cycle 3 → 4 → 3\n";
+    QTest::newRow("row its own parent") << "5:5:self"
+                                        << "Node 5: misplaced at the top level: part of a cycle "
+                                           "5 → 5\n";
+    QTest::newRow("longer cycle")
+        << "2:4:a|3:2:b|4:3:c"
+        << "Node 2: misplaced at the top level: part of a cycle 2 → 4 → 3 → 2\n";
+    QTest::newRow("both, each reported")
+        << "1:0:a|2:9:orphan|6:8:x|8:6:y|10:1:fine"
+        << "Node 2: misplaced at the top level: parent 9 does not exist\n"
+           "Node 6: misplaced at the top level: part of a cycle 6 → 8 → 6\n";
+}
+
+void TestCli::checkReportsMisplacedRows() {
+    QFETCH(QString, rows);
+    QFETCH(QString, problems);
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    insertRows(folder, rows);
+    const CliRun run = runOn(folder, {QStringLiteral("check")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, problems + QStringLiteral("damaged: structure problems %1, damaged bodies 0 "
+                                                "of 0, damaged attachments 0 of 0\n")
+                                     .arg(problems.count(QLatin1Char('\n'))));
+    QCOMPARE(run.status, 1);
+}
+
+void TestCli::checkHoldsOnePieceOfAnAttachmentAtATime() {
+    // Attachments of 512 MiB in bodies of a few hundred kilobytes, checked by an executable
+    // allowed 128 MiB: expanded whole, they could not be checked at all. The second claims more
+    // than it holds.
+    constexpr rlim_t kMemory = 128 * 1024 * 1024;
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    insertRows(folder, QStringLiteral("1:0:a"));
+    const QByteArray large = RepeatedBody(QByteArray(), '\0', 512 << 20);
+    storeAttachment(folder.dataFile(), 1, 1, large);
+    storeAttachment(folder.dataFile(), 2, 1, withLength(1 << 30, large.mid(4)));
+
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit limit{kMemory, kMemory};
+        setrlimit(RLIMIT_DATA, &limit);
+    });
+    process.start(QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"),
+                  {"--folder", folder.paths().programFolder(), "check"});
+    QVERIFY(process.waitForFinished(-1));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
+             QStringLiteral("Access 2: the body holds less data than its header says\n"
+                            "damaged: structure problems 0, damaged bodies 0 of 0, damaged "
+                            "attachments 1 of 2\n"));
+    QCOMPARE(process.exitCode(), 1);
+}
+
+void TestCli::treeIndentStopsGrowingBelowLevel64() {
+    // A chain of 1000 nodes, each the child of the one before: indented in full, its tree
+    // would print half a million blanks; a chain of 100,000 five gigabytes more.
+    constexpr int kDepth = 1000;
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    {
+        SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadWrite);
+        db.exec("BEGIN");
+        for (int id = 1; id <= kDepth; ++id)
+            db.prepare("INSERT INTO Node (ID, PID, Caption) VALUES (?1, ?2, 'n')")
+                .bind(1, id)
+                .bind(2, id - 1)
+                .run();
+        db.exec("COMMIT");
+    }
+    const CliRun run = runOn(folder, {QStringLiteral("tree")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    const QStringList lines = run.out.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), kDepth + 1);
+    const QString widest(128, QLatin1Char(' '));
+    QCOMPARE(lines[0], QStringLiteral("1\tn"));
+    QCOMPARE(lines[63], QString(126, QLatin1Char(' ')) + QStringLiteral("64\tn"));
+    QCOMPARE(lines[64], widest + QStringLiteral("65\tn"));
+    QCOMPARE(lines[65], widest + QStringLiteral("[65] 66\tn"));
+    QCOMPARE(lines[kDepth - 1], widest + QStringLiteral("[999] 1000\tn"));
+    QVERIFY(run.out.size() < kDepth * 150);
 }
 
 void TestCli::damagedFileNeverCrashes() {

@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -17,6 +19,8 @@
 #include "documents/PasswordScrambler.h"
 #include "store/CollectionDb.h"
 #include "support/PrivateRuntimeFolder.h"
+#include "support/RandomBytes.h"
+#include "support/RepeatedBody.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -99,6 +103,27 @@ QByteArray documentStream(const QString& plain, const QString& bold) {
     return DocumentStream::Save(document);
 }
 
+// The start of a document stream up to the text of its plain-text record of length bytes.
+QByteArray textRecordHead(quint32 length) {
+    QByteArray numbers(12, '\0');
+    qToLittleEndian<quint16>(DocumentStream::MajorVersion, numbers.data());
+    qToLittleEndian<quint16>(DocumentStream::MinorVersion, numbers.data() + 2);
+    qToLittleEndian<quint32>(DocumentStream::PlainTextRecord, numbers.data() + 4);
+    qToLittleEndian<quint32>(length, numbers.data() + 8);
+    return QByteArray(DocumentStream::Magic, 8) + numbers;
+}
+
+// A document stream of the header and the plain-text record only, as cat reads it.
+QByteArray textOnlyStream(const QByteArray& text) {
+    return textRecordHead(quint32(text.size())) + text;
+}
+
+// The body with its declared length replaced.
+QByteArray withDeclaredLength(QByteArray body, qint32 length) {
+    qToLittleEndian<qint32>(length, body.data());
+    return body;
+}
+
 bool isBold(QTextDocument& document, const QString& word) {
     const QTextCursor found = document.find(word);
     return !found.isNull() && found.charFormat().fontWeight() == QFont::Bold;
@@ -133,6 +158,7 @@ private slots:
     void writingRefusedWhileProgramRuns_data();
     void writingRefusedWhileProgramRuns();
     void builtExecutableWithoutDisplay();
+    void catHoldsOnePieceOfTheTextAtATime();
 
 private:
     PrivateRuntimeFolder m_runtime;
@@ -359,10 +385,27 @@ void TestCliDocuments::catOfStoredBody_data() {
                                             << "";
     QTest::newRow("document") << "1" << good << 0 << "kept text\nnext"
                               << "";
-    QTest::newRow("body cut off")
-        << "1" << good.left(good.size() / 2) << 1 << ""
+    // Text that does not compress: half the body ends inside the text.
+    const QString noise = QString::fromLatin1(RandomBytes(30000, 3).toBase64());
+    const QByteArray noisy = BodyCodec::CompressStream(documentStream(noise, "!"), 2);
+    QTest::newRow("body cut off in the text")
+        << "1" << noisy.left(noisy.size() / 2) << 1 << ""
         << "folionest-cli: node 1 has a damaged body: the body holds less data than its header "
            "says\n";
+    const QByteArray textOnly = BodyCodec::CompressStream(textOnlyStream("only the text"), 2);
+    QTest::newRow("what follows the text is not read")
+        << "1" << withDeclaredLength(textOnly, 2000000000) << 0 << "only the text"
+        << "";
+    QTest::newRow("text beyond the declared length")
+        << "1" << withDeclaredLength(textOnly, 20) << 1 << ""
+        << "folionest-cli: node 1 has a damaged body: The document is damaged: a record runs "
+           "beyond the end.\n";
+    // Pieces of the text are decoded apart: characters of two, three and four bytes cross
+    // their boundaries.
+    const QString wide = QStringLiteral("aü€\U0001D11E").repeated(20000);
+    QTest::newRow("long text of wide characters")
+        << "1" << BodyCodec::CompressStream(documentStream(wide, "!"), 2) << 0 << wide + "!\nnext"
+        << "";
     QTest::newRow("negative length") << "1" << negative << 1 << ""
                                      << "folionest-cli: node 1 has a damaged body: the body's "
                                         "length is negative\n";
@@ -636,6 +679,37 @@ void TestCliDocuments::builtExecutableWithoutDisplay() {
     QCOMPARE(cat.status, 0);
     QCOMPARE(runExecutable(folder, {"tree"}).out, QStringLiteral("1\t-reverse\n"));
     QCOMPARE(runExecutable(folder, {"cat", "1"}).status, 1);
+}
+
+void TestCliDocuments::catHoldsOnePieceOfTheTextAtATime() {
+    // 64 MiB of text: held whole, with its UTF-16 copy, it needs three times the memory the
+    // executable is allowed here.
+    constexpr qsizetype kText = 64 * 1024 * 1024;
+    constexpr rlim_t kMemory = 128 * 1024 * 1024;
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    const int id = addNode(folder);
+    CollectionDb(folder.dataFile()).writeBody(id, RepeatedBody(textRecordHead(kText), 'a', kText));
+    const QString printed = folder.path(QStringLiteral("printed.txt"));
+
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit limit{kMemory, kMemory};
+        setrlimit(RLIMIT_DATA, &limit);
+    });
+    process.setStandardOutputFile(printed);
+    process.start(QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"),
+                  {"--folder", folder.paths().programFolder(), "cat", QString::number(id)});
+    QVERIFY(process.waitForFinished(-1));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QFile file(printed);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.size(), kText);
+    for (qint64 at : {qint64(0), kText / 2, kText - 4096}) {
+        file.seek(at);
+        QCOMPARE(file.read(4096), QByteArray(4096, 'a'));
+    }
 }
 
 QTEST_MAIN(TestCliDocuments)
