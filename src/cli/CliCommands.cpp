@@ -57,11 +57,12 @@ int putCommand(CliContext& context) {
     const auto collection = context.openCollection();
     const CliSettings settings = CliSettings::read(context.paths);
     const NodeRow row = NodeLookup::require(*collection, id);
-    const bool rehash = NodePasswordCheck(settings.scrambleKey).require(row, context.password);
+    const std::optional<QString> given = context.passwordFor(row);
+    const bool rehash = NodePasswordCheck(settings.scrambleKey).require(row, given);
     const QByteArray stream = DocumentImporter::streamOfFile(context.arguments[1]);
     collection->writeBody(id, BodyCodec::CompressStream(stream, settings.compressLevel));
     if (rehash)
-        collection->setPassword(id, HashPassword(*context.password));
+        collection->setPassword(id, HashPassword(*given));
     return CliExitOk;
 }
 
@@ -69,7 +70,8 @@ int catCommand(CliContext& context) {
     const int id = NodeLookup::parseId(context.arguments[0]);
     const auto collection = context.openCollection();
     const NodeRow row = NodeLookup::require(*collection, id);
-    NodePasswordCheck(CliSettings::read(context.paths).scrambleKey).require(row, context.password);
+    NodePasswordCheck(CliSettings::read(context.paths).scrambleKey)
+        .require(row, context.passwordFor(row));
     const auto body = collection->readBody(id);
     if (!body)
         return CliExitOk;
@@ -97,7 +99,8 @@ int passwdCommand(CliContext& context) {
     const auto collection = context.openCollection();
     const NodeRow row = NodeLookup::require(*collection, id);
     // Changing or removing a password needs the current one: it guards the node.
-    NodePasswordCheck(CliSettings::read(context.paths).scrambleKey).require(row, context.password);
+    NodePasswordCheck(CliSettings::read(context.paths).scrambleKey)
+        .require(row, context.passwordFor(row));
     if (!context.in)
         throw CliFailure(QStringLiteral("there is no input to read the password from"));
     const QString password =
@@ -107,6 +110,12 @@ int passwdCommand(CliContext& context) {
 }
 
 }  // namespace
+
+std::optional<QString> CliContext::passwordFor(const NodeRow& row) const {
+    if (password || row.password.isEmpty() || !in || !inputIsTerminal)
+        return password;
+    return PasswordReader(*in, true, err).readCurrent(row.id);
+}
 
 std::unique_ptr<CollectionDb> CliContext::openCollection() const {
     if (folderGiven && !QFileInfo(paths.programFolder()).isDir())
@@ -120,8 +129,7 @@ std::vector<CliCommand> CliCommands::standardCommands() {
     return {
         {QStringLiteral("tree"), QString(),
          QStringLiteral(
-             "Print the tree: per node its ID, a tab and its caption, indented by level; "
-             "from level 65 on the level is shown as [N]"),
+             "Print the tree: per node its ID, a tab and its caption, indented by level"),
          false, 0, 0, treeCommand},
         {QStringLiteral("check"), QString(),
          QStringLiteral("Check the file, every body and attachment; status 1 when damaged"), false,
@@ -168,7 +176,8 @@ const CliCommand* CliCommands::find(const QString& name) const {
 }
 
 void CliCommands::printUsage(QTextStream& out) const {
-    out << "Usage: " << kProgramName << " [--folder DIR] COMMAND [ARGUMENTS] [--password TEXT]\n\n"
+    out << "Usage: " << kProgramName
+        << " [--folder DIR] COMMAND [ARGUMENTS] [--password-fd N | --password TEXT]\n\n"
         << "Works on the collection data/data.fnd of the program folder " << kProgramName
         << " is in,\nor of the program folder DIR.\n\nCommands:\n";
     QStringList heads;
@@ -181,11 +190,30 @@ void CliCommands::printUsage(QTextStream& out) const {
     for (size_t i = 0; i < m_commands.size(); ++i)
         out << "  " << heads[int(i)].leftJustified(width + 2) << m_commands[i].summary << '\n';
     out << "\nOptions:\n"
-        << "  --folder DIR     Use the program folder DIR\n"
-        << "  --password TEXT  The password of a protected node, for cat, put and passwd\n"
-        << "  -h, --help       Show this help\n\n"
+        << "  --folder DIR      Use the program folder DIR\n"
+        << "  --password-fd N   Read the password of a protected node, for cat, put and passwd,\n"
+        << "                    as one line from file descriptor N (safe)\n"
+        << "  --password TEXT   The same on the command line; other users can read it with ps\n"
+        << "  -h, --help        Show this help\n\n"
+        << "The password may also come from the environment variable FOLIONEST_PASSWORD (safe:\n"
+        << "only you can read it). Given none of these, cat, put and passwd ask for it when\n"
+        << "standard input is a terminal, without showing what is typed.\n\n"
+        << "tree indents two blanks per level down to level 64; a deeper line starts with its\n"
+        << "level as [N].\n"
         << "Commands that change the collection refuse while Folionest is running.\n"
         << "Exit status: 0 done, 1 failed or damage found, 2 wrong command line.\n";
+}
+
+std::optional<QString> CliCommands::givenPassword(const CliOptions& options) {
+    if (options.passwordFd)
+        return PasswordReader::readFromDescriptor(*options.passwordFd);
+    if (options.password)
+        return options.password;
+    // Unlike the command line, the environment of a process is readable by its user alone.
+    const QString inherited = qEnvironmentVariable(kPasswordVariable);
+    if (!inherited.isEmpty())
+        return inherited;
+    return std::nullopt;
 }
 
 int CliCommands::usageError(const QString& message) {
@@ -221,6 +249,12 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
     }
     if (options.password && !command->takesPassword)
         return usageError(QStringLiteral("%1 takes no --password").arg(command->name));
+    if (options.passwordFd && !command->takesPassword)
+        return usageError(QStringLiteral("%1 takes no --password-fd").arg(command->name));
+    if (options.password && options.passwordFd)
+        return usageError(
+            QStringLiteral("give the password by --password-fd or by --password, "
+                           "not both"));
     // The one place where writing is refused: no writing command can forget it.
     if (command->writes && ProgramIsRunning())
         return failure(
@@ -239,6 +273,8 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
                        m_outputIsTerminal};
     int status = CliExitFailure;
     try {
+        if (command->takesPassword)
+            context.password = givenPassword(options);
         status = command->run(context);
     } catch (const CliUsageError& e) {
         status = usageError(QString::fromUtf8(e.what()));

@@ -12,6 +12,8 @@
 
 class CollectionDb;
 class QTextStream;
+struct CliOptions;
+struct NodeRow;
 
 enum CliExit : int { CliExitOk = 0, CliExitFailure = 1, CliExitUsage = 2 };
 
@@ -29,14 +31,19 @@ struct CliContext {
     QStringList arguments;
     QTextStream& out;
     QTextStream& err;
-    std::optional<QString> password;  // --password, for commands that take it
-    QTextStream* in = nullptr;        // standard input; none when the caller gave none
+    // For commands that take one: the password given by --password-fd, --password or the
+    // environment.
+    std::optional<QString> password;
+    QTextStream* in = nullptr;  // standard input; none when the caller gave none
     bool inputIsTerminal = false;
     // Standard output is a terminal: stored text is shown with its control characters escaped.
     bool outputIsTerminal = false;
 
     // The collection of the program folder; throws CliFailure when there is none to use.
     std::unique_ptr<CollectionDb> openCollection() const;
+    // The password to check against a protected node: the one given, else, when a person types
+    // at standard input, one asked for there without showing it. nullopt: none to check with.
+    std::optional<QString> passwordFor(const NodeRow& row) const;
 };
 
 struct CliCommand {
@@ -47,7 +54,7 @@ struct CliCommand {
     int minArguments = 0;
     int maxArguments = 0;
     std::function<int(CliContext&)> run;
-    bool takesPassword = false;  // --password is accepted
+    bool takesPassword = false;  // --password-fd, --password and the environment's are used
 };
 
 // The command table and its dispatch: option parsing, usage, the refusal of writing commands
@@ -55,6 +62,8 @@ struct CliCommand {
 class CliCommands {
 public:
     static constexpr const char* kProgramName = "folionest-cli";
+    // The environment variable a script can hand the password of a protected node in.
+    static constexpr const char* kPasswordVariable = "FOLIONEST_PASSWORD";
 
     static std::vector<CliCommand> standardCommands();
 
@@ -73,6 +82,7 @@ public:
     void printUsage(QTextStream& out) const;
 
 private:
+    static std::optional<QString> givenPassword(const CliOptions& options);
     int usageError(const QString& message);
     int failure(const QString& message);
     const CliCommand* find(const QString& name) const;

@@ -445,6 +445,12 @@ void TestCli::helpListsTheCommands() {
     for (const char* command : {"tree", "check", "help"})
         QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("\n  %1 +\\S").arg(command))),
                  command);
+    // Which ways of giving a password other users cannot see.
+    QVERIFY(run.out.contains(
+        QRegularExpression("--password-fd N +Read the password[^\n]*\n.*\\(safe\\)")));
+    QVERIFY(
+        run.out.contains(QRegularExpression("--password TEXT .*other users can read it with ps")));
+    QVERIFY(run.out.contains(QRegularExpression("FOLIONEST_PASSWORD \\(safe")));
 }
 
 void TestCli::programIsRunningFollowsTheInstanceLock() {

@@ -1,4 +1,5 @@
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include "documents/PasswordScrambler.h"
 #include "store/CollectionDb.h"
 #include "support/PrivateRuntimeFolder.h"
+#include "support/PseudoTerminal.h"
 #include "support/RandomBytes.h"
 #include "support/RepeatedBody.h"
 #include "support/TempProgramFolder.h"
@@ -26,6 +28,9 @@
 namespace {
 
 const QString kScrambleKey = QStringLiteral("Test Lattice");
+const QString kProtected = QStringLiteral(
+    "folionest-cli: node 1 is protected by a password; give it by --password-fd N, "
+    "FOLIONEST_PASSWORD or --password\n");
 
 struct CliRun {
     int status = -1;
@@ -33,15 +38,17 @@ struct CliRun {
     QString err;
 };
 
-// input: what standard input holds; terminal: as if a person typed it.
+// input: what standard input holds; terminal: as if a person typed it; outputTerminal: as if
+// standard output were a terminal.
 CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments,
-             QString input = QString(), bool terminal = false) {
+             QString input = QString(), bool terminal = false, bool outputTerminal = false) {
     CliRun run;
     QTextStream in(&input, QIODevice::ReadOnly);
     QTextStream out(&run.out);
     QTextStream err(&run.err);
     CliCommands cli(out, err);
     cli.setInput(in, terminal);
+    cli.setOutputTerminal(outputTerminal);
     run.status =
         cli.run(QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments,
                 QStringLiteral("/nonexistent-program-folder"));
@@ -133,6 +140,36 @@ bool matches(const QString& stored, const QString& typed) {
     return VerifyPassword(stored, typed, kScrambleKey).check == PasswordCheck::Match;
 }
 
+// A collection with node 1 protected by "s3cret" and holding the text "secret words".
+void protectedNode(const TempProgramFolder& folder, bool withPassword = true) {
+    const int id = addNode(folder);
+    if (withPassword)
+        setPassword(folder, id, HashPassword(QStringLiteral("s3cret")));
+    CollectionDb(folder.dataFile())
+        .writeBody(id, BodyCodec::CompressStream(textOnlyStream("secret words"), 2));
+}
+
+// The real executable's standard output and error; stdoutOnTerminal: a terminal receives the
+// output instead of a pipe.
+CliRun runExecutableShowing(const TempProgramFolder& folder, const QStringList& arguments,
+                            bool stdoutOnTerminal) {
+    PseudoTerminal terminal;
+    QProcess process;
+    if (stdoutOnTerminal)
+        terminal.attach(process, {STDOUT_FILENO});
+    process.start(
+        QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"),
+        QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments);
+    CliRun run;
+    if (!terminal.isOpen() || !process.waitForFinished(-1))
+        return run;
+    run.status = process.exitCode();
+    run.out = QString::fromUtf8(stdoutOnTerminal ? terminal.readShown()
+                                                 : process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
 }  // namespace
 
 class TestCliDocuments : public QObject {
@@ -158,6 +195,15 @@ private slots:
     void writingRefusedWhileProgramRuns_data();
     void writingRefusedWhileProgramRuns();
     void builtExecutableWithoutDisplay();
+    void passwordSources_data();
+    void passwordSources();
+    void passwordAskedOnTerminalWhenNeeded_data();
+    void passwordAskedOnTerminalWhenNeeded();
+    void builtExecutableAsksWithoutEcho();
+    void builtExecutableTakesBothPasswordsFromOneInput();
+    void controlCharactersEscapedForTerminal_data();
+    void controlCharactersEscapedForTerminal();
+    void builtExecutableEscapesOnlyForTerminal();
     void catHoldsOnePieceOfTheTextAtATime();
 
 private:
@@ -442,9 +488,7 @@ void TestCliDocuments::passwordGuardsCatAndPut_data() {
     const QStringList none;
     const QStringList wrong{"--password", "S3cret"};
     const QStringList right{"--password=s3cret"};
-    const QString isProtected =
-        "folionest-cli: node 1 is protected by a password; give it with "
-        "--password\n";
+    const QString isProtected = kProtected;
     const QString wrongOne = "folionest-cli: wrong password for node 1\n";
     const QString damaged =
         "folionest-cli: the stored password of node 1 is damaged; it cannot be checked\n";
@@ -545,10 +589,8 @@ void TestCliDocuments::passwdSetsChangesAndRemoves_data() {
     QTest::newRow("change with the old one") << true << old << "new one\n"
                                              << 0 << ""
                                              << "new one";
-    QTest::newRow("change without the old one")
-        << true << none << "new one\n"
-        << 1 << "folionest-cli: node 1 is protected by a password; give it with --password\n"
-        << "old pass";
+    QTest::newRow("change without the old one") << true << none << "new one\n"
+                                                << 1 << kProtected << "old pass";
     QTest::newRow("change with a wrong old one")
         << true << QStringList{"--password", "old"} << "new one\n"
         << 1 << "folionest-cli: wrong password for node 1\n"
@@ -556,10 +598,8 @@ void TestCliDocuments::passwdSetsChangesAndRemoves_data() {
     QTest::newRow("remove with the old one") << true << old << "\n"
                                              << 0 << ""
                                              << "";
-    QTest::newRow("remove without the old one")
-        << true << none << "\n"
-        << 1 << "folionest-cli: node 1 is protected by a password; give it with --password\n"
-        << "old pass";
+    QTest::newRow("remove without the old one") << true << none << "\n"
+                                                << 1 << kProtected << "old pass";
 }
 
 void TestCliDocuments::passwdSetsChangesAndRemoves() {
@@ -709,6 +749,234 @@ void TestCliDocuments::catHoldsOnePieceOfTheTextAtATime() {
     for (qint64 at : {qint64(0), kText / 2, kText - 4096}) {
         file.seek(at);
         QCOMPARE(file.read(4096), QByteArray(4096, 'a'));
+    }
+}
+
+void TestCliDocuments::passwordSources_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("arguments");  // FD: a pipe holding descriptorHolds
+    QTest::addColumn<QByteArray>("descriptorHolds");
+    QTest::addColumn<bool>("environmentSet");
+    QTest::addColumn<QString>("environment");  // FOLIONEST_PASSWORD
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");  // FD: the pipe's descriptor number
+    const QString wrong = QStringLiteral("folionest-cli: wrong password for node 1\n");
+    QTest::newRow("descriptor") << "cat" << QStringList{"--password-fd", "FD"}
+                                << QByteArray("s3cret\n") << false << "" << 0 << "";
+    QTest::newRow("descriptor, last line without line end")
+        << "cat" << QStringList{"--password-fd=FD"} << QByteArray("s3cret") << false << "" << 0
+        << "";
+    QTest::newRow("descriptor, CR LF and more lines")
+        << "cat" << QStringList{"--password-fd", "FD"} << QByteArray("s3cret\r\nmore\n") << false
+        << "" << 0 << "";
+    QTest::newRow("descriptor, wrong") << "cat" << QStringList{"--password-fd", "FD"}
+                                       << QByteArray("S3cret\n") << false << "" << 1 << wrong;
+    QTest::newRow("descriptor, nothing on it")
+        << "cat" << QStringList{"--password-fd", "FD"} << QByteArray() << false << "" << 1
+        << "folionest-cli: no password line on descriptor FD\n";
+    QTest::newRow("descriptor not open")
+        << "cat" << QStringList{"--password-fd", "999"} << QByteArray() << false << "" << 1
+        << "folionest-cli: the password cannot be read from descriptor 999: Bad file "
+           "descriptor\n";
+    QTest::newRow("environment") << "cat" << QStringList() << QByteArray() << true << "s3cret" << 0
+                                 << "";
+    QTest::newRow("environment, wrong")
+        << "cat" << QStringList() << QByteArray() << true << "nope" << 1 << wrong;
+    QTest::newRow("empty environment gives none")
+        << "cat" << QStringList() << QByteArray() << true << "" << 1 << kProtected;
+    QTest::newRow("descriptor before the environment")
+        << "put" << QStringList{"--password-fd", "FD"} << QByteArray("s3cret\n") << true << "nope"
+        << 0 << "";
+    QTest::newRow("--password before the environment")
+        << "put" << QStringList{"--password", "s3cret"} << QByteArray() << true << "nope" << 0
+        << "";
+    QTest::newRow("both options")
+        << "cat" << QStringList{"--password", "s3cret", "--password-fd", "FD"}
+        << QByteArray("s3cret\n") << false << "" << 2
+        << "folionest-cli: give the password by --password-fd or by --password, not both\n"
+           "Try 'folionest-cli --help'.\n";
+    QTest::newRow("descriptor not a number")
+        << "cat" << QStringList{"--password-fd", "3x"} << QByteArray() << false << "" << 2
+        << "folionest-cli: --password-fd needs a descriptor number\n"
+           "Try 'folionest-cli --help'.\n";
+    QTest::newRow("tree takes no descriptor")
+        << "tree" << QStringList{"--password-fd", "FD"} << QByteArray("s3cret\n") << false << ""
+        << 2 << "folionest-cli: tree takes no --password-fd\nTry 'folionest-cli --help'.\n";
+}
+
+void TestCliDocuments::passwordSources() {
+    QFETCH(QString, command);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, descriptorHolds);
+    QFETCH(bool, environmentSet);
+    QFETCH(QString, environment);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    protectedNode(folder);
+    const QString file = inputFile(folder, QStringLiteral("new.txt"), "replaced");
+    int pipeEnds[2] = {-1, -1};
+    QCOMPARE(pipe(pipeEnds), 0);
+    QCOMPARE(write(pipeEnds[1], descriptorHolds.constData(), descriptorHolds.size()),
+             ssize_t(descriptorHolds.size()));
+    close(pipeEnds[1]);
+    const QString fd = QString::number(pipeEnds[0]);
+    arguments.replaceInStrings(QStringLiteral("FD"), fd);
+    if (environmentSet)
+        qputenv("FOLIONEST_PASSWORD", environment.toUtf8());
+
+    QStringList commandLine{command};
+    if (command != QLatin1String("tree"))
+        commandLine << QStringLiteral("1");
+    if (command == QLatin1String("put"))
+        commandLine << file;
+    const CliRun run = runOn(folder, commandLine + arguments);
+    qunsetenv("FOLIONEST_PASSWORD");
+    close(pipeEnds[0]);
+    QCOMPARE(run.err, QString(err).replace(QStringLiteral("FD"), fd));
+    QCOMPARE(run.status, status);
+    if (command == QLatin1String("cat"))
+        QCOMPARE(run.out, status == 0 ? QStringLiteral("secret words") : QString());
+    if (command == QLatin1String("put"))
+        QCOMPARE(DocumentStream::PlainTextOfBody(bodyOf(folder, 1).value()),
+                 status == 0 ? QStringLiteral("replaced") : QStringLiteral("secret words"));
+}
+
+void TestCliDocuments::passwordAskedOnTerminalWhenNeeded_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("protectedNode");  // by "s3cret"
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    const QString ask = QStringLiteral("Password of node 1: \n");
+    QTest::newRow("cat asks") << QStringList{"cat", "1"} << true << "s3cret\n" << 0 << ask;
+    QTest::newRow("cat, wrong") << QStringList{"cat", "1"} << true << "nope\n"
+                                << 1 << ask + "folionest-cli: wrong password for node 1\n";
+    QTest::newRow("cat, nothing typed")
+        << QStringList{"cat", "1"} << true << "" << 1
+        << ask + "folionest-cli: no password line on standard input\n";
+    QTest::newRow("cat of an open node asks nothing")
+        << QStringList{"cat", "1"} << false << "" << 0 << "";
+    QTest::newRow("cat with --password asks nothing")
+        << QStringList{"cat", "1", "--password", "s3cret"} << true << "" << 0 << "";
+    QTest::newRow("put asks") << QStringList{"put", "1", "IN"} << true << "s3cret\n" << 0 << ask;
+    QTest::newRow("passwd asks for the current one, then twice for the new one")
+        << QStringList{"passwd", "1"} << true << "s3cret\nfresh\nfresh\n"
+        << 0 << ask + "New password for node 1 (empty: none): \nOnce more: \n";
+}
+
+void TestCliDocuments::passwordAskedOnTerminalWhenNeeded() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, protectedNode);
+    QFETCH(QString, typed);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    ::protectedNode(folder, protectedNode);
+    arguments.replaceInStrings(QStringLiteral("IN"), inputFile(folder, "new.txt", "replaced"));
+
+    const CliRun run = runOn(folder, arguments, typed, true);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.status, status);
+    const bool cat = arguments[0] == QLatin1String("cat");
+    QCOMPARE(run.out, cat && status == 0 ? QStringLiteral("secret words") : QString());
+    if (arguments[0] == QLatin1String("passwd"))
+        QVERIFY(matches(passwordOf(folder, 1), QStringLiteral("fresh")));
+}
+
+void TestCliDocuments::builtExecutableAsksWithoutEcho() {
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    protectedNode(folder);
+    PseudoTerminal terminal;
+    QVERIFY(terminal.isOpen());
+    QProcess process;
+    terminal.attach(process, {STDIN_FILENO});
+    process.setReadChannel(QProcess::StandardError);
+    process.start(QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"),
+                  {"--folder", folder.paths().programFolder(), "cat", "1"});
+    // Typed once the prompt shows: echo is off by then.
+    QByteArray err;
+    while (!err.contains("Password of node 1: ") && process.waitForReadyRead(-1))
+        err += process.readAllStandardError();
+    QCOMPARE(err, QByteArray("Password of node 1: "));
+    terminal.type("s3cret\n");
+    QVERIFY(process.waitForFinished(-1));
+    QCOMPARE(err + process.readAllStandardError(), QByteArray("Password of node 1: \n"));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray("secret words"));
+    QCOMPARE(process.exitCode(), 0);
+    // The terminal echoes again afterwards; its echo comes in order, after any of the password.
+    terminal.type("after\n");
+    QByteArray shown;
+    QVERIFY(
+        QTest::qWaitFor([&] { return (shown += terminal.readShown()).contains("after"); }, 30000));
+    QVERIFY2(!shown.contains("s3cret"), shown.constData());
+}
+
+void TestCliDocuments::builtExecutableTakesBothPasswordsFromOneInput() {
+    // The current password read from descriptor 0 leaves the rest of standard input to passwd.
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    protectedNode(folder);
+    const CliRun run =
+        runExecutable(folder, {"passwd", "1", "--password-fd", "0"}, "s3cret\nfresh one\n");
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QVERIFY(matches(passwordOf(folder, 1), QStringLiteral("fresh one")));
+}
+
+void TestCliDocuments::controlCharactersEscapedForTerminal_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("terminal");
+    QTest::addColumn<QString>("stored");  // the caption for tree, the text for cat
+    QTest::addColumn<QString>("out");
+    const QString colour = QStringLiteral("\x1b[31mred\x1b[0m\a");
+    QTest::newRow("tree to a pipe: as stored")
+        << "tree" << false << colour << "1\t" + colour + "\n";
+    QTest::newRow("tree to a terminal: escaped")
+        << "tree" << true << colour << "1\t\\x1b[31mred\\x1b[0m\\x07\n";
+    QTest::newRow("tree to a terminal: C1 controls and DEL")
+        << "tree" << true << QStringLiteral("a\u009b2Jb\x7f\u0085") << "1\ta\\x9b2Jb\\x7f\\x85\n";
+    const QString title = QStringLiteral(
+        "title\x1b]0;owned\a\ttab\nline\rcr\x00"
+        "end");
+    QTest::newRow("cat to a pipe: as stored") << "cat" << false << title << title;
+    QTest::newRow("cat to a terminal: escaped, line breaks and tabs kept")
+        << "cat" << true << title << "title\\x1b]0;owned\\x07\ttab\nline\\x0dcr\\x00end";
+    QTest::newRow("cat to a terminal: other text unchanged")
+        << "cat" << true << QStringLiteral("C:\\Temp\\x1b ü €\n") << "C:\\Temp\\x1b ü €\n";
+}
+
+void TestCliDocuments::controlCharactersEscapedForTerminal() {
+    QFETCH(QString, command);
+    QFETCH(bool, terminal);
+    QFETCH(QString, stored);
+    QFETCH(QString, out);
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    CollectionDb collection(folder.dataFile());
+    const bool tree = command == QLatin1String("tree");
+    const int id = collection.insertNode(0, tree ? stored : QStringLiteral("node"));
+    collection.writeBody(id, BodyCodec::CompressStream(textOnlyStream(stored.toUtf8()), 2));
+    const QStringList arguments = tree ? QStringList{command} : QStringList{command, "1"};
+    const CliRun run = runOn(folder, arguments, QString(), false, terminal);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.status, 0);
+}
+
+void TestCliDocuments::builtExecutableEscapesOnlyForTerminal() {
+    // The executable asks its own standard output whether it is a terminal.
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    CollectionDb collection(folder.dataFile());
+    collection.insertNode(0, QStringLiteral("\x1b[2J"));
+    collection.writeBody(1, BodyCodec::CompressStream(textOnlyStream("\x1b[2Jgone\n"), 2));
+    for (const bool onTerminal : {false, true}) {
+        const CliRun tree = runExecutableShowing(folder, {"tree"}, onTerminal);
+        QCOMPARE(tree.err, QString());
+        QCOMPARE(tree.out,
+                 onTerminal ? QStringLiteral("1\t\\x1b[2J\n") : QStringLiteral("1\t\x1b[2J\n"));
+        const CliRun cat = runExecutableShowing(folder, {"cat", "1"}, onTerminal);
+        QCOMPARE(cat.err, QString());
+        QCOMPARE(cat.out,
+                 onTerminal ? QStringLiteral("\\x1b[2Jgone\n") : QStringLiteral("\x1b[2Jgone\n"));
     }
 }
 
