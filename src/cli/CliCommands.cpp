@@ -15,12 +15,12 @@
 #include "cli/NodePasswordCheck.h"
 #include "cli/PasswordReader.h"
 #include "cli/PlainTextRecord.h"
-#include "cli/ProgramLock.h"
 #include "cli/TerminalText.h"
 #include "cli/TreePrinter.h"
 #include "documents/BodyCodec.h"
 #include "documents/PasswordHash.h"
 #include "store/CollectionDb.h"
+#include "store/CollectionLock.h"
 #include "store/CollectionModel.h"
 #include "store/DbError.h"
 #include "store/DbTree.h"
@@ -156,7 +156,7 @@ std::vector<CliCommand> CliCommands::standardCommands() {
 }
 
 CliCommands::CliCommands(QTextStream& out, QTextStream& err, std::vector<CliCommand> commands)
-    : m_out(out), m_err(err), m_commands(std::move(commands)) {
+    : m_out(out), m_err(err), m_commands(std::move(commands)), m_lockWait(CollectionLock::kWait) {
     m_commands.push_back({QStringLiteral("help"), QString(), QStringLiteral("Show this help"),
                           false, 0, 0, [this](CliContext& context) {
                               printUsage(context.out);
@@ -200,8 +200,28 @@ void CliCommands::printUsage(QTextStream& out) const {
         << "standard input is a terminal, without showing what is typed.\n\n"
         << "tree indents two blanks per level down to level 64; a deeper line starts with its\n"
         << "level as [N].\n"
-        << "Commands that change the collection refuse while Folionest is running.\n"
+        << "Commands that change the collection wait up to five seconds for another "
+        << kProgramName << "\nchanging it, and refuse while Folionest has it open.\n"
         << "Exit status: 0 done, 1 failed or damage found, 2 wrong command line.\n";
+}
+
+QString CliCommands::lockRefusal(const CollectionLock& lock) {
+    const std::optional<CollectionLock::Holder> holder = lock.holder();
+    if (holder && holder->isProgram())
+        return QStringLiteral(
+                   "%1 has the collection open; close it before changing the "
+                   "collection.")
+            .arg(holder->describe());
+    if (holder && holder->isCli())
+        return QStringLiteral(
+                   "another %1 is still changing the collection; try again when it "
+                   "has finished.")
+            .arg(holder->describe());
+    const QString shown = QDir::toNativeSeparators(QFileInfo(lock.path()).absoluteFilePath());
+    return QStringLiteral(
+               "%1 holds the lock %2 of the collection; try again when it has "
+               "finished.")
+        .arg(holder ? holder->describe() : QStringLiteral("another program"), shown);
 }
 
 std::optional<QString> CliCommands::givenPassword(const CliOptions& options) {
@@ -255,11 +275,6 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
         return usageError(
             QStringLiteral("give the password by --password-fd or by --password, "
                            "not both"));
-    // The one place where writing is refused: no writing command can forget it.
-    if (command->writes && ProgramIsRunning())
-        return failure(
-            QStringLiteral("Folionest is running; close it before changing the collection."));
-
     const bool folderGiven = !options.folder.isEmpty();
     CliContext context{AppPaths(folderGiven ? options.folder : programFolder),
                        folderGiven,
@@ -271,6 +286,31 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
                        m_in,
                        m_inputIsTerminal,
                        m_outputIsTerminal};
+    // The one place where writing is locked: no writing command can forget it. The lock is
+    // held until the command has ended. Without a collection file there is nothing to guard, and
+    // the command says so itself.
+    CollectionLock lock(context.paths.dataFile());
+    if (command->writes && QFileInfo(context.paths.dataFile()).isFile()) {
+        // Another folionest-cli is done within moments; the program keeps it until it ends.
+        const auto shallWait = [this](const std::optional<CollectionLock::Holder>& holder) {
+            if (holder && holder->isProgram())
+                return false;
+            m_err << kProgramName << ": waiting for "
+                  << (holder ? holder->describe() : QStringLiteral("another program"))
+                  << " to finish with the collection\n";
+            m_err.flush();
+            return true;
+        };
+        switch (lock.take(m_lockWait, shallWait)) {
+            case CollectionLock::Outcome::Taken:
+                break;
+            case CollectionLock::Outcome::Held:
+                return failure(lockRefusal(lock));
+            case CollectionLock::Outcome::Failed:
+                return failure(
+                    QStringLiteral("the collection cannot be changed: %1").arg(lock.failure()));
+        }
+    }
     int status = CliExitFailure;
     try {
         if (command->takesPassword)

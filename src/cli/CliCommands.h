@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "config/AppPaths.h"
 
 class CollectionDb;
+class CollectionLock;
 class QTextStream;
 struct CliOptions;
 struct NodeRow;
@@ -57,8 +59,8 @@ struct CliCommand {
     bool takesPassword = false;  // --password-fd, --password and the environment's are used
 };
 
-// The command table and its dispatch: option parsing, usage, the refusal of writing commands
-// while the program runs, and turning every failure into a message and an exit status.
+// The command table and its dispatch: option parsing, usage, the collection's lock for writing
+// commands, and turning every failure into a message and an exit status.
 class CliCommands {
 public:
     static constexpr const char* kProgramName = "folionest-cli";
@@ -76,6 +78,8 @@ public:
     void setInput(QTextStream& in, bool terminal);
     // terminal: standard output is a terminal, not a pipe or a file.
     void setOutputTerminal(bool terminal) { m_outputIsTerminal = terminal; }
+    // How long a writing command waits for another writer to release the collection.
+    void setLockWait(std::chrono::milliseconds wait) { m_lockWait = wait; }
 
     // arguments: without the program name; programFolder: used unless --folder names another.
     int run(const QStringList& arguments, const QString& programFolder);
@@ -83,6 +87,8 @@ public:
 
 private:
     static std::optional<QString> givenPassword(const CliOptions& options);
+    // Why a writing command cannot go on: who holds the collection's lock.
+    static QString lockRefusal(const CollectionLock& lock);
     int usageError(const QString& message);
     int failure(const QString& message);
     const CliCommand* find(const QString& name) const;
@@ -93,4 +99,5 @@ private:
     bool m_inputIsTerminal = false;
     bool m_outputIsTerminal = false;
     std::vector<CliCommand> m_commands;
+    std::chrono::milliseconds m_lockWait;
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -12,11 +13,11 @@
 #include <QtTest>
 
 #include "cli/CliCommands.h"
-#include "cli/ProgramLock.h"
 #include "config/AppPaths.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
 #include "store/CollectionDb.h"
+#include "store/CollectionLock.h"
 #include "store/SqliteDb.h"
 #include "support/PrivateRuntimeFolder.h"
 #include "support/RepeatedBody.h"
@@ -36,6 +37,8 @@ CliRun runCli(const QStringList& arguments,
     QTextStream out(&run.out);
     QTextStream err(&run.err);
     CliCommands cli(out, err, std::move(commands));
+    // Refused at once when another holds the collection: the waiting is the executable's.
+    cli.setLockWait(std::chrono::milliseconds(0));
     // No default program folder: every in-process run must name its folder.
     run.status = cli.run(arguments, QStringLiteral("/nonexistent-program-folder"));
     out.flush();
@@ -98,6 +101,18 @@ QString captionOf(const QString& dataFile, int id) {
     return st.step() ? st.columnText(0) : QString();
 }
 
+// Waits until the process holds the lock: its lock file names it. False when it ended first.
+bool holdsLock(const QProcess& process, const QString& lockPath) {
+    const QLockFile probe(lockPath);
+    const auto named = [&] {
+        qint64 pid = 0;
+        return probe.getLockInfo(&pid, nullptr, nullptr) && pid == process.processId();
+    };
+    return QTest::qWaitFor([&] { return named() || process.state() == QProcess::NotRunning; },
+                           60000) &&
+           named();
+}
+
 }  // namespace
 
 class TestCli : public QObject {
@@ -120,8 +135,10 @@ private slots:
     void unusableCommandLineOrCollection();
     void helpListsTheCommands_data();
     void helpListsTheCommands();
-    void programIsRunningFollowsTheInstanceLock();
-    void writingRefusedWhileProgramRunsAndReadingNeverWrites();
+    void instanceLockLeavesWritingAlone();
+    void writingRefusedWhileTheCollectionIsLockedAndReadingNeverWrites();
+    void writersWaitForEachOtherAndNameTheHolder();
+    void builtProgramHoldsTheCollectionForItsWholeRun();
     void builtExecutable_data();
     void builtExecutable();
 
@@ -453,21 +470,21 @@ void TestCli::helpListsTheCommands() {
     QVERIFY(run.out.contains(QRegularExpression("FOLIONEST_PASSWORD \\(safe")));
 }
 
-void TestCli::programIsRunningFollowsTheInstanceLock() {
-    const QString lockPath = AppPaths::instanceLockPath();
-    QVERIFY(!ProgramIsRunning());
-    // Asking must not leave a lock behind that would keep the program from starting.
-    QVERIFY(!QFile::exists(lockPath));
-
-    QLockFile program(lockPath);
-    QVERIFY(program.tryLock(0));
-    QVERIFY(ProgramIsRunning());
-    QVERIFY(program.isLocked());
-    program.unlock();
-    QVERIFY(!ProgramIsRunning());
+void TestCli::instanceLockLeavesWritingAlone() {
+    // The program's single-instance lock, held by a program on another folder or made by
+    // another user in a shared temporary folder, says nothing about this collection.
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    QLockFile otherProgram(AppPaths::instanceLockPath());
+    QVERIFY(otherProgram.tryLock(0));
+    const CliRun run = runOn(folder, {QStringLiteral("new"), QStringLiteral("0"), "written"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(captionOf(folder.dataFile(), 1), QStringLiteral("written"));
+    // Nor does writing leave a lock behind.
+    QVERIFY(!QFile::exists(CollectionLock::pathFor(folder.dataFile())));
 }
 
-void TestCli::writingRefusedWhileProgramRunsAndReadingNeverWrites() {
+void TestCli::writingRefusedWhileTheCollectionIsLockedAndReadingNeverWrites() {
     TempProgramFolder folder(TempProgramFolder::WithCollection);
     insertRows(folder, QStringLiteral("1:0:old"));
     int runs = 0;
@@ -481,11 +498,17 @@ void TestCli::writingRefusedWhileProgramRunsAndReadingNeverWrites() {
     commands.push_back({"rename", {}, "Rename node 1", true, 0, 0, rename});
     commands.push_back({"sneak", {}, "Rename node 1 without saying so", false, 0, 0, rename});
 
-    QLockFile program(AppPaths::instanceLockPath());
-    QVERIFY(program.tryLock(0));
+    // Held by this test program: neither Folionest nor folionest-cli.
+    const QString lockPath = CollectionLock::pathFor(folder.dataFile());
+    QLockFile holder(lockPath);
+    QVERIFY(holder.tryLock(0));
     const CliRun refused = runOn(folder, {QStringLiteral("rename")}, commands);
-    QCOMPARE(refused.err, QStringLiteral("folionest-cli: Folionest is running; close it before "
-                                         "changing the collection.\n"));
+    QCOMPARE(refused.err,
+             QStringLiteral("folionest-cli: %1 (process %2) holds the lock %3 of the collection; "
+                            "try again when it has finished.\n")
+                 .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(QFileInfo(lockPath).absoluteFilePath()));
     QCOMPARE(refused.status, 1);
     QCOMPARE(runs, 0);
     QCOMPARE(runOn(folder, {QStringLiteral("tree")}, commands).status, 0);  // reading is fine
@@ -494,11 +517,102 @@ void TestCli::writingRefusedWhileProgramRunsAndReadingNeverWrites() {
     QCOMPARE(sneaked.status, 1);
     QCOMPARE(captionOf(folder.dataFile(), 1), QStringLiteral("old"));
 
-    program.unlock();
+    holder.unlock();
     const CliRun allowed = runOn(folder, {QStringLiteral("rename")}, commands);
     QCOMPARE(allowed.err, QString());
     QCOMPARE(allowed.status, 0);
     QCOMPARE(captionOf(folder.dataFile(), 1), QStringLiteral("new"));
+}
+
+void TestCli::writersWaitForEachOtherAndNameTheHolder() {
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    insertRows(folder, QStringLiteral("1:0:a"));
+    const QString executable = QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli");
+    const QStringList onFolder{QStringLiteral("--folder"), folder.paths().programFolder()};
+    const QString lockPath = CollectionLock::pathFor(folder.dataFile());
+    // A writer that holds the collection until its input comes.
+    QProcess first;
+    first.start(executable, onFolder + QStringList{"passwd", "1"});
+    QVERIFY(holdsLock(first, lockPath));
+    const QString holder = QStringLiteral("folionest-cli (process %1)").arg(first.processId());
+
+    const CliRun refused = runOn(folder, {QStringLiteral("new"), QStringLiteral("0"), "x"});
+    QCOMPARE(refused.err, QStringLiteral("folionest-cli: another %1 is still changing the "
+                                         "collection; try again when it has finished.\n")
+                              .arg(holder));
+    QCOMPARE(refused.status, 1);
+
+    QProcess second;
+    second.setReadChannel(QProcess::StandardError);
+    second.start(executable, onFolder + QStringList{"new", "0", "second"});
+    QByteArray said;
+    while (!said.contains('\n') && second.waitForReadyRead(-1))
+        said += second.readAllStandardError();
+    QCOMPARE(QString::fromUtf8(said),
+             QStringLiteral("folionest-cli: waiting for %1 to finish with the collection\n")
+                 .arg(holder));
+    first.write("pw\n");
+    first.closeWriteChannel();
+    QVERIFY(first.waitForFinished(-1));
+    QCOMPARE(first.exitCode(), 0);
+    QVERIFY(second.waitForFinished(-1));
+    QCOMPARE(second.readAllStandardError(), QByteArray());
+    QCOMPARE(second.readAllStandardOutput(), QByteArray("2\n"));
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(!QFile::exists(lockPath));
+}
+
+void TestCli::builtProgramHoldsTheCollectionForItsWholeRun() {
+    // The program in a program folder of its own, with its runtime folder; the writer started
+    // apart from it (cron, ssh, sudo) has none.
+    TempProgramFolder folder;
+    insertRows(folder, QStringLiteral("1:0:a"));
+    storeBody(folder.dataFile(), 1, documentBody("kept"));
+    const QString program = folder.path(QStringLiteral("folionest"));
+    QVERIFY(QFile::copy(QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest"), program));
+    const QString lockPath = CollectionLock::pathFor(folder.dataFile());
+    QProcess running;
+    QProcessEnvironment programEnvironment = QProcessEnvironment::systemEnvironment();
+    programEnvironment.insert("QT_QPA_PLATFORM", "offscreen");
+    running.setProcessEnvironment(programEnvironment);
+    running.start(program, {});
+    QVERIFY2(holdsLock(running, lockPath), running.readAllStandardError().constData());
+
+    const QString file = folder.path(QStringLiteral("new.txt"));
+    folder.writeFile(QStringLiteral("new.txt"), "replaced");
+    const QByteArray before = folder.readFile(QStringLiteral("data/data.fnd"));
+    const auto runWriter = [&](const QStringList& arguments) {
+        QProcess cli;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        cli.setProcessEnvironment(environment);
+        cli.start(
+            QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"),
+            QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments);
+        cli.waitForFinished(-1);
+        return CliRun{cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
+                      QString::fromUtf8(cli.readAllStandardError())};
+    };
+    // Qt itself warns of the missing runtime folder first: the last line is the command's.
+    const CliRun refused = runWriter({"put", "1", file});
+    QVERIFY2(refused.err.endsWith(
+                 QStringLiteral("\nfolionest-cli: Folionest (process %1) has the collection open; "
+                                "close it before changing the collection.\n")
+                     .arg(running.processId())),
+             qPrintable(refused.err));
+    QCOMPARE(refused.status, 1);
+    QCOMPARE(folder.readFile(QStringLiteral("data/data.fnd")), before);
+    QCOMPARE(runWriter({"cat", "1"}).out, QStringLiteral("kept"));  // reading is fine
+
+    // A program that ended without releasing the lock holds nothing.
+    running.kill();
+    QVERIFY(running.waitForFinished(-1));
+    QVERIFY(QFile::exists(lockPath));
+    const CliRun written = runWriter({"put", "1", file});
+    QVERIFY2(!written.err.contains(QLatin1String("folionest-cli")), qPrintable(written.err));
+    QCOMPARE(written.status, 0);
+    QCOMPARE(runWriter({"cat", "1"}).out, QStringLiteral("replaced"));
+    QVERIFY(!QFile::exists(lockPath));
 }
 
 void TestCli::builtExecutable_data() {

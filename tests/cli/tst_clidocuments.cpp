@@ -12,13 +12,13 @@
 #include <QtTest>
 
 #include "cli/CliCommands.h"
-#include "config/AppPaths.h"
 #include "config/Windows1252.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
 #include "documents/PasswordHash.h"
 #include "documents/PasswordScrambler.h"
 #include "store/CollectionDb.h"
+#include "store/CollectionLock.h"
 #include "support/PrivateRuntimeFolder.h"
 #include "support/PseudoTerminal.h"
 #include "support/RandomBytes.h"
@@ -49,6 +49,7 @@ CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments,
     CliCommands cli(out, err);
     cli.setInput(in, terminal);
     cli.setOutputTerminal(outputTerminal);
+    cli.setLockWait(std::chrono::milliseconds(0));
     run.status =
         cli.run(QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments,
                 QStringLiteral("/nonexistent-program-folder"));
@@ -192,8 +193,8 @@ private slots:
     void passwdSetsChangesAndRemoves();
     void passwdOnTerminalAsksTwice_data();
     void passwdOnTerminalAsksTwice();
-    void writingRefusedWhileProgramRuns_data();
-    void writingRefusedWhileProgramRuns();
+    void writingRefusedWhileTheCollectionIsLocked_data();
+    void writingRefusedWhileTheCollectionIsLocked();
     void builtExecutableWithoutDisplay();
     void passwordSources_data();
     void passwordSources();
@@ -665,7 +666,7 @@ void TestCliDocuments::passwdOnTerminalAsksTwice() {
         QVERIFY(matches(stored, after));
 }
 
-void TestCliDocuments::writingRefusedWhileProgramRuns_data() {
+void TestCliDocuments::writingRefusedWhileTheCollectionIsLocked_data() {
     QTest::addColumn<QStringList>("arguments");  // node 1 exists; in/a.txt is a text file
     QTest::addColumn<bool>("writes");
     QTest::newRow("new") << QStringList{"new", "0", "x"} << true;
@@ -674,7 +675,7 @@ void TestCliDocuments::writingRefusedWhileProgramRuns_data() {
     QTest::newRow("cat reads") << QStringList{"cat", "1"} << false;
 }
 
-void TestCliDocuments::writingRefusedWhileProgramRuns() {
+void TestCliDocuments::writingRefusedWhileTheCollectionIsLocked() {
     QFETCH(QStringList, arguments);
     QFETCH(bool, writes);
     TempProgramFolder folder(TempProgramFolder::WithCollection);
@@ -684,16 +685,20 @@ void TestCliDocuments::writingRefusedWhileProgramRuns() {
     arguments.replaceInStrings(QStringLiteral("in/a.txt"), inputFile(folder, "a.txt", "text"));
     const QByteArray before = folder.readFile(QStringLiteral("data/data.fnd"));
 
-    QLockFile program(AppPaths::instanceLockPath());
-    QVERIFY(program.tryLock(0));
+    const QString lockPath = CollectionLock::pathFor(folder.dataFile());
+    QLockFile holder(lockPath);
+    QVERIFY(holder.tryLock(0));
     const CliRun run = runOn(folder, arguments, QStringLiteral("pw\n"));
     QCOMPARE(run.status, writes ? 1 : 0);
     QCOMPARE(run.err, writes
-                          ? QStringLiteral("folionest-cli: Folionest is running; close it before "
-                                           "changing the collection.\n")
+                          ? QStringLiteral("folionest-cli: %1 (process %2) holds the lock %3 of "
+                                           "the collection; try again when it has finished.\n")
+                                .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(lockPath)
                           : QString());
     QCOMPARE(folder.readFile(QStringLiteral("data/data.fnd")), before);
-    program.unlock();
+    holder.unlock();
     QCOMPARE(runOn(folder, arguments, QStringLiteral("pw\n")).status, 0);
 }
 
