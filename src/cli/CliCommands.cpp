@@ -208,19 +208,13 @@ void CliCommands::printUsage(QTextStream& out) const {
 QString CliCommands::lockRefusal(const CollectionLock& lock) {
     const std::optional<CollectionLock::Holder> holder = lock.holder();
     if (holder && holder->isProgram())
-        return QStringLiteral(
-                   "%1 has the collection open; close it before changing the "
-                   "collection.")
-            .arg(holder->describe());
+        return holder->describe() +
+               QStringLiteral(" has the collection open; close it before changing the collection.");
     if (holder && holder->isCli())
-        return QStringLiteral(
-                   "another %1 is still changing the collection; try again when it "
-                   "has finished.")
-            .arg(holder->describe());
+        return QStringLiteral("another ") + holder->describe() +
+               QStringLiteral(" is still changing the collection; try again when it has finished.");
     const QString shown = QDir::toNativeSeparators(QFileInfo(lock.path()).absoluteFilePath());
-    return QStringLiteral(
-               "%1 holds the lock %2 of the collection; try again when it has "
-               "finished.")
+    return QStringLiteral("%1 holds the lock %2 of the collection; try again when it has finished.")
         .arg(holder ? holder->describe() : QStringLiteral("another program"), shown);
 }
 
@@ -273,8 +267,7 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
         return usageError(QStringLiteral("%1 takes no --password-fd").arg(command->name));
     if (options.password && options.passwordFd)
         return usageError(
-            QStringLiteral("give the password by --password-fd or by --password, "
-                           "not both"));
+            QStringLiteral("give the password by --password-fd or by --password, not both"));
     const bool folderGiven = !options.folder.isEmpty();
     CliContext context{AppPaths(folderGiven ? options.folder : programFolder),
                        folderGiven,
