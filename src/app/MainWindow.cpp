@@ -49,6 +49,7 @@
 #include "maintenance/Compaction.h"
 #include "maintenance/ui/BackupCommands.h"
 #include "store/CollectionDb.h"
+#include "store/CollectionLock.h"
 #include "store/CollectionModel.h"
 #include "store/DbTree.h"
 #include "store/ui/CollectionTreeView.h"
@@ -366,7 +367,7 @@ bool MainWindow::start() {
                            Prompter::Icon::None);
         return false;
     }
-    if (!openCollection())
+    if (!lockCollection() || !openCollection())
         return false;
     buildDocumentParts();
     m_treeCommands->expandOpenRoots();
@@ -375,6 +376,31 @@ bool MainWindow::start() {
     m_fontNameBox->setCurrentIndex(0);
     m_created = true;
     return true;
+}
+
+bool MainWindow::lockCollection() {
+    m_collectionLock = std::make_unique<CollectionLock>(m_paths.dataFile());
+    // A folionest-cli command that changes the collection is done within moments: waited for.
+    const CollectionLock::Outcome outcome = m_collectionLock->take(CollectionLock::kWait);
+    if (outcome == CollectionLock::Outcome::Taken)
+        return true;
+    const QString file = m_paths.dataFile();
+    if (outcome == CollectionLock::Outcome::Held) {
+        const std::optional<CollectionLock::Holder> holder = m_collectionLock->holder();
+        const QString unknown = QStringLiteral("?");
+        m_prompter.message(nullptr, ReadTranslation(QStringLiteral("err_Title")),
+                           FormatTranslation(ReadTranslation(QStringLiteral("DataBaseInUse")),
+                                             {file, holder ? holder->name() : unknown,
+                                              holder ? QString::number(holder->pid) : unknown}),
+                           Prompter::Icon::Warning);
+    } else {
+        m_prompter.message(nullptr, ReadTranslation(QStringLiteral("err_Title")),
+                           FormatTranslation(ReadTranslation(QStringLiteral("DataBaseDamaged")),
+                                             {file, m_collectionLock->failure()}),
+                           Prompter::Icon::Error);
+    }
+    m_collectionLock.reset();
+    return false;
 }
 
 bool MainWindow::openCollection() {
@@ -386,6 +412,7 @@ bool MainWindow::openCollection() {
             Prompter::Icon::Error);
         m_dbTree.reset();
         m_db.reset();
+        m_collectionLock.reset();
         return false;
     };
     try {
@@ -608,4 +635,5 @@ void MainWindow::shutDown() {
         CompactCollection(m_paths.dataFile());
         QApplication::restoreOverrideCursor();
     }
+    m_collectionLock.reset();
 }

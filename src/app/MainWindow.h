@@ -10,6 +10,7 @@
 class ActionRegistry;
 class BackupCommands;
 class CollectionDb;
+class CollectionLock;
 class CollectionModel;
 class CollectionTreeView;
 class DbTree;
@@ -47,9 +48,10 @@ public:
     ~MainWindow() override;
 
     // Start-up in its fixed order; false when it ended early (no pack, no or unusable
-    // collection): the user was told and the program is to end without touching anything.
+    // collection, or one another program is changing): the user was told and the program is to
+    // end without touching anything.
     bool start();
-    // Releases the collection and compacts it when configured; runs once.
+    // Releases the collection, compacts it when configured, then gives up its lock; runs once.
     void shutDown();
 
     void updateStatusPanes();
@@ -91,6 +93,7 @@ private:
     QToolBar* addToolBarNamed(QWidget* parent, const char* name);
     QAction* addViewToggle(QMenu* menu, Action id, const QString& caption, const QKeySequence& key,
                            bool checked);
+    bool lockCollection();
     bool openCollection();
     void buildDocumentParts();
     void connectDocumentParts();
@@ -113,6 +116,8 @@ private:
     bool m_settingsWriteFailureReported = false;
 
     ActionRegistry* m_actions = nullptr;
+    // Held from start-up to the end of shutDown: no folionest-cli changes the collection meanwhile.
+    std::unique_ptr<CollectionLock> m_collectionLock;
     std::unique_ptr<CollectionDb> m_db;
     CollectionModel* m_model = nullptr;
     std::unique_ptr<DbTree> m_dbTree;

@@ -14,12 +14,13 @@
 #include "cli/NodeLookup.h"
 #include "cli/NodePasswordCheck.h"
 #include "cli/PasswordReader.h"
-#include "cli/ProgramLock.h"
+#include "cli/PlainTextRecord.h"
+#include "cli/TerminalText.h"
 #include "cli/TreePrinter.h"
 #include "documents/BodyCodec.h"
-#include "documents/DocumentStream.h"
 #include "documents/PasswordHash.h"
 #include "store/CollectionDb.h"
+#include "store/CollectionLock.h"
 #include "store/CollectionModel.h"
 #include "store/DbError.h"
 #include "store/DbTree.h"
@@ -48,7 +49,7 @@ QString describeDbFailure(const DbError& error, bool writing) {
 
 int treeCommand(CliContext& context) {
     const auto collection = context.openCollection();
-    TreePrinter(*collection).print(context.out);
+    TreePrinter(*collection, context.outputIsTerminal).print(context.out);
     return CliExitOk;
 }
 
@@ -75,11 +76,12 @@ int putCommand(CliContext& context) {
     const auto collection = context.openCollection();
     const CliSettings settings = CliSettings::read(context.paths);
     const NodeRow row = NodeLookup::require(*collection, id);
-    const bool rehash = NodePasswordCheck(settings.scrambleKey).require(row, context.password);
+    const std::optional<QString> given = context.passwordFor(row);
+    const bool rehash = NodePasswordCheck(settings.scrambleKey).require(row, given);
     const QByteArray stream = DocumentImporter::streamOfFile(context.arguments[1]);
     collection->writeBody(id, BodyCodec::CompressStream(stream, settings.compressLevel));
     if (rehash)
-        collection->setPassword(id, HashPassword(*context.password));
+        collection->setPassword(id, HashPassword(*given));
     return CliExitOk;
 }
 
@@ -87,13 +89,22 @@ int catCommand(CliContext& context) {
     const NodeId id = NodeLookup::parseId(context.arguments[0]);
     const auto collection = context.openCollection();
     const NodeRow row = NodeLookup::require(*collection, id);
-    NodePasswordCheck(CliSettings::read(context.paths).scrambleKey).require(row, context.password);
+    NodePasswordCheck(CliSettings::read(context.paths).scrambleKey)
+        .require(row, context.passwordFor(row));
     const auto body = collection->readBody(id);
     if (!body)
         return CliExitOk;
     try {
-        // The whole body is expanded, so a damaged one is reported even where its start is sound.
-        context.out << DocumentStream::PlainText(BodyCodec::DecompressStream(*body));
+        // Only the text printed is inflated, one piece at a time; it is read through once before
+        // anything is printed, so a damaged body prints nothing.
+        const PlainTextRecord text(*body);
+        text.check();
+        text.forEachPiece([&context](const QString& piece) {
+            if (context.outputIsTerminal)
+                context.out << TerminalText::escaped(piece, TerminalText::LineBreaks::Keep);
+            else
+                context.out << piece;
+        });
     } catch (const BodyError& e) {
         throw CliFailure(QStringLiteral("node %1 has a damaged body: %2")
                              .arg(id)
@@ -107,7 +118,8 @@ int passwdCommand(CliContext& context) {
     const auto collection = context.openCollection();
     const NodeRow row = NodeLookup::require(*collection, id);
     // Changing or removing a password needs the current one: it guards the node.
-    NodePasswordCheck(CliSettings::read(context.paths).scrambleKey).require(row, context.password);
+    NodePasswordCheck(CliSettings::read(context.paths).scrambleKey)
+        .require(row, context.passwordFor(row));
     if (!context.in)
         throw CliFailure(QStringLiteral("there is no input to read the password from"));
     const QString password =
@@ -117,6 +129,12 @@ int passwdCommand(CliContext& context) {
 }
 
 }  // namespace
+
+std::optional<QString> CliContext::passwordFor(const NodeRow& row) const {
+    if (password || row.password.isEmpty() || !in || !inputIsTerminal)
+        return password;
+    return PasswordReader(*in, true, err).readCurrent(row.id);
+}
 
 std::unique_ptr<CollectionDb> CliContext::openCollection() const {
     if (folderGiven && !QFileInfo(paths.programFolder()).isDir())
@@ -157,7 +175,7 @@ std::vector<CliCommand> CliCommands::standardCommands() {
 }
 
 CliCommands::CliCommands(QTextStream& out, QTextStream& err, std::vector<CliCommand> commands)
-    : m_out(out), m_err(err), m_commands(std::move(commands)) {
+    : m_out(out), m_err(err), m_commands(std::move(commands)), m_lockWait(CollectionLock::kWait) {
     m_commands.push_back({QStringLiteral("help"), QString(), QStringLiteral("Show this help"),
                           false, 0, 0, [this](CliContext& context) {
                               printUsage(context.out);
@@ -177,7 +195,8 @@ const CliCommand* CliCommands::find(const QString& name) const {
 }
 
 void CliCommands::printUsage(QTextStream& out) const {
-    out << "Usage: " << kProgramName << " [--folder DIR] COMMAND [ARGUMENTS] [--password TEXT]\n\n"
+    out << "Usage: " << kProgramName
+        << " [--folder DIR] COMMAND [ARGUMENTS] [--password-fd N | --password TEXT]\n\n"
         << "Works on the collection data/data.fnd of the program folder " << kProgramName
         << " is in,\nor of the program folder DIR.\n\nCommands:\n";
     QStringList heads;
@@ -190,11 +209,44 @@ void CliCommands::printUsage(QTextStream& out) const {
     for (size_t i = 0; i < m_commands.size(); ++i)
         out << "  " << heads[int(i)].leftJustified(width + 2) << m_commands[i].summary << '\n';
     out << "\nOptions:\n"
-        << "  --folder DIR     Use the program folder DIR\n"
-        << "  --password TEXT  The password of a protected node, for cat, put and passwd\n"
-        << "  -h, --help       Show this help\n\n"
-        << "Commands that change the collection refuse while Folionest is running.\n"
+        << "  --folder DIR      Use the program folder DIR\n"
+        << "  --password-fd N   Read the password of a protected node, for cat, put and passwd,\n"
+        << "                    as one line from file descriptor N (safe)\n"
+        << "  --password TEXT   The same on the command line; other users can read it with ps\n"
+        << "  -h, --help        Show this help\n\n"
+        << "The password may also come from the environment variable FOLIONEST_PASSWORD (safe:\n"
+        << "only you can read it). Given none of these, cat, put and passwd ask for it when\n"
+        << "standard input is a terminal, without showing what is typed.\n\n"
+        << "tree indents two blanks per level down to level 64; a deeper line starts with its\n"
+        << "level as [N].\n"
+        << "Commands that change the collection wait up to five seconds for another "
+        << kProgramName << "\nchanging it, and refuse while Folionest has it open.\n"
         << "Exit status: 0 done, 1 failed or damage found, 2 wrong command line.\n";
+}
+
+QString CliCommands::lockRefusal(const CollectionLock& lock) {
+    const std::optional<CollectionLock::Holder> holder = lock.holder();
+    if (holder && holder->isProgram())
+        return holder->describe() +
+               QStringLiteral(" has the collection open; close it before changing the collection.");
+    if (holder && holder->isCli())
+        return QStringLiteral("another ") + holder->describe() +
+               QStringLiteral(" is still changing the collection; try again when it has finished.");
+    const QString shown = QDir::toNativeSeparators(QFileInfo(lock.path()).absoluteFilePath());
+    return QStringLiteral("%1 holds the lock %2 of the collection; try again when it has finished.")
+        .arg(holder ? holder->describe() : QStringLiteral("another program"), shown);
+}
+
+std::optional<QString> CliCommands::givenPassword(const CliOptions& options) {
+    if (options.passwordFd)
+        return PasswordReader::readFromDescriptor(*options.passwordFd);
+    if (options.password)
+        return options.password;
+    // Unlike the command line, the environment of a process is readable by its user alone.
+    const QString inherited = qEnvironmentVariable(kPasswordVariable);
+    if (!inherited.isEmpty())
+        return inherited;
+    return std::nullopt;
 }
 
 int CliCommands::usageError(const QString& message) {
@@ -230,11 +282,11 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
     }
     if (options.password && !command->takesPassword)
         return usageError(QStringLiteral("%1 takes no --password").arg(command->name));
-    // The one place where writing is refused: no writing command can forget it.
-    if (command->writes && ProgramIsRunning())
-        return failure(
-            QStringLiteral("Folionest is running; close it before changing the collection."));
-
+    if (options.passwordFd && !command->takesPassword)
+        return usageError(QStringLiteral("%1 takes no --password-fd").arg(command->name));
+    if (options.password && options.passwordFd)
+        return usageError(
+            QStringLiteral("give the password by --password-fd or by --password, not both"));
     const bool folderGiven = !options.folder.isEmpty();
     CliContext context{AppPaths(folderGiven ? options.folder : programFolder),
                        folderGiven,
@@ -244,10 +296,38 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
                        m_err,
                        options.password,
                        m_in,
-                       m_inputIsTerminal};
+                       m_inputIsTerminal,
+                       m_outputIsTerminal};
+    // The one place where writing is locked: no writing command can forget it. The lock is
+    // held until the command has ended. Without a collection file there is nothing to guard, and
+    // the command says so itself.
+    CollectionLock lock(context.paths.dataFile());
+    if (command->writes && QFileInfo(context.paths.dataFile()).isFile()) {
+        // Another folionest-cli is done within moments; the program keeps it until it ends.
+        const auto shallWait = [this](const std::optional<CollectionLock::Holder>& holder) {
+            if (holder && holder->isProgram())
+                return false;
+            m_err << kProgramName << ": waiting for "
+                  << (holder ? holder->describe() : QStringLiteral("another program"))
+                  << " to finish with the collection\n";
+            m_err.flush();
+            return true;
+        };
+        switch (lock.take(m_lockWait, shallWait)) {
+            case CollectionLock::Outcome::Taken:
+                break;
+            case CollectionLock::Outcome::Held:
+                return failure(lockRefusal(lock));
+            case CollectionLock::Outcome::Failed:
+                return failure(
+                    QStringLiteral("the collection cannot be changed: %1").arg(lock.failure()));
+        }
+    }
     int status = CliExitFailure;
     try {
         BodyCodec::SetExpandedLimit(CliSettings::read(context.paths).maxBodyBytes);
+        if (command->takesPassword)
+            context.password = givenPassword(options);
         status = command->run(context);
     } catch (const CliUsageError& e) {
         status = usageError(QString::fromUtf8(e.what()));

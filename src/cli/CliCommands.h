@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,7 +12,10 @@
 #include "config/AppPaths.h"
 
 class CollectionDb;
+class CollectionLock;
 class QTextStream;
+struct CliOptions;
+struct NodeRow;
 
 enum CliExit : int { CliExitOk = 0, CliExitFailure = 1, CliExitUsage = 2 };
 
@@ -29,12 +33,19 @@ struct CliContext {
     QStringList arguments;
     QTextStream& out;
     QTextStream& err;
-    std::optional<QString> password;  // --password, for commands that take it
-    QTextStream* in = nullptr;        // standard input; none when the caller gave none
+    // For commands that take one: the password given by --password-fd, --password or the
+    // environment.
+    std::optional<QString> password;
+    QTextStream* in = nullptr;  // standard input; none when the caller gave none
     bool inputIsTerminal = false;
+    // Standard output is a terminal: stored text is shown with its control characters escaped.
+    bool outputIsTerminal = false;
 
     // The collection of the program folder; throws CliFailure when there is none to use.
     std::unique_ptr<CollectionDb> openCollection() const;
+    // The password to check against a protected node: the one given, else, when a person types
+    // at standard input, one asked for there without showing it. nullopt: none to check with.
+    std::optional<QString> passwordFor(const NodeRow& row) const;
 };
 
 struct CliCommand {
@@ -45,14 +56,16 @@ struct CliCommand {
     int minArguments = 0;
     int maxArguments = 0;
     std::function<int(CliContext&)> run;
-    bool takesPassword = false;  // --password is accepted
+    bool takesPassword = false;  // --password-fd, --password and the environment's are used
 };
 
-// The command table and its dispatch: option parsing, usage, the refusal of writing commands
-// while the program runs, and turning every failure into a message and an exit status.
+// The command table and its dispatch: option parsing, usage, the collection's lock for writing
+// commands, and turning every failure into a message and an exit status.
 class CliCommands {
 public:
     static constexpr const char* kProgramName = "folionest-cli";
+    // The environment variable a script can hand the password of a protected node in.
+    static constexpr const char* kPasswordVariable = "FOLIONEST_PASSWORD";
 
     static std::vector<CliCommand> standardCommands();
 
@@ -63,12 +76,19 @@ public:
 
     // Where commands read their input from; terminal: a person types it.
     void setInput(QTextStream& in, bool terminal);
+    // terminal: standard output is a terminal, not a pipe or a file.
+    void setOutputTerminal(bool terminal) { m_outputIsTerminal = terminal; }
+    // How long a writing command waits for another writer to release the collection.
+    void setLockWait(std::chrono::milliseconds wait) { m_lockWait = wait; }
 
     // arguments: without the program name; programFolder: used unless --folder names another.
     int run(const QStringList& arguments, const QString& programFolder);
     void printUsage(QTextStream& out) const;
 
 private:
+    static std::optional<QString> givenPassword(const CliOptions& options);
+    // Why a writing command cannot go on: who holds the collection's lock.
+    static QString lockRefusal(const CollectionLock& lock);
     int usageError(const QString& message);
     int failure(const QString& message);
     const CliCommand* find(const QString& name) const;
@@ -77,5 +97,7 @@ private:
     QTextStream& m_err;
     QTextStream* m_in = nullptr;
     bool m_inputIsTerminal = false;
+    bool m_outputIsTerminal = false;
     std::vector<CliCommand> m_commands;
+    std::chrono::milliseconds m_lockWait;
 };

@@ -1,5 +1,7 @@
 #include "cli/CliOptions.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // The value of an option given as "--name VALUE" or "--name=VALUE"; false when word is not the
@@ -59,6 +61,13 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
                 return options;
             }
             options.password = value;
+        } else if (takeValue(arguments, i, QStringLiteral("--password-fd"), value, missing)) {
+            static const QRegularExpression number(QStringLiteral("^[0-9]{1,9}$"));
+            if (missing || !number.match(value).hasMatch()) {
+                options.usageError = QStringLiteral("--password-fd needs a descriptor number");
+                return options;
+            }
+            options.passwordFd = value.toInt();
         } else {
             options.usageError = QStringLiteral("unknown option %1").arg(word);
             return options;

@@ -10,6 +10,7 @@
 struct CliOptions {
     QString folder;                   // --folder DIR; empty: the program folder of the executable
     std::optional<QString> password;  // --password TEXT: the password of a protected node
+    std::optional<int> passwordFd;    // --password-fd N: read that password from descriptor N
     bool help = false;
     QString command;
     QStringList arguments;

@@ -2,15 +2,56 @@
 
 #include <QTextDocument>
 #include <QTextStream>
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
 
+#include "cli/BodyInflater.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
 #include "store/CollectionDb.h"
+#include "store/CollectionModel.h"
 #include "store/DbError.h"
+#include "store/DbTree.h"
+#include "store/TreeNode.h"
+
+namespace {
+
+using ParentOf = std::unordered_map<NodeId, NodeId>;
+
+// Why a row with a parent stands at the top level: its parent is missing, or following the
+// parents from it comes round in a cycle, which it is part of or hangs below.
+QString misplacement(NodeId id, const ParentOf& parentOf) {
+    const NodeId pid = parentOf.at(id);
+    if (!parentOf.count(pid))
+        return QStringLiteral("parent %1 does not exist").arg(pid);
+    std::vector<NodeId> path{id};
+    std::unordered_map<NodeId, size_t> seenAt{{id, 0}};
+    NodeId at = pid;
+    while (!seenAt.count(at)) {
+        const auto up = parentOf.find(at);
+        // The loader puts a row whose ancestors lead to the top level or to a missing parent
+        // below those ancestors; this is only reached if it ever stops doing so.
+        if (up == parentOf.end() || up->second == 0)
+            return QStringLiteral("parent %1 is not placed").arg(pid);
+        seenAt.emplace(at, path.size());
+        path.push_back(at);
+        at = up->second;
+    }
+    const size_t start = seenAt.at(at);
+    QStringList cycle;
+    for (size_t i = start; i < path.size(); ++i) cycle << QString::number(path[i]);
+    cycle << QString::number(at);
+    return (start == 0 ? QStringLiteral("part of a cycle ") : QStringLiteral("below a cycle ")) +
+           cycle.join(QStringLiteral(" → "));
+}
+
+}  // namespace
 
 CollectionChecker::Result CollectionChecker::run(QTextStream& out) {
     Result result;
     checkStructure(out, result);
+    checkPlacement(out, result);
     checkBlobs(out, "Node", "SELECT ID, OLE FROM Node WHERE OLE IS NOT NULL ORDER BY ID",
                Content::Document, result.bodies, result.damagedBodies, result);
     checkBlobs(out, "Access", "SELECT ID, Data FROM Access WHERE Data IS NOT NULL ORDER BY ID",
@@ -34,6 +75,30 @@ void CollectionChecker::checkStructure(QTextStream& out, Result& result) {
     }
 }
 
+void CollectionChecker::checkPlacement(QTextStream& out, Result& result) {
+    try {
+        ParentOf parentOf;
+        for (const PlacementRow& row : m_collection.placementRows()) parentOf.emplace(row.id, row.pid);
+        // Placed by the program's own loader, so the check names exactly what the tree shows.
+        CollectionModel model;
+        DbTree(m_collection, model).LoadCollectionTree();
+        std::vector<NodeId> misplaced;
+        for (const TreeNode* node : model.root()->children) {
+            const auto row = parentOf.find(node->id);
+            if (row != parentOf.end() && row->second != 0)
+                misplaced.push_back(node->id);
+        }
+        std::sort(misplaced.begin(), misplaced.end());
+        for (const NodeId id : misplaced)
+            out << "Node " << id << ": misplaced at the top level: " << misplacement(id, parentOf)
+                << '\n';
+        result.structureProblems += static_cast<int>(misplaced.size());
+    } catch (const DbError& e) {
+        out << "Node: the tree could not be read: " << e.what() << '\n';
+        ++result.structureProblems;
+    }
+}
+
 void CollectionChecker::checkBlobs(QTextStream& out, const char* table, const char* sql,
                                    Content content, int& read, int& damaged, Result& result) {
     qint64 lastId = 0;
@@ -44,11 +109,14 @@ void CollectionChecker::checkBlobs(QTextStream& out, const char* table, const ch
             lastId = st.columnInt64(0);
             ++read;
             try {
-                const QByteArray stream = BodyCodec::DecompressStream(st.columnBlob(1));
-                // A body the program could not open is as lost as one that does not inflate.
                 if (content == Content::Document) {
+                    // A body the program could not open is as lost as one that does not inflate.
                     QTextDocument document;
-                    DocumentStream::Load(stream, document);
+                    DocumentStream::Load(BodyCodec::DecompressStream(st.columnBlob(1)), document);
+                } else {
+                    // An attachment is only ever copied out: inflating it through is enough, and
+                    // holds one piece of it at a time, however large it claims to be.
+                    BodyInflater(st.columnBlob(1)).skipToEnd();
                 }
             } catch (const BodyError& e) {
                 out << table << ' ' << lastId << ": " << e.what() << '\n';

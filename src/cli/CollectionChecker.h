@@ -3,8 +3,9 @@
 class CollectionDb;
 class QTextStream;
 
-// Checks a collection file: the engine's own structure check, then every stored body and
-// attachment expanded as the program would. Prints one line per problem and a summary last.
+// Checks a collection file: the engine's own structure check, the rows the tree cannot place
+// under their parent, then every stored body expanded and opened as the program would and every
+// attachment inflated through. Prints one line per problem and a summary last.
 class CollectionChecker {
 public:
     struct Result {
@@ -21,6 +22,9 @@ public:
 
 private:
     void checkStructure(QTextStream& out, Result& result);
+    // Rows the program shows at the top level though they name a parent: the parent is missing,
+    // or the rows form a cycle of parents. Each counts as a structure problem.
+    void checkPlacement(QTextStream& out, Result& result);
     // Expands the non-NULL blobs that sql selects (ID, blob), counting those read and damaged;
     // a read that the engine breaks off counts as a structure problem.
     enum class Content { Document, AnyFile };

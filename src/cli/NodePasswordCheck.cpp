@@ -8,7 +8,8 @@ bool NodePasswordCheck::require(const NodeRow& row, const std::optional<QString>
         return false;
     if (!given)
         throw CliFailure(
-            QStringLiteral("node %1 is protected by a password; give it with --password")
+            QStringLiteral("node %1 is protected by a password; give it by --password-fd N, "
+                           "FOLIONEST_PASSWORD or --password")
                 .arg(row.id));
     const PasswordVerdict verdict = VerifyPassword(row.password, *given, m_scrambleKey);
     switch (verdict.check) {

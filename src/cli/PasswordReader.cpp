@@ -3,6 +3,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QTextStream>
 
 #include "cli/CliCollection.h"
@@ -42,6 +45,45 @@ QString PasswordReader::readNew(NodeId nodeId) {
         throw CliFailure(
             QStringLiteral("the password is longer than %1 characters").arg(kMaxLength));
     return password;
+}
+
+QString PasswordReader::readCurrent(NodeId nodeId) {
+    const EchoOff echoOff(m_terminal);
+    if (m_terminal) {
+        m_prompt << "Password of node " << nodeId << ": ";
+        m_prompt.flush();
+    }
+    return readLine();
+}
+
+QString PasswordReader::readFromDescriptor(int fd) {
+    // Far beyond any password, and still a bound on what a wrong descriptor can make it read.
+    constexpr qsizetype kLongestLine = 4096;
+    QByteArray line;
+    for (;;) {
+        char c = 0;
+        const ssize_t got = ::read(fd, &c, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw CliFailure(QStringLiteral("the password cannot be read from descriptor %1: %2")
+                                 .arg(fd)
+                                 .arg(QString::fromLocal8Bit(strerror(errno))));
+        if (got == 0) {
+            if (line.isEmpty())
+                throw CliFailure(QStringLiteral("no password line on descriptor %1").arg(fd));
+            break;
+        }
+        if (c == '\n')
+            break;
+        if (line.size() == kLongestLine)
+            throw CliFailure(
+                QStringLiteral("the line on descriptor %1 is too long for a password").arg(fd));
+        line += c;
+    }
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
 }
 
 QString PasswordReader::askTwice(NodeId nodeId) {

@@ -6,8 +6,9 @@
 
 class QTextStream;
 
-// Reads a new node password: one line of input without its line end. On a terminal it asks for
-// it twice and does not show what is typed, so a typing slip cannot lock the node for good.
+// Reads node passwords: one line of input without its line end. On a terminal it asks for them
+// and does not show what is typed; a new one is asked for twice, so a typing slip cannot lock
+// the node for good.
 class PasswordReader {
 public:
     // The program's password dialogs take at most this many characters; a longer password could
@@ -20,6 +21,13 @@ public:
     // Empty: the node is to have no password. Fails at the end of input, for a longer line and
     // for two different entries on a terminal.
     QString readNew(NodeId nodeId);
+    // The current password of a protected node. Fails at the end of input.
+    QString readCurrent(NodeId nodeId);
+
+    // One line read from the open file descriptor fd, a byte at a time, so nothing after it is
+    // taken from input that is read on later (descriptor 0 is standard input). Fails at the end
+    // of input, for a line beyond any password's length and when fd cannot be read.
+    static QString readFromDescriptor(int fd);
 
 private:
     QString readLine();

@@ -1,9 +1,11 @@
 #include "cli/TreePrinter.h"
 
 #include <QTextStream>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "cli/TerminalText.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
 #include "store/DbTree.h"
@@ -17,6 +19,14 @@ QString oneLine(QString caption) {
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
             c = QLatin1Char(' ');
     return caption;
+}
+
+// The start of a line at depth (0: top level).
+QString indent(int depth) {
+    QString start(std::min(depth, TreePrinter::kMaxIndentLevel) * 2, QLatin1Char(' '));
+    if (depth > TreePrinter::kMaxIndentLevel)
+        start += QStringLiteral("[%1] ").arg(depth);
+    return start;
 }
 
 }  // namespace
@@ -36,7 +46,10 @@ void TreePrinter::print(QTextStream& out) {
     while (!pending.empty()) {
         const auto [node, depth] = pending.back();
         pending.pop_back();
-        out << QString(depth * 2, QLatin1Char(' ')) << node->id << '\t' << oneLine(node->caption)
+        const QString caption = oneLine(node->caption);
+        out << indent(depth) << node->id << '\t'
+            << (m_forTerminal ? TerminalText::escaped(caption, TerminalText::LineBreaks::Escape)
+                              : caption)
             << '\n';
         pushChildren(node, depth + 1);
     }

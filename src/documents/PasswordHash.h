@@ -18,6 +18,7 @@ struct PasswordVerdict {
 
 // Checks a typed password against a non-empty stored value: a hash string, or the scrambled
 // form, which is unscrambled with scrambleKey and must equal the typed text exactly. A value
-// that is neither is Malformed.
+// that is neither is Malformed, and so is a hash string that would cost more memory or work to
+// check than HashPassword's own: it is refused before anything is computed.
 PasswordVerdict VerifyPassword(const QString& stored, const QString& typed,
                                const QString& scrambleKey);

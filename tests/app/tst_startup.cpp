@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QMenu>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QTreeView>
@@ -12,7 +13,9 @@
 #include "app/MainWindow.h"
 #include "app/Program.h"
 #include "config/IniFile.h"
+#include "config/Translation.h"
 #include "config/VersionInfo.h"
+#include "store/CollectionLock.h"
 #include "store/CollectionModel.h"
 #include "store/SqliteDb.h"
 #include "support/PrivateRuntimeFolder.h"
@@ -58,6 +61,8 @@ private slots:
     void settingsFileNotWritable();
     void restartRequestCloses();
     void minimiseWithoutTrayKeepsWindowReachable();
+    void collectionLockedForTheWholeRun();
+    void collectionChangedByAnotherEndsWithoutTouchingIt();
 
 private:
     PrivateRuntimeFolder m_runtime;
@@ -157,6 +162,7 @@ void TestStartup::unusableCollection() {
              qPrintable(prompter.messageTexts().first()));
     QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Error);
     QCOMPARE(folder.readFile("data/data.fnd"), before);
+    QVERIFY(!QFile::exists(CollectionLock::pathFor(file)));
 }
 
 void TestStartup::startupLoadsTreeAndPanes() {
@@ -295,6 +301,61 @@ void TestStartup::minimiseWithoutTrayKeepsWindowReachable() {
     window.setWindowState(Qt::WindowMinimized);
     QTest::qWait(50);
     QVERIFY(QSystemTrayIcon::isSystemTrayAvailable() || window.isVisible());
+}
+
+void TestStartup::collectionLockedForTheWholeRun() {
+    TempProgramFolder folder;
+    const QString lockPath = CollectionLock::pathFor(folder.dataFile());
+    ScriptedPrompter prompter;
+    MainWindow window(folder.paths(), prompter);
+    QVERIFY(window.start());
+    window.show();
+    CollectionLock writer(folder.dataFile());
+    QCOMPARE(writer.take(std::chrono::milliseconds(0)), CollectionLock::Outcome::Held);
+    QCOMPARE(writer.holder().value().pid, QCoreApplication::applicationPid());
+    window.shutDown();
+    QVERIFY(!QFile::exists(lockPath));
+    QCOMPARE(writer.take(std::chrono::milliseconds(0)), CollectionLock::Outcome::Taken);
+}
+
+void TestStartup::collectionChangedByAnotherEndsWithoutTouchingIt() {
+    TempProgramFolder folder;
+    insertRowWithId(folder.dataFile(), 1, 0, "node");
+    // A writer that holds the collection until its input comes.
+    QProcess writer;
+    writer.start(QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"),
+                 {"--folder", folder.paths().programFolder(), "passwd", "1"});
+    const QLockFile probe(CollectionLock::pathFor(folder.dataFile()));
+    const auto named = [&] {
+        qint64 pid = 0;
+        return probe.getLockInfo(&pid, nullptr, nullptr) && pid == writer.processId();
+    };
+    QVERIFY(
+        QTest::qWaitFor([&] { return named() || writer.state() == QProcess::NotRunning; }, 60000));
+    QVERIFY(named());
+    const QByteArray before = folder.readFile("data/data.fnd");
+
+    ScriptedPrompter prompter;
+    {
+        MainWindow window(folder.paths(), prompter);
+        QVERIFY(!window.start());
+        QCOMPARE(window.collectionModel()->nodeCount(), 0);
+    }
+    const QString format =
+        IniFile(folder.path("Language/English(US).ini")).readString("Translation", "DataBaseInUse");
+    QVERIFY(format.contains("%s"));
+    QCOMPARE(prompter.messageTexts(),
+             QStringList{FormatTranslation(format, {folder.dataFile(), "folionest-cli",
+                                                    QString::number(writer.processId())})});
+    QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Warning);
+    QVERIFY(!prompter.shown[0].hasOwner);
+    QCOMPARE(folder.readFile("data/data.fnd"), before);
+
+    // The writer was never disturbed.
+    writer.write("pw\n");
+    writer.closeWriteChannel();
+    QVERIFY(writer.waitForFinished(-1));
+    QCOMPARE(writer.exitCode(), 0);
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,7 +1,10 @@
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -10,13 +13,14 @@
 #include <QtTest>
 
 #include "cli/CliCommands.h"
-#include "cli/ProgramLock.h"
 #include "config/AppPaths.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
 #include "store/CollectionDb.h"
+#include "store/CollectionLock.h"
 #include "store/SqliteDb.h"
 #include "support/PrivateRuntimeFolder.h"
+#include "support/RepeatedBody.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
@@ -33,6 +37,8 @@ CliRun runCli(const QStringList& arguments,
     QTextStream out(&run.out);
     QTextStream err(&run.err);
     CliCommands cli(out, err, std::move(commands));
+    // Refused at once when another holds the collection: the waiting is the executable's.
+    cli.setLockWait(std::chrono::milliseconds(0));
     // No default program folder: every in-process run must name its folder.
     run.status = cli.run(arguments, QStringLiteral("/nonexistent-program-folder"));
     out.flush();
@@ -95,6 +101,18 @@ QString captionOf(const QString& dataFile, int id) {
     return st.step() ? st.columnText(0) : QString();
 }
 
+// Waits until the process holds the lock: its lock file names it. False when it ended first.
+bool holdsLock(const QProcess& process, const QString& lockPath) {
+    const QLockFile probe(lockPath);
+    const auto named = [&] {
+        qint64 pid = 0;
+        return probe.getLockInfo(&pid, nullptr, nullptr) && pid == process.processId();
+    };
+    return QTest::qWaitFor([&] { return named() || process.state() == QProcess::NotRunning; },
+                           60000) &&
+           named();
+}
+
 }  // namespace
 
 class TestCli : public QObject {
@@ -108,13 +126,19 @@ private slots:
     void checkNamesEachDamagedRow_data();
     void checkNamesEachDamagedRow();
     void checkReportsStructureProblems();
+    void checkReportsMisplacedRows_data();
+    void checkReportsMisplacedRows();
+    void checkHoldsOnePieceOfAnAttachmentAtATime();
+    void treeIndentStopsGrowingBelowLevel64();
     void damagedFileNeverCrashes();
     void unusableCommandLineOrCollection_data();
     void unusableCommandLineOrCollection();
     void helpListsTheCommands_data();
     void helpListsTheCommands();
-    void programIsRunningFollowsTheInstanceLock();
-    void writingRefusedWhileProgramRunsAndReadingNeverWrites();
+    void instanceLockLeavesWritingAlone();
+    void writingRefusedWhileTheCollectionIsLockedAndReadingNeverWrites();
+    void writersWaitForEachOtherAndNameTheHolder();
+    void builtProgramHoldsTheCollectionForItsWholeRun();
     void builtExecutable_data();
     void builtExecutable();
 
@@ -256,6 +280,96 @@ void TestCli::checkReportsStructureProblems() {
     QCOMPARE(run.status, 1);
 }
 
+void TestCli::checkReportsMisplacedRows_data() {
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("problems");  // the lines before the summary
+    QTest::newRow("parent missing, its child placed under it")
+        << "1:0:a|2:7:orphan|3:2:child"
+        << "Node 2: misplaced at the top level: parent 7 does not exist\n";
+    QTest::newRow("two rows each other's parent")
+        << "1:0:a|3:4:x|4:3:y"
+        << "Node 3: misplaced at the top level: part of a cycle 3 → 4 → 3\n";
+    QTest::newRow("row its own parent") << "5:5:self"
+                                        << "Node 5: misplaced at the top level: part of a cycle "
+                                           "5 → 5\n";
+    QTest::newRow("longer cycle")
+        << "2:4:a|3:2:b|4:3:c"
+        << "Node 2: misplaced at the top level: part of a cycle 2 → 4 → 3 → 2\n";
+    QTest::newRow("both, each reported")
+        << "1:0:a|2:9:orphan|6:8:x|8:6:y|10:1:fine"
+        << "Node 2: misplaced at the top level: parent 9 does not exist\n"
+           "Node 6: misplaced at the top level: part of a cycle 6 → 8 → 6\n";
+}
+
+void TestCli::checkReportsMisplacedRows() {
+    QFETCH(QString, rows);
+    QFETCH(QString, problems);
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    insertRows(folder, rows);
+    const CliRun run = runOn(folder, {QStringLiteral("check")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, problems + QStringLiteral("damaged: structure problems %1, damaged bodies 0 "
+                                                "of 0, damaged attachments 0 of 0\n")
+                                     .arg(problems.count(QLatin1Char('\n'))));
+    QCOMPARE(run.status, 1);
+}
+
+void TestCli::checkHoldsOnePieceOfAnAttachmentAtATime() {
+    // Attachments of 512 MiB in bodies of a few hundred kilobytes, checked by an executable
+    // allowed 128 MiB: expanded whole, they could not be checked at all. The second claims more
+    // than it holds.
+    constexpr rlim_t kMemory = 128 * 1024 * 1024;
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    insertRows(folder, QStringLiteral("1:0:a"));
+    const QByteArray large = RepeatedBody(QByteArray(), '\0', 512 << 20);
+    storeAttachment(folder.dataFile(), 1, 1, large);
+    storeAttachment(folder.dataFile(), 2, 1, withLength(1 << 30, large.mid(4)));
+
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit limit{kMemory, kMemory};
+        setrlimit(RLIMIT_DATA, &limit);
+    });
+    process.start(QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"),
+                  {"--folder", folder.paths().programFolder(), "check"});
+    QVERIFY(process.waitForFinished(-1));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
+             QStringLiteral("Access 2: the body holds less data than its header says\n"
+                            "damaged: structure problems 0, damaged bodies 0 of 0, damaged "
+                            "attachments 1 of 2\n"));
+    QCOMPARE(process.exitCode(), 1);
+}
+
+void TestCli::treeIndentStopsGrowingBelowLevel64() {
+    // A chain of 1000 nodes, each the child of the one before: indented in full, its tree
+    // would print half a million blanks; a chain of 100,000 five gigabytes more.
+    constexpr int kDepth = 1000;
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    {
+        SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadWrite);
+        db.exec("BEGIN");
+        for (int id = 1; id <= kDepth; ++id)
+            db.prepare("INSERT INTO Node (ID, PID, Caption) VALUES (?1, ?2, 'n')")
+                .bind(1, id)
+                .bind(2, id - 1)
+                .run();
+        db.exec("COMMIT");
+    }
+    const CliRun run = runOn(folder, {QStringLiteral("tree")});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    const QStringList lines = run.out.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), kDepth + 1);
+    const QString widest(128, QLatin1Char(' '));
+    QCOMPARE(lines[0], QStringLiteral("1\tn"));
+    QCOMPARE(lines[63], QString(126, QLatin1Char(' ')) + QStringLiteral("64\tn"));
+    QCOMPARE(lines[64], widest + QStringLiteral("65\tn"));
+    QCOMPARE(lines[65], widest + QStringLiteral("[65] 66\tn"));
+    QCOMPARE(lines[kDepth - 1], widest + QStringLiteral("[999] 1000\tn"));
+    QVERIFY(run.out.size() < kDepth * 150);
+}
+
 void TestCli::damagedFileNeverCrashes() {
     TempProgramFolder folder(TempProgramFolder::WithCollection);
     for (int id = 1; id <= 40; ++id) {
@@ -348,23 +462,29 @@ void TestCli::helpListsTheCommands() {
     for (const char* command : {"tree", "check", "help"})
         QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("\n  %1 +\\S").arg(command))),
                  command);
+    // Which ways of giving a password other users cannot see.
+    QVERIFY(run.out.contains(
+        QRegularExpression("--password-fd N +Read the password[^\n]*\n.*\\(safe\\)")));
+    QVERIFY(
+        run.out.contains(QRegularExpression("--password TEXT .*other users can read it with ps")));
+    QVERIFY(run.out.contains(QRegularExpression("FOLIONEST_PASSWORD \\(safe")));
 }
 
-void TestCli::programIsRunningFollowsTheInstanceLock() {
-    const QString lockPath = AppPaths::instanceLockPath();
-    QVERIFY(!ProgramIsRunning());
-    // Asking must not leave a lock behind that would keep the program from starting.
-    QVERIFY(!QFile::exists(lockPath));
-
-    QLockFile program(lockPath);
-    QVERIFY(program.tryLock(0));
-    QVERIFY(ProgramIsRunning());
-    QVERIFY(program.isLocked());
-    program.unlock();
-    QVERIFY(!ProgramIsRunning());
+void TestCli::instanceLockLeavesWritingAlone() {
+    // The program's single-instance lock, held by a program on another folder or made by
+    // another user in a shared temporary folder, says nothing about this collection.
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    QLockFile otherProgram(AppPaths::instanceLockPath());
+    QVERIFY(otherProgram.tryLock(0));
+    const CliRun run = runOn(folder, {QStringLiteral("new"), QStringLiteral("0"), "written"});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(captionOf(folder.dataFile(), 1), QStringLiteral("written"));
+    // Nor does writing leave a lock behind.
+    QVERIFY(!QFile::exists(CollectionLock::pathFor(folder.dataFile())));
 }
 
-void TestCli::writingRefusedWhileProgramRunsAndReadingNeverWrites() {
+void TestCli::writingRefusedWhileTheCollectionIsLockedAndReadingNeverWrites() {
     TempProgramFolder folder(TempProgramFolder::WithCollection);
     insertRows(folder, QStringLiteral("1:0:old"));
     int runs = 0;
@@ -378,11 +498,17 @@ void TestCli::writingRefusedWhileProgramRunsAndReadingNeverWrites() {
     commands.push_back({"rename", {}, "Rename node 1", true, 0, 0, rename});
     commands.push_back({"sneak", {}, "Rename node 1 without saying so", false, 0, 0, rename});
 
-    QLockFile program(AppPaths::instanceLockPath());
-    QVERIFY(program.tryLock(0));
+    // Held by this test program: neither Folionest nor folionest-cli.
+    const QString lockPath = CollectionLock::pathFor(folder.dataFile());
+    QLockFile holder(lockPath);
+    QVERIFY(holder.tryLock(0));
     const CliRun refused = runOn(folder, {QStringLiteral("rename")}, commands);
-    QCOMPARE(refused.err, QStringLiteral("folionest-cli: Folionest is running; close it before "
-                                         "changing the collection.\n"));
+    QCOMPARE(refused.err,
+             QStringLiteral("folionest-cli: %1 (process %2) holds the lock %3 of the collection; "
+                            "try again when it has finished.\n")
+                 .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(QFileInfo(lockPath).absoluteFilePath()));
     QCOMPARE(refused.status, 1);
     QCOMPARE(runs, 0);
     QCOMPARE(runOn(folder, {QStringLiteral("tree")}, commands).status, 0);  // reading is fine
@@ -391,11 +517,102 @@ void TestCli::writingRefusedWhileProgramRunsAndReadingNeverWrites() {
     QCOMPARE(sneaked.status, 1);
     QCOMPARE(captionOf(folder.dataFile(), 1), QStringLiteral("old"));
 
-    program.unlock();
+    holder.unlock();
     const CliRun allowed = runOn(folder, {QStringLiteral("rename")}, commands);
     QCOMPARE(allowed.err, QString());
     QCOMPARE(allowed.status, 0);
     QCOMPARE(captionOf(folder.dataFile(), 1), QStringLiteral("new"));
+}
+
+void TestCli::writersWaitForEachOtherAndNameTheHolder() {
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    insertRows(folder, QStringLiteral("1:0:a"));
+    const QString executable = QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli");
+    const QStringList onFolder{QStringLiteral("--folder"), folder.paths().programFolder()};
+    const QString lockPath = CollectionLock::pathFor(folder.dataFile());
+    // A writer that holds the collection until its input comes.
+    QProcess first;
+    first.start(executable, onFolder + QStringList{"passwd", "1"});
+    QVERIFY(holdsLock(first, lockPath));
+    const QString holder = QStringLiteral("folionest-cli (process %1)").arg(first.processId());
+
+    const CliRun refused = runOn(folder, {QStringLiteral("new"), QStringLiteral("0"), "x"});
+    QCOMPARE(refused.err, QStringLiteral("folionest-cli: another %1 is still changing the "
+                                         "collection; try again when it has finished.\n")
+                              .arg(holder));
+    QCOMPARE(refused.status, 1);
+
+    QProcess second;
+    second.setReadChannel(QProcess::StandardError);
+    second.start(executable, onFolder + QStringList{"new", "0", "second"});
+    QByteArray said;
+    while (!said.contains('\n') && second.waitForReadyRead(-1))
+        said += second.readAllStandardError();
+    QCOMPARE(QString::fromUtf8(said),
+             QStringLiteral("folionest-cli: waiting for %1 to finish with the collection\n")
+                 .arg(holder));
+    first.write("pw\n");
+    first.closeWriteChannel();
+    QVERIFY(first.waitForFinished(-1));
+    QCOMPARE(first.exitCode(), 0);
+    QVERIFY(second.waitForFinished(-1));
+    QCOMPARE(second.readAllStandardError(), QByteArray());
+    QCOMPARE(second.readAllStandardOutput(), QByteArray("2\n"));
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(!QFile::exists(lockPath));
+}
+
+void TestCli::builtProgramHoldsTheCollectionForItsWholeRun() {
+    // The program in a program folder of its own, with its runtime folder; the writer started
+    // apart from it (cron, ssh, sudo) has none.
+    TempProgramFolder folder;
+    insertRows(folder, QStringLiteral("1:0:a"));
+    storeBody(folder.dataFile(), 1, documentBody("kept"));
+    const QString program = folder.path(QStringLiteral("folionest"));
+    QVERIFY(QFile::copy(QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest"), program));
+    const QString lockPath = CollectionLock::pathFor(folder.dataFile());
+    QProcess running;
+    QProcessEnvironment programEnvironment = QProcessEnvironment::systemEnvironment();
+    programEnvironment.insert("QT_QPA_PLATFORM", "offscreen");
+    running.setProcessEnvironment(programEnvironment);
+    running.start(program, {});
+    QVERIFY2(holdsLock(running, lockPath), running.readAllStandardError().constData());
+
+    const QString file = folder.path(QStringLiteral("new.txt"));
+    folder.writeFile(QStringLiteral("new.txt"), "replaced");
+    const QByteArray before = folder.readFile(QStringLiteral("data/data.fnd"));
+    const auto runWriter = [&](const QStringList& arguments) {
+        QProcess cli;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        cli.setProcessEnvironment(environment);
+        cli.start(
+            QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"),
+            QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments);
+        cli.waitForFinished(-1);
+        return CliRun{cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
+                      QString::fromUtf8(cli.readAllStandardError())};
+    };
+    // Qt itself warns of the missing runtime folder first: the last line is the command's.
+    const CliRun refused = runWriter({"put", "1", file});
+    QVERIFY2(refused.err.endsWith(
+                 QStringLiteral("\nfolionest-cli: Folionest (process %1) has the collection open; "
+                                "close it before changing the collection.\n")
+                     .arg(running.processId())),
+             qPrintable(refused.err));
+    QCOMPARE(refused.status, 1);
+    QCOMPARE(folder.readFile(QStringLiteral("data/data.fnd")), before);
+    QCOMPARE(runWriter({"cat", "1"}).out, QStringLiteral("kept"));  // reading is fine
+
+    // A program that ended without releasing the lock holds nothing.
+    running.kill();
+    QVERIFY(running.waitForFinished(-1));
+    QVERIFY(QFile::exists(lockPath));
+    const CliRun written = runWriter({"put", "1", file});
+    QVERIFY2(!written.err.contains(QLatin1String("folionest-cli")), qPrintable(written.err));
+    QCOMPARE(written.status, 0);
+    QCOMPARE(runWriter({"cat", "1"}).out, QStringLiteral("replaced"));
+    QVERIFY(!QFile::exists(lockPath));
 }
 
 void TestCli::builtExecutable_data() {

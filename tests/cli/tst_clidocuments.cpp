@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -9,19 +12,25 @@
 #include <QtTest>
 
 #include "cli/CliCommands.h"
-#include "config/AppPaths.h"
 #include "config/Windows1252.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
 #include "documents/PasswordHash.h"
 #include "documents/PasswordScrambler.h"
 #include "store/CollectionDb.h"
+#include "store/CollectionLock.h"
 #include "support/PrivateRuntimeFolder.h"
+#include "support/PseudoTerminal.h"
+#include "support/RandomBytes.h"
+#include "support/RepeatedBody.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
 
 const QString kScrambleKey = QStringLiteral("Test Lattice");
+const QString kProtected = QStringLiteral(
+    "folionest-cli: node 1 is protected by a password; give it by --password-fd N, "
+    "FOLIONEST_PASSWORD or --password\n");
 
 struct CliRun {
     int status = -1;
@@ -29,15 +38,18 @@ struct CliRun {
     QString err;
 };
 
-// input: what standard input holds; terminal: as if a person typed it.
+// input: what standard input holds; terminal: as if a person typed it; outputTerminal: as if
+// standard output were a terminal.
 CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments,
-             QString input = QString(), bool terminal = false) {
+             QString input = QString(), bool terminal = false, bool outputTerminal = false) {
     CliRun run;
     QTextStream in(&input, QIODevice::ReadOnly);
     QTextStream out(&run.out);
     QTextStream err(&run.err);
     CliCommands cli(out, err);
     cli.setInput(in, terminal);
+    cli.setOutputTerminal(outputTerminal);
+    cli.setLockWait(std::chrono::milliseconds(0));
     run.status =
         cli.run(QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments,
                 QStringLiteral("/nonexistent-program-folder"));
@@ -99,6 +111,27 @@ QByteArray documentStream(const QString& plain, const QString& bold) {
     return DocumentStream::Save(document);
 }
 
+// The start of a document stream up to the text of its plain-text record of length bytes.
+QByteArray textRecordHead(quint32 length) {
+    QByteArray numbers(12, '\0');
+    qToLittleEndian<quint16>(DocumentStream::MajorVersion, numbers.data());
+    qToLittleEndian<quint16>(DocumentStream::MinorVersion, numbers.data() + 2);
+    qToLittleEndian<quint32>(DocumentStream::PlainTextRecord, numbers.data() + 4);
+    qToLittleEndian<quint32>(length, numbers.data() + 8);
+    return QByteArray(DocumentStream::Magic, 8) + numbers;
+}
+
+// A document stream of the header and the plain-text record only, as cat reads it.
+QByteArray textOnlyStream(const QByteArray& text) {
+    return textRecordHead(quint32(text.size())) + text;
+}
+
+// The body with its declared length replaced.
+QByteArray withDeclaredLength(QByteArray body, qint32 length) {
+    qToLittleEndian<qint32>(length, body.data());
+    return body;
+}
+
 bool isBold(QTextDocument& document, const QString& word) {
     const QTextCursor found = document.find(word);
     return !found.isNull() && found.charFormat().fontWeight() == QFont::Bold;
@@ -106,6 +139,36 @@ bool isBold(QTextDocument& document, const QString& word) {
 
 bool matches(const QString& stored, const QString& typed) {
     return VerifyPassword(stored, typed, kScrambleKey).check == PasswordCheck::Match;
+}
+
+// A collection with node 1 protected by "s3cret" and holding the text "secret words".
+void protectedNode(const TempProgramFolder& folder, bool withPassword = true) {
+    const int id = addNode(folder);
+    if (withPassword)
+        setPassword(folder, id, HashPassword(QStringLiteral("s3cret")));
+    CollectionDb(folder.dataFile())
+        .writeBody(id, BodyCodec::CompressStream(textOnlyStream("secret words"), 2));
+}
+
+// The real executable's standard output and error; stdoutOnTerminal: a terminal receives the
+// output instead of a pipe.
+CliRun runExecutableShowing(const TempProgramFolder& folder, const QStringList& arguments,
+                            bool stdoutOnTerminal) {
+    PseudoTerminal terminal;
+    QProcess process;
+    if (stdoutOnTerminal)
+        terminal.attach(process, {STDOUT_FILENO});
+    process.start(
+        QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"),
+        QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments);
+    CliRun run;
+    if (!terminal.isOpen() || !process.waitForFinished(-1))
+        return run;
+    run.status = process.exitCode();
+    run.out = QString::fromUtf8(stdoutOnTerminal ? terminal.readShown()
+                                                 : process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
 }
 
 }  // namespace
@@ -130,9 +193,19 @@ private slots:
     void passwdSetsChangesAndRemoves();
     void passwdOnTerminalAsksTwice_data();
     void passwdOnTerminalAsksTwice();
-    void writingRefusedWhileProgramRuns_data();
-    void writingRefusedWhileProgramRuns();
+    void writingRefusedWhileTheCollectionIsLocked_data();
+    void writingRefusedWhileTheCollectionIsLocked();
     void builtExecutableWithoutDisplay();
+    void passwordSources_data();
+    void passwordSources();
+    void passwordAskedOnTerminalWhenNeeded_data();
+    void passwordAskedOnTerminalWhenNeeded();
+    void builtExecutableAsksWithoutEcho();
+    void builtExecutableTakesBothPasswordsFromOneInput();
+    void controlCharactersEscapedForTerminal_data();
+    void controlCharactersEscapedForTerminal();
+    void builtExecutableEscapesOnlyForTerminal();
+    void catHoldsOnePieceOfTheTextAtATime();
 
 private:
     PrivateRuntimeFolder m_runtime;
@@ -359,10 +432,27 @@ void TestCliDocuments::catOfStoredBody_data() {
                                             << "";
     QTest::newRow("document") << "1" << good << 0 << "kept text\nnext"
                               << "";
-    QTest::newRow("body cut off")
-        << "1" << good.left(good.size() / 2) << 1 << ""
+    // Text that does not compress: half the body ends inside the text.
+    const QString noise = QString::fromLatin1(RandomBytes(30000, 3).toBase64());
+    const QByteArray noisy = BodyCodec::CompressStream(documentStream(noise, "!"), 2);
+    QTest::newRow("body cut off in the text")
+        << "1" << noisy.left(noisy.size() / 2) << 1 << ""
         << "folionest-cli: node 1 has a damaged body: the body holds less data than its header "
            "says\n";
+    const QByteArray textOnly = BodyCodec::CompressStream(textOnlyStream("only the text"), 2);
+    QTest::newRow("what follows the text is not read")
+        << "1" << withDeclaredLength(textOnly, 2000000000) << 0 << "only the text"
+        << "";
+    QTest::newRow("text beyond the declared length")
+        << "1" << withDeclaredLength(textOnly, 20) << 1 << ""
+        << "folionest-cli: node 1 has a damaged body: The document is damaged: a record runs "
+           "beyond the end.\n";
+    // Pieces of the text are decoded apart: characters of two, three and four bytes cross
+    // their boundaries.
+    const QString wide = QStringLiteral("aü€\U0001D11E").repeated(20000);
+    QTest::newRow("long text of wide characters")
+        << "1" << BodyCodec::CompressStream(documentStream(wide, "!"), 2) << 0 << wide + "!\nnext"
+        << "";
     QTest::newRow("negative length") << "1" << negative << 1 << ""
                                      << "folionest-cli: node 1 has a damaged body: the body's "
                                         "length is negative\n";
@@ -399,9 +489,7 @@ void TestCliDocuments::passwordGuardsCatAndPut_data() {
     const QStringList none;
     const QStringList wrong{"--password", "S3cret"};
     const QStringList right{"--password=s3cret"};
-    const QString isProtected =
-        "folionest-cli: node 1 is protected by a password; give it with "
-        "--password\n";
+    const QString isProtected = kProtected;
     const QString wrongOne = "folionest-cli: wrong password for node 1\n";
     const QString damaged =
         "folionest-cli: the stored password of node 1 is damaged; it cannot be checked\n";
@@ -414,6 +502,8 @@ void TestCliDocuments::passwordGuardsCatAndPut_data() {
             << command << "scrambled" << wrong << 1 << wrongOne;
         QTest::addRow("%s scrambled, right", command) << command << "scrambled" << right << 0 << "";
         QTest::addRow("%s damaged", command) << command << "damaged" << right << 1 << damaged;
+        QTest::addRow("%s hash costlier than the program's own", command)
+            << command << "costly" << right << 1 << damaged;
     }
     QTest::newRow("tree takes none")
         << "tree"
@@ -431,10 +521,14 @@ void TestCliDocuments::passwordGuardsCatAndPut() {
     folder.writeFile(QStringLiteral("config.ini"),
                      "[Option]\nScrambleKey=" + kScrambleKey.toUtf8());
     const int id = addNode(folder);
-    const QString password = stored == QLatin1String("hash") ? HashPassword("s3cret")
-                             : stored == QLatin1String("scrambled")
-                                 ? ScramblePassword("s3cret", kScrambleKey)
-                                 : QStringLiteral("zz");
+    const QString password =
+        stored == QLatin1String("hash")        ? HashPassword("s3cret")
+        : stored == QLatin1String("scrambled") ? ScramblePassword("s3cret", kScrambleKey)
+        // 4 GiB and four billion passes: checking it would never end.
+        : stored == QLatin1String("costly")
+            ? HashPassword("s3cret").replace(QRegularExpression("m=\\d+,t=\\d+,p=1"),
+                                             "m=4194304,t=4000000000,p=1")
+            : QStringLiteral("zz");
     setPassword(folder, id, password);
     CollectionDb(folder.dataFile())
         .writeBody(id, BodyCodec::CompressStream(documentStream("secret ", "words"), 2));
@@ -496,10 +590,8 @@ void TestCliDocuments::passwdSetsChangesAndRemoves_data() {
     QTest::newRow("change with the old one") << true << old << "new one\n"
                                              << 0 << ""
                                              << "new one";
-    QTest::newRow("change without the old one")
-        << true << none << "new one\n"
-        << 1 << "folionest-cli: node 1 is protected by a password; give it with --password\n"
-        << "old pass";
+    QTest::newRow("change without the old one") << true << none << "new one\n"
+                                                << 1 << kProtected << "old pass";
     QTest::newRow("change with a wrong old one")
         << true << QStringList{"--password", "old"} << "new one\n"
         << 1 << "folionest-cli: wrong password for node 1\n"
@@ -507,10 +599,8 @@ void TestCliDocuments::passwdSetsChangesAndRemoves_data() {
     QTest::newRow("remove with the old one") << true << old << "\n"
                                              << 0 << ""
                                              << "";
-    QTest::newRow("remove without the old one")
-        << true << none << "\n"
-        << 1 << "folionest-cli: node 1 is protected by a password; give it with --password\n"
-        << "old pass";
+    QTest::newRow("remove without the old one") << true << none << "\n"
+                                                << 1 << kProtected << "old pass";
 }
 
 void TestCliDocuments::passwdSetsChangesAndRemoves() {
@@ -576,7 +666,7 @@ void TestCliDocuments::passwdOnTerminalAsksTwice() {
         QVERIFY(matches(stored, after));
 }
 
-void TestCliDocuments::writingRefusedWhileProgramRuns_data() {
+void TestCliDocuments::writingRefusedWhileTheCollectionIsLocked_data() {
     QTest::addColumn<QStringList>("arguments");  // node 1 exists; in/a.txt is a text file
     QTest::addColumn<bool>("writes");
     QTest::newRow("new") << QStringList{"new", "0", "x"} << true;
@@ -585,7 +675,7 @@ void TestCliDocuments::writingRefusedWhileProgramRuns_data() {
     QTest::newRow("cat reads") << QStringList{"cat", "1"} << false;
 }
 
-void TestCliDocuments::writingRefusedWhileProgramRuns() {
+void TestCliDocuments::writingRefusedWhileTheCollectionIsLocked() {
     QFETCH(QStringList, arguments);
     QFETCH(bool, writes);
     TempProgramFolder folder(TempProgramFolder::WithCollection);
@@ -595,16 +685,20 @@ void TestCliDocuments::writingRefusedWhileProgramRuns() {
     arguments.replaceInStrings(QStringLiteral("in/a.txt"), inputFile(folder, "a.txt", "text"));
     const QByteArray before = folder.readFile(QStringLiteral("data/data.fnd"));
 
-    QLockFile program(AppPaths::instanceLockPath());
-    QVERIFY(program.tryLock(0));
+    const QString lockPath = CollectionLock::pathFor(folder.dataFile());
+    QLockFile holder(lockPath);
+    QVERIFY(holder.tryLock(0));
     const CliRun run = runOn(folder, arguments, QStringLiteral("pw\n"));
     QCOMPARE(run.status, writes ? 1 : 0);
     QCOMPARE(run.err, writes
-                          ? QStringLiteral("folionest-cli: Folionest is running; close it before "
-                                           "changing the collection.\n")
+                          ? QStringLiteral("folionest-cli: %1 (process %2) holds the lock %3 of "
+                                           "the collection; try again when it has finished.\n")
+                                .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(lockPath)
                           : QString());
     QCOMPARE(folder.readFile(QStringLiteral("data/data.fnd")), before);
-    program.unlock();
+    holder.unlock();
     QCOMPARE(runOn(folder, arguments, QStringLiteral("pw\n")).status, 0);
 }
 
@@ -630,6 +724,265 @@ void TestCliDocuments::builtExecutableWithoutDisplay() {
     QCOMPARE(cat.status, 0);
     QCOMPARE(runExecutable(folder, {"tree"}).out, QStringLiteral("1\t-reverse\n"));
     QCOMPARE(runExecutable(folder, {"cat", "1"}).status, 1);
+}
+
+void TestCliDocuments::catHoldsOnePieceOfTheTextAtATime() {
+    // 64 MiB of text: held whole, with its UTF-16 copy, it needs three times the memory the
+    // executable is allowed here.
+    constexpr qsizetype kText = 64 * 1024 * 1024;
+    constexpr rlim_t kMemory = 128 * 1024 * 1024;
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    const int id = addNode(folder);
+    CollectionDb(folder.dataFile()).writeBody(id, RepeatedBody(textRecordHead(kText), 'a', kText));
+    const QString printed = folder.path(QStringLiteral("printed.txt"));
+
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit limit{kMemory, kMemory};
+        setrlimit(RLIMIT_DATA, &limit);
+    });
+    process.setStandardOutputFile(printed);
+    process.start(QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"),
+                  {"--folder", folder.paths().programFolder(), "cat", QString::number(id)});
+    QVERIFY(process.waitForFinished(-1));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QFile file(printed);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.size(), kText);
+    for (qint64 at : {qint64(0), kText / 2, kText - 4096}) {
+        file.seek(at);
+        QCOMPARE(file.read(4096), QByteArray(4096, 'a'));
+    }
+}
+
+void TestCliDocuments::passwordSources_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("arguments");  // FD: a pipe holding descriptorHolds
+    QTest::addColumn<QByteArray>("descriptorHolds");
+    QTest::addColumn<bool>("environmentSet");
+    QTest::addColumn<QString>("environment");  // FOLIONEST_PASSWORD
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");  // FD: the pipe's descriptor number
+    const QString wrong = QStringLiteral("folionest-cli: wrong password for node 1\n");
+    QTest::newRow("descriptor") << "cat" << QStringList{"--password-fd", "FD"}
+                                << QByteArray("s3cret\n") << false << "" << 0 << "";
+    QTest::newRow("descriptor, last line without line end")
+        << "cat" << QStringList{"--password-fd=FD"} << QByteArray("s3cret") << false << "" << 0
+        << "";
+    QTest::newRow("descriptor, CR LF and more lines")
+        << "cat" << QStringList{"--password-fd", "FD"} << QByteArray("s3cret\r\nmore\n") << false
+        << "" << 0 << "";
+    QTest::newRow("descriptor, wrong") << "cat" << QStringList{"--password-fd", "FD"}
+                                       << QByteArray("S3cret\n") << false << "" << 1 << wrong;
+    QTest::newRow("descriptor, nothing on it")
+        << "cat" << QStringList{"--password-fd", "FD"} << QByteArray() << false << "" << 1
+        << "folionest-cli: no password line on descriptor FD\n";
+    QTest::newRow("descriptor not open")
+        << "cat" << QStringList{"--password-fd", "999"} << QByteArray() << false << "" << 1
+        << "folionest-cli: the password cannot be read from descriptor 999: Bad file "
+           "descriptor\n";
+    QTest::newRow("environment") << "cat" << QStringList() << QByteArray() << true << "s3cret" << 0
+                                 << "";
+    QTest::newRow("environment, wrong")
+        << "cat" << QStringList() << QByteArray() << true << "nope" << 1 << wrong;
+    QTest::newRow("empty environment gives none")
+        << "cat" << QStringList() << QByteArray() << true << "" << 1 << kProtected;
+    QTest::newRow("descriptor before the environment")
+        << "put" << QStringList{"--password-fd", "FD"} << QByteArray("s3cret\n") << true << "nope"
+        << 0 << "";
+    QTest::newRow("--password before the environment")
+        << "put" << QStringList{"--password", "s3cret"} << QByteArray() << true << "nope" << 0
+        << "";
+    QTest::newRow("both options")
+        << "cat" << QStringList{"--password", "s3cret", "--password-fd", "FD"}
+        << QByteArray("s3cret\n") << false << "" << 2
+        << "folionest-cli: give the password by --password-fd or by --password, not both\n"
+           "Try 'folionest-cli --help'.\n";
+    QTest::newRow("descriptor not a number")
+        << "cat" << QStringList{"--password-fd", "3x"} << QByteArray() << false << "" << 2
+        << "folionest-cli: --password-fd needs a descriptor number\n"
+           "Try 'folionest-cli --help'.\n";
+    QTest::newRow("tree takes no descriptor")
+        << "tree" << QStringList{"--password-fd", "FD"} << QByteArray("s3cret\n") << false << ""
+        << 2 << "folionest-cli: tree takes no --password-fd\nTry 'folionest-cli --help'.\n";
+}
+
+void TestCliDocuments::passwordSources() {
+    QFETCH(QString, command);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, descriptorHolds);
+    QFETCH(bool, environmentSet);
+    QFETCH(QString, environment);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    protectedNode(folder);
+    const QString file = inputFile(folder, QStringLiteral("new.txt"), "replaced");
+    int pipeEnds[2] = {-1, -1};
+    QCOMPARE(pipe(pipeEnds), 0);
+    QCOMPARE(write(pipeEnds[1], descriptorHolds.constData(), descriptorHolds.size()),
+             ssize_t(descriptorHolds.size()));
+    close(pipeEnds[1]);
+    const QString fd = QString::number(pipeEnds[0]);
+    arguments.replaceInStrings(QStringLiteral("FD"), fd);
+    if (environmentSet)
+        qputenv("FOLIONEST_PASSWORD", environment.toUtf8());
+
+    QStringList commandLine{command};
+    if (command != QLatin1String("tree"))
+        commandLine << QStringLiteral("1");
+    if (command == QLatin1String("put"))
+        commandLine << file;
+    const CliRun run = runOn(folder, commandLine + arguments);
+    qunsetenv("FOLIONEST_PASSWORD");
+    close(pipeEnds[0]);
+    QCOMPARE(run.err, QString(err).replace(QStringLiteral("FD"), fd));
+    QCOMPARE(run.status, status);
+    if (command == QLatin1String("cat"))
+        QCOMPARE(run.out, status == 0 ? QStringLiteral("secret words") : QString());
+    if (command == QLatin1String("put"))
+        QCOMPARE(DocumentStream::PlainTextOfBody(bodyOf(folder, 1).value()),
+                 status == 0 ? QStringLiteral("replaced") : QStringLiteral("secret words"));
+}
+
+void TestCliDocuments::passwordAskedOnTerminalWhenNeeded_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("protectedNode");  // by "s3cret"
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    const QString ask = QStringLiteral("Password of node 1: \n");
+    QTest::newRow("cat asks") << QStringList{"cat", "1"} << true << "s3cret\n" << 0 << ask;
+    QTest::newRow("cat, wrong") << QStringList{"cat", "1"} << true << "nope\n"
+                                << 1 << ask + "folionest-cli: wrong password for node 1\n";
+    QTest::newRow("cat, nothing typed")
+        << QStringList{"cat", "1"} << true << "" << 1
+        << ask + "folionest-cli: no password line on standard input\n";
+    QTest::newRow("cat of an open node asks nothing")
+        << QStringList{"cat", "1"} << false << "" << 0 << "";
+    QTest::newRow("cat with --password asks nothing")
+        << QStringList{"cat", "1", "--password", "s3cret"} << true << "" << 0 << "";
+    QTest::newRow("put asks") << QStringList{"put", "1", "IN"} << true << "s3cret\n" << 0 << ask;
+    QTest::newRow("passwd asks for the current one, then twice for the new one")
+        << QStringList{"passwd", "1"} << true << "s3cret\nfresh\nfresh\n"
+        << 0 << ask + "New password for node 1 (empty: none): \nOnce more: \n";
+}
+
+void TestCliDocuments::passwordAskedOnTerminalWhenNeeded() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, protectedNode);
+    QFETCH(QString, typed);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    ::protectedNode(folder, protectedNode);
+    arguments.replaceInStrings(QStringLiteral("IN"), inputFile(folder, "new.txt", "replaced"));
+
+    const CliRun run = runOn(folder, arguments, typed, true);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.status, status);
+    const bool cat = arguments[0] == QLatin1String("cat");
+    QCOMPARE(run.out, cat && status == 0 ? QStringLiteral("secret words") : QString());
+    if (arguments[0] == QLatin1String("passwd"))
+        QVERIFY(matches(passwordOf(folder, 1), QStringLiteral("fresh")));
+}
+
+void TestCliDocuments::builtExecutableAsksWithoutEcho() {
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    protectedNode(folder);
+    PseudoTerminal terminal;
+    QVERIFY(terminal.isOpen());
+    QProcess process;
+    terminal.attach(process, {STDIN_FILENO});
+    process.setReadChannel(QProcess::StandardError);
+    process.start(QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"),
+                  {"--folder", folder.paths().programFolder(), "cat", "1"});
+    // Typed once the prompt shows: echo is off by then.
+    QByteArray err;
+    while (!err.contains("Password of node 1: ") && process.waitForReadyRead(-1))
+        err += process.readAllStandardError();
+    QCOMPARE(err, QByteArray("Password of node 1: "));
+    terminal.type("s3cret\n");
+    QVERIFY(process.waitForFinished(-1));
+    QCOMPARE(err + process.readAllStandardError(), QByteArray("Password of node 1: \n"));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray("secret words"));
+    QCOMPARE(process.exitCode(), 0);
+    // The terminal echoes again afterwards; its echo comes in order, after any of the password.
+    terminal.type("after\n");
+    QByteArray shown;
+    QVERIFY(
+        QTest::qWaitFor([&] { return (shown += terminal.readShown()).contains("after"); }, 30000));
+    QVERIFY2(!shown.contains("s3cret"), shown.constData());
+}
+
+void TestCliDocuments::builtExecutableTakesBothPasswordsFromOneInput() {
+    // The current password read from descriptor 0 leaves the rest of standard input to passwd.
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    protectedNode(folder);
+    const CliRun run =
+        runExecutable(folder, {"passwd", "1", "--password-fd", "0"}, "s3cret\nfresh one\n");
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QVERIFY(matches(passwordOf(folder, 1), QStringLiteral("fresh one")));
+}
+
+void TestCliDocuments::controlCharactersEscapedForTerminal_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("terminal");
+    QTest::addColumn<QString>("stored");  // the caption for tree, the text for cat
+    QTest::addColumn<QString>("out");
+    const QString colour = QStringLiteral("\x1b[31mred\x1b[0m\a");
+    QTest::newRow("tree to a pipe: as stored")
+        << "tree" << false << colour << "1\t" + colour + "\n";
+    QTest::newRow("tree to a terminal: escaped")
+        << "tree" << true << colour << "1\t\\x1b[31mred\\x1b[0m\\x07\n";
+    QTest::newRow("tree to a terminal: C1 controls and DEL")
+        << "tree" << true << QStringLiteral("a\u009b2Jb\x7f\u0085") << "1\ta\\x9b2Jb\\x7f\\x85\n";
+    const QString title = QStringLiteral(
+        "title\x1b]0;owned\a\ttab\nline\rcr\x00"
+        "end");
+    QTest::newRow("cat to a pipe: as stored") << "cat" << false << title << title;
+    QTest::newRow("cat to a terminal: escaped, line breaks and tabs kept")
+        << "cat" << true << title << "title\\x1b]0;owned\\x07\ttab\nline\\x0dcr\\x00end";
+    QTest::newRow("cat to a terminal: other text unchanged")
+        << "cat" << true << QStringLiteral("C:\\Temp\\x1b ü €\n") << "C:\\Temp\\x1b ü €\n";
+}
+
+void TestCliDocuments::controlCharactersEscapedForTerminal() {
+    QFETCH(QString, command);
+    QFETCH(bool, terminal);
+    QFETCH(QString, stored);
+    QFETCH(QString, out);
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    CollectionDb collection(folder.dataFile());
+    const bool tree = command == QLatin1String("tree");
+    const int id = collection.insertNode(0, tree ? stored : QStringLiteral("node"));
+    collection.writeBody(id, BodyCodec::CompressStream(textOnlyStream(stored.toUtf8()), 2));
+    const QStringList arguments = tree ? QStringList{command} : QStringList{command, "1"};
+    const CliRun run = runOn(folder, arguments, QString(), false, terminal);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.status, 0);
+}
+
+void TestCliDocuments::builtExecutableEscapesOnlyForTerminal() {
+    // The executable asks its own standard output whether it is a terminal.
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    CollectionDb collection(folder.dataFile());
+    collection.insertNode(0, QStringLiteral("\x1b[2J"));
+    collection.writeBody(1, BodyCodec::CompressStream(textOnlyStream("\x1b[2Jgone\n"), 2));
+    for (const bool onTerminal : {false, true}) {
+        const CliRun tree = runExecutableShowing(folder, {"tree"}, onTerminal);
+        QCOMPARE(tree.err, QString());
+        QCOMPARE(tree.out,
+                 onTerminal ? QStringLiteral("1\t\\x1b[2J\n") : QStringLiteral("1\t\x1b[2J\n"));
+        const CliRun cat = runExecutableShowing(folder, {"cat", "1"}, onTerminal);
+        QCOMPARE(cat.err, QString());
+        QCOMPARE(cat.out,
+                 onTerminal ? QStringLiteral("\\x1b[2Jgone\n") : QStringLiteral("\x1b[2Jgone\n"));
+    }
 }
 
 QTEST_MAIN(TestCliDocuments)

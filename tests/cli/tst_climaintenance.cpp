@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "cli/CliCommands.h"
-#include "config/AppPaths.h"
 #include "documents/BodyCodec.h"
 #include "maintenance/CollectionBackup.h"
 #include "store/CollectionDb.h"
+#include "store/CollectionLock.h"
 #include "store/SqliteDb.h"
 #include "support/PrivateRuntimeFolder.h"
 #include "support/TempProgramFolder.h"
@@ -32,6 +32,7 @@ CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments) {
     QTextStream out(&run.out);
     QTextStream err(&run.err);
     CliCommands cli(out, err);
+    cli.setLockWait(std::chrono::milliseconds(0));
     run.status =
         cli.run(QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments,
                 QStringLiteral("/nonexistent-program-folder"));
@@ -151,22 +152,22 @@ void TestCliMaintenance::initTestCase() {
 
 void TestCliMaintenance::backupWritesTheArchive_data() {
     QTest::addColumn<QString>("target");  // below a temporary folder
-    QTest::addColumn<bool>("programRuns");
+    QTest::addColumn<bool>("locked");     // another program is changing the collection
     QTest::newRow("existing folder") << "" << false;
     QTest::newRow("missing folders are made") << "new/backup folder" << false;
-    QTest::newRow("while the program runs") << "b" << true;
+    QTest::newRow("while the collection is locked") << "b" << true;
 }
 
 void TestCliMaintenance::backupWritesTheArchive() {
     QFETCH(QString, target);
-    QFETCH(bool, programRuns);
+    QFETCH(bool, locked);
     TempProgramFolder program(TempProgramFolder::WithCollection);
     fillCollection(program.dataFile(), 40, 2000);
     const QByteArray collectionBefore = readAll(program.dataFile());
     QTemporaryDir parent;
     const QString folder = QDir(parent.path()).filePath(target);
-    QLockFile lock(AppPaths::instanceLockPath());
-    if (programRuns)
+    QLockFile lock(CollectionLock::pathFor(program.dataFile()));
+    if (locked)
         QVERIFY(lock.tryLock(0));
 
     const CliRun run = runOn(program, {QStringLiteral("backup"), folder});
@@ -244,12 +245,12 @@ void TestCliMaintenance::compactShrinksTheFile() {
 void TestCliMaintenance::compactRefused_data() {
     QTest::addColumn<QString>("cause");
     QTest::addColumn<QString>("message");
-    QTest::newRow("program runs")
+    QTest::newRow("collection locked")
         << "lock"
-        << "folionest-cli: Folionest is running; close it before changing the collection.\n";
+        << "/data/data.fnd.lock of the collection; try again when it has finished.\n";
     QTest::newRow("another connection reads")
         << "reader"
-        << "could not be compacted and is unchanged; another program may be reading it";
+        << "could not be compacted and is unchanged: another program is using it";
 }
 
 void TestCliMaintenance::compactRefused() {
@@ -259,7 +260,7 @@ void TestCliMaintenance::compactRefused() {
     fillCollection(program.dataFile(), 40, 5000);
     deleteMost(program.dataFile(), 40);
     const QByteArray bytes = readAll(program.dataFile());
-    QLockFile lock(AppPaths::instanceLockPath());
+    QLockFile lock(CollectionLock::pathFor(program.dataFile()));
     std::unique_ptr<SqliteDb> reader;
     if (cause == QLatin1String("lock")) {
         QVERIFY(lock.tryLock(0));

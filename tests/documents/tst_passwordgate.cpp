@@ -184,6 +184,11 @@ void TestPasswordGate::typedPassword_data() {
     QTest::newRow("hash, damaged")
         << "$argon2id$garbage"
         << "Secret" << false << "PwdDamaged" << int(Prompter::Icon::Error);
+    // A string demanding 4 GiB and four billion passes would freeze the window for hours.
+    QTest::newRow("hash, costlier than the program's own")
+        << QString(hash).replace(QRegularExpression("m=\\d+,t=\\d+,p=1"),
+                                 "m=4194304,t=4000000000,p=1")
+        << "Secret" << false << "PwdDamaged" << int(Prompter::Icon::Error);
 }
 
 void TestPasswordGate::typedPassword() {

@@ -22,6 +22,23 @@ QString argon2iHash(const QByteArray& password) {
     return QString::fromLatin1(hash);
 }
 
+// A hash string made by libsodium with the given algorithm, passes and memory.
+QString hashWith(int algorithm, const QByteArray& password, quint64 passes, size_t memoryKiB) {
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(hash, password.constData(), password.size(), passes, memoryKiB * 1024,
+                              algorithm) != 0)
+        return QString();
+    return QString::fromLatin1(hash);
+}
+
+// The hash string with its parameter part "v=..$m=..,t=..,p=.." replaced.
+QString withParameters(const QString& hash, const QString& version, const QString& costs) {
+    QStringList parts = hash.split(QLatin1Char('$'));
+    parts[2] = version;
+    parts[3] = costs;
+    return parts.join(QLatin1Char('$'));
+}
+
 }  // namespace
 
 class TestPasswords : public QObject {
@@ -41,6 +58,8 @@ private slots:
     void malformedStoredValues();
     void verify_data();
     void verify();
+    void costlierHashesAreDamaged_data();
+    void costlierHashesAreDamaged();
     void hashesAreSaltedArgon2id();
 };
 
@@ -211,6 +230,44 @@ void TestPasswords::verify() {
     const PasswordVerdict verdict = VerifyPassword(stored, typed, kKey);
     QCOMPARE(verdict.check, check);
     QCOMPARE(verdict.needsRehash, needsRehash);
+}
+
+void TestPasswords::costlierHashesAreDamaged_data() {
+    QTest::addColumn<QString>("stored");  // made for the password "right"
+    QTest::addColumn<PasswordCheck>("check");
+    const QString own = HashPassword(QStringLiteral("right"));
+    const QString v19 = QStringLiteral("v=19");
+    QTest::newRow("own parameters") << own << PasswordCheck::Match;
+    QTest::newRow("less memory and one pass, right password")
+        << hashWith(crypto_pwhash_ALG_ARGON2ID13, "right", 1, 8192) << PasswordCheck::Match;
+    QTest::newRow("one pass more, right password")
+        << hashWith(crypto_pwhash_ALG_ARGON2ID13, "right", 3, 65536) << PasswordCheck::Malformed;
+    QTest::newRow("Argon2i with more work, right password")
+        << hashWith(crypto_pwhash_ALG_ARGON2I13, "right", 5, 32768) << PasswordCheck::Malformed;
+    QTest::newRow("4 GiB and four billion passes")
+        << withParameters(own, v19, "m=4194304,t=4000000000,p=1") << PasswordCheck::Malformed;
+    QTest::newRow("64 GiB") << withParameters(own, v19, "m=67108864,t=1,p=1")
+                            << PasswordCheck::Malformed;
+    QTest::newRow("1 KiB more memory")
+        << withParameters(own, v19, "m=65537,t=1,p=1") << PasswordCheck::Malformed;
+    QTest::newRow("passes beyond 64 bits")
+        << withParameters(own, v19, "m=8,t=18446744073709551617,p=1") << PasswordCheck::Malformed;
+    QTest::newRow("two lanes") << withParameters(own, v19, "m=65536,t=2,p=2")
+                               << PasswordCheck::Malformed;
+    QTest::newRow("no passes") << withParameters(own, v19, "m=65536,t=0,p=1")
+                               << PasswordCheck::Malformed;
+    QTest::newRow("older version")
+        << withParameters(own, "v=16", "m=65536,t=2,p=1") << PasswordCheck::Malformed;
+    QTest::newRow("Argon2d") << QString(own).replace("$argon2id$", "$argon2d$")
+                             << PasswordCheck::Malformed;
+}
+
+void TestPasswords::costlierHashesAreDamaged() {
+    QFETCH(QString, stored);
+    QFETCH(PasswordCheck, check);
+    QVERIFY(!stored.isEmpty());
+    // A string that costs more than the program's own is refused before anything is computed.
+    QCOMPARE(VerifyPassword(stored, QStringLiteral("right"), kKey).check, check);
 }
 
 void TestPasswords::hashesAreSaltedArgon2id() {

@@ -99,7 +99,11 @@ void TestCompaction::refusedCompactionLeavesTheFile() {
     const QByteArray bytes = program.readFile(QStringLiteral("data/data.fnd"));
     const QStringList files = listing(data);
 
-    QVERIFY(!CompactCollection(program.dataFile()));
+    const CompactionResult result = CompactCollectionExplained(program.dataFile());
+    QVERIFY(!result.done);
+    // Held by a reader is said as such; damage or a missing file in the engine's own words.
+    QCOMPARE(result.failure, reader ? DbError::Kind::Busy : DbError::Kind::Other);
+    QVERIFY(!result.detail.isEmpty());
     QCOMPARE(program.readFile(QStringLiteral("data/data.fnd")), bytes);
     QCOMPARE(listing(data), files);
     if (reader) {

@@ -23,5 +23,6 @@ int main(int argc, char* argv[]) {
     QTextStream err(stderr);
     CliCommands commands(out, err);
     commands.setInput(in, isatty(STDIN_FILENO) != 0);
+    commands.setOutputTerminal(isatty(STDOUT_FILENO) != 0);
     return commands.run(arguments, AppPaths::fromExecutable().programFolder());
 }

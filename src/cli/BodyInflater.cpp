@@ -1,0 +1,63 @@
+#include "cli/BodyInflater.h"
+
+#include <zlib.h>
+
+#include <QtEndian>
+#include <algorithm>
+#include <string>
+
+#include "documents/BodyCodec.h"
+
+BodyInflater::BodyInflater(const QByteArray& body) : m_body(body), m_zlib(new z_stream_s{}) {
+    if (m_body.size() < 4)
+        throw BodyError("the body is shorter than its header");
+    const qint32 declared = qFromLittleEndian<qint32>(m_body.constData());
+    if (declared < 0)
+        throw BodyError("the body's length is negative");
+    m_size = declared;
+    if (inflateInit(m_zlib.get()) != Z_OK)
+        throw BodyError("the inflater could not start");
+}
+
+BodyInflater::~BodyInflater() {
+    inflateEnd(m_zlib.get());
+}
+
+QByteArray BodyInflater::read(qsizetype max) {
+    const qsizetype want =
+        qsizetype(std::min<qint64>(std::max<qsizetype>(max, 0), m_size - m_position));
+    QByteArray out(want, Qt::Uninitialized);
+    qsizetype filled = 0;
+    z_stream_s& zs = *m_zlib;
+    while (filled < want && !m_streamEnded) {
+        if (zs.avail_in == 0) {
+            const qsizetype left = m_body.size() - m_inputAt;
+            if (left == 0)
+                break;
+            const qsizetype take = std::min(left, kPiece);
+            zs.next_in =
+                reinterpret_cast<Bytef*>(const_cast<char*>(m_body.constData() + m_inputAt));
+            zs.avail_in = static_cast<uInt>(take);
+            m_inputAt += take;
+        }
+        const qsizetype room = std::min(want - filled, kPiece);
+        zs.next_out = reinterpret_cast<Bytef*>(out.data() + filled);
+        zs.avail_out = static_cast<uInt>(room);
+        const int rc = inflate(&zs, Z_NO_FLUSH);
+        filled += room - qsizetype(zs.avail_out);
+        m_streamEnded = rc == Z_STREAM_END;
+        // As in BodyCodec: an error past the bytes wanted does not matter, inflate may look at
+        // the next block header before it returns what it has.
+        if (rc != Z_OK && rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && zs.avail_in == 0) &&
+            filled < want)
+            throw BodyError(zs.msg ? zs.msg : "the compressed data is damaged");
+    }
+    if (filled < want)
+        throw BodyError("the body holds less data than its header says");
+    m_position += filled;
+    return out;
+}
+
+void BodyInflater::skipToEnd() {
+    while (m_position < m_size) read(kPiece);
+}

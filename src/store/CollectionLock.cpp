@@ -1,0 +1,57 @@
+#include "store/CollectionLock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QThread>
+
+QString CollectionLock::Holder::name() const {
+    const QString shown = isProgram() ? QStringLiteral("Folionest") : executable;
+    return host.isEmpty() ? shown : QStringLiteral("%1 on host %2").arg(shown, host);
+}
+
+QString CollectionLock::Holder::describe() const {
+    return QStringLiteral("%1 (process %2)").arg(name()).arg(pid);
+}
+
+CollectionLock::CollectionLock(const QString& dataFile)
+    : m_path(pathFor(dataFile)), m_lock(m_path) {
+    // Held for as long as a run lasts: only a holder that no longer runs gives it up, never
+    // its age.
+    m_lock.setStaleLockTime(0);
+}
+
+CollectionLock::Outcome CollectionLock::take(
+    std::chrono::milliseconds wait,
+    const std::function<bool(const std::optional<Holder>&)>& shallWait) {
+    if (m_lock.tryLock(0))
+        return Outcome::Taken;
+    if (m_lock.error() != QLockFile::LockFailedError)
+        return Outcome::Failed;
+    if (wait.count() > 0 && (!shallWait || shallWait(holder())) &&
+        m_lock.tryLock(int(wait.count())))
+        return Outcome::Taken;
+    return m_lock.error() == QLockFile::LockFailedError ? Outcome::Held : Outcome::Failed;
+}
+
+std::optional<CollectionLock::Holder> CollectionLock::holder() const {
+    Holder holder;
+    // A holder writes its lock file just after making it; met in between, it is read again a
+    // moment later.
+    for (int attempt = 0; !m_lock.getLockInfo(&holder.pid, &holder.host, &holder.executable);
+         ++attempt) {
+        if (attempt == 5 || !QFileInfo::exists(m_path))
+            return std::nullopt;
+        QThread::msleep(20);
+    }
+    if (holder.host == QSysInfo::machineHostName())
+        holder.host.clear();
+    return holder;
+}
+
+QString CollectionLock::failure() const {
+    const QString shown = QDir::toNativeSeparators(m_path);
+    return m_lock.error() == QLockFile::PermissionError
+               ? QStringLiteral("the lock file %1 cannot be made: permission denied").arg(shown)
+               : QStringLiteral("the lock file %1 cannot be made").arg(shown);
+}
