@@ -119,7 +119,7 @@ std::vector<PlacementRow> CollectionDb::placementRows(const QString& table) {
     if (!plainName.match(table).hasMatch())
         throw DbError(QStringLiteral("not a table name: %1").arg(table).toStdString());
     const QByteArray sql =
-        QStringLiteral("SELECT ID, PID, Caption FROM \"%1\" ORDER BY PID, ID").arg(table).toUtf8();
+        QStringLiteral("SELECT ID, PID, Caption FROM \"%1\"").arg(table).toUtf8();
     const QByteArray count = QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table).toUtf8();
     Statement counting = m_db->prepare(count.constData());
     std::vector<PlacementRow> rows;

@@ -28,7 +28,9 @@ public:
     SqliteDb& db() { return *m_db; }
     const QString& path() const { return m_path; }
 
-    // Rows for the tree loader, ordered by PID, then ID. The table name must be a plain name.
+    // Rows for the tree loader, in the order the table keeps them: read that way a large table
+    // comes several times faster than in parent order, and the loader sorts them itself. The
+    // table name must be a plain name.
     std::vector<PlacementRow> placementRows(const QString& table = QStringLiteral("Node"));
 
     NodeId insertNode(NodeId pid, const QString& caption);

@@ -27,7 +27,7 @@ void DbTree::PlaceEntries(std::vector<PlacementRow> entries) {
         return a.pid != b.pid ? a.pid < b.pid : a.id < b.id;
     };
     if (!std::is_sorted(entries.begin(), entries.end(), byParentThenId))
-        std::stable_sort(entries.begin(), entries.end(), byParentThenId);
+        std::sort(entries.begin(), entries.end(), byParentThenId);
     const auto childrenOf = [&](NodeId pid) {
         return std::equal_range(
             entries.begin(), entries.end(), PlacementRow{0, pid, QString()},
