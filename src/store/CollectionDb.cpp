@@ -115,20 +115,28 @@ void CollectionDb::createEmpty(const QString& path) {
 }
 
 std::vector<PlacementRow> CollectionDb::placementRows(const QString& table) {
+    std::vector<PlacementRow> rows;
+    // Sized once: a large collection would otherwise hold two copies while the list grows.
+    scanPlacementRows(
+        table, [&rows](std::size_t count) { rows.reserve(count); },
+        [&rows](PlacementRow&& row) { rows.push_back(std::move(row)); });
+    return rows;
+}
+
+void CollectionDb::scanPlacementRows(const QString& table,
+                                     const std::function<void(std::size_t)>& expected,
+                                     const std::function<void(PlacementRow&&)>& row) {
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!plainName.match(table).hasMatch())
         throw DbError(QStringLiteral("not a table name: %1").arg(table).toStdString());
-    const QByteArray sql =
-        QStringLiteral("SELECT ID, PID, Caption FROM \"%1\"").arg(table).toUtf8();
     const QByteArray count = QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table).toUtf8();
     Statement counting = m_db->prepare(count.constData());
-    std::vector<PlacementRow> rows;
-    // Sized once: a large collection would otherwise hold two copies while the list grows.
-    if (counting.step())
-        rows.reserve(static_cast<std::size_t>(std::max<qint64>(counting.columnInt64(0), 0)));
+    if (counting.step() && expected)
+        expected(static_cast<std::size_t>(std::max<qint64>(counting.columnInt64(0), 0)));
+    const QByteArray sql =
+        QStringLiteral("SELECT ID, PID, Caption FROM \"%1\"").arg(table).toUtf8();
     Statement st = m_db->prepare(sql.constData());
-    while (st.step()) rows.push_back({st.columnInt64(0), st.columnInt64(1), st.columnText(2)});
-    return rows;
+    while (st.step()) row({st.columnInt64(0), st.columnInt64(1), st.columnText(2)});
 }
 
 NodeId CollectionDb::insertNode(NodeId pid, const QString& caption) {

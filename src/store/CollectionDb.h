@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     // comes several times faster than in parent order, and the loader sorts them itself. The
     // table name must be a plain name.
     std::vector<PlacementRow> placementRows(const QString& table = QStringLiteral("Node"));
+    // The same rows one at a time, so a caller keeps only what it needs of each; expected
+    // first receives how many rows there are.
+    void scanPlacementRows(const QString& table, const std::function<void(std::size_t)>& expected,
+                           const std::function<void(PlacementRow&&)>& row);
 
     NodeId insertNode(NodeId pid, const QString& caption);
     std::optional<NodeRow> readNode(NodeId id);

@@ -21,31 +21,41 @@ void CollectionModel::beginLoad() {
 
 void CollectionModel::clearNodes(std::size_t expected) {
     m_root->children.clear();
-    m_map.clear();
-    m_map.reserve(expected);
+    m_nodes.clear();
+    m_nodes.reserve(expected);
 }
 
-TreeNode* CollectionModel::addPlaced(NodeId id, const QString& caption, TreeNode* parent) {
-    // Replacing a mapped node would free it while its parent still holds it.
-    if (const auto placed = m_map.find(id); placed != m_map.end())
-        return placed->second.get();
-    auto owned = std::make_unique<TreeNode>();
-    TreeNode* node = owned.get();
+TreeNode* CollectionModel::addUnplaced(NodeId id, QString caption) {
+    auto node = std::make_unique<TreeNode>();
     node->id = id;
-    node->caption = caption;
+    node->caption = std::move(caption);
+    m_nodes.push_back(std::move(node));
+    return m_nodes.back().get();
+}
+
+int CollectionModel::indexNodes() {
+    const auto byId = [](const auto& a, const auto& b) { return a->id < b->id; };
+    // Rows read in the table's own order come ordered by ID already.
+    if (!std::is_sorted(m_nodes.begin(), m_nodes.end(), byId))
+        std::stable_sort(m_nodes.begin(), m_nodes.end(), byId);
+    const auto sameId = [](const auto& a, const auto& b) { return a->id == b->id; };
+    const auto end = std::unique(m_nodes.begin(), m_nodes.end(), sameId);
+    const int dropped = static_cast<int>(m_nodes.end() - end);
+    m_nodes.erase(end, m_nodes.end());
+    return dropped;
+}
+
+void CollectionModel::place(TreeNode* node, TreeNode* parent) {
     node->parent = parent ? parent : m_root.get();
     node->parent->children.push_back(node);
-    m_map[id] = std::move(owned);
-    return node;
 }
 
 void CollectionModel::finishLoad() {
     // Every child was placed first among its siblings at its turn, so the final order is the
     // reverse of the placing order. Top-level nodes were placed last each, so they stay.
-    for (auto& [id, owned] : m_map) {
-        TreeNode* node = owned.get();
+    for (const auto& node : m_nodes) {
         std::reverse(node->children.begin(), node->children.end());
-        renumber(node, 0);
+        renumber(node.get(), 0);
     }
     renumber(m_root.get(), 0);
     endResetModel();
@@ -67,7 +77,10 @@ TreeNode* CollectionModel::insertNode(NodeId id, const QString& caption, TreeNod
     node->parent = owner;
     owner->children.insert(owner->children.begin() + row, node);
     renumber(owner, row);
-    m_map[id] = std::move(owned);
+    const auto at =
+        std::lower_bound(m_nodes.begin(), m_nodes.end(), id,
+                         [](const auto& held, NodeId wanted) { return held->id < wanted; });
+    m_nodes.insert(at, std::move(owned));
     endInsertRows();
     return node;
 }
@@ -81,7 +94,13 @@ std::vector<NodeId> CollectionModel::removeSubtree(TreeNode* node) {
     beginRemoveRows(indexOf(owner == m_root.get() ? nullptr : owner), row, row);
     owner->children.erase(owner->children.begin() + row);
     renumber(owner, row);
-    for (NodeId id : ids) m_map.erase(id);
+    std::vector<NodeId> gone = ids;
+    std::sort(gone.begin(), gone.end());
+    m_nodes.erase(std::remove_if(m_nodes.begin(), m_nodes.end(),
+                                 [&gone](const auto& held) {
+                                     return std::binary_search(gone.begin(), gone.end(), held->id);
+                                 }),
+                  m_nodes.end());
     endRemoveRows();
     return ids;
 }
@@ -186,7 +205,7 @@ void CollectionModel::setImages(TreeNode* node, quint8 image, quint8 selectedIma
 void CollectionModel::refreshLeafIcons() {
     // Only icons change, no node moves: a layout change with nothing to remap.
     emit layoutAboutToBeChanged();
-    for (auto& [id, owned] : m_map) {
+    for (const auto& owned : m_nodes) {
         if (!owned->children.empty())
             continue;
         owned->image = ImageLeaf;
@@ -197,7 +216,7 @@ void CollectionModel::refreshLeafIcons() {
 
 void CollectionModel::resetBranchImages() {
     emit layoutAboutToBeChanged();
-    for (auto& [id, owned] : m_map) {
+    for (const auto& owned : m_nodes) {
         if (owned->children.empty())
             continue;
         owned->image = ImageCollapsed;
@@ -207,8 +226,10 @@ void CollectionModel::resetBranchImages() {
 }
 
 TreeNode* CollectionModel::find(NodeId id) const {
-    const auto it = m_map.find(id);
-    return it == m_map.end() ? nullptr : it->second.get();
+    const auto it =
+        std::lower_bound(m_nodes.begin(), m_nodes.end(), id,
+                         [](const auto& held, NodeId wanted) { return held->id < wanted; });
+    return it != m_nodes.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
 TreeNode* CollectionModel::nodeAt(const QModelIndex& index) const {

@@ -24,12 +24,19 @@ public:
     void setIcons(const QList<QIcon>& icons);
     QIcon icon(int image) const { return image < m_icons.size() ? m_icons[image] : QIcon(); }
 
-    // Bulk rebuild: clear(), then addPlaced() in placing order, then finishLoad().
+    // Bulk rebuild: beginLoad(), clearNodes(), addUnplaced() for every node, indexNodes(), then
+    // place() every node in placing order, then finishLoad().
     void beginLoad();
-    // expected: how many nodes the load brings, so the map is sized once.
+    // expected: how many nodes the load brings, so the node list is sized once.
     void clearNodes(std::size_t expected = 0);
-    // An ID placed already is not placed again; the node placed first is returned.
-    TreeNode* addPlaced(NodeId id, const QString& caption, TreeNode* parent);
+    // A node that belongs to no parent yet; find() knows it only after indexNodes().
+    TreeNode* addUnplaced(NodeId id, QString caption);
+    // Orders the nodes by ID for find(). A node whose ID was added before is dropped; returns
+    // how many were dropped.
+    int indexNodes();
+    // Places a node last among parent's children (null: the top level).
+    void place(TreeNode* node, TreeNode* parent);
+    bool isPlaced(const TreeNode* node) const { return node->parent != nullptr; }
     void finishLoad();
 
     // Single additions after the load: a child goes first among its siblings, a top-level node
@@ -54,7 +61,9 @@ public:
 
     TreeNode* find(NodeId id) const;
     TreeNode* root() const { return m_root.get(); }
-    int nodeCount() const { return static_cast<int>(m_map.size()); }
+    int nodeCount() const { return static_cast<int>(m_nodes.size()); }
+    // Every node, ordered by ID.
+    const std::vector<std::unique_ptr<TreeNode>>& nodes() const { return m_nodes; }
     TreeNode* nodeAt(const QModelIndex& index) const;
     QModelIndex indexOf(const TreeNode* node) const;
     // IDs of a subtree in depth-first order, the node first.
@@ -85,7 +94,9 @@ private:
     static void renumber(TreeNode* parent, int from);
 
     std::unique_ptr<TreeNode> m_root;
-    std::unordered_map<NodeId, std::unique_ptr<TreeNode>> m_map;
+    // Every node but the root, ordered by ID: a collection holds up to a million, and a sorted
+    // list costs a fifth of a hash map's memory.
+    std::vector<std::unique_ptr<TreeNode>> m_nodes;
     QList<QIcon> m_icons;
     bool m_sorted = false;
 };

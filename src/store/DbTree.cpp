@@ -7,62 +7,117 @@
 #include "store/CollectionModel.h"
 #include "store/DbError.h"
 
+namespace {
+
+// Compares node positions by their parent ID, for searching the runs of children.
+struct ParentOrder {
+    const std::vector<NodeId>& parents;
+    bool operator()(quint32 position, NodeId pid) const { return parents[position] < pid; }
+    bool operator()(NodeId pid, quint32 position) const { return pid < parents[position]; }
+};
+
+}  // namespace
+
 DbTree::DbTree(CollectionDb& db, CollectionModel& model, QItemSelectionModel* selection)
     : m_db(db), m_model(model), m_selection(selection) {}
 
 void DbTree::LoadCollectionTree(const QString& table) {
-    std::vector<PlacementRow> entries = m_db.placementRows(table);
     m_model.beginLoad();
-    m_model.clearNodes(entries.size());
-    PlaceEntries(std::move(entries));
+    // Nodes are made as the rows come, so no row is held beside its node; only each node's
+    // parent ID is kept aside until the nodes are placed.
+    std::vector<NodeId> parents;
+    m_model.clearNodes();
+    m_db.scanPlacementRows(
+        table,
+        [&](std::size_t count) {
+            m_model.clearNodes(count);
+            parents.reserve(count);
+        },
+        [&](PlacementRow&& row) {
+            m_model.addUnplaced(row.id, std::move(row.caption));
+            parents.push_back(row.pid);
+        });
+    placeNodes(std::move(parents));
     m_model.finishLoad();
 }
 
 void DbTree::PlaceEntries(std::vector<PlacementRow> entries) {
-    // Entries ordered by parent, then ID, make each parent's children one run of the list,
-    // found by binary search. Placing a node places its whole run at once, in ID order, which
-    // the model turns into its newest-first child order; so each node is visited once,
-    // whatever the order of IDs along a branch, and nothing but sorted lists is kept aside.
-    const auto byParentThenId = [](const PlacementRow& a, const PlacementRow& b) {
-        return a.pid != b.pid ? a.pid < b.pid : a.id < b.id;
-    };
-    if (!std::is_sorted(entries.begin(), entries.end(), byParentThenId))
-        std::sort(entries.begin(), entries.end(), byParentThenId);
+    std::vector<NodeId> parents;
+    parents.reserve(entries.size());
+    for (PlacementRow& entry : entries) {
+        m_model.addUnplaced(entry.id, std::move(entry.caption));
+        parents.push_back(entry.pid);
+    }
+    placeNodes(std::move(parents));
+}
+
+void DbTree::indexNodes(std::vector<NodeId>& parents) {
+    const auto& nodes = m_model.nodes();
+    const bool ordered =
+        std::adjacent_find(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) {
+            return a->id >= b->id;
+        }) == nodes.end();
+    // Rows read in the table's own order come in rising IDs: nothing to sort, and nothing to
+    // hold beside the parent IDs.
+    if (ordered)
+        return;
+    std::vector<std::pair<NodeId, NodeId>> idAndParent(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) idAndParent[i] = {nodes[i]->id, parents[i]};
+    // The first row of an ID met twice wins, as in the model.
+    std::stable_sort(idAndParent.begin(), idAndParent.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    idAndParent.erase(std::unique(idAndParent.begin(), idAndParent.end(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; }),
+                      idAndParent.end());
+    m_model.indexNodes();
+    parents.resize(idAndParent.size());
+    for (std::size_t i = 0; i < idAndParent.size(); ++i) parents[i] = idAndParent[i].second;
+}
+
+void DbTree::placeNodes(std::vector<NodeId> parents) {
+    // parents[i]: the parent ID of the model's node i, in the model's ID order.
+    indexNodes(parents);
+    const auto& nodes = m_model.nodes();
+    // Node positions ordered by parent, then ID: each parent's children are one run, found by
+    // binary search. Placing a node places its whole run at once, in ID order, which the model
+    // turns into its newest-first child order; so each node is visited once, whatever the
+    // order of IDs along a branch.
+    std::vector<quint32> byParent(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) byParent[i] = quint32(i);
+    const auto parentOf = [&parents](quint32 position) { return parents[position]; };
+    std::sort(byParent.begin(), byParent.end(), [&](quint32 a, quint32 b) {
+        return parentOf(a) != parentOf(b) ? parentOf(a) < parentOf(b) : a < b;
+    });
     const auto childrenOf = [&](NodeId pid) {
-        return std::equal_range(
-            entries.begin(), entries.end(), PlacementRow{0, pid, QString()},
-            [](const PlacementRow& a, const PlacementRow& b) { return a.pid < b.pid; });
+        return std::equal_range(byParent.begin(), byParent.end(), pid, ParentOrder{parents});
     };
     std::vector<TreeNode*> toExpand;
-    const auto placeBranch = [&](const PlacementRow& top) {
-        if (m_model.find(top.id))
+    const auto placeBranch = [&](TreeNode* top) {
+        if (m_model.isPlaced(top))
             return;
-        toExpand.push_back(m_model.addPlaced(top.id, top.caption, nullptr));
+        m_model.place(top, nullptr);
+        toExpand.push_back(top);
         while (!toExpand.empty()) {
             TreeNode* node = toExpand.back();
             toExpand.pop_back();
             const auto [first, last] = childrenOf(node->id);
-            for (auto child = first; child != last; ++child)
-                if (!m_model.find(child->id))
-                    toExpand.push_back(m_model.addPlaced(child->id, child->caption, node));
+            node->children.reserve(std::size_t(last - first));
+            for (auto child = first; child != last; ++child) {
+                TreeNode* placed = nodes[*child].get();
+                if (m_model.isPlaced(placed))
+                    continue;
+                m_model.place(placed, node);
+                toExpand.push_back(placed);
+            }
         }
     };
     // Top-level rows first, then rows whose parent row does not exist, each with its subtree.
-    for (auto [top, end] = childrenOf(0); top != end; ++top) placeBranch(*top);
-    std::vector<NodeId> ids;
-    ids.reserve(entries.size());
-    for (const PlacementRow& entry : entries) ids.push_back(entry.id);
-    std::sort(ids.begin(), ids.end());
-    for (const PlacementRow& entry : entries)
-        if (!std::binary_search(ids.begin(), ids.end(), entry.pid))
-            placeBranch(entry);
+    for (auto [top, end] = childrenOf(0); top != end; ++top) placeBranch(nodes[*top].get());
+    for (quint32 position : byParent)
+        if (parentOf(position) != 0 && !m_model.find(parentOf(position)))
+            placeBranch(nodes[position].get());
     // What is left hangs in cycles: the lowest ID left breaks its cycle at the top level.
-    std::vector<const PlacementRow*> left;
-    for (const PlacementRow& entry : entries)
-        if (!m_model.find(entry.id))
-            left.push_back(&entry);
-    std::sort(left.begin(), left.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
-    for (const PlacementRow* entry : left) placeBranch(*entry);
+    for (const auto& node : nodes) placeBranch(node.get());
 }
 
 TreeNode* DbTree::AddChildNode(NodeId currentId, const QString& caption) {

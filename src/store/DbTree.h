@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 #include "store/NodeRow.h"
@@ -42,6 +43,11 @@ public:
     void select(TreeNode* node);
 
 private:
+    // Places the model's unplaced nodes; parents[i] is the parent ID of node i as added.
+    void placeNodes(std::vector<NodeId> parents);
+    // Orders the model's nodes by ID, and parents with them.
+    void indexNodes(std::vector<NodeId>& parents);
+
     CollectionDb& m_db;
     CollectionModel& m_model;
     QItemSelectionModel* m_selection;

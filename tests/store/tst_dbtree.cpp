@@ -37,6 +37,7 @@ class TestDbTree : public QObject {
 private slots:
     void loaderOrder_data();
     void loaderOrder();
+    void idMetTwiceIsPlacedOnce();
     void nodeIdsAreCheckedAtOpening_data();
     void nodeIdsAreCheckedAtOpening();
     void wideIdsLoadAndGrow();
@@ -93,6 +94,23 @@ void TestDbTree::loaderOrder() {
     again.PlaceEntries(shuffled);
     model.finishLoad();
     QCOMPARE(TreeShape(model.root()), expected);
+}
+
+void TestDbTree::idMetTwiceIsPlacedOnce() {
+    // The opening check refuses such a table; the loader still never holds one node twice.
+    Fixture f;
+    f.open();
+    CollectionModel model;
+    DbTree tree(*f.db, model);
+    model.beginLoad();
+    tree.PlaceEntries({{3, 0, QStringLiteral("c")},
+                       {1, 0, QStringLiteral("a")},
+                       {2, 1, QStringLiteral("b")},
+                       {2, 0, QStringLiteral("b again")}});
+    model.finishLoad();
+    QCOMPARE(TreeShape(model.root()), QStringLiteral("1(2) 3"));
+    QCOMPARE(model.nodeCount(), 3);
+    QCOMPARE(model.find(2)->caption, QStringLiteral("b"));
 }
 
 void TestDbTree::nodeIdsAreCheckedAtOpening_data() {
