@@ -276,6 +276,7 @@ QVariant CollectionModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
+        case Qt::ToolTipRole:  // the whole caption, however deep the node stands
             return node->caption;
         case Qt::DecorationRole:
             return icon(node->image);

@@ -32,9 +32,12 @@ int levelOf(const TreeNode* node) {
 
 TreeCommands::TreeCommands(const Parts& parts, QObject* parent) : QObject(parent), m_parts(parts) {
     CollectionTreeView* view = m_parts.view;
-    view->editingAllowed = [this](const QModelIndex& index) {
+    view->editingAllowed = [this](const QModelIndex& index, bool byClick) {
         const TreeNode* node = m_parts.model->nodeAt(index);
-        return node && mayRename(node->id);
+        // A click renames only the node whose document is open; any other node it opens.
+        if (!node || (byClick && node->id != m_parts.documents->currentId()))
+            return false;
+        return mayRename(node->id);
     };
     view->dropAllowed = [this](const QPoint& pos) { return mayDropAt(pos); };
     connect(view, &CollectionTreeView::popupRequested, this, &TreeCommands::showPopupMenu);
@@ -104,20 +107,29 @@ void TreeCommands::deleteNode() {
     TreeNode* node = target();
     if (!node || !m_parts.gate->allows(node->id))
         return;
-    if (m_parts.prompter->ask(m_parts.owner, t("DelNode.Title"), t("DelNode"),
+    // The question names the node, so the user sees which one goes; a pack without the named
+    // form asks the plain question.
+    const QString named = t("DelNodeNamed");
+    const QString question =
+        named.isEmpty() ? t("DelNode") : FormatTranslation(named, {node->caption});
+    if (m_parts.prompter->ask(m_parts.owner, t("DelNode.Title"), question,
                               Prompter::Icon::Question)) {
         if (m_inPopup) {
             m_parts.dbTree->select(node);
             m_contextId = 0;
         }
         // A pending cut of a node about to vanish can never be pasted.
-        if (const TreeNode* cut = m_parts.model->find(m_cutId); cut && isInBranch(cut, node))
+        if (const TreeNode* cut = m_parts.model->find(m_cutId); cut && isInBranch(cut, node)) {
             m_cutId = 0;
+            emit pasteAvailableChanged(false);
+        }
         const TreeNode* current = m_parts.model->find(m_parts.documents->currentId());
         if (current && isInBranch(current, node))
             m_parts.documents->forgetCurrentNode();
         m_parts.dbTree->DeleteSelectedSubtree();
         openSelectedNode();
+        // The node that takes the deleted one's place stays in sight.
+        m_parts.view->scrollTo(m_parts.view->currentIndex());
     }
     emit nodeCountChanged();
 }

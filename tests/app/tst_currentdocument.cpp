@@ -245,6 +245,16 @@ void TestCurrentDocument::noCurrentNodeHint() {
     // The release of a key pressed elsewhere (the one that closed the box) asks nothing.
     QTest::keyRelease(f.editor(), Qt::Key_Return);
     QCOMPARE(f.prompter.messageTexts().size(), 1);
+    // A key pressed here that opens a dialog: the Esc that closes the dialog is released here
+    // and asks nothing, nor does the key's own release after the dialog had the focus.
+    QTest::keyPress(f.editor(), Qt::Key_B);
+    QTest::keyRelease(f.editor(), Qt::Key_Escape);
+    QCOMPARE(f.prompter.messageTexts().size(), 1);
+    QTest::keyPress(f.editor(), Qt::Key_B);
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QApplication::sendEvent(f.editor(), &focusOut);
+    QTest::keyRelease(f.editor(), Qt::Key_B);
+    QCOMPARE(f.prompter.messageTexts().size(), 1);
     QVERIFY(f.editor()->toPlainText().isEmpty());
 }
 

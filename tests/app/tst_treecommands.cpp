@@ -1,7 +1,9 @@
 #include <QAction>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 #include "actions/ActionRegistry.h"
@@ -51,6 +53,10 @@ private slots:
     void cutAndPaste_data();
     void cutAndPaste();
     void cutWithoutNodeAndDeletedCut();
+    void mouseOnTheTree_data();
+    void mouseOnTheTree();
+    void selectionStaysInSightAfterADeletion();
+    void deepLabelsAreNeverCutShort();
     void dragRule_data();
     void dragRule();
     void fullExpandAsksEachProtectedBranch();
@@ -252,11 +258,109 @@ void TestTreeCommands::cutWithoutNodeAndDeletedCut() {
     f.window().actions().get(Action::DeleteNode)->trigger();
     commands->endPopup();
     QCOMPARE(commands->cutId(), 0);
+    QVERIFY(!f.window().actions().get(Action::PasteNode)->isEnabled());
+    // The question named the node it deleted.
+    QCOMPARE(f.prompter.shown.last().text,
+             QStringLiteral("Do you really want to delete \"four\" and all of its sub-nodes? This "
+                            "cannot be undone."));
     commands->beginPopup(2);
     f.window().actions().get(Action::PasteNode)->trigger();
     commands->endPopup();
     QCOMPARE(f.shape(), QStringLiteral("1(3) 2 5"));
     QCOMPARE(f.rowCount(), 4);
+}
+
+void TestTreeCommands::mouseOnTheTree_data() {
+    // Clicks in order: "R3" a right click on node 3, "L5" a left click on node 5. Node 5 is
+    // protected; its prompt is answered with the right password.
+    QTest::addColumn<QString>("clicks");
+    QTest::addColumn<NodeId>("current");  // the node whose document is open afterwards
+    QTest::addColumn<NodeId>("context");  // the last popup menu's node, 0: no popup
+    QTest::addColumn<int>("prompts");     // password prompts shown
+    QTest::newRow("right click chooses only the popup's node")
+        << "R3" << NodeId(1) << NodeId(3) << 0;
+    QTest::newRow("left click opens") << "L3" << NodeId(3) << NodeId(0) << 0;
+    QTest::newRow("left click after a right click opens, never renames")
+        << "R3 L3" << NodeId(3) << NodeId(3) << 0;
+    QTest::newRow("protected node after a right click: one prompt")
+        << "R5 L5" << NodeId(5) << NodeId(5) << 1;
+}
+
+void TestTreeCommands::mouseOnTheTree() {
+    QFETCH(QString, clicks);
+    MainWindowFixture f(kRows);
+    f.putText(1, "first");
+    f.putText(5, "fifth");
+    f.setPassword(5, HashPassword("pw"));
+    QVERIFY(f.start());  // opens node 1's branch, which has no password
+    f.click(1);
+    f.answerPassword(QString("pw"));
+    QSignalSpy popups(f.window().treeCommands(), &TreeCommands::popupAboutToShow);
+    QWidget* viewport = f.treeView()->viewport();
+    for (const QString& click : clicks.split(QLatin1Char(' '))) {
+        const NodeId id = click.mid(1).toLongLong();
+        const QPoint at =
+            over(f, id, f.treeView()->visualRect(f.model()->indexOf(f.node(id))).center().x());
+        if (click.startsWith(QLatin1Char('R'))) {
+            // The popup menu runs its own loop; it is closed as a user would leave it.
+            QTimer::singleShot(0, [] {
+                if (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
+            });
+            QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+            // The platform follows a right press with a context menu request.
+            QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+            QApplication::sendEvent(viewport, &request);
+        } else {
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        }
+        // Long enough for a click on a selected node to have started renaming.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+    }
+    QFETCH(NodeId, current);
+    QCOMPARE(f.window().documentManager()->currentId(), current);
+    // The highlighted node is the one in the editor.
+    QCOMPARE(f.model()->nodeAt(f.treeView()->currentIndex())->id, current);
+    QTEST(popups.isEmpty() ? NodeId(0) : popups.last().first().value<NodeId>(), "context");
+    QTEST(dialogsShown(f.prompter, "FrmInpwd"), "prompts");
+    QVERIFY(!f.treeView()->findChild<QLineEdit*>());
+}
+
+void TestTreeCommands::selectionStaysInSightAfterADeletion() {
+    QStringList rows;
+    for (int id = 1; id <= 300; ++id) rows << QStringLiteral("%1:0:node %1").arg(id);
+    MainWindowFixture f(rows);
+    QVERIFY(f.start());
+    f.click(299);
+    f.prompter.answers.enqueue(true);
+    f.window().actions().get(Action::DeleteNode)->trigger();
+    const QRect shown = f.treeView()->visualRect(f.treeView()->currentIndex());
+    QVERIFY(f.treeView()->viewport()->rect().contains(shown));
+    // Scrolled away first, the new selection is brought back into sight.
+    f.treeView()->scrollToTop();
+    f.prompter.answers.enqueue(true);
+    f.window().actions().get(Action::DeleteNode)->trigger();
+    QVERIFY(f.treeView()->viewport()->rect().contains(
+        f.treeView()->visualRect(f.treeView()->currentIndex())));
+}
+
+void TestTreeCommands::deepLabelsAreNeverCutShort() {
+    QStringList rows{"1:0:top"};
+    for (int id = 2; id <= 12; ++id)
+        rows << QStringLiteral("%1:%2:a rather long caption on level %1").arg(id).arg(id - 1);
+    MainWindowFixture f(rows);
+    QVERIFY(f.start());
+    f.treeView()->expandAll();
+    const QModelIndex deepest = f.model()->indexOf(f.node(12));
+    QCOMPARE(f.treeView()->textElideMode(), Qt::ElideNone);
+    QCOMPARE(f.model()->data(deepest, Qt::ToolTipRole).toString(),
+             QStringLiteral("a rather long caption on level 12"));
+    // The column is wide enough for the deepest caption, and a scroll bar reaches it.
+    QTRY_VERIFY(f.treeView()->columnWidth(0) >=
+                f.treeView()->visualRect(deepest).left() +
+                    f.treeView()->fontMetrics().horizontalAdvance(
+                        QStringLiteral("a rather long caption on level 12")));
+    QVERIFY(f.treeView()->horizontalScrollBar()->maximum() > 0);
 }
 
 void TestTreeCommands::dragRule_data() {

@@ -42,13 +42,18 @@ bool DocumentManager::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {
         onEditorEntered();
+    } else if (event->type() == QEvent::FocusOut) {
+        // A dialog opened by a key took the keys: whatever is released next was not typed here.
+        m_keyPressedInEditor = 0;
     } else if (event->type() == QEvent::KeyPress) {
-        m_keyPressedInEditor = true;
-    } else if (event->type() == QEvent::KeyRelease &&
-               !static_cast<QKeyEvent*>(event)->isAutoRepeat() && m_keyPressedInEditor) {
-        // Only a key pressed here counts: the release of the key that closed the hint box
-        // would otherwise show the box again at once.
-        m_keyPressedInEditor = false;
+        m_keyPressedInEditor = static_cast<QKeyEvent*>(event)->key();
+    } else if (event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Only a key both pressed and released here counts: the release of the key that
+        // closed a box or dialog (Enter, Esc) would otherwise show the hint at once.
+        if (key->isAutoRepeat() || key->key() != m_keyPressedInEditor)
+            return QObject::eventFilter(watched, event);
+        m_keyPressedInEditor = 0;
         onEditorKeyReleased();
     }
     return QObject::eventFilter(watched, event);

@@ -94,7 +94,7 @@ private:
     int m_compressLevel = 2;
     NodeId m_currentId = 0;
     bool m_foreign = false;
-    bool m_keyPressedInEditor = false;
+    int m_keyPressedInEditor = 0;  // the key last pressed in the editor, 0: none
     ReadOnlyReason m_readOnlyReason = ReadOnlyReason::None;
     bool m_loading = false;
     bool m_reportedModified = false;

@@ -3,8 +3,10 @@
 #include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 
 #include "store/CollectionModel.h"
 
@@ -15,6 +17,13 @@ CollectionTreeView::CollectionTreeView(QWidget* parent) : QTreeView(parent) {
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::InternalMove);
     setDropIndicatorShown(false);
+    // Deep levels stay readable: captions are never cut short, the column is as wide as the
+    // captions in view (the header measures only rows near the visible ones), and a scroll
+    // bar reaches the rest.
+    setTextElideMode(Qt::ElideNone);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void CollectionTreeView::expandMany(const QModelIndexList& indexes) {
@@ -27,9 +36,29 @@ void CollectionTreeView::expandMany(const QModelIndexList& indexes) {
 bool CollectionTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     // Only label editing is asked about; the base class also sees every click through here.
     if (state() != EditingState && (trigger & editTriggers()) && editingAllowed &&
-        index.isValid() && !editingAllowed(index))
+        index.isValid() && !editingAllowed(index, trigger == SelectedClicked))
         return false;
     return QTreeView::edit(index, trigger, event);
+}
+
+void CollectionTreeView::mousePressEvent(QMouseEvent* event) {
+    // The right button only chooses the popup menu's node (the context menu event follows);
+    // the selection stays on the node whose document is open.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    m_currentBeforePress = currentIndex();
+    QTreeView::mousePressEvent(event);
+}
+
+void CollectionTreeView::startDrag(Qt::DropActions supportedActions) {
+    // The press selected the dragged node so the drop can find it; once the drag is over, the
+    // selection goes back to the node that was current, which a drag does not open.
+    const QPersistentModelIndex current = m_currentBeforePress;
+    QTreeView::startDrag(supportedActions);
+    if (current.isValid())
+        setCurrentIndex(current);
 }
 
 void CollectionTreeView::contextMenuEvent(QContextMenuEvent* event) {

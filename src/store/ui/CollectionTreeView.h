@@ -13,8 +13,9 @@ public:
 
     explicit CollectionTreeView(QWidget* parent = nullptr);
 
-    // Asked before in-place editing of a label starts.
-    std::function<bool(const QModelIndex& index)> editingAllowed;
+    // Asked before in-place editing of a label starts; byClick: started by a click on the
+    // selected node rather than by a command or a key.
+    std::function<bool(const QModelIndex& index, bool byClick)> editingAllowed;
     // May a node dragged inside the tree be dropped at pos (viewport pixels)?
     std::function<bool(const QPoint& pos)> dropAllowed;
 
@@ -33,6 +34,11 @@ signals:
 
 protected:
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+
+private:
+    QPersistentModelIndex m_currentBeforePress;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
