@@ -245,7 +245,6 @@ void TestStartup::statusTipKeepsThePanes() {
     // As Qt sends it when the pointer rests on a toolbar button, then leaves it.
     QStatusTipEvent tip(QStringLiteral("Saves the document"));
     QApplication::sendEvent(window.findChild<QWidget*>("tbGeneral"), &tip);
-    QCOMPARE(marquee->text(), QStringLiteral("Saves the document"));
     for (qsizetype i = 0; i < names.size(); ++i) {
         const auto* pane = window.findChild<QLabel*>(names[i]);
         QVERIFY2(pane->isVisible(), qPrintable(names[i]));
@@ -253,6 +252,7 @@ void TestStartup::statusTipKeepsThePanes() {
             QCOMPARE(pane->text(), before[i]);
     }
     QVERIFY(marquee->isVisible());
+    QCOMPARE(marquee->text(), QStringLiteral("Saves the document"));
     QStatusTipEvent noTip{QString()};
     QApplication::sendEvent(window.findChild<QWidget*>("tbGeneral"), &noTip);
     QCOMPARE(marquee->text(), welcome);
