@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -373,7 +374,9 @@ bool MainWindow::start() {
     m_treeCommands->expandOpenRoots();
     m_editor->clear();
     m_fontNameBox->addItems(QFontDatabase::families());
-    m_fontNameBox->setCurrentIndex(0);
+    connect(m_editor, &QTextEdit::currentCharFormatChanged, this, &MainWindow::showCaretFont);
+    connect(m_editor, &QTextEdit::cursorPositionChanged, this, &MainWindow::showCaretFont);
+    showCaretFont();
     m_created = true;
     return true;
 }
@@ -459,7 +462,19 @@ void MainWindow::connectDocumentParts() {
     connect(m_treeView, &QTreeView::clicked, this, openSelectedNode);
     connect(m_treeView, &CollectionTreeView::selectionStepped, this, openSelectedNode);
     connect(m_documents.get(), &DocumentManager::currentChanged, m_captionPane,
-            [this](int, const QString& caption) { m_captionPane->setText(caption); });
+            [this](int, const QString& caption) {
+                m_currentCaption = caption;
+                showCaption();
+            });
+    connect(m_documents.get(), &DocumentManager::readOnlyChanged, m_captionPane,
+            [this](bool, DocumentManager::ReadOnlyReason reason) {
+                m_captionMarkKey = reason == DocumentManager::ReadOnlyReason::Locked
+                                       ? QStringLiteral("CaptionLocked")
+                                   : reason == DocumentManager::ReadOnlyReason::NotOwnDocument
+                                       ? QStringLiteral("CaptionReadOnly")
+                                       : QString();
+                showCaption();
+            });
     connect(m_documents.get(), &DocumentManager::loadProgress, this, &MainWindow::showProgress);
     connect(m_actions->get(Action::Save), &QAction::triggered, m_documents.get(),
             &DocumentManager::save);
@@ -499,6 +514,29 @@ void MainWindow::applyTexts() {
     Localizer::ApplyActionTexts(findChildren<QAction*>(QRegularExpression(QStringLiteral("^Act"))));
     updateStatusPanes();
     showNodeCount();
+    showCaption();  // its read-only mark is in the pack's language
+}
+
+// The caption of the current node, marked when its document cannot be edited and why.
+void MainWindow::showCaption() {
+    m_captionPane->setText(
+        m_currentCaption.isEmpty() || m_captionMarkKey.isEmpty()
+            ? m_currentCaption
+            : FormatTranslation(ReadTranslation(m_captionMarkKey), {m_currentCaption}));
+}
+
+// The font box names the face of the text at the caret; a face that is not installed is still
+// named, so the box never claims another one.
+void MainWindow::showCaretFont() {
+    const QFont font =
+        m_editor->currentCharFormat().font().resolve(m_editor->document()->defaultFont());
+    const QString family = font.families().value(0, font.family());
+    int index = m_fontNameBox->findText(family);
+    if (index < 0) {
+        m_fontNameBox->addItem(family);
+        index = m_fontNameBox->count() - 1;
+    }
+    m_fontNameBox->setCurrentIndex(index);
 }
 
 void MainWindow::updateStatusPanes() {
@@ -547,6 +585,13 @@ bool MainWindow::event(QEvent* event) {
         case QEvent::WindowActivate:
             onActivated();
             break;
+        case QEvent::StatusTip: {
+            // QStatusBar::showMessage would hide every pane; the tip takes the marquee's place.
+            const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+            m_welcomeMarquee->setText(tip.isEmpty() ? ReadTranslation(QStringLiteral("Welcome"))
+                                                    : tip);
+            return true;
+        }
         default:
             break;
     }

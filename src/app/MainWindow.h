@@ -98,6 +98,8 @@ private:
     void buildDocumentParts();
     void connectDocumentParts();
     void showProgress(int percent);
+    void showCaption();
+    void showCaretFont();
     void prepareShownWindow();
     void onActivated();
     bool mayClose();
@@ -145,6 +147,10 @@ private:
     QSystemTrayIcon* m_trayIcon = nullptr;
     MarqueeLabel* m_welcomeMarquee = nullptr;
     QLabel* m_captionPane = nullptr;
+    // What the caption pane shows: the current node's caption and the translation key of its
+    // read-only mark (empty: none).
+    QString m_currentCaption;
+    QString m_captionMarkKey;
     QLabel* m_caretPane = nullptr;
     QLabel* m_languagePane = nullptr;
     QLabel* m_clockPane = nullptr;

@@ -4,6 +4,7 @@
 #include <QLockFile>
 
 #include "app/MainWindow.h"
+#include "app/SplashClearingPrompter.h"
 #include "config/AppPaths.h"
 #include "config/ui/Prompter.h"
 #include "extras/SplashScreen.h"
@@ -22,7 +23,9 @@ int RunProgram(QApplication& app, const AppPaths& paths, Prompter& prompter) {
     splash->repaint();
     app.processEvents();
 
-    MainWindow mainWindow(paths, prompter);
+    // A start-up message must not end up hidden under the splash.
+    SplashClearingPrompter boxes(prompter, splash.get());
+    MainWindow mainWindow(paths, boxes);
     if (!mainWindow.start())
         return 1;
     splash.reset();

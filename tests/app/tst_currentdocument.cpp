@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QTextEdit>
@@ -7,6 +9,7 @@
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
 #include "documents/BodyCodec.h"
+#include "documents/DocumentStream.h"
 #include "documents/PasswordHash.h"
 #include "documents/ui/DocumentManager.h"
 #include "documents/ui/NodeProtection.h"
@@ -56,6 +59,9 @@ private slots:
     void refusedWritesAreSaidPlainly();
     void nodeChangeIsReportedBySignal_data();
     void nodeChangeIsReportedBySignal();
+    void readOnlyDocumentIsMarked_data();
+    void readOnlyDocumentIsMarked();
+    void fontBoxFollowsTheCaret();
 };
 
 void TestCurrentDocument::clickingTheCurrentNodeReloadsNothing() {
@@ -337,13 +343,14 @@ void TestCurrentDocument::nodeChangeIsReportedBySignal_data() {
     QTest::addColumn<QList<int>>("progress");
     QTest::addColumn<int>("opened");
     QTest::addColumn<int>("reason");
+    QTest::addColumn<QString>("pane");
     using Reason = DocumentManager::ReadOnlyReason;
     QTest::newRow("plain") << false << QString() << QList<int>{0, 40, 90, 100} << 2
-                           << int(Reason::None);
+                           << int(Reason::None) << "two";
     QTest::newRow("locked") << true << QString() << QList<int>{0, 40, 90, 100} << 2
-                            << int(Reason::Locked);
+                            << int(Reason::Locked) << "two [locked]";
     QTest::newRow("refused") << false << "wrong" << QList<int>{0, 100} << 0
-                             << int(Reason::NotOwnDocument);
+                             << int(Reason::NotOwnDocument) << "two [read-only]";
 }
 
 void TestCurrentDocument::nodeChangeIsReportedBySignal() {
@@ -369,7 +376,7 @@ void TestCurrentDocument::nodeChangeIsReportedBySignal() {
 
     QCOMPARE(current.size(), 1);
     QCOMPARE(current.first(), (QVariantList{2, QStringLiteral("two")}));
-    QCOMPARE(f.window().findChild<QLabel*>("stspn1")->text(), QStringLiteral("two"));
+    QTEST(f.window().findChild<QLabel*>("stspn1")->text(), "pane");
     QList<int> percents;
     for (const QVariantList& step : progress) percents << step.first().toInt();
     QTEST(percents, "progress");
@@ -389,6 +396,83 @@ void TestCurrentDocument::nodeChangeIsReportedBySignal() {
         QCOMPARE(modified.size(), 1);
         QCOMPARE(modified.first().first().toBool(), true);
     }
+}
+
+void TestCurrentDocument::readOnlyDocumentIsMarked_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("damaged body") << "damaged"
+                                  << "two [read-only]" << true;
+    QTest::newRow("locked") << "locked"
+                            << "two [locked]" << true;
+    QTest::newRow("refused password") << "refused"
+                                      << "two [read-only]" << true;
+    QTest::newRow("plain") << "plain"
+                           << "two" << false;
+}
+
+void TestCurrentDocument::readOnlyDocumentIsMarked() {
+    QFETCH(QString, state);
+    MainWindowFixture f({"1:0:one", "2:0:two"});
+    f.putText(1, "first");
+    f.putText(2, "second");
+    if (state == "damaged")
+        f.putRawBody(2, QByteArray("\x10\x00\x00\x00\x78\x9c\xff\xff\xff\xff", 10));
+    f.setLocked(2, state == "locked");
+    if (state == "refused") {
+        f.setPassword(2, HashPassword(QStringLiteral("right")));
+        f.answerPassword(std::nullopt);
+    }
+    QVERIFY(f.start());
+    f.click(1);
+    f.click(2);
+    const QLabel* pane = f.window().findChild<QLabel*>("stspn1");
+    QTEST(pane->text(), "pane");
+    QTEST(f.editor()->isReadOnly(), "readOnly");
+    const QStringList messages = f.prompter.messageTexts();
+    if (state == "damaged") {
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith(
+                     QStringLiteral("The document of \"two\" could not be opened and was left as "
+                                    "it is. It is shown read-only")),
+                 qPrintable(messages[0]));
+    } else {
+        QCOMPARE(messages, QStringList());
+    }
+    // The mark goes with the document it belongs to.
+    f.click(1);
+    QCOMPARE(pane->text(), QStringLiteral("one"));
+}
+
+void TestCurrentDocument::fontBoxFollowsTheCaret() {
+    const QStringList installed = QFontDatabase::families();
+    QVERIFY(installed.size() >= 2);
+    MainWindowFixture f({"1:0:one"});
+    QVERIFY(f.start());
+    const auto* fontBox = f.window().findChild<QComboBox*>("cmbfont");
+    const QFont shown = f.editor()->currentFont().resolve(f.editor()->document()->defaultFont());
+    QCOMPARE(fontBox->currentText(), shown.families().value(0, shown.family()));
+
+    // Two runs in two installed faces, neither the one shown now.
+    QStringList faces;
+    for (const QString& family : installed)
+        if (family != fontBox->currentText() && faces.size() < 2)
+            faces << family;
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    for (const QString& face : faces) {
+        QTextCharFormat format;
+        format.setFontFamilies({face});
+        cursor.insertText(QStringLiteral("text "), format);
+    }
+    f.putRawBody(1, BodyCodec::CompressStream(DocumentStream::Save(document), 2));
+    f.click(1);
+    f.editor()->moveCursor(QTextCursor::Start);
+    f.editor()->moveCursor(QTextCursor::Right);
+    QCOMPARE(fontBox->currentText(), faces[0]);
+    f.editor()->moveCursor(QTextCursor::End);
+    QCOMPARE(fontBox->currentText(), faces[1]);
 }
 
 QTEST_MAIN(TestCurrentDocument)

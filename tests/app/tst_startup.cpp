@@ -6,11 +6,13 @@
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStatusTipEvent>
 #include <QSystemTrayIcon>
 #include <QTreeView>
 #include <QtTest>
 
 #include "app/MainWindow.h"
+#include "app/MarqueeLabel.h"
 #include "app/Program.h"
 #include "config/IniFile.h"
 #include "config/Translation.h"
@@ -55,7 +57,10 @@ private slots:
     void noLanguagePack();
     void unusableCollection_data();
     void unusableCollection();
+    void startupMessageNotUnderSplash_data();
+    void startupMessageNotUnderSplash();
     void startupLoadsTreeAndPanes();
+    void statusTipKeepsThePanes();
     void languageSwitch();
     void settingsFileNotWritable_data();
     void settingsFileNotWritable();
@@ -165,6 +170,39 @@ void TestStartup::unusableCollection() {
     QVERIFY(!QFile::exists(CollectionLock::pathFor(file)));
 }
 
+void TestStartup::startupMessageNotUnderSplash_data() {
+    QTest::addColumn<int>("contents");
+    QTest::addColumn<QByteArray>("collection");  // written as data.fnd unless null
+    QTest::newRow("missing data.fnd") << int(TempProgramFolder::WithLanguages) << QByteArray();
+    QTest::newRow("damaged data.fnd")
+        << int(TempProgramFolder::Everything) << QByteArray("not a collection");
+    QTest::newRow("no Language folder") << int(TempProgramFolder::WithCollection) << QByteArray();
+}
+
+void TestStartup::startupMessageNotUnderSplash() {
+    QFETCH(int, contents);
+    QFETCH(QByteArray, collection);
+    TempProgramFolder folder(contents);
+    if (!collection.isNull())
+        folder.writeFile("data/data.fnd", collection);
+    ScriptedPrompter prompter;
+    // Whether the splash existed, and whether it was visible, as the message box came up.
+    bool splashExisted = false;
+    bool splashVisible = false;
+    prompter.onMessage = [&](const ScriptedPrompter::Shown&) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != QLatin1String("FrmSlp"))
+                continue;
+            splashExisted = true;
+            splashVisible = splashVisible || top->isVisible();
+        }
+    };
+    QCOMPARE(RunProgram(*qApp, folder.paths(), prompter), 1);
+    QCOMPARE(prompter.messageTexts().size(), 1);
+    QVERIFY(splashExisted);
+    QVERIFY(!splashVisible);
+}
+
 void TestStartup::startupLoadsTreeAndPanes() {
     TempProgramFolder folder;
     insertRowWithId(folder.dataFile(), 1, 0, "open");
@@ -190,6 +228,34 @@ void TestStartup::startupLoadsTreeAndPanes() {
     QVERIFY(window.findChild<QWidget*>("tbTable")->isVisible());
     QCOMPARE(int(model->find(3)->image), int(CollectionModel::ImageLeaf));
     QVERIFY(prompter.shown.isEmpty());
+}
+
+void TestStartup::statusTipKeepsThePanes() {
+    TempProgramFolder folder;
+    insertRowWithId(folder.dataFile(), 1, 0, "open");
+    ScriptedPrompter prompter;
+    MainWindow window(folder.paths(), prompter);
+    QVERIFY(showNormalWindow(folder, window, "[Option]\nMaximize=0\n"));
+    const QStringList names{"stspn1", "spn1", "spn2", "RzClockStatus1", "spn3"};
+    QStringList before;
+    for (const QString& name : names) before << window.findChild<QLabel*>(name)->text();
+    const auto* marquee = window.findChild<MarqueeLabel*>("mqst1");
+    const QString welcome = marquee->text();
+
+    // As Qt sends it when the pointer rests on a toolbar button, then leaves it.
+    QStatusTipEvent tip(QStringLiteral("Saves the document"));
+    QApplication::sendEvent(window.findChild<QWidget*>("tbGeneral"), &tip);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const auto* pane = window.findChild<QLabel*>(names[i]);
+        QVERIFY2(pane->isVisible(), qPrintable(names[i]));
+        if (names[i] != QLatin1String("RzClockStatus1"))  // the clock ticks on its own
+            QCOMPARE(pane->text(), before[i]);
+    }
+    QVERIFY(marquee->isVisible());
+    QCOMPARE(marquee->text(), QStringLiteral("Saves the document"));
+    QStatusTipEvent noTip{QString()};
+    QApplication::sendEvent(window.findChild<QWidget*>("tbGeneral"), &noTip);
+    QCOMPARE(marquee->text(), welcome);
 }
 
 void TestStartup::languageSwitch() {

@@ -5,6 +5,8 @@
 void ScriptedPrompter::message(QWidget* owner, const QString& title, const QString& text,
                                Icon icon) {
     shown.append({QStringLiteral("message"), title, text, icon, owner != nullptr});
+    if (onMessage)
+        onMessage(shown.last());
 }
 
 bool ScriptedPrompter::ask(QWidget* owner, const QString& title, const QString& text, Icon icon) {

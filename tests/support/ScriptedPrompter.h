@@ -25,6 +25,8 @@ public:
     QQueue<std::optional<QString>> inputs;
     QQueue<QString> files;  // open, save and folder answers
     QQueue<std::function<int(QDialog&)>> dialogs;
+    // Called as each message box is shown, to look at the screen at that moment.
+    std::function<void(const Shown&)> onMessage;
 
     void message(QWidget* owner, const QString& title, const QString& text, Icon icon) override;
     bool ask(QWidget* owner, const QString& title, const QString& text, Icon icon) override;

@@ -112,7 +112,7 @@ bool DocumentManager::loadDocument(NodeId id) {
         // An empty editor in place of a damaged body must never be stored over it.
         if (id == m_currentId)
             showForeignContent();
-        showError(error);
+        showLoadError(id, error);
         return false;
     }
 }
@@ -224,6 +224,16 @@ void DocumentManager::showForeignContent() {
     m_foreign = true;
     setEditorReadOnly(ReadOnlyReason::NotOwnDocument);
     m_editor->document()->setModified(false);
+}
+
+void DocumentManager::showLoadError(NodeId id, const std::exception& error) {
+    // The codec's words alone do not say which document failed or what became of it.
+    const TreeNode* node = m_model.find(id);
+    const QString caption = node ? node->caption : QString::number(id);
+    m_prompter.message(m_window, t("err_Title"),
+                       FormatTranslation(t("DocNotOpened"), {caption}) + QStringLiteral("\n\n") +
+                           StoreFailureText(error),
+                       Prompter::Icon::Error);
 }
 
 void DocumentManager::showError(const std::exception& error) {

@@ -84,6 +84,8 @@ private:
     void showCaption(NodeId id);
     void showForeignContent();
     void showError(const std::exception& error);
+    // A document that could not be loaded: names its node and says it was left as it is.
+    void showLoadError(NodeId id, const std::exception& error);
 
     CollectionDb& m_db;
     CollectionModel& m_model;
