@@ -77,7 +77,10 @@ QLabel* statusPane(QWidget* parent, const char* name, int width) {
 }  // namespace
 
 MainWindow::MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* parent)
-    : QMainWindow(parent), m_paths(paths), m_prompter(prompter) {
+    : QMainWindow(parent),
+      m_paths(paths),
+      m_prompter(prompter),
+      m_trayAvailable(&QSystemTrayIcon::isSystemTrayAvailable) {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowIcon(AppIcon());
     resize(926, 657);
@@ -619,7 +622,7 @@ void MainWindow::changeEvent(QEvent* event) {
     if (event->type() != QEvent::WindowStateChange || !isMinimized())
         return;
     // Without a tray the window is minimised normally, so it never ends beyond reach.
-    if (m_settings.minimizeToTray && QSystemTrayIcon::isSystemTrayAvailable())
+    if (m_settings.minimizeToTray && m_trayAvailable())
         QTimer::singleShot(0, this, &MainWindow::hideToTray);
 }
 

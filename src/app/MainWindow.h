@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 #include "actions/Action.h"
@@ -53,6 +54,10 @@ public:
     bool start();
     // Releases the collection, compacts it when configured, then gives up its lock; runs once.
     void shutDown();
+
+    // Whether the desktop offers a tray right now; QSystemTrayIcon::isSystemTrayAvailable()
+    // unless replaced (tests decide it themselves).
+    void setTrayAvailable(std::function<bool()> query) { m_trayAvailable = std::move(query); }
 
     void updateStatusPanes();
     void showNodeCount();
@@ -145,6 +150,7 @@ private:
     QComboBox* m_fontNameBox = nullptr;
     QMenu* m_languageSubmenu = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
+    std::function<bool()> m_trayAvailable;
     MarqueeLabel* m_welcomeMarquee = nullptr;
     QLabel* m_captionPane = nullptr;
     // What the caption pane shows: the current node's caption and the translation key of its

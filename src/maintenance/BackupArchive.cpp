@@ -60,7 +60,15 @@ void BackupArchive::putFile(const char* entryName, const QString& sourceFile) {
         throw failure(QStringLiteral("%1 cannot be read (%2)").arg(sourceFile, text));
     }
     zip_error_fini(&error);
-    const zip_int64_t index = zip_file_add(m_zip, entryName, source, ZIP_FL_OVERWRITE);
+    // An entry that replaces one of the same name keeps that entry's method, and libzip then
+    // drops the level asked for and deflates at its maximum; a new entry takes the level.
+    const zip_int64_t existing = zip_name_locate(m_zip, entryName, 0);
+    if (existing >= 0 && zip_delete(m_zip, zip_uint64_t(existing)) < 0) {
+        zip_source_free(source);
+        throw failure(QStringLiteral("the entry %1 cannot be replaced (%2)")
+                          .arg(QString::fromUtf8(entryName), lastError()));
+    }
+    const zip_int64_t index = zip_file_add(m_zip, entryName, source, 0);
     if (index < 0) {
         zip_source_free(source);
         throw failure(QStringLiteral("the entry %1 cannot be added (%2)")

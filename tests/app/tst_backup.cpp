@@ -109,11 +109,14 @@ void TestBackup::automaticBackupSchedule() {
 void TestBackup::firstStartWaitsTenDays() {
     MainWindowFixture f({"1:0:one"});
     const QString backDir = f.folder.path("first");
+    // The start may fall on either side of midnight.
+    const QDate dayBefore = QDate::currentDate();
     QVERIFY(f.start(QStringLiteral("AutoBack=1\nBackDir=%1\n").arg(backDir).toUtf8()));
+    const QDate dayAfter = QDate::currentDate();
     IniFile ini(f.folder.paths().configIni());
     QCOMPARE(ini.readInt("Option", "BackTime", 0), 10);
     const QDate firstDay = ini.readDate("Option", "LastBackTime", {});
-    QCOMPARE(firstDay, QDate::currentDate());
+    QVERIFY2(firstDay == dayBefore || firstDay == dayAfter, qPrintable(firstDay.toString()));
     BackupCommands* backup = f.window().backupCommands();
     backup->backUpIfDue(f.window().settings(), firstDay.addDays(9));
     QVERIFY(!QFile::exists(backDir + "/" + kArchive));
@@ -124,13 +127,17 @@ void TestBackup::firstStartWaitsTenDays() {
 void TestBackup::activationRunsTheCheckAndCreatesTheFolder() {
     MainWindowFixture f({"1:0:one", "2:0:two"});
     const QString backDir = f.folder.path("not/yet/there");
+    // The backup may fall on either side of midnight.
+    const QDate dayBefore = QDate::currentDate();
     QVERIFY(f.start(backupConfig(backDir, 7, true) + "LastBackTime=2000-01-01\n"));
     f.window().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.window()));
     QTRY_VERIFY(QFile::exists(backDir + "/" + kArchive));
+    const QDate dayAfter = QDate::currentDate();
     QCOMPARE(archivedCaptions(backDir + "/" + kArchive), (QStringList{"one", "two"}));
-    QCOMPARE(IniFile(f.folder.paths().configIni()).readDate("Option", "LastBackTime", {}),
-             QDate::currentDate());
+    const QDate stored =
+        IniFile(f.folder.paths().configIni()).readDate("Option", "LastBackTime", {});
+    QVERIFY2(stored == dayBefore || stored == dayAfter, qPrintable(stored.toString()));
 }
 
 void TestBackup::failingFolderIsReportedOnce() {
@@ -193,6 +200,9 @@ void TestBackup::backupOnDemand() {
     const QString target = f.folder.path("chosen");
     QDir().mkpath(target);
     QVERIFY(f.start());
+    // A date other than today, so that a backup on demand storing today would show.
+    const QDate last(2001, 2, 3);
+    IniFile(f.folder.paths().configIni()).writeDate("Option", "LastBackTime", last);
     QAction* backupItem = f.window().actions().get(Action::Backup);
     f.prompter.files.enqueue(QString());  // cancelled
     backupItem->trigger();
@@ -207,8 +217,7 @@ void TestBackup::backupOnDemand() {
     QCOMPARE(archivedCaptions(target + "/" + kArchive), (QStringList{"one", "two"}));
     QCOMPARE(QDir(target).entryList(QDir::Files), QStringList{kArchive});
     // On demand, LastBackTime stays.
-    QCOMPARE(IniFile(f.folder.paths().configIni()).readDate("Option", "LastBackTime", {}),
-             QDate::currentDate());
+    QCOMPARE(IniFile(f.folder.paths().configIni()).readDate("Option", "LastBackTime", {}), last);
 }
 
 void TestBackup::compactionAtExit_data() {

@@ -29,6 +29,12 @@ void type(QTextEdit* editor, const QString& text) {
     QTest::keyClicks(editor, text);
 }
 
+// As when the user clicks into the editor: entering it decides again whether it may be edited.
+void enter(QTextEdit* editor) {
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(editor, &focusIn);
+}
+
 int asks(const ScriptedPrompter& prompter) {
     int count = 0;
     for (const auto& shown : prompter.shown) count += shown.kind == QLatin1String("ask");
@@ -185,6 +191,8 @@ void TestCurrentDocument::damagedBodyLeavesEverythingStored() {
     QVERIFY(f.editor()->toPlainText().isEmpty());
     QCOMPARE(f.window().documentManager()->currentId(), 2);
     QVERIFY(f.editor()->isReadOnly());
+    enter(f.editor());
+    QVERIFY2(f.editor()->isReadOnly(), "what shows is not the node's own document");
     f.editor()->textCursor().insertText("typed over");
     action(f.window(), "ActSave")->trigger();
     f.click(1);
@@ -205,6 +213,8 @@ void TestCurrentDocument::refusedPasswordContentIsNeverStored() {
     QCOMPARE(f.window().documentManager()->currentId(), 2);
     QVERIFY(f.editor()->isReadOnly());
     QVERIFY(!f.editor()->toPlainText().contains(QLatin1String("secret")));
+    enter(f.editor());
+    QVERIFY2(f.editor()->isReadOnly(), "what shows is not the node's own document");
     f.editor()->textCursor().insertText("more");
     action(f.window(), "ActSave")->trigger();
     f.click(1);

@@ -11,6 +11,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
 #include "app/MarqueeLabel.h"
 #include "app/Program.h"
@@ -65,7 +66,8 @@ private slots:
     void settingsFileNotWritable_data();
     void settingsFileNotWritable();
     void restartRequestCloses();
-    void minimiseWithoutTrayKeepsWindowReachable();
+    void minimiseHidesToTrayOnlyWhenThereIsOne_data();
+    void minimiseHidesToTrayOnlyWhenThereIsOne();
     void collectionLockedForTheWholeRun();
     void collectionChangedByAnotherEndsWithoutTouchingIt();
 
@@ -359,14 +361,44 @@ void TestStartup::restartRequestCloses() {
     QVERIFY(!window.isVisible());
 }
 
-void TestStartup::minimiseWithoutTrayKeepsWindowReachable() {
+void TestStartup::minimiseHidesToTrayOnlyWhenThereIsOne_data() {
+    QTest::addColumn<bool>("trayAvailable");
+    QTest::addColumn<QByteArray>("minimizeToTray");
+    QTest::addColumn<bool>("toTray");
+    QTest::newRow("tray") << true << QByteArray("1") << true;
+    // Hidden without a tray, the window could not be reached again.
+    QTest::newRow("no tray") << false << QByteArray("1") << false;
+    QTest::newRow("setting off") << true << QByteArray("0") << false;
+}
+
+void TestStartup::minimiseHidesToTrayOnlyWhenThereIsOne() {
+    QFETCH(bool, trayAvailable);
+    QFETCH(QByteArray, minimizeToTray);
+    QFETCH(bool, toTray);
     TempProgramFolder folder;
     ScriptedPrompter prompter;
     MainWindow window(folder.paths(), prompter);
-    QVERIFY(showNormalWindow(folder, window, "[Option]\nMaximize=0\nMinimizeToTray=1\n"));
+    window.setTrayAvailable([trayAvailable] { return trayAvailable; });
+    QVERIFY(showNormalWindow(folder, window,
+                             "[Option]\nMaximize=0\nMinimizeToTray=" + minimizeToTray + "\n"));
+    auto* tray = window.findChild<QSystemTrayIcon*>(QStringLiteral("ticn1"));
+    QVERIFY(tray);
+    QVERIFY(!tray->isVisible());
+
     window.setWindowState(Qt::WindowMinimized);
-    QTest::qWait(50);
-    QVERIFY(QSystemTrayIcon::isSystemTrayAvailable() || window.isVisible());
+    // The window hides once the state change is over, from the event queue.
+    QCoreApplication::processEvents();
+    QCOMPARE(window.isVisible(), !toTray);
+    QCOMPARE(tray->isVisible(), toTray);
+    if (!toTray) {
+        QVERIFY(window.isMinimized());
+        return;
+    }
+
+    window.actions().get(Action::TrayShowWindow)->trigger();
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.isMinimized());
+    QVERIFY(!tray->isVisible());
 }
 
 void TestStartup::collectionLockedForTheWholeRun() {

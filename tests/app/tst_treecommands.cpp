@@ -41,6 +41,12 @@ QPoint over(MainWindowFixture& f, NodeId id, int x) {
 
 class TestTreeCommands : public QObject {
     Q_OBJECT
+public:
+    // Captions sort as the system's locale does, and these tests expect the English order that a
+    // C system sorts by too. Set before the application first reads the locale, so the tests do
+    // not depend on the locale they were started under.
+    static void initMain() { qputenv("LC_ALL", "C.UTF-8"); }
+
 private slots:
     void newNodeDialogRefusesBlankCaptions();
     void newNode_data();

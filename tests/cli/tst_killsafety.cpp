@@ -148,6 +148,14 @@ private:
     QHash<QByteArray, int> m_known;
 };
 
+// The seed of the kill delays: FOLIONEST_TEST_SEED when it holds a number, so that a failed run
+// can be replayed, a fresh one otherwise.
+quint32 killDelaySeed() {
+    bool given = false;
+    const quint32 seed = qEnvironmentVariable("FOLIONEST_TEST_SEED").toUInt(&given);
+    return given ? seed : QRandomGenerator::system()->generate();
+}
+
 }  // namespace
 
 class TestKillSafety : public QObject {
@@ -243,7 +251,9 @@ void TestKillSafety::killedPutsLeaveOldOrNewDocument() {
     if (QTest::currentTestFailed())
         return;
 
-    QRandomGenerator* random = QRandomGenerator::global();
+    const quint32 seed = killDelaySeed();
+    qInfo("kill delays from seed %u (FOLIONEST_TEST_SEED=%u repeats them)", seed, seed);
+    QRandomGenerator delays(seed);
     for (int round = 0; round < kRounds; ++round) {
         Node& node = m_nodes[size_t(round) % m_nodes.size()];
         const int before = node.stored;
@@ -253,10 +263,10 @@ void TestKillSafety::killedPutsLeaveOldOrNewDocument() {
         PutRun run(folder, node, after);
         // Half the kills at any moment of a put, half once it has begun to change the file.
         // Both ranges reach a little beyond the end, so some puts complete or commit.
-        int delayMs = int(random->bounded(node.putMs * 5 / 4 + 1));
+        int delayMs = int(delays.bounded(node.putMs * 5 / 4 + 1));
         if (round % 2 == 1) {
             run.waitForJournal();
-            delayMs = int(random->bounded(node.writeMs * 3 / 2 + 1));
+            delayMs = int(delays.bounded(node.writeMs * 3 / 2 + 1));
         }
         const PutEnd end = run.killAfter(delayMs);
         QVERIFY2(end.completed || run.errors().isEmpty(), run.errors().constData());

@@ -89,6 +89,39 @@ void makeArchive(const QString& archivePath, const QMap<QString, QByteArray>& en
     zip_close(zip);
 }
 
+quint16 littleEndian16(const QByteArray& bytes, qsizetype at) {
+    return quint16(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8);
+}
+
+quint32 littleEndian32(const QByteArray& bytes, qsizetype at) {
+    return quint32(littleEndian16(bytes, at)) | quint32(littleEndian16(bytes, at + 2)) << 16;
+}
+
+// Bits 1-2 of the general-purpose flags in the central directory entry named entryName: the
+// deflate option that `unzip -v` shows (0 normal, 1 maximum, 2 fast, 3 super fast); -1 when the
+// archive has no such entry. libzip offers no call that reads these bits.
+int deflateOptionOf(const QString& archivePath, const QByteArray& entryName) {
+    QFile file(archivePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    const qsizetype end = bytes.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (end < 0 || end + 22 > bytes.size())
+        return -1;
+    const int count = littleEndian16(bytes, end + 10);
+    qsizetype at = littleEndian32(bytes, end + 16);
+    for (int i = 0; i < count && at + 46 <= bytes.size(); ++i) {
+        if (littleEndian32(bytes, at) != 0x02014b50)
+            return -1;
+        const quint16 flags = littleEndian16(bytes, at + 8);
+        const int nameLength = littleEndian16(bytes, at + 28);
+        if (bytes.mid(at + 46, nameLength) == entryName)
+            return (flags >> 1) & 3;
+        at += 46 + nameLength + littleEndian16(bytes, at + 30) + littleEndian16(bytes, at + 32);
+    }
+    return -1;
+}
+
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
@@ -218,6 +251,7 @@ class TestCollectionBackup : public QObject {
 private slots:
     void archiveHoldsTheCollection();
     void laterBackupReplacesTheEntry();
+    void updateKeepsTheDeflateLevel();
     void otherEntriesAreKept();
     void snapshotWhileAnotherConnectionWrites();
     void snapshotWhileAWriterCommitsInALoop();
@@ -271,6 +305,21 @@ void TestCollectionBackup::laterBackupReplacesTheEntry() {
     const auto entries = entriesOf(target.filePath(CollectionBackup::kArchiveName));
     QCOMPARE(entries.size(), 1);
     QCOMPARE(StoredCollection(entries.value(CollectionBackup::kEntryName).bytes).rows(), later);
+}
+
+// A new archive and an updated one deflate the entry alike, at the normal level.
+void TestCollectionBackup::updateKeepsTheDeflateLevel() {
+    TempProgramFolder program(TempProgramFolder::WithCollection);
+    fillCollection(program.dataFile(), 5, 1000);
+    QTemporaryDir target;
+    const QString archive = target.filePath(CollectionBackup::kArchiveName);
+    const QByteArray entryName = QByteArray(CollectionBackup::kEntryName);
+    constexpr int normal = 0;
+
+    QVERIFY(runBackup(program.dataFile(), target.path()).written);
+    QCOMPARE(deflateOptionOf(archive, entryName), normal);
+    QVERIFY(runBackup(program.dataFile(), target.path()).written);
+    QCOMPARE(deflateOptionOf(archive, entryName), normal);
 }
 
 void TestCollectionBackup::otherEntriesAreKept() {
