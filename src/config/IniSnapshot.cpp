@@ -91,7 +91,7 @@ IniSnapshot::IniSnapshot(const QByteArray& bytes) {
     m_text = utf8.decode(data);
     if (utf8.hasError()) {
         m_text = Windows1252::Decode(bytes);
-        m_windows1252 = true;
+        m_readAsSingleByte = true;
         m_byteOrderMark = false;
     }
     // CR LF, LF and a lone CR each end a line; a last line may lack its end.
@@ -146,7 +146,7 @@ bool IniSnapshot::isReadable(QStringView line) const {
     // A UTF-16 unit takes one byte in the file at least and three at most.
     if (line.size() > kMaxLineBytes)
         return false;
-    if (m_windows1252 || line.size() * 3 <= kMaxLineBytes)
+    if (m_readAsSingleByte || line.size() * 3 <= kMaxLineBytes)
         return true;
     return line.toUtf8().size() <= kMaxLineBytes;
 }
@@ -293,7 +293,7 @@ bool IniSnapshot::removeSection(const QString& section) {
 }
 
 QByteArray IniSnapshot::toBytes() const {
-    bool singleByte = m_windows1252;
+    bool singleByte = m_readAsSingleByte;
     for (qsizetype i = 0; singleByte && i < m_lines.size(); ++i)
         singleByte = Windows1252::CanEncode(lineAt(i));
     QByteArray bytes;

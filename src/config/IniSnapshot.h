@@ -79,7 +79,7 @@ private:
 
     QString m_text;
     QList<Line> m_lines;
-    bool m_windows1252 = false;
+    bool m_readAsSingleByte = false;  // not UTF-8: read, and written back, as Windows-1252
     bool m_byteOrderMark = false;
     // The lines of all section headers in file order, and the sections by name.
     QList<qsizetype> m_headers;
