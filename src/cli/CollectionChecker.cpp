@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cli/BodyInflater.h"
+#include "documents/BodyInflater.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
 #include "store/CollectionDb.h"

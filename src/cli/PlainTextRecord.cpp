@@ -4,7 +4,7 @@
 #include <QtEndian>
 #include <algorithm>
 
-#include "cli/BodyInflater.h"
+#include "documents/BodyInflater.h"
 #include "documents/DocumentStream.h"
 #include "documents/StreamReader.h"
 

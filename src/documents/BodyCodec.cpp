@@ -1,12 +1,13 @@
 #include "documents/BodyCodec.h"
 
-#include <QString>
-#include <atomic>
-
 #include <zlib.h>
 
+#include <QString>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
+
+#include "documents/BodyInflater.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr qsizetype kChunk = 64 * 1024;
 std::atomic<qint64> g_expandedLimit{qint64(1) << 30};
 
 // The whole body is wanted: refuse what no honest body could claim before inflating any of it.
-void requirePlausibleLength(qint32 n, qsizetype compressed) {
+void requirePlausibleLength(qint64 n, qsizetype compressed) {
     const qint64 limit = g_expandedLimit.load();
     if (n > limit)
         throw BodyError(QStringLiteral("the body would expand to %1 bytes, beyond the limit of %2")
@@ -36,7 +37,7 @@ void requirePlausibleLength(qint32 n, qsizetype compressed) {
                             .arg(limit)
                             .toStdString());
     // The stream's header and end take a few bytes of their own.
-    if (qint64(n) > qint64(compressed) * BodyCodec::kMaxInflateRatio + 64)
+    if (n > qint64(compressed) * BodyCodec::kMaxInflateRatio + 64)
         throw BodyError(QStringLiteral("the body claims %1 bytes, more than its %2 compressed "
                                        "bytes can hold")
                             .arg(n)
@@ -45,52 +46,15 @@ void requirePlausibleLength(qint32 n, qsizetype compressed) {
 }
 
 // Inflates the body at offset until min(N, limit) bytes are out (limit < 0: N). The prefix N
-// is not trusted for memory: the output grows by at most one chunk beyond the data inflated.
+// is not trusted for memory: the output grows one piece at a time with the data inflated.
 QByteArray inflateBody(const QByteArray& body, qsizetype offset, qsizetype limit) {
-    if (offset < 0 || body.size() - offset < 4)
-        throw BodyError("the body is shorter than its header");
-    const qint32 n = qFromLittleEndian<qint32>(body.constData() + offset);
-    if (n < 0)
-        throw BodyError("the body's length is negative");
+    BodyInflater inflater(body, offset);
     if (limit < 0)
-        requirePlausibleLength(n, body.size() - offset - 4);
-    const qsizetype want = limit < 0 ? qsizetype(n) : std::min<qsizetype>(n, limit);
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
-        throw BodyError("the inflater could not start");
+        requirePlausibleLength(inflater.size(), inflater.compressedSize());
+    const qsizetype want = limit < 0 ? qsizetype(inflater.size())
+                                     : qsizetype(std::min<qint64>(inflater.size(), limit));
     QByteArray out;
-    const char* in = body.constData() + offset + 4;
-    qsizetype left = body.size() - offset - 4;
-    int rc = Z_OK;
-    while (out.size() < want && rc != Z_STREAM_END) {
-        if (zs.avail_in == 0) {
-            if (left == 0)
-                break;
-            const qsizetype take = std::min(left, kChunk);
-            zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
-            zs.avail_in = static_cast<uInt>(take);
-            in += take;
-            left -= take;
-        }
-        const qsizetype before = out.size();
-        const qsizetype room = std::min<qsizetype>(want - before, kChunk);
-        out.resize(before + room);
-        zs.next_out = reinterpret_cast<Bytef*>(out.data() + before);
-        zs.avail_out = static_cast<uInt>(room);
-        rc = inflate(&zs, Z_NO_FLUSH);
-        out.resize(before + room - zs.avail_out);
-        // An error past the bytes wanted does not matter: inflate may look at the next
-        // block header before it returns what it has.
-        if (rc != Z_OK && rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && zs.avail_in == 0) &&
-            out.size() < want) {
-            const std::string message = zs.msg ? zs.msg : "the compressed data is damaged";
-            inflateEnd(&zs);
-            throw BodyError(message);
-        }
-    }
-    inflateEnd(&zs);
-    if (out.size() < want)
-        throw BodyError("the body holds less data than its header says");
+    while (out.size() < want) out += inflater.read(std::min(want - out.size(), kChunk));
     return out;
 }
 

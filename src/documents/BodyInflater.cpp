@@ -1,4 +1,4 @@
-#include "cli/BodyInflater.h"
+#include "documents/BodyInflater.h"
 
 #include <zlib.h>
 
@@ -8,10 +8,11 @@
 
 #include "documents/BodyCodec.h"
 
-BodyInflater::BodyInflater(const QByteArray& body) : m_body(body), m_zlib(new z_stream_s{}) {
-    if (m_body.size() < 4)
+BodyInflater::BodyInflater(const QByteArray& body, qsizetype offset)
+    : m_body(body), m_dataStart(offset + 4), m_inputAt(offset + 4), m_zlib(new z_stream_s{}) {
+    if (offset < 0 || m_body.size() - offset < 4)
         throw BodyError("the body is shorter than its header");
-    const qint32 declared = qFromLittleEndian<qint32>(m_body.constData());
+    const qint32 declared = qFromLittleEndian<qint32>(m_body.constData() + offset);
     if (declared < 0)
         throw BodyError("the body's length is negative");
     m_size = declared;
@@ -46,8 +47,8 @@ QByteArray BodyInflater::read(qsizetype max) {
         const int rc = inflate(&zs, Z_NO_FLUSH);
         filled += room - qsizetype(zs.avail_out);
         m_streamEnded = rc == Z_STREAM_END;
-        // As in BodyCodec: an error past the bytes wanted does not matter, inflate may look at
-        // the next block header before it returns what it has.
+        // An error past the bytes wanted does not matter: inflate may look at the next block
+        // header before it returns what it has.
         if (rc != Z_OK && rc != Z_STREAM_END && !(rc == Z_BUF_ERROR && zs.avail_in == 0) &&
             filled < want)
             throw BodyError(zs.msg ? zs.msg : "the compressed data is damaged");
