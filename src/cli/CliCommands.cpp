@@ -74,7 +74,7 @@ int newCommand(CliContext& context) {
 int putCommand(CliContext& context) {
     const NodeId id = NodeLookup::parseId(context.arguments[0]);
     const auto collection = context.openCollection();
-    const CliSettings settings = CliSettings::read(context.paths);
+    const CliSettings& settings = context.settings;
     const NodeRow row = NodeLookup::require(*collection, id);
     const std::optional<QString> given = context.passwordFor(row);
     const bool rehash = NodePasswordCheck(settings.scrambleKey).require(row, given);
@@ -89,8 +89,7 @@ int catCommand(CliContext& context) {
     const NodeId id = NodeLookup::parseId(context.arguments[0]);
     const auto collection = context.openCollection();
     const NodeRow row = NodeLookup::require(*collection, id);
-    NodePasswordCheck(CliSettings::read(context.paths).scrambleKey)
-        .require(row, context.passwordFor(row));
+    NodePasswordCheck(context.settings.scrambleKey).require(row, context.passwordFor(row));
     const auto body = collection->readBody(id);
     if (!body)
         return CliExitOk;
@@ -118,8 +117,7 @@ int passwdCommand(CliContext& context) {
     const auto collection = context.openCollection();
     const NodeRow row = NodeLookup::require(*collection, id);
     // Changing or removing a password needs the current one: it guards the node.
-    NodePasswordCheck(CliSettings::read(context.paths).scrambleKey)
-        .require(row, context.passwordFor(row));
+    NodePasswordCheck(context.settings.scrambleKey).require(row, context.passwordFor(row));
     if (!context.in)
         throw CliFailure(QStringLiteral("there is no input to read the password from"));
     const QString password =
@@ -297,7 +295,8 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
                        options.password,
                        m_in,
                        m_inputIsTerminal,
-                       m_outputIsTerminal};
+                       m_outputIsTerminal,
+                       CliSettings{}};
     // The one place where writing is locked: no writing command can forget it. The lock is
     // held until the command has ended. Without a collection file there is nothing to guard, and
     // the command says so itself.
@@ -325,7 +324,8 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
     }
     int status = CliExitFailure;
     try {
-        BodyCodec::SetExpandedLimit(CliSettings::read(context.paths).maxBodyBytes);
+        context.settings = CliSettings::read(context.paths);
+        BodyCodec::SetExpandedLimit(context.settings.maxBodyBytes);
         if (command->takesPassword)
             context.password = givenPassword(options);
         status = command->run(context);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "cli/CliSettings.h"
 #include "config/AppPaths.h"
 
 class CollectionDb;
@@ -40,6 +41,8 @@ struct CliContext {
     bool inputIsTerminal = false;
     // Standard output is a terminal: stored text is shown with its control characters escaped.
     bool outputIsTerminal = false;
+    // config.ini's settings, read once for the command.
+    CliSettings settings;
 
     // The collection of the program folder; throws CliFailure when there is none to use.
     std::unique_ptr<CollectionDb> openCollection() const;
