@@ -458,12 +458,10 @@ void MainWindow::buildDocumentParts() {
 }
 
 void MainWindow::connectDocumentParts() {
-    const auto openSelectedNode = [this] {
-        if (const TreeNode* selected = m_model->nodeAt(m_treeView->currentIndex()))
-            m_documents->openNode(selected->id);
-    };
-    connect(m_treeView, &QTreeView::clicked, this, openSelectedNode);
-    connect(m_treeView, &CollectionTreeView::selectionStepped, this, openSelectedNode);
+    TreeCommands* tree = m_treeCommands.get();
+    connect(m_treeView, &QTreeView::clicked, tree, &TreeCommands::openSelectedNode);
+    connect(m_treeView, &CollectionTreeView::selectionStepped, tree,
+            &TreeCommands::openSelectedNode);
     connect(m_documents.get(), &DocumentManager::currentChanged, m_captionPane,
             [this](int, const QString& caption) {
                 m_currentCaption = caption;

@@ -26,7 +26,6 @@ void DbTree::LoadCollectionTree(const QString& table) {
     // Nodes are made as the rows come, so no row is held beside its node; only each node's
     // parent ID is kept aside until the nodes are placed.
     std::vector<NodeId> parents;
-    m_model.clearNodes();
     m_db.scanPlacementRows(
         table,
         [&](std::size_t count) {

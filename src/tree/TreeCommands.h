@@ -68,6 +68,8 @@ public:
     void onExpanded(const QModelIndex& index);
     void onCollapsed(const QModelIndex& index);
     void expandOpenRoots();
+    // Node change: the selected node's document is opened (a click, Up or Down in the tree).
+    void openSelectedNode();
 
     // The popup menu's run for a context node (0: none); commands triggered in between act on
     // it. Tests drive the popup path through these.
@@ -92,7 +94,6 @@ private:
     void showBranchIcon(TreeNode* node);
     // Collects what Full Expand opens; true when it left nodes deeper than kMaxExpandDepth.
     bool collectExpandable(QModelIndexList* allowed);
-    void openSelectedNode();
 
     Parts m_parts;
     std::function<bool()> m_gateOnExpand;
