@@ -47,6 +47,9 @@
 #include "documents/ui/NodeProtection.h"
 #include "documents/ui/PasswordGate.h"
 #include "editor/CaretCheck.h"
+#include "editor/RichTextEditor.h"
+#include "editor/actions/EditorActions.h"
+#include "app/EditorToolBars.h"
 #include "maintenance/Compaction.h"
 #include "maintenance/ui/BackupCommands.h"
 #include "store/CollectionDb.h"
@@ -89,6 +92,7 @@ MainWindow::MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* paren
     m_mainSplitter->addWidget(buildCollectionPanel());
     m_mainSplitter->addWidget(buildRightPanel());
     buildMenus();
+    EditorToolBars::fill(*m_actions, m_generalToolBar, m_formatToolBar, m_tableToolBar);
     m_mainSplitter->setStretchFactor(1, 1);
     m_mainSplitter->setSizes({171, 755});
     setCentralWidget(m_mainSplitter);
@@ -113,7 +117,11 @@ void MainWindow::buildMenus() {
     QMenuBar* bar = named(new QMenuBar(this), "mm1");
     setMenuBar(bar);
     buildFileMenu(named(bar->addMenu(tr("&File")), "N1"));
+    buildEditMenu(named(bar->addMenu(tr("&Edit")), "N2"));
+    buildFormatMenu(named(bar->addMenu(tr("F&ormat")), "N15"));
     buildViewMenu(named(bar->addMenu(tr("&View")), "V1"));
+    buildInsertMenu(named(bar->addMenu(tr("&Insert")), "N3"));
+    buildTableMenu(named(bar->addMenu(tr("T&able")), "T2"));
 
     QMenu* tools = named(bar->addMenu(tr("&Tools")), "tool");
     tools->addAction(m_actions->add(Action::Backup, tr("&Backup...")));
@@ -139,10 +147,66 @@ void MainWindow::buildFileMenu(QMenu* file) {
     file->addAction(m_actions->get(Action::NewNode));
     file->addAction(save);
     file->addSeparator();
-    m_generalToolBar->addAction(m_actions->get(Action::NewNode));
-    m_generalToolBar->addAction(save);
+    addActions(file, {Action::Print, Action::PrintPreview, Action::PageSetup});
+    file->addSeparator();
     file->addAction(m_actions->add(Action::Exit, tr("E&xit")));
     connect(m_actions->get(Action::Exit), &QAction::triggered, this, &MainWindow::exitProgram);
+}
+
+void MainWindow::addActions(QMenu* menu, std::initializer_list<Action> ids) {
+    for (Action id : ids) menu->addAction(m_actions->get(id));
+}
+
+void MainWindow::buildEditMenu(QMenu* edit) {
+    addActions(edit, {Action::Undo, Action::Redo});
+    edit->addSeparator();
+    addActions(edit, {Action::Cut, Action::Copy, Action::Paste, Action::PasteSpecial});
+    edit->addSeparator();
+    addActions(edit, {Action::SelectAll});
+    edit->addSeparator();
+    addActions(edit, {Action::Find, Action::FindNext, Action::Replace});
+}
+
+void MainWindow::buildFormatMenu(QMenu* format) {
+    addActions(format, {Action::FontDialog, Action::ParagraphDialog, Action::ListDialog,
+                        Action::ParagraphBorders});
+    format->addSeparator();
+    addActions(format, {Action::WordWrap});
+    format->addSeparator();
+    addActions(format, {Action::ParagraphColor, Action::FillColor, Action::DocumentBackground,
+                        Action::BackgroundColor});
+}
+
+void MainWindow::buildInsertMenu(QMenu* insert) {
+    addActions(insert, {Action::InsertPicture, Action::InsertHyperlink});
+    insert->addSeparator();
+    addActions(insert, {Action::InsertPageBreak, Action::RemovePageBreak});
+    insert->addSeparator();
+    addActions(insert, {Action::InsertHorizontalLine, Action::InsertSymbol,
+                        Action::ShowSpecialCharacters});
+}
+
+void MainWindow::buildTableMenu(QMenu* table) {
+    addActions(named(table->addMenu(tr("&Insert")), "N41"),
+               {Action::InsertTable, Action::TableInsertColumnLeft, Action::TableInsertColumnRight,
+                Action::TableInsertRowsAbove, Action::TableInsertRowsBelow});
+    addActions(named(table->addMenu(tr("&Delete")), "D2"),
+               {Action::TableDeleteTable, Action::TableDeleteColumns, Action::TableDeleteRows});
+    addActions(named(table->addMenu(tr("&Choose")), "C2"),
+               {Action::TableSelectCell, Action::TableSelectColumns, Action::TableSelectRows,
+                Action::TableSelectTable});
+    table->addSeparator();
+    addActions(table, {Action::TableSplitCells, Action::TableMergeCells});
+    table->addSeparator();
+    addActions(named(table->addMenu(tr("Align Cell Contents")), "N45"),
+               {Action::TableCellAlignTop, Action::TableCellAlignBottom,
+                Action::TableCellAlignMiddle, Action::TableCellAlignDefault});
+    addActions(named(table->addMenu(tr("Cell Borders")), "N46"),
+               {Action::TableCellLeftBorder, Action::TableCellRightBorder,
+                Action::TableCellTopBorder, Action::TableCellBottomBorder,
+                Action::TableCellNoBorders});
+    table->addSeparator();
+    addActions(table, {Action::TableGridLines, Action::TableProperties});
 }
 
 void MainWindow::buildViewMenu(QMenu* view) {
@@ -252,8 +316,9 @@ QWidget* MainWindow::buildRightPanel() {
     for (QToolBar* bar : {m_generalToolBar, m_formatToolBar, m_tableToolBar})
         toolBarLayout->addWidget(bar);
 
-    m_editor = named(new QTextEdit(right), "rve");
+    m_editor = named(new RichTextEditor(right), "rve");
     new CaretCheck(m_editor, m_prompter);
+    m_editorActions = new EditorActions({*m_actions, *m_editor, m_prompter, this, m_paths}, this);
     connect(m_editor, &QTextEdit::cursorPositionChanged, this, &MainWindow::updateStatusPanes);
 
     auto* editorSplitter = named(new QSplitter(Qt::Vertical, right), "splitterEditor");

@@ -16,6 +16,8 @@ class CollectionModel;
 class CollectionTreeView;
 class DbTree;
 class DocumentManager;
+class EditorActions;
+class RichTextEditor;
 class LanguageMenu;
 class MarqueeLabel;
 class NodeProtection;
@@ -70,6 +72,7 @@ public:
     bool shownOnce() const { return m_shownOnce; }
     DocumentManager* documentManager() const { return m_documents.get(); }
     TreeCommands* treeCommands() const { return m_treeCommands.get(); }
+    RichTextEditor* editor() const { return m_editor; }
     NodeProtection* nodeProtection() const { return m_nodeProtection.get(); }
     BackupCommands* backupCommands() const { return m_backupCommands.get(); }
 
@@ -88,6 +91,11 @@ private:
     void buildMenus();
     void buildFileMenu(QMenu* file);
     void buildViewMenu(QMenu* view);
+    void buildEditMenu(QMenu* edit);
+    void buildFormatMenu(QMenu* format);
+    void buildInsertMenu(QMenu* insert);
+    void buildTableMenu(QMenu* table);
+    void addActions(QMenu* menu, std::initializer_list<Action> ids);
     QWidget* buildCollectionPanel();
     QWidget* buildCollectionPage();
     QWidget* buildSearchPage();
@@ -141,7 +149,8 @@ private:
     QTabWidget* m_collectionTabs = nullptr;
     CollectionTreeView* m_treeView = nullptr;
     QToolBar* m_treeToolBar = nullptr;
-    QTextEdit* m_editor = nullptr;
+    RichTextEditor* m_editor = nullptr;
+    EditorActions* m_editorActions = nullptr;
     QWidget* m_attachmentPanel = nullptr;
     QTreeWidget* m_attachmentList = nullptr;
     QToolBar* m_generalToolBar = nullptr;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+#include "editor/actions/EditorActionContext.h"
+
+class EditorActionGroup;
+
+// Every editor command, in its category groups (file, edit, text, paragraph, list, insert,
+// table, misc, bidi). Keeps their enabled and checked states in step with the editor: on every
+// move of the caret, change of the selection, the undo history or the read-only state.
+class EditorActions final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EditorActions)
+public:
+    EditorActions(const EditorActionContext& context, QObject* parent);
+
+    void updateStates();
+
+private:
+    QList<EditorActionGroup*> m_groups;
+};
