@@ -33,6 +33,7 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/AppIcon.h"
+#include "app/EditorToolBars.h"
 #include "app/MarqueeLabel.h"
 #include "app/TreeIconDelegate.h"
 #include "config/ConfiguredFont.h"
@@ -49,7 +50,6 @@
 #include "editor/CaretCheck.h"
 #include "editor/RichTextEditor.h"
 #include "editor/actions/EditorActions.h"
-#include "app/EditorToolBars.h"
 #include "maintenance/Compaction.h"
 #include "maintenance/ui/BackupCommands.h"
 #include "store/CollectionDb.h"
@@ -182,8 +182,8 @@ void MainWindow::buildInsertMenu(QMenu* insert) {
     insert->addSeparator();
     addActions(insert, {Action::InsertPageBreak, Action::RemovePageBreak});
     insert->addSeparator();
-    addActions(insert, {Action::InsertHorizontalLine, Action::InsertSymbol,
-                        Action::ShowSpecialCharacters});
+    addActions(insert,
+               {Action::InsertHorizontalLine, Action::InsertSymbol, Action::ShowSpecialCharacters});
 }
 
 void MainWindow::buildTableMenu(QMenu* table) {
@@ -201,10 +201,10 @@ void MainWindow::buildTableMenu(QMenu* table) {
     addActions(named(table->addMenu(tr("Align Cell Contents")), "N45"),
                {Action::TableCellAlignTop, Action::TableCellAlignBottom,
                 Action::TableCellAlignMiddle, Action::TableCellAlignDefault});
-    addActions(named(table->addMenu(tr("Cell Borders")), "N46"),
-               {Action::TableCellLeftBorder, Action::TableCellRightBorder,
-                Action::TableCellTopBorder, Action::TableCellBottomBorder,
-                Action::TableCellNoBorders});
+    addActions(
+        named(table->addMenu(tr("Cell Borders")), "N46"),
+        {Action::TableCellLeftBorder, Action::TableCellRightBorder, Action::TableCellTopBorder,
+         Action::TableCellBottomBorder, Action::TableCellNoBorders});
     table->addSeparator();
     addActions(table, {Action::TableGridLines, Action::TableProperties});
 }

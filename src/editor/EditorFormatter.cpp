@@ -17,7 +17,10 @@ void EditorFormatter::mergeCharFormat(const QTextCharFormat& format) const {
     if (cursor.hasSelection())
         cursor.mergeCharFormat(format);
     cursor.endEditBlock();
-    m_editor.mergeCurrentCharFormat(format);
+    // With a selection the editor's own merge would change the text a second time: a second
+    // undo step. Without one it only sets the format typed next.
+    if (!m_editor.textCursor().hasSelection())
+        m_editor.mergeCurrentCharFormat(format);
 }
 
 void EditorFormatter::setCharFormat(const QTextCharFormat& format) const {
@@ -26,7 +29,8 @@ void EditorFormatter::setCharFormat(const QTextCharFormat& format) const {
     if (cursor.hasSelection())
         cursor.setCharFormat(format);
     cursor.endEditBlock();
-    m_editor.setCurrentCharFormat(format);
+    if (!m_editor.textCursor().hasSelection())
+        m_editor.setCurrentCharFormat(format);
 }
 
 void EditorFormatter::mergeBlockFormat(const QTextBlockFormat& format) const {

@@ -21,7 +21,8 @@ public:
     void mergeBlockFormat(const QTextBlockFormat& format) const;
     // Calls change for each paragraph the selection touches, with a cursor inside one edit
     // block; the paragraph's own format may be read from the block.
-    void forEachSelectedBlock(const std::function<void(QTextCursor&, const QTextBlock&)>& change) const;
+    void forEachSelectedBlock(
+        const std::function<void(QTextCursor&, const QTextBlock&)>& change) const;
     // Runs change on the editor's cursor inside one edit block (one undo step).
     void edit(const std::function<void(QTextCursor&)>& change) const;
 

@@ -12,7 +12,7 @@ public:
     enum TextStyle { Normal = 0, DownShifted = 1, UpShifted = 2 };
     static constexpr int kTextStyleCount = 3;
 
-    static QFont defaultFont();  // Arial 9
+    static QFont defaultFont();               // Arial 9
     static QString textStyleName(int style);  // "Normal", "DownSp", "UpSP"
     static QTextCharFormat textStyle(int style);
     static QString paragraphStyleName();  // "Left"

@@ -14,7 +14,8 @@ FileActions::FileActions(const EditorActionContext& context, QObject* parent)
 }
 
 void FileActions::updateStates() {
-    enableForEditing({Action::SaveAs, Action::Print, Action::QuickPrint, Action::PrintPreview, Action::PageSetup});
+    enableForEditing({Action::SaveAs, Action::Print, Action::QuickPrint, Action::PrintPreview,
+                      Action::PageSetup});
 }
 
 void FileActions::saveAs() {}

@@ -8,12 +8,15 @@ MiscActions::MiscActions(const EditorActionContext& context, QObject* parent)
     : EditorActionGroup(context, parent) {
     add(Action::WordWrap, tr("&Word Wrap"), {}, &MiscActions::toggleWordWrap);
     add(Action::DocumentBackground, tr("&Background..."), {}, &MiscActions::editBackground);
-    add(Action::BackgroundColor, tr("Background &Color..."), {}, &MiscActions::chooseBackgroundColor);
-    add(Action::ItemProperties, tr("Object &Properties..."), QKeySequence(Qt::ALT | Qt::Key_Return), &MiscActions::editItemProperties);
+    add(Action::BackgroundColor, tr("Background &Color..."), {},
+        &MiscActions::chooseBackgroundColor);
+    add(Action::ItemProperties, tr("Object &Properties..."), QKeySequence(Qt::ALT | Qt::Key_Return),
+        &MiscActions::editItemProperties);
 }
 
 void MiscActions::updateStates() {
-    enableForEditing({Action::WordWrap, Action::DocumentBackground, Action::BackgroundColor, Action::ItemProperties});
+    enableForEditing({Action::WordWrap, Action::DocumentBackground, Action::BackgroundColor,
+                      Action::ItemProperties});
 }
 
 void MiscActions::toggleWordWrap() {}

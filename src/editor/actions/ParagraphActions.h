@@ -2,7 +2,8 @@
 
 #include "editor/actions/EditorActionGroup.h"
 
-// Paragraph formatting: alignment, indents, line spacing, the paragraph dialog, borders and colours.
+// Paragraph formatting: alignment, indents, line spacing, the paragraph dialog, borders and
+// colours.
 class ParagraphActions final : public EditorActionGroup {
     Q_OBJECT
 public:

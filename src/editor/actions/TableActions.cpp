@@ -16,14 +16,16 @@ TableActions::TableActions(const EditorActionContext& context, QObject* parent)
     add(Action::TableDeleteTable, tr("&Table"), {}, &TableActions::deleteTable);
     add(Action::TableMergeCells, tr("&Merge Cells"), {}, &TableActions::mergeCells);
     add(Action::TableSplitCells, tr("S&plit Cells..."), {}, &TableActions::splitCells);
-    add(Action::TableSelectTable, tr("&Table"), QKeySequence(Qt::ALT | Qt::Key_Clear), &TableActions::selectTable);
+    add(Action::TableSelectTable, tr("&Table"), QKeySequence(Qt::ALT | Qt::Key_Clear),
+        &TableActions::selectTable);
     add(Action::TableSelectRows, tr("&Rows"), {}, &TableActions::selectRows);
     add(Action::TableSelectColumns, tr("&Columns"), {}, &TableActions::selectColumns);
     add(Action::TableSelectCell, tr("C&ell"), {}, &TableActions::selectCell);
     add(Action::TableCellAlignTop, tr("Align &Top"), {}, &TableActions::alignCellsTop);
     add(Action::TableCellAlignMiddle, tr("Align &Middle"), {}, &TableActions::alignCellsMiddle);
     add(Action::TableCellAlignBottom, tr("Align &Bottom"), {}, &TableActions::alignCellsBottom);
-    add(Action::TableCellAlignDefault, tr("&Default Alignment"), {}, &TableActions::alignCellsDefault);
+    add(Action::TableCellAlignDefault, tr("&Default Alignment"), {},
+        &TableActions::alignCellsDefault);
     add(Action::TableCellLeftBorder, tr("&Left Border"), {}, &TableActions::toggleLeftBorder);
     add(Action::TableCellRightBorder, tr("&Right Border"), {}, &TableActions::toggleRightBorder);
     add(Action::TableCellTopBorder, tr("&Top Border"), {}, &TableActions::toggleTopBorder);
@@ -31,11 +33,37 @@ TableActions::TableActions(const EditorActionContext& context, QObject* parent)
     add(Action::TableCellAllBorders, tr("&All Borders"), {}, &TableActions::setAllBorders);
     add(Action::TableCellNoBorders, tr("&No Borders"), {}, &TableActions::setNoBorders);
     add(Action::TableGridLines, tr("Show &Grid Lines"), {}, &TableActions::toggleGridLines);
-    add(Action::TableProperties, tr("Table &Properties..."), {}, &TableActions::editTableProperties);
+    add(Action::TableProperties, tr("Table &Properties..."), {},
+        &TableActions::editTableProperties);
 }
 
 void TableActions::updateStates() {
-    enableForEditing({Action::InsertTable, Action::TableInsertRowsAbove, Action::TableInsertRowsBelow, Action::TableInsertColumnLeft, Action::TableInsertColumnRight, Action::TableDeleteRows, Action::TableDeleteColumns, Action::TableDeleteTable, Action::TableMergeCells, Action::TableSplitCells, Action::TableSelectTable, Action::TableSelectRows, Action::TableSelectColumns, Action::TableSelectCell, Action::TableCellAlignTop, Action::TableCellAlignMiddle, Action::TableCellAlignBottom, Action::TableCellAlignDefault, Action::TableCellLeftBorder, Action::TableCellRightBorder, Action::TableCellTopBorder, Action::TableCellBottomBorder, Action::TableCellAllBorders, Action::TableCellNoBorders, Action::TableGridLines, Action::TableProperties});
+    enableForEditing({Action::InsertTable,
+                      Action::TableInsertRowsAbove,
+                      Action::TableInsertRowsBelow,
+                      Action::TableInsertColumnLeft,
+                      Action::TableInsertColumnRight,
+                      Action::TableDeleteRows,
+                      Action::TableDeleteColumns,
+                      Action::TableDeleteTable,
+                      Action::TableMergeCells,
+                      Action::TableSplitCells,
+                      Action::TableSelectTable,
+                      Action::TableSelectRows,
+                      Action::TableSelectColumns,
+                      Action::TableSelectCell,
+                      Action::TableCellAlignTop,
+                      Action::TableCellAlignMiddle,
+                      Action::TableCellAlignBottom,
+                      Action::TableCellAlignDefault,
+                      Action::TableCellLeftBorder,
+                      Action::TableCellRightBorder,
+                      Action::TableCellTopBorder,
+                      Action::TableCellBottomBorder,
+                      Action::TableCellAllBorders,
+                      Action::TableCellNoBorders,
+                      Action::TableGridLines,
+                      Action::TableProperties});
 }
 
 void TableActions::insertTable() {}

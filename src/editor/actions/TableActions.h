@@ -2,7 +2,8 @@
 
 #include "editor/actions/EditorActionGroup.h"
 
-// Tables: inserting, rows and columns, deleting, selecting, merging and splitting, cell alignment and borders, grid lines and properties.
+// Tables: inserting, rows and columns, deleting, selecting, merging and splitting, cell alignment
+// and borders, grid lines and properties.
 class TableActions final : public EditorActionGroup {
     Q_OBJECT
 public:

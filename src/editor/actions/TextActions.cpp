@@ -10,7 +10,8 @@ TextActions::TextActions(const EditorActionContext& context, QObject* parent)
     : EditorActionGroup(context, parent) {
     add(Action::Fonts, tr("F&onts..."), {}, &TextActions::chooseFont);
     add(Action::FontDialog, tr("&Font..."), {}, &TextActions::chooseFont);
-    add(Action::Bold, tr("&Bold"), QKeySequence::Bold, &TextActions::toggleBold)->setCheckable(true);
+    add(Action::Bold, tr("&Bold"), QKeySequence::Bold, &TextActions::toggleBold)
+        ->setCheckable(true);
     add(Action::Italic, tr("&Italic"), QKeySequence::Italic, &TextActions::toggleItalic)
         ->setCheckable(true);
     add(Action::Underline, tr("&Underline"), QKeySequence::Underline, &TextActions::toggleUnderline)
