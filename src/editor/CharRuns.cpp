@@ -32,9 +32,10 @@ QSet<int> CharRuns::mixedProperties(const QList<Run>& runs) {
     if (runs.isEmpty())
         return mixed;
     QSet<int> ids;
-    for (const Run& run : runs)
-        for (auto it = run.format.properties().cbegin(); it != run.format.properties().cend(); ++it)
-            ids.insert(it.key());
+    for (const Run& run : runs) {
+        const QMap<int, QVariant> properties = run.format.properties();
+        for (auto it = properties.cbegin(); it != properties.cend(); ++it) ids.insert(it.key());
+    }
     const QTextCharFormat& first = runs.first().format;
     for (int id : std::as_const(ids))
         for (const Run& run : runs)

@@ -209,6 +209,9 @@ void TextActions::changeCase() {
     }
     const bool selected = m_editor.textCursor().hasSelection();
     const int caret = m_editor.textCursor().position();
+    // Plain positions: a cursor would move with the replaced text.
+    const int start = range.selectionStart();
+    const int end = range.selectionEnd();
     EditorFormatter(m_editor).edit([&](QTextCursor& cursor) {
         int added = 0;
         // From the end, so the positions of the runs before stay valid.
@@ -221,10 +224,10 @@ void TextActions::changeCase() {
             added += int(changed[i].size() - runs[i].text.size());
         }
         if (selected) {
-            cursor.setPosition(range.selectionStart());
-            cursor.setPosition(range.selectionEnd() + added, QTextCursor::KeepAnchor);
+            cursor.setPosition(start);
+            cursor.setPosition(end + added, QTextCursor::KeepAnchor);
         } else {
-            cursor.setPosition(std::min(caret, range.selectionEnd() + added));
+            cursor.setPosition(std::min(caret, end + added));
         }
     });
 }
