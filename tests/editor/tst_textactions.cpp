@@ -175,39 +175,48 @@ void TestTextActions::fontSizeStepsEachRunAndUndo() {
 }
 
 void TestTextActions::fontDialogMergesOnlyChangesAndUndo_data() {
+    QTest::addColumn<int>("action");
     QTest::addColumn<QStringList>("controls");  // object name, value, object name, value, ...
     QTest::addColumn<int>("property");
     QTest::addColumn<QVariant>("expected");
+    const int font = int(Action::FontDialog);
     const QString face = otherFace();
-    QTest::newRow("face") << QStringList{"cmbFontName", face} << int(QTextFormat::FontFamilies)
-                          << QVariant(QStringList{face});
-    QTest::newRow("size") << QStringList{"cmbFontSize", "20"} << int(QTextFormat::FontPointSize)
-                          << QVariant(20.0);
+    QTest::newRow("face") << font << QStringList{"cmbFontName", face}
+                          << int(QTextFormat::FontFamilies) << QVariant(QStringList{face});
+    QTest::newRow("size") << font << QStringList{"cmbFontSize", "20"}
+                          << int(QTextFormat::FontPointSize) << QVariant(20.0);
     QTest::newRow("wave underline")
+        << font
         << QStringList{"cbUnderline", "", "cmbUnderline",
                        QString::number(int(QTextCharFormat::WaveUnderline))}
         << int(QTextFormat::TextUnderlineStyle) << QVariant(int(QTextCharFormat::WaveUnderline));
-    QTest::newRow("strikeout") << QStringList{"cbStrikeout", ""} << int(QTextFormat::FontStrikeOut)
-                               << QVariant(true);
-    QTest::newRow("colour") << QStringList{"btnColor", "#2a6b3c"}
+    QTest::newRow("strikeout") << font << QStringList{"cbStrikeout", ""}
+                               << int(QTextFormat::FontStrikeOut) << QVariant(true);
+    QTest::newRow("colour") << font << QStringList{"btnColor", "#2a6b3c"}
                             << int(QTextFormat::ForegroundBrush)
                             << QVariant(QBrush(QColor(0x2a, 0x6b, 0x3c)));
-    QTest::newRow("expanded") << QStringList{"seSpacing", "2.5"}
+    QTest::newRow("expanded") << font << QStringList{"seSpacing", "2.5"}
                               << int(QTextFormat::FontLetterSpacing) << QVariant(2.5);
-    QTest::newRow("condensed") << QStringList{"rbCondensed", "", "seSpacing", "1.5"}
+    QTest::newRow("condensed") << font << QStringList{"rbCondensed", "", "seSpacing", "1.5"}
                                << int(QTextFormat::FontLetterSpacing) << QVariant(-1.5);
     // The text is 12 points: 3 points are a quarter of it.
-    QTest::newRow("offset up") << QStringList{"seOffset", "3"}
+    QTest::newRow("offset up") << font << QStringList{"seOffset", "3"}
                                << int(QTextFormat::TextBaselineOffset) << QVariant(25.0);
-    QTest::newRow("offset down") << QStringList{"rbDown", "", "seOffset", "6"}
+    QTest::newRow("offset down") << font << QStringList{"rbDown", "", "seOffset", "6"}
                                  << int(QTextFormat::TextBaselineOffset) << QVariant(-50.0);
-    QTest::newRow("scaling") << QStringList{"seScaling", "150"} << int(QTextFormat::FontStretch)
-                             << QVariant(150);
+    QTest::newRow("offset in a new size")
+        << font << QStringList{"cmbFontSize", "24", "seOffset", "6"}
+        << int(QTextFormat::TextBaselineOffset) << QVariant(25.0);
+    QTest::newRow("size through Fonts") << int(Action::Fonts) << QStringList{"cmbFontSize", "16"}
+                                        << int(QTextFormat::FontPointSize) << QVariant(16.0);
+    QTest::newRow("scaling") << font << QStringList{"seScaling", "150"}
+                             << int(QTextFormat::FontStretch) << QVariant(150);
 }
 
-// "several" is bold and "words" italic, both 12 points: the dialog shows both undecided, and whatever it
-// changes, each word keeps its own style.
+// "several" is bold and "words" italic, both 12 points: the dialog shows both undecided, and
+// whatever it changes, each word keeps its own style.
 void TestTextActions::fontDialogMergesOnlyChangesAndUndo() {
+    QFETCH(int, action);
     QFETCH(QStringList, controls);
     QFETCH(int, property);
     QFETCH(QVariant, expected);
@@ -232,7 +241,7 @@ void TestTextActions::fontDialogMergesOnlyChangesAndUndo() {
             setControl(dialog, prompter, controls[i], controls[i + 1]);
         return int(QDialog::Accepted);
     });
-    sample.action(Action::FontDialog)->trigger();
+    sample.action(Action(action))->trigger();
     QVERIFY(prompter.dialogs.isEmpty());
     QCOMPARE(boldShown, Qt::PartiallyChecked);
     const QTextCharFormat several = formatAt(sample.editor(), positionOf(sample, kSeveral));
@@ -244,6 +253,8 @@ void TestTextActions::fontDialogMergesOnlyChangesAndUndo() {
         QCOMPARE(several.property(property), expected);
         QCOMPARE(words.property(property), expected);
     }
+    if (property == QTextFormat::FontLetterSpacing)
+        QCOMPARE(words.fontLetterSpacingType(), QFont::AbsoluteSpacing);
     QCOMPARE(several.fontWeight(), int(QFont::Bold));
     QVERIFY(!several.fontItalic());
     QCOMPARE(words.fontWeight(), int(QFont::Normal));
