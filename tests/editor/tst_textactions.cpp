@@ -29,6 +29,7 @@ private slots:
     void changeCaseCyclesKeepingFormatsAndUndo();
     void textDirectionAndUndo_data();
     void textDirectionAndUndo();
+    void textDirectionPerParagraphAndUndo();
     void paragraphDirectionAndUndo_data();
     void paragraphDirectionAndUndo();
     void commandsDisabledWhileReadOnly();
@@ -377,6 +378,29 @@ void TestTextActions::textDirectionAndUndo() {
     QCOMPARE(sample.editor().document()->firstBlock().text(), expected);
     QCOMPARE(sample.action(Action::TextRightToLeft)->isChecked(), rightToLeft);
     QCOMPARE(sample.action(Action::TextLeftToRight)->isChecked(), leftToRight);
+    sample.editor().document()->undo();
+    QCOMPARE(sample.stream(), before);
+}
+
+// Embeddings end with their paragraph: a selection over two gets marks in each.
+void TestTextActions::textDirectionPerParagraphAndUndo() {
+    EditorSample sample;
+    QVERIFY(sample.started());
+    const QByteArray before = sample.stream();
+    QTextCursor selection = sample.editor().document()->find(QStringLiteral("plain text."));
+    selection.setPosition(selection.selectionStart());
+    const QTextCursor second = sample.editor().document()->find(QStringLiteral("A second"));
+    selection.setPosition(second.selectionEnd(), QTextCursor::KeepAnchor);
+    sample.editor().setTextCursor(selection);
+    sample.action(Action::TextRightToLeft)->trigger();
+    const QTextBlock first = sample.editor().document()->firstBlock();
+    const QString rtl(QChar(0x202B));
+    const QString close(QChar(0x202C));
+    QCOMPARE(first.text(),
+             "The first paragraph holds several words of " + rtl + "plain text." + close);
+    QCOMPARE(first.next().text(), rtl + "A second" + close + " paragraph follows with more words.");
+    QVERIFY(sample.editor().textCursor().selectedText().startsWith(QStringLiteral("plain")));
+    QVERIFY(sample.editor().textCursor().selectedText().endsWith(QStringLiteral("second")));
     sample.editor().document()->undo();
     QCOMPARE(sample.stream(), before);
 }
