@@ -21,6 +21,7 @@ private slots:
     void toggleOnSelectionAndUndo();
     void fontSizeStepsEachRunAndUndo_data();
     void fontSizeStepsEachRunAndUndo();
+    void fontGrowsWordAtCaretAndTypedNext();
     void fontDialogMergesOnlyChangesAndUndo_data();
     void fontDialogMergesOnlyChangesAndUndo();
     void colourOnSelectionAndUndo_data();
@@ -171,6 +172,29 @@ void TestTextActions::fontSizeStepsEachRunAndUndo() {
              severalExpected);
     QCOMPARE(formatAt(sample.editor(), positionOf(sample, kWords)).fontPointSize(), wordsExpected);
     QCOMPARE(sample.editor().textCursor().selectedText(), QStringLiteral("several words"));
+    sample.editor().document()->undo();
+    QCOMPARE(sample.stream(), before);
+}
+
+// Without a selection the word at the caret and the text typed next take one step each.
+void TestTextActions::fontGrowsWordAtCaretAndTypedNext() {
+    EditorSample sample;
+    QVERIFY(sample.started());
+    QTextCharFormat size;
+    size.setFontPointSize(12);
+    formatText(sample, QStringLiteral("holds"), size);
+    const QByteArray before = sample.stream();
+    QTextCursor caret = sample.editor().textCursor();
+    caret.setPosition(positionOf(sample, QStringLiteral("holds")) + 2);
+    sample.editor().setTextCursor(caret);
+    sample.action(Action::FontGrow)->trigger();
+    QVERIFY(!sample.editor().textCursor().hasSelection());
+    QCOMPARE(formatAt(sample.editor(), positionOf(sample, QStringLiteral("holds"))).fontPointSize(),
+             14.0);
+    QCOMPARE(sample.editor().currentCharFormat().fontPointSize(), 14.0);
+    QCOMPARE(
+        formatAt(sample.editor(), positionOf(sample, QStringLiteral("several"))).fontPointSize(),
+        0.0);
     sample.editor().document()->undo();
     QCOMPARE(sample.stream(), before);
 }
