@@ -1,10 +1,18 @@
 #include "editor/actions/TextActions.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <optional>
 
+#include "config/ui/Prompter.h"
+#include "editor/CharRuns.h"
 #include "editor/EditorFormatter.h"
+#include "editor/FontSizeSteps.h"
 #include "editor/RichTextEditor.h"
+#include "editor/TextCase.h"
+#include "editor/dialogs/FontDialog.h"
 
 TextActions::TextActions(const EditorActionContext& context, QObject* parent)
     : EditorActionGroup(context, parent) {
@@ -101,14 +109,125 @@ void TextActions::shrinkFontOnePoint() {
     stepFontSize(-1, true);
 }
 
-void TextActions::stepFontSize(int, bool) {
-    // Filled in with the character-format commands.
+double TextActions::pointSize(const QTextCharFormat& format) const {
+    return format.hasProperty(QTextFormat::FontPointSize)
+               ? format.fontPointSize()
+               : m_editor.document()->defaultFont().pointSizeF();
 }
 
-void TextActions::chooseFont() {}
+void TextActions::stepFontSize(int direction, bool onePoint) {
+    CharRuns::merge(m_editor, [this, direction, onePoint](const QTextCharFormat& run) {
+        const double size = pointSize(run);
+        QTextCharFormat format;
+        format.setFontPointSize(onePoint ? FontSizeSteps::onePoint(size, direction)
+                                         : FontSizeSteps::next(size, direction));
+        return format;
+    });
+}
 
-void TextActions::chooseTextColor() {}
+void TextActions::chooseFont() {
+    QTextCharFormat current = m_editor.currentCharFormat();
+    QSet<int> mixed;
+    if (m_editor.textCursor().hasSelection()) {
+        const QList<CharRuns::Run> runs = CharRuns::of(m_editor.textCursor());
+        current = runs.isEmpty() ? current : runs.first().format;
+        mixed = CharRuns::mixedProperties(runs);
+    }
+    FontDialog dialog(m_context.window, m_context.prompter, current, mixed,
+                      m_editor.document()->defaultFont());
+    if (m_context.prompter.runDialog(dialog) != QDialog::Accepted)
+        return;
+    const QTextCharFormat changes = dialog.changes();
+    const std::optional<double> offset = dialog.offsetPoints();
+    if (changes.properties().isEmpty())
+        return;
+    if (!offset) {
+        EditorFormatter(m_editor).mergeCharFormat(changes);
+        return;
+    }
+    // An offset in points is a different share of each run's size.
+    CharRuns::merge(m_editor, [this, &changes, offset](const QTextCharFormat& run) {
+        QTextCharFormat format = changes;
+        const double size = changes.hasProperty(QTextFormat::FontPointSize)
+                                ? changes.fontPointSize()
+                                : pointSize(run);
+        format.setBaselineOffset(FontDialog::offsetPercent(*offset, size));
+        return format;
+    });
+}
 
-void TextActions::chooseTextBackColor() {}
+QColor TextActions::askColor(const QColor& initial) const {
+    QColorDialog dialog(initial, m_context.window);
+    dialog.setObjectName(QStringLiteral("ColorDialog"));
+    if (m_context.prompter.runDialog(dialog) != QDialog::Accepted)
+        return {};
+    return dialog.currentColor();
+}
 
-void TextActions::changeCase() {}
+void TextActions::chooseTextColor() {
+    const QBrush brush = m_editor.currentCharFormat().foreground();
+    const QColor color =
+        askColor(brush.style() != Qt::NoBrush ? brush.color() : m_editor.palette().text().color());
+    if (color.isValid())
+        applyTextColor(color);
+}
+
+void TextActions::chooseTextBackColor() {
+    const QBrush brush = m_editor.currentCharFormat().background();
+    const QColor color =
+        askColor(brush.style() != Qt::NoBrush ? brush.color() : m_editor.palette().base().color());
+    if (color.isValid())
+        applyTextBackColor(color);
+}
+
+void TextActions::applyTextColor(const QColor& color) {
+    QTextCharFormat format;
+    format.setForeground(color);
+    EditorFormatter(m_editor).mergeCharFormat(format);
+}
+
+void TextActions::applyTextBackColor(const QColor& color) {
+    QTextCharFormat format;
+    format.setBackground(color.isValid() ? QBrush(color) : QBrush(Qt::NoBrush));
+    EditorFormatter(m_editor).mergeCharFormat(format);
+}
+
+void TextActions::changeCase() {
+    const QTextCursor range = CharRuns::selectionOrWord(m_editor);
+    const QList<CharRuns::Run> runs = CharRuns::of(range);
+    if (runs.isEmpty())
+        return;
+    QString text;
+    for (const CharRuns::Run& run : runs) text += run.text;
+    const TextCase::Kind kind = TextCase::following(text);
+    // Each run keeps its format; a run continuing the previous one continues its word.
+    QStringList changed;
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const bool continues = i > 0 && runs[i - 1].end == runs[i].start;
+        changed.append(
+            TextCase::changed(runs[i].text, kind, continues ? runs[i - 1].text.back() : QChar()));
+    }
+    const bool selected = m_editor.textCursor().hasSelection();
+    const int caret = m_editor.textCursor().position();
+    // Plain positions: a cursor would move with the replaced text.
+    const int start = range.selectionStart();
+    const int end = range.selectionEnd();
+    EditorFormatter(m_editor).edit([&](QTextCursor& cursor) {
+        int added = 0;
+        // From the end, so the positions of the runs before stay valid.
+        for (qsizetype i = runs.size() - 1; i >= 0; --i) {
+            if (changed[i] == runs[i].text)
+                continue;
+            cursor.setPosition(runs[i].start);
+            cursor.setPosition(runs[i].end, QTextCursor::KeepAnchor);
+            cursor.insertText(changed[i], runs[i].format);
+            added += int(changed[i].size() - runs[i].text.size());
+        }
+        if (selected) {
+            cursor.setPosition(start);
+            cursor.setPosition(end + added, QTextCursor::KeepAnchor);
+        } else {
+            cursor.setPosition(std::min(caret, end + added));
+        }
+    });
+}

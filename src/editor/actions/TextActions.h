@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+
 #include "editor/actions/EditorActionGroup.h"
 
 class QTextCharFormat;
@@ -13,6 +15,12 @@ public:
 
     void updateStates() override;
 
+    // Colours the text of the selection, or of the word at the caret and what is typed next;
+    // a colour button calls these as the colour dialogs do.
+    void applyTextColor(const QColor& color);
+    // An invalid colour takes the background away.
+    void applyTextBackColor(const QColor& color);
+
 private:
     void toggleBold(bool on);
     void toggleItalic(bool on);
@@ -24,9 +32,14 @@ private:
     void shrinkFont();
     void growFontOnePoint();
     void shrinkFontOnePoint();
-    void stepFontSize(int step, bool onePoint);
+    // Each run of the selection steps from its own size.
+    void stepFontSize(int direction, bool onePoint);
+    // The point size of a run, the document's when the run sets none.
+    double pointSize(const QTextCharFormat& format) const;
     void chooseFont();
     void chooseTextColor();
     void chooseTextBackColor();
+    // Runs the colour dialog from initial; an invalid colour when cancelled.
+    QColor askColor(const QColor& initial) const;
     void changeCase();
 };
