@@ -1,0 +1,426 @@
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintEngine>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QtTest>
+
+#include "config/Translation.h"
+#include "documents/DocumentStream.h"
+#include "editor/DocumentPrinter.h"
+#include "support/EditorSample.h"
+
+namespace {
+
+// A paint engine that keeps each text drawn with the height of its baseline on the device.
+class TextRecordingEngine : public QPaintEngine {
+public:
+    struct Text {
+        QString text;
+        double y;
+    };
+
+    TextRecordingEngine() : QPaintEngine(AllFeatures) {}
+    QList<Text> texts;
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+        // What the clip hides is not on the paper.
+        if (painter()->hasClipping() && !painter()->clipBoundingRect().contains(p))
+            return;
+        texts.append({item.text(), state->transform().map(p).y()});
+    }
+    Type type() const override { return User; }
+};
+
+// A sheet of A4 paper at 300 dots per inch that records the texts painted on it.
+class TextRecordingPaper : public QPaintDevice {
+public:
+    static constexpr int kDpi = 300;
+    static constexpr double kWidthMm = 210;
+    static constexpr double kHeightMm = 297;
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    QList<TextRecordingEngine::Text>& texts() { return m_engine.texts; }
+    static double pixels(double mm) { return mm * kDpi / 25.4; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth:
+                return qRound(pixels(kWidthMm));
+            case PdmHeight:
+                return qRound(pixels(kHeightMm));
+            case PdmWidthMM:
+                return int(kWidthMm);
+            case PdmHeightMM:
+                return int(kHeightMm);
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return kDpi;
+            case PdmDepth:
+                return 32;
+            case PdmNumColors:
+                return INT_MAX;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return int(devicePixelRatioFScale());
+            default:
+                return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    mutable TextRecordingEngine m_engine;
+};
+
+// Replaces the document by numbered paragraphs, as many as fit on pages pages of the default
+// page setup when printed on device (one more would need another page); false when that
+// cannot be reached.
+bool FillPages(QTextDocument& doc, int pages, QPaintDevice& device) {
+    auto pagesOf = [&](int paragraphs) {
+        QStringList text;
+        for (int paragraph = 1; paragraph <= paragraphs; ++paragraph)
+            text << QStringLiteral("Paragraph %1 fills a line of the printed page.").arg(paragraph);
+        doc.setPlainText(text.join(QLatin1Char('\n')));
+        return DocumentPrinter(doc, PageSetup()).layOut(device);
+    };
+    // The most paragraphs that still fit: the page count grows with them.
+    int fitting = 0;
+    int tooMany = 2000;
+    while (tooMany - fitting > 1) {
+        const int middle = (fitting + tooMany) / 2;
+        (pagesOf(middle) <= pages ? fitting : tooMany) = middle;
+    }
+    return pagesOf(fitting) == pages;
+}
+
+// The same for the editor's document printed to PDF, as the sample's commands print it.
+void FillEditorPages(EditorSample& sample, int pages) {
+    QTextDocument& doc = *sample.editor().document();
+    QBuffer sink;
+    QPdfWriter pdf(&sink);
+    QVERIFY(FillPages(doc, pages, pdf));
+    doc.clearUndoRedoStacks();
+    doc.setModified(false);
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The pages of a PDF file: its page objects (the page tree nodes are "/Pages").
+int PdfPageCount(const QByteArray& pdf) {
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![A-Za-z])"));
+    return int(QString::fromLatin1(pdf).count(page));
+}
+
+// The size of a PDF file's first page, in points.
+QSizeF PdfPaper(const QByteArray& pdf) {
+    static const QRegularExpression box(
+        QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)\\s*\\]"));
+    const QRegularExpressionMatch match = box.match(QString::fromLatin1(pdf));
+    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble())
+                            : QSizeF();
+}
+
+bool SameSize(const QSizeF& a, const QSizeF& b) {
+    return qAbs(a.width() - b.width()) < 1 && qAbs(a.height() - b.height()) < 1;
+}
+
+// Answers the next print dialog with printing to the PDF file.
+void PrintDialogToPdf(ScriptedPrompter& prompter, const QString& pdf, bool accept = true) {
+    prompter.dialogs.enqueue([pdf, accept](QDialog& dialog) {
+        auto* printDialog = qobject_cast<QPrintDialog*>(&dialog);
+        if (!printDialog || !accept)
+            return int(QDialog::Rejected);
+        printDialog->printer()->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    });
+}
+
+bool NoPrinter() {
+    return QPrinterInfo::availablePrinters().isEmpty();
+}
+
+}  // namespace
+
+// Saving to a file, printing, print preview and page setup on the real main window.
+class TestFileActions : public QObject {
+    Q_OBJECT
+private slots:
+    void printsEveryPageToPdf_data();
+    void printsEveryPageToPdf();
+    void headerAndFooterLines_data();
+    void headerAndFooterLines();
+    void pageSetupChangesThePrint_data();
+    void pageSetupChangesThePrint();
+    void previewShowsAndPrintsThePages();
+    void saveAs_data();
+    void saveAs();
+    void readOnlyDocumentMaySaveAndPrint();
+};
+
+void TestFileActions::printsEveryPageToPdf_data() {
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("quick print, one page") << int(Action::QuickPrint) << 1 << true << 1;
+    QTest::newRow("quick print, two pages") << int(Action::QuickPrint) << 2 << true << 2;
+    QTest::newRow("print dialog, two pages") << int(Action::Print) << 2 << true << 2;
+    QTest::newRow("print dialog, three pages") << int(Action::Print) << 3 << true << 3;
+    QTest::newRow("print dialog cancelled") << int(Action::Print) << 2 << false << 0;
+    QTest::newRow("PDF file not chosen") << int(Action::QuickPrint) << 2 << false << 0;
+}
+
+void TestFileActions::printsEveryPageToPdf() {
+    QFETCH(int, action);
+    QFETCH(int, pages);
+    QFETCH(bool, accept);
+    QFETCH(int, expected);
+    if (Action(action) == Action::QuickPrint && !NoPrinter())
+        QSKIP("a printer is installed: quick print does not go to a PDF file");
+    EditorSample sample;
+    QVERIFY(sample.started());
+    FillEditorPages(sample, pages);
+    QTextDocument& doc = *sample.editor().document();
+    const QByteArray before = sample.stream();
+    const QSizeF pageSize = doc.pageSize();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    ScriptedPrompter& prompter = sample.fixture().prompter;
+    if (Action(action) == Action::Print)
+        PrintDialogToPdf(prompter, pdf, accept);
+    else if (accept)
+        prompter.files.enqueue(dir.filePath(QStringLiteral("printed")));  // ".pdf" is added
+
+    sample.action(Action(action))->trigger();
+
+    QCOMPARE(PdfPageCount(Contents(pdf)), expected);
+    QCOMPARE(QFile::exists(pdf), expected > 0);
+    QVERIFY(prompter.messageTexts().isEmpty());
+    // The editor's document is neither changed nor laid out for the paper.
+    QCOMPARE(sample.stream(), before);
+    QCOMPARE(doc.pageSize(), pageSize);
+    QVERIFY(!doc.isModified());
+    QVERIFY(!doc.isUndoAvailable());
+}
+
+void TestFileActions::headerAndFooterLines_data() {
+    QTest::addColumn<bool>("footer");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("onFirstPage");
+    QTest::addColumn<int>("firstNumber");
+    QTest::addColumn<QStringList>("expected");  // per page; empty: no line there
+    QTest::newRow("header, page of pages")
+        << false << "Page &p of &P" << true << 1 << QStringList{"Page 1 of 2", "Page 2 of 2"};
+    QTest::newRow("footer from 5, not on the first page")
+        << true << "- &p -" << false << 5 << QStringList{"", "- 6 -"};
+    QTest::newRow("header not on the first page")
+        << false << "Chapter &p" << false << 1 << QStringList{"", "Chapter 2"};
+    QTest::newRow("footer with ampersands and an unknown code")
+        << true << "A && B &x" << true << 1 << QStringList{"A & B &x", "A & B &x"};
+}
+
+void TestFileActions::headerAndFooterLines() {
+    QFETCH(bool, footer);
+    QFETCH(QString, line);
+    QFETCH(bool, onFirstPage);
+    QFETCH(int, firstNumber);
+    QFETCH(QStringList, expected);
+    QTextDocument doc;
+    TextRecordingPaper paper;
+    QVERIFY(FillPages(doc, 2, paper));
+    PageSetup setup;
+    (footer ? setup.footer : setup.header) = {line, Qt::AlignHCenter, onFirstPage};
+    setup.firstPageNumber = firstNumber;
+    DocumentPrinter printer(doc, setup);
+    QCOMPARE(printer.layOut(paper), 2);
+    const double top = TextRecordingPaper::pixels(setup.marginsMm.top());
+    const double bottom =
+        TextRecordingPaper::pixels(TextRecordingPaper::kHeightMm - setup.marginsMm.bottom());
+    for (int page = 0; page < 2; ++page) {
+        paper.texts().clear();
+        QPainter painter(&paper);
+        printer.paintPage(painter, page);
+        painter.end();
+        QStringList inMargin;
+        bool bodyPrinted = false;
+        for (const TextRecordingEngine::Text& text : paper.texts()) {
+            const bool marginText = footer ? text.y > bottom : text.y < top;
+            if (marginText)
+                inMargin << text.text;
+            bodyPrinted |=
+                text.y > top && text.y < bottom && text.text.startsWith(QLatin1String("Paragraph"));
+        }
+        QVERIFY(bodyPrinted);
+        QCOMPARE(inMargin.join(QString()), expected.at(page));
+    }
+}
+
+void TestFileActions::pageSetupChangesThePrint_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QSizeF>("paper");       // points
+    QTest::addColumn<int>("pagesCompared");  // 0 as many, 1 more than the 2 at first
+    const QSizeF a4 = QPageSize(QPageSize::A4).sizePoints();
+    const QSizeF a5 = QPageSize(QPageSize::A5).sizePoints();
+    QTest::newRow("cancelled") << "cancel" << a4 << 0;
+    QTest::newRow("landscape") << "landscape" << a4.transposed() << 1;
+    QTest::newRow("wider margins") << "margins" << a4 << 1;
+    QTest::newRow("A5 paper") << "A5" << a5 << 1;
+    QTest::newRow("a header in the margin") << "header" << a4 << 0;
+}
+
+void TestFileActions::pageSetupChangesThePrint() {
+    QFETCH(QString, change);
+    QFETCH(QSizeF, paper);
+    QFETCH(int, pagesCompared);
+    if (!NoPrinter())
+        QSKIP("a printer is installed: quick print does not go to a PDF file");
+    EditorSample sample;
+    QVERIFY(sample.started());
+    FillEditorPages(sample, 2);
+    ScriptedPrompter& prompter = sample.fixture().prompter;
+    prompter.dialogs.enqueue([change](QDialog& dialog) {
+        if (dialog.objectName() != QLatin1String("PageSetup"))
+            return int(QDialog::Rejected);
+        if (change == QLatin1String("landscape"))
+            dialog.findChild<QRadioButton*>(QStringLiteral("rbLandscape"))->setChecked(true);
+        if (change == QLatin1String("margins"))
+            for (const char* side : {"seLeft", "seTop", "seRight", "seBottom"})
+                dialog.findChild<QDoubleSpinBox*>(QLatin1String(side))->setValue(50);
+        if (change == QLatin1String("A5")) {
+            auto* papers = dialog.findChild<QComboBox*>(QStringLiteral("cmbPaper"));
+            papers->setCurrentIndex(papers->findData(int(QPageSize::A5)));
+        }
+        if (change == QLatin1String("header"))
+            dialog.findChild<QLineEdit*>(QStringLiteral("edHText"))->setText(QStringLiteral("&p"));
+        return int(change == QLatin1String("cancel") ? QDialog::Rejected : QDialog::Accepted);
+    });
+    sample.action(Action::PageSetup)->trigger();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("setup.pdf"));
+    prompter.files.enqueue(pdf);
+    sample.action(Action::QuickPrint)->trigger();
+
+    const QByteArray printed = Contents(pdf);
+    const QSizeF printedPaper = PdfPaper(printed);
+    QVERIFY2(
+        SameSize(printedPaper, paper),
+        qPrintable(QStringLiteral("%1 x %2").arg(printedPaper.width()).arg(printedPaper.height())));
+    const int pages = PdfPageCount(printed);
+    QVERIFY(pages > 0);
+    QCOMPARE((pages > 2) - (pages < 2), pagesCompared);
+}
+
+void TestFileActions::previewShowsAndPrintsThePages() {
+    EditorSample sample;
+    QVERIFY(sample.started());
+    FillEditorPages(sample, 2);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("preview.pdf"));
+    ScriptedPrompter& prompter = sample.fixture().prompter;
+    QStringList seen;
+    prompter.dialogs.enqueue([&](QDialog& dialog) {
+        auto button = [&](const char* name) {
+            return dialog.findChild<QAbstractButton*>(QLatin1String(name));
+        };
+        auto page = [&] { return dialog.findChild<QSpinBox*>(QStringLiteral("sePage"))->value(); };
+        seen << dialog.objectName()
+             << dialog.findChild<QLabel*>(QStringLiteral("lblPageCount"))->text();
+        seen << QString::number(page()) << QString::number(button("btnPrior")->isEnabled());
+        button("btnNext")->click();
+        seen << QString::number(page()) << QString::number(button("btnNext")->isEnabled());
+        button("btnFirst")->click();
+        seen << QString::number(page());
+        button("btnLast")->click();
+        seen << QString::number(page());
+        button("btnPrior")->click();
+        seen << QString::number(page());
+        PrintDialogToPdf(prompter, pdf);
+        button("btnPrint")->click();
+        return int(QDialog::Rejected);
+    });
+    sample.action(Action::PrintPreview)->trigger();
+    const QString ofTwo = ReadTranslation(QStringLiteral("pp_OfNo")) + QLatin1String(" 2");
+    QCOMPARE(seen, (QStringList{"PrintPreview", ofTwo, "1", "0", "2", "0", "1", "2", "1"}));
+    QCOMPARE(PdfPageCount(Contents(pdf)), 2);
+}
+
+void TestFileActions::saveAs_data() {
+    QTest::addColumn<QString>("typed");    // in the temporary folder
+    QTest::addColumn<QString>("written");  // empty: nothing may be written
+    QTest::newRow("with extension") << "copy.fdoc"
+                                    << "copy.fdoc";
+    QTest::newRow("extension added") << "copy"
+                                     << "copy.fdoc";
+    QTest::newRow("other extension kept") << "copy.bak"
+                                          << "copy.bak";
+    QTest::newRow("folder missing") << "missing/copy.fdoc" << QString();
+}
+
+void TestFileActions::saveAs() {
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    EditorSample sample;
+    QVERIFY(sample.started());
+    QTextCursor(sample.editor().document()).insertText(QStringLiteral("Changed. "));
+    const QByteArray before = sample.stream();
+    QTemporaryDir dir;
+    ScriptedPrompter& prompter = sample.fixture().prompter;
+    prompter.files.enqueue(dir.filePath(typed));
+
+    sample.action(Action::SaveAs)->trigger();
+
+    QCOMPARE(prompter.shown.first().kind, QStringLiteral("save"));
+    QCOMPARE(prompter.shown.first().text, QStringLiteral("Folionest Document (*.fdoc)"));
+    QCOMPARE(sample.stream(), before);
+    QVERIFY(sample.editor().document()->isModified());
+    if (written.isEmpty()) {
+        QCOMPARE(prompter.messageTexts().size(), 1);
+        QVERIFY(prompter.messageTexts().first().startsWith(
+            ReadTranslation(QStringLiteral("ErrorSavingFile"))));
+        QCOMPARE(prompter.shown.last().icon, Prompter::Icon::Error);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
+        return;
+    }
+    QVERIFY(prompter.messageTexts().isEmpty());
+    QTextDocument loaded;
+    DocumentStream::Load(Contents(dir.filePath(written)), loaded);
+    QCOMPARE(DocumentStream::Save(loaded), before);
+}
+
+void TestFileActions::readOnlyDocumentMaySaveAndPrint() {
+    EditorSample sample;
+    QVERIFY(sample.started());
+    sample.editor().setReadOnly(true);
+    for (Action id : {Action::SaveAs, Action::Print, Action::QuickPrint, Action::PrintPreview,
+                      Action::PageSetup})
+        QVERIFY(sample.action(id)->isEnabled());
+}
+
+QTEST_MAIN(TestFileActions)
+#include "tst_fileactions.moc"
