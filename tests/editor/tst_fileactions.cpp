@@ -187,12 +187,16 @@ void TestFileActions::printsEveryPageToPdf_data() {
     QTest::addColumn<int>("pages");
     QTest::addColumn<bool>("accept");
     QTest::addColumn<int>("expected");
-    QTest::newRow("quick print, one page") << int(Action::QuickPrint) << 1 << true << 1;
-    QTest::newRow("quick print, two pages") << int(Action::QuickPrint) << 2 << true << 2;
-    QTest::newRow("print dialog, two pages") << int(Action::Print) << 2 << true << 2;
-    QTest::newRow("print dialog, three pages") << int(Action::Print) << 3 << true << 3;
-    QTest::newRow("print dialog cancelled") << int(Action::Print) << 2 << false << 0;
-    QTest::newRow("PDF file not chosen") << int(Action::QuickPrint) << 2 << false << 0;
+    QTest::addColumn<bool>("picture");
+    // Pages 0: the sample document with its list, table and picture.
+    QTest::newRow("quick print, sample") << int(Action::QuickPrint) << 0 << true << 1 << true;
+    QTest::newRow("quick print, one page") << int(Action::QuickPrint) << 1 << true << 1 << false;
+    QTest::newRow("quick print, two pages") << int(Action::QuickPrint) << 2 << true << 2 << false;
+    QTest::newRow("print dialog, sample") << int(Action::Print) << 0 << true << 1 << true;
+    QTest::newRow("print dialog, two pages") << int(Action::Print) << 2 << true << 2 << false;
+    QTest::newRow("print dialog, three pages") << int(Action::Print) << 3 << true << 3 << false;
+    QTest::newRow("print dialog cancelled") << int(Action::Print) << 2 << false << 0 << false;
+    QTest::newRow("PDF file not chosen") << int(Action::QuickPrint) << 2 << false << 0 << false;
 }
 
 void TestFileActions::printsEveryPageToPdf() {
@@ -200,11 +204,13 @@ void TestFileActions::printsEveryPageToPdf() {
     QFETCH(int, pages);
     QFETCH(bool, accept);
     QFETCH(int, expected);
+    QFETCH(bool, picture);
     if (Action(action) == Action::QuickPrint && !NoPrinter())
         QSKIP("a printer is installed: quick print does not go to a PDF file");
     EditorSample sample;
     QVERIFY(sample.started());
-    FillEditorPages(sample, pages);
+    if (pages > 0)
+        FillEditorPages(sample, pages);
     QTextDocument& doc = *sample.editor().document();
     const QByteArray before = sample.stream();
     const QSizeF pageSize = doc.pageSize();
@@ -220,6 +226,7 @@ void TestFileActions::printsEveryPageToPdf() {
 
     QCOMPARE(PdfPageCount(Contents(pdf)), expected);
     QCOMPARE(QFile::exists(pdf), expected > 0);
+    QCOMPARE(Contents(pdf).contains("/Subtype /Image"), picture);
     QVERIFY(prompter.messageTexts().isEmpty());
     // The editor's document is neither changed nor laid out for the paper.
     QCOMPARE(sample.stream(), before);

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include "config/Translation.h"
 #include "config/ui/Prompter.h"
@@ -55,10 +56,15 @@ void FileActions::saveAs() {
 }
 
 void FileActions::print() {
+    printFrom(m_context.window);
+}
+
+void FileActions::printFrom(QWidget* owner) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(m_pageSetup.paperLayout());
     printer.setDocName(documentName());
-    QPrintDialog dialog(&printer, m_context.window);
+    QPrintDialog dialog(&printer, owner);
+    dialog.setMinMax(1, DocumentPrinter(*m_editor.document(), m_pageSetup).layOut(printer));
     if (m_context.prompter.runDialog(dialog) != QDialog::Accepted)
         return;
     printOn(printer);
@@ -78,7 +84,8 @@ void FileActions::quickPrint() {
 
 void FileActions::printPreview() {
     PrintPreviewDialog dialog(*m_editor.document(), m_pageSetup, m_context.window);
-    connect(&dialog, &PrintPreviewDialog::printRequested, this, &FileActions::print);
+    connect(&dialog, &PrintPreviewDialog::printRequested, this,
+            [this, &dialog] { printFrom(&dialog); });
     m_context.prompter.runDialog(dialog);
 }
 
@@ -116,7 +123,9 @@ void FileActions::printToPdf() {
 
 QString FileActions::chooseFile(const QString& title, const QString& name, const QString& filter,
                                 const QString& extension) const {
-    QString file = m_context.prompter.saveFileName(m_context.window, title, name, filter, nullptr);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString file = m_context.prompter.saveFileName(m_context.window, title,
+                                                   QDir(folder).filePath(name), filter, nullptr);
     if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty())
         file += QLatin1Char('.') + extension;
     return file;

@@ -21,6 +21,8 @@ private:
     void printPreview();
     void pageSetup();
 
+    // Prints after the print dialog, shown over owner, was accepted.
+    void printFrom(QWidget* owner);
     // Prints on printer with its paper and orientation and the page setup's other choices.
     void printOn(QPrinter& printer);
     // Prints to a PDF file the user names: the quick print of a machine without printers.
