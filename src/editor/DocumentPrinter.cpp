@@ -91,9 +91,13 @@ int DocumentPrinter::layOut(QPaintDevice& device) {
     const QSizeF paperMm = m_setup.paperLayout().fullRect(QPageLayout::Millimeter).size();
     const QSizeF paper(paperMm.width() * dpiX / kMmPerInch, paperMm.height() * dpiY / kMmPerInch);
     const QMarginsF& mm = m_setup.marginsMm;
-    const double lineHeight = QFontMetricsF(m_copy->defaultFont(), &device).height();
-    const double headerRoom = m_setup.header.text.isEmpty() ? 0 : lineHeight * kLineBandFactor;
-    const double footerRoom = m_setup.footer.text.isEmpty() ? 0 : lineHeight * kLineBandFactor;
+    auto roomFor = [&](const PageSetup::PageLine& line) {
+        return line.text.isEmpty()
+                   ? 0.0
+                   : QFontMetricsF(lineFont(line), &device).height() * kLineBandFactor;
+    };
+    const double headerRoom = roomFor(m_setup.header);
+    const double footerRoom = roomFor(m_setup.footer);
     const double left = mm.left() * dpiX / kMmPerInch;
     const double right = mm.right() * dpiX / kMmPerInch;
     const double top = std::max(mm.top() * dpiY / kMmPerInch, headerRoom);
@@ -129,12 +133,16 @@ void DocumentPrinter::paintPage(QPainter& painter, int index) const {
     painter.restore();
 }
 
+QFont DocumentPrinter::lineFont(const PageSetup::PageLine& line) const {
+    return line.font.value_or(m_copy->defaultFont());
+}
+
 void DocumentPrinter::paintLine(QPainter& painter, const PageSetup::PageLine& line,
                                 const QRectF& band, int index) const {
     const QString text = m_setup.lineText(line, index, pageCount());
     if (text.isEmpty())
         return;
-    painter.setFont(m_copy->defaultFont());
+    painter.setFont(lineFont(line));
     painter.setPen(Qt::black);
     painter.drawText(band, int(line.alignment | Qt::AlignVCenter | Qt::TextSingleLine), text);
 }

@@ -39,6 +39,7 @@ public:
 private:
     bool printSheets(QPagedPaintDevice& device, int from, int to, bool lastFirst, int copies,
                      bool collate);
+    QFont lineFont(const PageSetup::PageLine& line) const;
     void paintLine(QPainter& painter, const PageSetup::PageLine& line, const QRectF& band,
                    int index) const;
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QFont>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QString>
+#include <optional>
 
 // How the editor's document is laid on printed pages: paper, orientation, margins, a header
 // and a footer line, and the number of the first page. One setup lasts for the program run.
@@ -20,6 +22,7 @@ public:
         QString text;
         Qt::Alignment alignment = Qt::AlignHCenter;
         bool onFirstPage = true;
+        std::optional<QFont> font;  // unset: the document's default font
 
         bool operator==(const PageLine&) const = default;
     };

@@ -2,6 +2,8 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEngine>
@@ -291,26 +293,32 @@ void TestFileActions::pageSetupChangesThePrint_data() {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QSizeF>("paper");       // points
     QTest::addColumn<int>("pagesCompared");  // 0 as many, 1 more than the 2 at first
+    QTest::addColumn<bool>("serif");         // a serif font printed
     const QSizeF a4 = QPageSize(QPageSize::A4).sizePoints();
     const QSizeF a5 = QPageSize(QPageSize::A5).sizePoints();
-    QTest::newRow("cancelled") << "cancel" << a4 << 0;
-    QTest::newRow("landscape") << "landscape" << a4.transposed() << 1;
-    QTest::newRow("wider margins") << "margins" << a4 << 1;
-    QTest::newRow("A5 paper") << "A5" << a5 << 1;
-    QTest::newRow("a header in the margin") << "header" << a4 << 0;
+    QTest::newRow("cancelled") << "cancel" << a4 << 0 << false;
+    QTest::newRow("landscape") << "landscape" << a4.transposed() << 1 << false;
+    QTest::newRow("wider margins") << "margins" << a4 << 1 << false;
+    QTest::newRow("A5 paper") << "A5" << a5 << 1 << false;
+    QTest::newRow("a header in the margin") << "header" << a4 << 0 << false;
+    QTest::newRow("a header in a serif font") << "serif header" << a4 << 0 << true;
 }
 
 void TestFileActions::pageSetupChangesThePrint() {
     QFETCH(QString, change);
     QFETCH(QSizeF, paper);
     QFETCH(int, pagesCompared);
+    QFETCH(bool, serif);
+    const QString serifFamily = QStringLiteral("DejaVu Serif");
+    if (!QFontDatabase::families().contains(serifFamily))
+        QSKIP("the serif font of this test is not installed");
     if (!NoPrinter())
         QSKIP("a printer is installed: quick print does not go to a PDF file");
     EditorSample sample;
     QVERIFY(sample.started());
     FillEditorPages(sample, 2);
     ScriptedPrompter& prompter = sample.fixture().prompter;
-    prompter.dialogs.enqueue([change](QDialog& dialog) {
+    prompter.dialogs.enqueue([&prompter, change, serifFamily](QDialog& dialog) {
         if (dialog.objectName() != QLatin1String("PageSetup"))
             return int(QDialog::Rejected);
         if (change == QLatin1String("landscape"))
@@ -322,8 +330,18 @@ void TestFileActions::pageSetupChangesThePrint() {
             auto* papers = dialog.findChild<QComboBox*>(QStringLiteral("cmbPaper"));
             papers->setCurrentIndex(papers->findData(int(QPageSize::A5)));
         }
-        if (change == QLatin1String("header"))
+        if (change.endsWith(QLatin1String("header")))
             dialog.findChild<QLineEdit*>(QStringLiteral("edHText"))->setText(QStringLiteral("&p"));
+        if (change == QLatin1String("serif header")) {
+            prompter.dialogs.enqueue([serifFamily](QDialog& fonts) {
+                auto* fontDialog = qobject_cast<QFontDialog*>(&fonts);
+                if (!fontDialog)
+                    return int(QDialog::Rejected);
+                fontDialog->setCurrentFont(QFont(serifFamily, 12));
+                return int(QDialog::Accepted);
+            });
+            dialog.findChild<QAbstractButton*>(QStringLiteral("btnHFont"))->click();
+        }
         return int(change == QLatin1String("cancel") ? QDialog::Rejected : QDialog::Accepted);
     });
     sample.action(Action::PageSetup)->trigger();
@@ -340,6 +358,7 @@ void TestFileActions::pageSetupChangesThePrint() {
     const int pages = PdfPageCount(printed);
     QVERIFY(pages > 0);
     QCOMPARE((pages > 2) - (pages < 2), pagesCompared);
+    QCOMPARE(printed.contains("DejaVuSerif"), serif);
 }
 
 void TestFileActions::previewShowsAndPrintsThePages() {

@@ -90,7 +90,7 @@ void FileActions::printPreview() {
 }
 
 void FileActions::pageSetup() {
-    PageSetupDialog dialog(m_pageSetup, m_context.window);
+    PageSetupDialog dialog(m_pageSetup, m_context.prompter, m_context.window);
     if (m_context.prompter.runDialog(dialog) == QDialog::Accepted)
         m_pageSetup = dialog.setup();
 }

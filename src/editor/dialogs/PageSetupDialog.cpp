@@ -5,15 +5,19 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFontDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "config/ui/Prompter.h"
 
 namespace {
 
@@ -36,8 +40,8 @@ QString Prefixed(const char* prefix, const char* name) {
 
 }  // namespace
 
-PageSetupDialog::PageSetupDialog(const PageSetup& setup, QWidget* parent)
-    : EditorDialog(parent, "PageSetup"), m_setup(setup) {
+PageSetupDialog::PageSetupDialog(const PageSetup& setup, Prompter& prompter, QWidget* parent)
+    : EditorDialog(parent, "PageSetup"), m_setup(setup), m_prompter(prompter) {
     m_tabs = Named(new QTabWidget(this), "pcPageSetup");
     m_tabs->addTab(makePaperPage(setup), QString());
     m_tabs->addTab(makeLinesPage(setup), QString());
@@ -143,6 +147,10 @@ void PageSetupDialog::makeLineControls(LineControls& line, const char* prefix,
     line.onFirstPage = new QCheckBox(box);
     line.onFirstPage->setObjectName(Prefixed("cb", prefix) + QLatin1String("OnFirstPage"));
     line.onFirstPage->setChecked(from.onFirstPage);
+    line.font = from.font;
+    line.fontButton = new QPushButton(box);
+    line.fontButton->setObjectName(Prefixed("btn", prefix) + QLatin1String("Font"));
+    connect(line.fontButton, &QPushButton::clicked, this, [this, &line] { chooseFont(line); });
 
     auto* alignments = new QHBoxLayout;
     alignments->addWidget(line.left);
@@ -152,7 +160,17 @@ void PageSetupDialog::makeLineControls(LineControls& line, const char* prefix,
     auto* layout = new QFormLayout(box);
     layout->addRow(line.textLabel, line.text);
     layout->addRow(QString(), alignments);
-    layout->addRow(QString(), line.onFirstPage);
+    auto* lastRow = new QHBoxLayout;
+    lastRow->addWidget(line.onFirstPage);
+    lastRow->addStretch();
+    lastRow->addWidget(line.fontButton);
+    layout->addRow(QString(), lastRow);
+}
+
+void PageSetupDialog::chooseFont(LineControls& line) {
+    QFontDialog dialog(line.font.value_or(font()), this);
+    if (m_prompter.runDialog(dialog) == QDialog::Accepted)
+        line.font = dialog.currentFont();
 }
 
 PageSetup PageSetupDialog::setup() const {
@@ -174,6 +192,7 @@ PageSetup::PageLine PageSetupDialog::lineOf(const LineControls& line) {
     result.text = line.text->text();
     result.alignment = Qt::Alignment(line.alignment->checkedId());
     result.onFirstPage = line.onFirstPage->isChecked();
+    result.font = line.font;
     return result;
 }
 
@@ -190,9 +209,9 @@ void PageSetupDialog::localize() {
     const char* sides[4] = {"pg_Left", "pg_Top", "pg_Right", "pg_Bottom"};
     for (int side = 0; side < 4; ++side) m_marginLabels[side]->setText(text(sides[side]));
     localizeLine(m_header, "pg_Header", "pg_HText", "pg_HLeft", "pg_HCenter", "pg_HRight",
-                 "pg_HOnFirstPage");
+                 "pg_HOnFirstPage", "pg_HFont");
     localizeLine(m_footer, "pg_Footer", "pg_FText", "pg_FLeft", "pg_FCenter", "pg_FRight",
-                 "pg_FOnFirstPage");
+                 "pg_FOnFirstPage", "pg_FFont");
     m_numbersBox->setTitle(text("pg_PageNumbers"));
     m_startLabel->setText(text("pg_StartFrom"));
     // A label without a buddy shows "&&" as typed.
@@ -201,11 +220,12 @@ void PageSetupDialog::localize() {
 
 void PageSetupDialog::localizeLine(const LineControls& line, const char* box, const char* textLabel,
                                    const char* left, const char* center, const char* right,
-                                   const char* onFirstPage) {
+                                   const char* onFirstPage, const char* font) {
     line.box->setTitle(text(box));
     line.textLabel->setText(text(textLabel));
     line.left->setText(text(left));
     line.center->setText(text(center));
     line.right->setText(text(right));
     line.onFirstPage->setText(text(onFirstPage));
+    line.fontButton->setText(text(font));
 }

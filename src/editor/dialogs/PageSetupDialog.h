@@ -10,16 +10,19 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class Prompter;
 
 // Paper, orientation and margins on one page; the header, the footer and the number of the
 // first page on the other.
 class PageSetupDialog : public EditorDialog {
     Q_OBJECT
 public:
-    PageSetupDialog(const PageSetup& setup, QWidget* parent);
+    // Fonts are chosen in a font dialog run through prompter.
+    PageSetupDialog(const PageSetup& setup, Prompter& prompter, QWidget* parent);
 
     // The setup as the dialog shows it.
     PageSetup setup() const;
@@ -38,17 +41,21 @@ private:
         QRadioButton* right = nullptr;
         QButtonGroup* alignment = nullptr;
         QCheckBox* onFirstPage = nullptr;
+        QPushButton* fontButton = nullptr;
+        std::optional<QFont> font;
     };
 
     QWidget* makePaperPage(const PageSetup& setup);
     QWidget* makeLinesPage(const PageSetup& setup);
     void makeLineControls(LineControls& line, const char* prefix, const PageSetup::PageLine& from);
+    void chooseFont(LineControls& line);
     static PageSetup::PageLine lineOf(const LineControls& line);
     static void localizeLine(const LineControls& line, const char* box, const char* textLabel,
                              const char* left, const char* center, const char* right,
-                             const char* onFirstPage);
+                             const char* onFirstPage, const char* font);
 
     PageSetup m_setup;
+    Prompter& m_prompter;
     QTabWidget* m_tabs = nullptr;
     QGroupBox* m_paperBox = nullptr;
     QLabel* m_sizeLabel = nullptr;
