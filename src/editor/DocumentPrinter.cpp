@@ -108,6 +108,7 @@ int DocumentPrinter::layOut(QPaintDevice& device) {
     m_headerBand = QRectF(m_body.left(), 0, m_body.width(), m_body.top());
     m_footerBand = QRectF(m_body.left(), m_body.bottom(), m_body.width(),
                           std::max(paper.height() - m_body.bottom(), footerRoom));
+    m_evenPageShift = m_setup.mirrorMargins ? right - left : 0;
     // Laid out with the device's resolution: fonts, pictures and indents scale to it.
     m_copy->documentLayout()->setPaintDevice(&device);
     m_copy->setPageSize(m_body.size());
@@ -120,6 +121,8 @@ int DocumentPrinter::pageCount() const {
 
 void DocumentPrinter::paintPage(QPainter& painter, int index) const {
     painter.save();
+    if (index % 2 == 1)
+        painter.translate(m_evenPageShift, 0);
     paintLine(painter, m_setup.header, m_headerBand, index);
     paintLine(painter, m_setup.footer, m_footerBand, index);
     // The copy is one long strip of pages; show the part of page index in the body.

@@ -48,4 +48,5 @@ private:
     QRectF m_body;  // device pixels
     QRectF m_headerBand;
     QRectF m_footerBand;
+    double m_evenPageShift = 0;  // mirrored margins move even pages by this much
 };

@@ -32,6 +32,8 @@ public:
     QPageSize paper;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF marginsMm;
+    // Left and right margins swap on even pages, as for pages printed on both sides.
+    bool mirrorMargins = false;
     PageLine header;
     PageLine footer;
     int firstPageNumber = 1;

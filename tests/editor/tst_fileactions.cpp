@@ -31,7 +31,7 @@ class TextRecordingEngine : public QPaintEngine {
 public:
     struct Text {
         QString text;
-        double y;
+        QPointF at;  // the baseline's start on the device
     };
 
     TextRecordingEngine() : QPaintEngine(AllFeatures) {}
@@ -47,7 +47,7 @@ public:
         // What the clip hides is not on the paper.
         if (painter()->hasClipping() && !painter()->clipBoundingRect().contains(p))
             return;
-        texts.append({item.text(), state->transform().map(p).y()});
+        texts.append({item.text(), state->transform().map(p)});
     }
     Type type() const override { return User; }
 };
@@ -176,6 +176,8 @@ private slots:
     void printsEveryPageToPdf();
     void headerAndFooterLines_data();
     void headerAndFooterLines();
+    void mirroredMarginsMoveEvenPages_data();
+    void mirroredMarginsMoveEvenPages();
     void pageSetupChangesThePrint_data();
     void pageSetupChangesThePrint();
     void previewShowsAndPrintsThePages();
@@ -278,14 +280,53 @@ void TestFileActions::headerAndFooterLines() {
         QStringList inMargin;
         bool bodyPrinted = false;
         for (const TextRecordingEngine::Text& text : paper.texts()) {
-            const bool marginText = footer ? text.y > bottom : text.y < top;
+            const double y = text.at.y();
+            const bool marginText = footer ? y > bottom : y < top;
             if (marginText)
                 inMargin << text.text;
             bodyPrinted |=
-                text.y > top && text.y < bottom && text.text.startsWith(QLatin1String("Paragraph"));
+                y > top && y < bottom && text.text.startsWith(QLatin1String("Paragraph"));
         }
         QVERIFY(bodyPrinted);
         QCOMPARE(inMargin.join(QString()), expected.at(page));
+    }
+}
+
+void TestFileActions::mirroredMarginsMoveEvenPages_data() {
+    QTest::addColumn<bool>("mirror");
+    QTest::addColumn<double>("secondPageLeftMm");
+    QTest::newRow("same margins on every page") << false << 30.0;
+    QTest::newRow("mirrored margins") << true << 10.0;
+}
+
+void TestFileActions::mirroredMarginsMoveEvenPages() {
+    QFETCH(bool, mirror);
+    QFETCH(double, secondPageLeftMm);
+    QTextDocument doc;
+    TextRecordingPaper paper;
+    QVERIFY(FillPages(doc, 2, paper));
+    PageSetup setup;
+    setup.marginsMm.setLeft(30);
+    setup.marginsMm.setRight(10);
+    setup.mirrorMargins = mirror;
+    setup.header.text = QStringLiteral("Head");
+    setup.header.alignment = Qt::AlignLeft;
+    DocumentPrinter printer(doc, setup);
+    QVERIFY(printer.layOut(paper) >= 2);
+    const double leftMm[2] = {30.0, secondPageLeftMm};
+    for (int page = 0; page < 2; ++page) {
+        paper.texts().clear();
+        QPainter painter(&paper);
+        printer.paintPage(painter, page);
+        painter.end();
+        QVERIFY(paper.texts().size() > 1);
+        // The header and the first body line both start at the left margin.
+        for (int line = 0; line < 2; ++line) {
+            const double x = paper.texts().at(line).at.x();
+            QVERIFY2(
+                qAbs(x - TextRecordingPaper::pixels(leftMm[page])) < 2,
+                qPrintable(paper.texts().at(line).text + QLatin1Char(' ') + QString::number(x)));
+        }
     }
 }
 

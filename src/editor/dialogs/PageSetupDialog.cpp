@@ -89,6 +89,9 @@ QWidget* PageSetupDialog::makePaperPage(const PageSetup& setup) {
         m_marginLabels[side]->setBuddy(m_margins[side]);
         marginsLayout->addRow(m_marginLabels[side], m_margins[side]);
     }
+    m_mirrorMargins = Named(new QCheckBox(m_marginsBox), "cbMirrorMargins");
+    m_mirrorMargins->setChecked(setup.mirrorMargins);
+    marginsLayout->addRow(QString(), m_mirrorMargins);
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(m_paperBox);
@@ -181,6 +184,7 @@ PageSetup PageSetupDialog::setup() const {
     setup.orientation = m_landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait;
     setup.marginsMm = QMarginsF(m_margins[0]->value(), m_margins[1]->value(), m_margins[2]->value(),
                                 m_margins[3]->value());
+    setup.mirrorMargins = m_mirrorMargins->isChecked();
     setup.header = lineOf(m_header);
     setup.footer = lineOf(m_footer);
     setup.firstPageNumber = m_startFrom->value();
@@ -208,6 +212,7 @@ void PageSetupDialog::localize() {
     m_marginsBox->setTitle(text("pg_MarginsMM"));
     const char* sides[4] = {"pg_Left", "pg_Top", "pg_Right", "pg_Bottom"};
     for (int side = 0; side < 4; ++side) m_marginLabels[side]->setText(text(sides[side]));
+    m_mirrorMargins->setText(text("pg_MirrorMargins"));
     localizeLine(m_header, "pg_Header", "pg_HText", "pg_HLeft", "pg_HCenter", "pg_HRight",
                  "pg_HOnFirstPage", "pg_HFont");
     localizeLine(m_footer, "pg_Footer", "pg_FText", "pg_FLeft", "pg_FCenter", "pg_FRight",

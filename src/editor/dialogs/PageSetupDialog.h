@@ -66,6 +66,7 @@ private:
     QGroupBox* m_marginsBox = nullptr;
     QLabel* m_marginLabels[4] = {};
     QDoubleSpinBox* m_margins[4] = {};  // left, top, right, bottom
+    QCheckBox* m_mirrorMargins = nullptr;
     LineControls m_header;
     LineControls m_footer;
     QGroupBox* m_numbersBox = nullptr;
