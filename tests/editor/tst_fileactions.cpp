@@ -335,14 +335,18 @@ void TestFileActions::pageSetupChangesThePrint_data() {
     QTest::addColumn<QSizeF>("paper");       // points
     QTest::addColumn<int>("pagesCompared");  // 0 as many, 1 more than the 2 at first
     QTest::addColumn<bool>("serif");         // a serif font printed
+    QTest::addColumn<bool>("printDialog");   // else quick print
     const QSizeF a4 = QPageSize(QPageSize::A4).sizePoints();
     const QSizeF a5 = QPageSize(QPageSize::A5).sizePoints();
-    QTest::newRow("cancelled") << "cancel" << a4 << 0 << false;
-    QTest::newRow("landscape") << "landscape" << a4.transposed() << 1 << false;
-    QTest::newRow("wider margins") << "margins" << a4 << 1 << false;
-    QTest::newRow("A5 paper") << "A5" << a5 << 1 << false;
-    QTest::newRow("a header in the margin") << "header" << a4 << 0 << false;
-    QTest::newRow("a header in a serif font") << "serif header" << a4 << 0 << true;
+    QTest::newRow("cancelled") << "cancel" << a4 << 0 << false << false;
+    QTest::newRow("landscape") << "landscape" << a4.transposed() << 1 << false << false;
+    QTest::newRow("landscape, print dialog")
+        << "landscape" << a4.transposed() << 1 << false << true;
+    QTest::newRow("wider margins") << "margins" << a4 << 1 << false << false;
+    QTest::newRow("A5 paper") << "A5" << a5 << 1 << false << false;
+    QTest::newRow("A5 paper, print dialog") << "A5" << a5 << 1 << false << true;
+    QTest::newRow("a header in the margin") << "header" << a4 << 0 << false << false;
+    QTest::newRow("a header in a serif font") << "serif header" << a4 << 0 << true << false;
 }
 
 void TestFileActions::pageSetupChangesThePrint() {
@@ -350,10 +354,11 @@ void TestFileActions::pageSetupChangesThePrint() {
     QFETCH(QSizeF, paper);
     QFETCH(int, pagesCompared);
     QFETCH(bool, serif);
+    QFETCH(bool, printDialog);
     const QString serifFamily = QStringLiteral("DejaVu Serif");
     if (!QFontDatabase::families().contains(serifFamily))
         QSKIP("the serif font of this test is not installed");
-    if (!NoPrinter())
+    if (!printDialog && !NoPrinter())
         QSKIP("a printer is installed: quick print does not go to a PDF file");
     EditorSample sample;
     QVERIFY(sample.started());
@@ -388,8 +393,11 @@ void TestFileActions::pageSetupChangesThePrint() {
     sample.action(Action::PageSetup)->trigger();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("setup.pdf"));
-    prompter.files.enqueue(pdf);
-    sample.action(Action::QuickPrint)->trigger();
+    if (printDialog)
+        PrintDialogToPdf(prompter, pdf);
+    else
+        prompter.files.enqueue(pdf);
+    sample.action(printDialog ? Action::Print : Action::QuickPrint)->trigger();
 
     const QByteArray printed = Contents(pdf);
     const QSizeF printedPaper = PdfPaper(printed);

@@ -67,7 +67,11 @@ void FileActions::printFrom(QWidget* owner) {
     dialog.setMinMax(1, DocumentPrinter(*m_editor.document(), m_pageSetup).layOut(printer));
     if (m_context.prompter.runDialog(dialog) != QDialog::Accepted)
         return;
-    printOn(printer);
+    // The paper and orientation chosen in the print dialog count for this printing only.
+    PageSetup setup = m_pageSetup;
+    setup.paper = printer.pageLayout().pageSize();
+    setup.orientation = printer.pageLayout().orientation();
+    printOn(printer, setup);
 }
 
 void FileActions::quickPrint() {
@@ -79,7 +83,7 @@ void FileActions::quickPrint() {
     const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
     QPrinter printer(standard.isNull() ? printers.first() : standard, QPrinter::HighResolution);
     printer.setDocName(documentName());
-    printOn(printer);
+    printOn(printer, m_pageSetup);
 }
 
 void FileActions::printPreview() {
@@ -95,11 +99,7 @@ void FileActions::pageSetup() {
         m_pageSetup = dialog.setup();
 }
 
-void FileActions::printOn(QPrinter& printer) {
-    // The paper and orientation chosen for the printer count for this printing only.
-    PageSetup setup = m_pageSetup;
-    setup.paper = printer.pageLayout().pageSize();
-    setup.orientation = printer.pageLayout().orientation();
+void FileActions::printOn(QPrinter& printer, const PageSetup& setup) {
     if (!DocumentPrinter(*m_editor.document(), setup).print(printer))
         reportError("ErrorPrinting", printer.outputFileName());
 }

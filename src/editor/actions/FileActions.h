@@ -23,8 +23,8 @@ private:
 
     // Prints after the print dialog, shown over owner, was accepted.
     void printFrom(QWidget* owner);
-    // Prints on printer with its paper and orientation and the page setup's other choices.
-    void printOn(QPrinter& printer);
+    // Prints on printer, reporting a failure.
+    void printOn(QPrinter& printer, const PageSetup& setup);
     // Prints to a PDF file the user names: the quick print of a machine without printers.
     void printToPdf();
     // The file name chosen in a save dialog with extension appended when none was typed;
