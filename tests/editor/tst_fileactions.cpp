@@ -14,9 +14,11 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextObjectInterface>
 #include <QtTest>
 
 #include "config/Translation.h"
@@ -94,6 +96,21 @@ protected:
 
 private:
     mutable TextRecordingEngine m_engine;
+};
+
+// Draws the objects of one type of the program's own as a text.
+class LabelObject : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    static constexpr int kType = QTextFormat::UserObject + 7;
+    static inline const QString kLabel = QStringLiteral("Label");
+
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return {600, 100}; }
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+                    const QTextFormat&) override {
+        painter->drawText(rect, kLabel);
+    }
 };
 
 // Replaces the document by numbered paragraphs, as many as fit on pages pages of the default
@@ -178,6 +195,7 @@ private slots:
     void headerAndFooterLines();
     void mirroredMarginsMoveEvenPages_data();
     void mirroredMarginsMoveEvenPages();
+    void pageBreaksAndObjectsAreKept();
     void pageSetupChangesThePrint_data();
     void pageSetupChangesThePrint();
     void previewShowsAndPrintsThePages();
@@ -328,6 +346,35 @@ void TestFileActions::mirroredMarginsMoveEvenPages() {
                 qPrintable(paper.texts().at(line).text + QLatin1Char(' ') + QString::number(x)));
         }
     }
+}
+
+void TestFileActions::pageBreaksAndObjectsAreKept() {
+    QTextDocument doc;
+    LabelObject label;
+    doc.documentLayout()->registerHandler(LabelObject::kType, &label);
+    QTextCursor cursor(&doc);
+    cursor.insertText(QStringLiteral("First page"));
+    QTextBlockFormat breakBefore;
+    breakBefore.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.insertBlock(breakBefore);
+    cursor.insertText(QStringLiteral("Second page "));
+    QTextCharFormat object;
+    object.setObjectType(LabelObject::kType);
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+    QBuffer pdf;
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    QPdfWriter writer(&pdf);
+    QVERIFY(DocumentPrinter(doc, PageSetup()).print(writer));
+    QCOMPARE(PdfPageCount(pdf.data()), 2);
+    DocumentPrinter printer(doc, PageSetup());
+    TextRecordingPaper paper;
+    QCOMPARE(printer.layOut(paper), 2);
+    QPainter painter(&paper);
+    printer.paintPage(painter, 1);
+    painter.end();
+    QStringList texts;
+    for (const TextRecordingEngine::Text& text : paper.texts()) texts << text.text.trimmed();
+    QCOMPARE(texts, (QStringList{QStringLiteral("Second page"), LabelObject::kLabel}));
 }
 
 void TestFileActions::pageSetupChangesThePrint_data() {
