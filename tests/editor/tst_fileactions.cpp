@@ -4,6 +4,7 @@
 #include <QDoubleSpinBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEngine>
@@ -24,6 +25,8 @@
 #include "config/Translation.h"
 #include "documents/DocumentStream.h"
 #include "editor/DocumentPrinter.h"
+#include "editor/RichTextEditor.h"
+#include "editor/dialogs/PageSetupDialog.h"
 #include "support/EditorSample.h"
 
 namespace {
@@ -196,6 +199,8 @@ private slots:
     void mirroredMarginsMoveEvenPages_data();
     void mirroredMarginsMoveEvenPages();
     void pageBreaksAndObjectsAreKept();
+    void marginsInTheLocalesUnit_data();
+    void marginsInTheLocalesUnit();
     void pageSetupChangesThePrint_data();
     void pageSetupChangesThePrint();
     void previewShowsAndPrintsThePages();
@@ -375,6 +380,40 @@ void TestFileActions::pageBreaksAndObjectsAreKept() {
     QStringList texts;
     for (const TextRecordingEngine::Text& text : paper.texts()) texts << text.text.trimmed();
     QCOMPARE(texts, (QStringList{QStringLiteral("Second page"), LabelObject::kLabel}));
+}
+
+void TestFileActions::marginsInTheLocalesUnit_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("titleKey");
+    QTest::addColumn<double>("shownTop");  // for the 20 mm at first
+    QTest::addColumn<double>("typedLeft");
+    QTest::addColumn<double>("leftMm");
+    QTest::newRow("millimetres") << "de_DE"
+                                 << "pg_MarginsMM" << 20.0 << 30.0 << 30.0;
+    QTest::newRow("inches") << "en_US"
+                            << "pg_MarginsInch" << 0.79 << 1.0 << 25.4;
+}
+
+void TestFileActions::marginsInTheLocalesUnit() {
+    QFETCH(QString, locale);
+    QFETCH(QString, titleKey);
+    QFETCH(double, shownTop);
+    QFETCH(double, typedLeft);
+    QFETCH(double, leftMm);
+    EditorSample sample;  // the window's language pack
+    QVERIFY(sample.started());
+    const QLocale previous;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([previous] { QLocale::setDefault(previous); });
+    PageSetupDialog dialog(PageSetup(), sample.fixture().prompter, nullptr);
+    QCOMPARE(dialog.findChild<QGroupBox*>(QStringLiteral("gbMargins"))->title(),
+             ReadTranslation(titleKey));
+    QCOMPARE(dialog.findChild<QDoubleSpinBox*>(QStringLiteral("seTop"))->value(), shownTop);
+    dialog.findChild<QDoubleSpinBox*>(QStringLiteral("seLeft"))->setValue(typedLeft);
+    const PageSetup setup = dialog.setup();
+    QCOMPARE(setup.marginsMm.left(), leftMm);
+    // Untouched margins keep their exact size.
+    QCOMPARE(setup.marginsMm.top(), RichTextEditor::kPrintMarginMm);
 }
 
 void TestFileActions::pageSetupChangesThePrint_data() {

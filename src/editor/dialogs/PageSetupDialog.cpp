@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -26,6 +27,7 @@ constexpr QPageSize::PageSizeId kPapers[] = {
     QPageSize::B4,        QPageSize::B5,      QPageSize::Letter,     QPageSize::Legal,
     QPageSize::Executive, QPageSize::Tabloid, QPageSize::EnvelopeDL, QPageSize::EnvelopeC5};
 constexpr double kLargestMarginMm = 100.0;
+constexpr double kMmPerInch = 25.4;
 constexpr int kLargestFirstNumber = 99999;
 
 template <typename Widget>
@@ -41,7 +43,10 @@ QString Prefixed(const char* prefix, const char* name) {
 }  // namespace
 
 PageSetupDialog::PageSetupDialog(const PageSetup& setup, Prompter& prompter, QWidget* parent)
-    : EditorDialog(parent, "PageSetup"), m_setup(setup), m_prompter(prompter) {
+    : EditorDialog(parent, "PageSetup"),
+      m_setup(setup),
+      m_prompter(prompter),
+      m_inches(QLocale().measurementSystem() != QLocale::MetricSystem) {
     m_tabs = Named(new QTabWidget(this), "pcPageSetup");
     m_tabs->addTab(makePaperPage(setup), QString());
     m_tabs->addTab(makeLinesPage(setup), QString());
@@ -82,9 +87,11 @@ QWidget* PageSetupDialog::makePaperPage(const PageSetup& setup) {
                               setup.marginsMm.right(), setup.marginsMm.bottom()};
     for (int side = 0; side < 4; ++side) {
         m_margins[side] = Named(new QDoubleSpinBox(m_marginsBox), names[side]);
-        m_margins[side]->setRange(0, kLargestMarginMm);
-        m_margins[side]->setDecimals(1);
-        m_margins[side]->setValue(values[side]);
+        m_margins[side]->setDecimals(m_inches ? 2 : 1);
+        m_margins[side]->setSingleStep(m_inches ? 0.1 : 1);
+        m_margins[side]->setRange(0, m_inches ? kLargestMarginMm / kMmPerInch : kLargestMarginMm);
+        m_margins[side]->setValue(m_inches ? values[side] / kMmPerInch : values[side]);
+        m_shownMargins[side] = m_margins[side]->value();
         m_marginLabels[side] = new QLabel(m_marginsBox);
         m_marginLabels[side]->setBuddy(m_margins[side]);
         marginsLayout->addRow(m_marginLabels[side], m_margins[side]);
@@ -182,13 +189,23 @@ PageSetup PageSetupDialog::setup() const {
     if (paper.isValid())
         setup.paper = QPageSize(QPageSize::PageSizeId(paper.toInt()));
     setup.orientation = m_landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait;
-    setup.marginsMm = QMarginsF(m_margins[0]->value(), m_margins[1]->value(), m_margins[2]->value(),
-                                m_margins[3]->value());
+    setup.marginsMm = QMarginsF(marginMm(0), marginMm(1), marginMm(2), marginMm(3));
     setup.mirrorMargins = m_mirrorMargins->isChecked();
     setup.header = lineOf(m_header);
     setup.footer = lineOf(m_footer);
     setup.firstPageNumber = m_startFrom->value();
     return setup;
+}
+
+double PageSetupDialog::marginMm(int side) const {
+    const double shown = m_margins[side]->value();
+    // A margin left as shown keeps its exact size, unrounded by the shown unit.
+    if (shown == m_shownMargins[side]) {
+        const QMarginsF& mm = m_setup.marginsMm;
+        const double sides[4] = {mm.left(), mm.top(), mm.right(), mm.bottom()};
+        return sides[side];
+    }
+    return m_inches ? shown * kMmPerInch : shown;
 }
 
 PageSetup::PageLine PageSetupDialog::lineOf(const LineControls& line) {
@@ -209,7 +226,7 @@ void PageSetupDialog::localize() {
     m_orientationBox->setTitle(text("pg_Orientation"));
     m_portrait->setText(text("pg_Portrait"));
     m_landscape->setText(text("pg_Landscape"));
-    m_marginsBox->setTitle(text("pg_MarginsMM"));
+    m_marginsBox->setTitle(text(m_inches ? "pg_MarginsInch" : "pg_MarginsMM"));
     const char* sides[4] = {"pg_Left", "pg_Top", "pg_Right", "pg_Bottom"};
     for (int side = 0; side < 4; ++side) m_marginLabels[side]->setText(text(sides[side]));
     m_mirrorMargins->setText(text("pg_MirrorMargins"));

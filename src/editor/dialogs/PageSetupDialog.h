@@ -49,6 +49,7 @@ private:
     QWidget* makeLinesPage(const PageSetup& setup);
     void makeLineControls(LineControls& line, const char* prefix, const PageSetup::PageLine& from);
     void chooseFont(LineControls& line);
+    double marginMm(int side) const;
     static PageSetup::PageLine lineOf(const LineControls& line);
     static void localizeLine(const LineControls& line, const char* box, const char* textLabel,
                              const char* left, const char* center, const char* right,
@@ -66,6 +67,8 @@ private:
     QGroupBox* m_marginsBox = nullptr;
     QLabel* m_marginLabels[4] = {};
     QDoubleSpinBox* m_margins[4] = {};  // left, top, right, bottom
+    double m_shownMargins[4] = {};      // as first shown, in the shown unit
+    bool m_inches = false;              // margins shown in inches, else in millimetres
     QCheckBox* m_mirrorMargins = nullptr;
     LineControls m_header;
     LineControls m_footer;
