@@ -138,7 +138,7 @@ void DocumentPrinter::paintPage(QPainter& painter, int index) const {
         painter.translate(m_evenPageShift, 0);
     paintLine(painter, m_setup.header, m_headerBand, index);
     paintLine(painter, m_setup.footer, m_footerBand, index);
-    // The copy is one long strip of pages; show the part of page index in the body.
+    // The copy is one long strip of pages; the body shows the stretch of page index.
     painter.translate(m_body.left(), m_body.top() - index * m_body.height());
     const QRectF page(0, index * m_body.height(), m_body.width(), m_body.height());
     painter.setClipRect(page, Qt::IntersectClip);

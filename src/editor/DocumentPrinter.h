@@ -12,8 +12,8 @@ class QPrinter;
 class QTextDocument;
 
 // Prints a document on pages of a page setup: the body between the margins, the header line
-// in the top margin and the footer line in the bottom margin (each moved inwards when its
-// margin is too small for it). It lays out and paints a copy of the document, so the editor's
+// in the top margin and the footer line in the bottom margin (the body moves inwards where a
+// margin is too small for its line). It lays out and paints a copy of the document, so the editor's
 // document is never changed nor laid out again.
 class DocumentPrinter {
 public:

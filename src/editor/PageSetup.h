@@ -12,7 +12,7 @@
 //
 // Header and footer texts may hold codes, replaced on each page:
 //   &p  the page's number (counted from firstPageNumber)
-//   &P  the number of pages printed
+//   &P  the document's number of pages
 //   &d  today's date, &t the time (short locale formats)
 //   &&  one "&"
 class PageSetup {
