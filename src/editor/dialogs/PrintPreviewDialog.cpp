@@ -58,6 +58,7 @@ PrintPreviewDialog::PrintPreviewDialog(const QTextDocument& document, const Page
     m_zoom->setObjectName(QStringLiteral("seZoom"));
     m_zoom->setRange(kSmallestZoomPercent, kLargestZoomPercent);
     m_zoom->setSuffix(QStringLiteral(" %"));
+    m_zoom->setKeyboardTracking(false);  // zooms once the number is typed, not at each digit
     connect(m_zoom, &QSpinBox::valueChanged, this,
             [this](int percent) { m_preview->setZoomFactor(percent / 100.0); });
 
