@@ -194,6 +194,8 @@ class TestFileActions : public QObject {
 private slots:
     void printsEveryPageToPdf_data();
     void printsEveryPageToPdf();
+    void unwritableOutputIsReported_data();
+    void unwritableOutputIsReported();
     void headerAndFooterLines_data();
     void headerAndFooterLines();
     void mirroredMarginsMoveEvenPages_data();
@@ -260,6 +262,36 @@ void TestFileActions::printsEveryPageToPdf() {
     QCOMPARE(doc.pageSize(), pageSize);
     QVERIFY(!doc.isModified());
     QVERIFY(!doc.isUndoAvailable());
+}
+
+void TestFileActions::unwritableOutputIsReported_data() {
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("errorKey");
+    QTest::newRow("quick print") << int(Action::QuickPrint) << "ErrorSavingFile";
+    QTest::newRow("print dialog") << int(Action::Print) << "ErrorPrinting";
+}
+
+void TestFileActions::unwritableOutputIsReported() {
+    QFETCH(int, action);
+    QFETCH(QString, errorKey);
+    if (Action(action) == Action::QuickPrint && !NoPrinter())
+        QSKIP("a printer is installed: quick print does not go to a PDF file");
+    EditorSample sample;
+    QVERIFY(sample.started());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("missing/printed.pdf"));
+    ScriptedPrompter& prompter = sample.fixture().prompter;
+    if (Action(action) == Action::Print)
+        PrintDialogToPdf(prompter, pdf);
+    else
+        prompter.files.enqueue(pdf);
+
+    sample.action(Action(action))->trigger();
+
+    QCOMPARE(prompter.messageTexts().size(), 1);
+    QVERIFY(prompter.messageTexts().first().startsWith(ReadTranslation(errorKey)));
+    QCOMPARE(prompter.shown.last().icon, Prompter::Icon::Error);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
 }
 
 void TestFileActions::headerAndFooterLines_data() {
@@ -556,6 +588,7 @@ void TestFileActions::saveAs() {
     sample.action(Action::SaveAs)->trigger();
 
     QCOMPARE(prompter.shown.first().kind, QStringLiteral("save"));
+    QCOMPARE(prompter.shown.first().title, ReadTranslation(QStringLiteral("act_SaveAs")));
     QCOMPARE(prompter.shown.first().text, QStringLiteral("Folionest Document (*.fdoc)"));
     QCOMPARE(sample.stream(), before);
     QVERIFY(sample.editor().document()->isModified());
