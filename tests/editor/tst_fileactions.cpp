@@ -31,7 +31,7 @@
 
 namespace {
 
-// A paint engine that keeps each text drawn with the height of its baseline on the device.
+// A paint engine that keeps each text drawn with the place of its baseline on the device.
 class TextRecordingEngine : public QPaintEngine {
 public:
     struct Text {
@@ -456,7 +456,7 @@ void TestFileActions::pageSetupChangesThePrint_data() {
     QTest::addColumn<bool>("printDialog");   // else quick print
     const QSizeF a4 = QPageSize(QPageSize::A4).sizePoints();
     const QSizeF a5 = QPageSize(QPageSize::A5).sizePoints();
-    QTest::newRow("cancelled") << "cancel" << a4 << 0 << false << false;
+    QTest::newRow("landscape cancelled") << "cancel landscape" << a4 << 0 << false << false;
     QTest::newRow("landscape") << "landscape" << a4.transposed() << 1 << false << false;
     QTest::newRow("landscape, print dialog")
         << "landscape" << a4.transposed() << 1 << false << true;
@@ -474,7 +474,7 @@ void TestFileActions::pageSetupChangesThePrint() {
     QFETCH(bool, serif);
     QFETCH(bool, printDialog);
     const QString serifFamily = QStringLiteral("DejaVu Serif");
-    if (!QFontDatabase::families().contains(serifFamily))
+    if (serif && !QFontDatabase::families().contains(serifFamily))
         QSKIP("the serif font of this test is not installed");
     if (!printDialog && !NoPrinter())
         QSKIP("a printer is installed: quick print does not go to a PDF file");
@@ -485,7 +485,7 @@ void TestFileActions::pageSetupChangesThePrint() {
     prompter.dialogs.enqueue([&prompter, change, serifFamily](QDialog& dialog) {
         if (dialog.objectName() != QLatin1String("PageSetup"))
             return int(QDialog::Rejected);
-        if (change == QLatin1String("landscape"))
+        if (change.endsWith(QLatin1String("landscape")))
             dialog.findChild<QRadioButton*>(QStringLiteral("rbLandscape"))->setChecked(true);
         if (change == QLatin1String("margins"))
             for (const char* side : {"seLeft", "seTop", "seRight", "seBottom"})
@@ -506,7 +506,8 @@ void TestFileActions::pageSetupChangesThePrint() {
             });
             dialog.findChild<QAbstractButton*>(QStringLiteral("btnHFont"))->click();
         }
-        return int(change == QLatin1String("cancel") ? QDialog::Rejected : QDialog::Accepted);
+        return int(change.startsWith(QLatin1String("cancel")) ? QDialog::Rejected
+                                                              : QDialog::Accepted);
     });
     sample.action(Action::PageSetup)->trigger();
     QTemporaryDir dir;
