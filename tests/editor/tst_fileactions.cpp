@@ -527,6 +527,15 @@ void TestFileActions::pageSetupChangesThePrint() {
     QVERIFY(pages > 0);
     QCOMPARE((pages > 2) - (pages < 2), pagesCompared);
     QCOMPARE(printed.contains("DejaVuSerif"), serif);
+    // The setup stays for the next page setup.
+    bool landscapeShown = false;
+    prompter.dialogs.enqueue([&landscapeShown](QDialog& dialog) {
+        landscapeShown =
+            dialog.findChild<QRadioButton*>(QStringLiteral("rbLandscape"))->isChecked();
+        return int(QDialog::Rejected);
+    });
+    sample.action(Action::PageSetup)->trigger();
+    QCOMPARE(landscapeShown, paper.width() > paper.height());
 }
 
 void TestFileActions::previewShowsAndPrintsThePages() {
