@@ -16,6 +16,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <algorithm>
+#include <ctime>
 #include <numeric>
 
 #include "BenchCollection.h"
@@ -151,17 +152,53 @@ BenchEditor& benchEditor() {
     return *made;
 }
 
+// Wall time and this thread's processor time of one measured step, in milliseconds. On a busy
+// machine the wall time includes waiting for a core; the processor time does not.
+class StepClock {
+public:
+    StepClock() { restart(); }
+    void restart() {
+        m_wall.start();
+        m_cpu = cpuNow();
+    }
+    double wallMs() const { return double(m_wall.nsecsElapsed()) / 1e6; }
+    double cpuMs() const { return cpuNow() - m_cpu; }
+
+private:
+    static double cpuNow() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+    QElapsedTimer m_wall;
+    double m_cpu = 0;
+};
+
+struct Samples {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    void add(const StepClock& clock) {
+        wall.push_back(clock.wallMs());
+        cpu.push_back(clock.cpuMs());
+    }
+};
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void report(benchmark::State& state, const char* name, const std::vector<double>& ms) {
-    state.counters[std::string(name) + "_median_ms"] = median(ms);
-    state.counters[std::string(name) + "_worst_ms"] = *std::max_element(ms.begin(), ms.end());
-    state.counters[std::string(name) + "_mean_ms"] =
+void report(benchmark::State& state, const std::string& name, const std::vector<double>& ms) {
+    state.counters[name + "_median_ms"] = median(ms);
+    state.counters[name + "_worst_ms"] = *std::max_element(ms.begin(), ms.end());
+    state.counters[name + "_mean_ms"] =
         std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size());
+}
+
+void report(benchmark::State& state, const std::string& name, const Samples& samples) {
+    report(state, name, samples.wall);
+    report(state, name + "_cpu", samples.cpu);
 }
 
 // One key press each iteration: a letter, then a backspace, so that the document stays the
@@ -170,20 +207,19 @@ void TypingLatency(benchmark::State& state) {
     BenchEditor& bench = benchEditor();
     RichTextEditor& editor = bench.editor;
     bench.caretToMiddle();
-    std::vector<double> ms;
+    Samples samples;
     bool letter = true;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
+        const StepClock clock;
         if (letter)
             QTest::keyClick(&editor, Qt::Key_X);
         else
             QTest::keyClick(&editor, Qt::Key_Backspace);
         bench.waitForPaint();
-        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+        samples.add(clock);
         letter = !letter;
     }
-    report(state, "key", ms);
+    report(state, "key", samples);
     state.counters["characters"] = double(editor.document()->characterCount());
     if (editor.document()->isUndoAvailable())
         editor.document()->clearUndoRedoStacks();
@@ -196,21 +232,21 @@ void FormatWholeDocument(benchmark::State& state) {
     bench.caretToMiddle();
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
-    std::vector<double> boldMs, undoMs, fullLayoutMs;
+    Samples boldMs, undoMs, restOfLayoutMs;
     for (auto _ : state) {
         editor.selectAll();
-        QElapsedTimer clock;
-        clock.start();
+        StepClock clock;
         EditorFormatter(editor).mergeCharFormat(bold);
         bench.waitForPaint();
-        boldMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        boldMs.add(clock);
+        // Whatever layout Qt left for later.
         clock.restart();
         benchmark::DoNotOptimize(editor.document()->documentLayout()->documentSize());
-        fullLayoutMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        restOfLayoutMs.add(clock);
         clock.restart();
         editor.document()->undo();
         bench.waitForPaint();
-        undoMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        undoMs.add(clock);
         state.PauseTiming();
         benchmark::DoNotOptimize(editor.document()->documentLayout()->documentSize());
         bench.caretToMiddle();
@@ -218,7 +254,7 @@ void FormatWholeDocument(benchmark::State& state) {
     }
     report(state, "bold", boldMs);
     report(state, "undo", undoMs);
-    report(state, "rest_of_layout", fullLayoutMs);
+    report(state, "rest_of_layout", restOfLayoutMs);
 }
 
 }  // namespace
