@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QImage>
+#include <QPixmap>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -9,17 +10,7 @@
 
 namespace {
 
-bool tiled(DocumentBackground::Position position) {
-    return position == DocumentBackground::Position::Tiles ||
-           position == DocumentBackground::Position::FixedTiles;
-}
-
-QImage pictureOf(const QTextDocument& doc, const QString& name) {
-    const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(name));
-    if (resource.typeId() == QMetaType::QImage)
-        return resource.value<QImage>();
-    return QImage::fromData(resource.toByteArray());
-}
+constexpr int kLastPosition = int(DocumentBackground::Position::Centered);
 
 }  // namespace
 
@@ -27,8 +18,9 @@ DocumentBackground DocumentBackground::of(const QTextDocument& doc) {
     const QTextFrameFormat format = doc.rootFrame()->frameFormat();
     DocumentBackground background;
     background.pictureName = format.stringProperty(QTextFormat::BackgroundImageUrl);
-    if (!background.pictureName.isEmpty())
-        background.position = Position(format.intProperty(PositionProperty));
+    const int position = format.intProperty(PositionProperty);
+    if (!background.pictureName.isEmpty() && position > 0 && position <= kLastPosition)
+        background.position = Position(position);
     const QBrush brush = format.background();
     if (brush.style() == Qt::SolidPattern)
         background.color = brush.color();
@@ -39,27 +31,32 @@ DocumentBackground DocumentBackground::of(const QTextDocument& doc) {
 
 void DocumentBackground::applyTo(QTextDocument& doc) const {
     QTextFrameFormat format = doc.rootFrame()->frameFormat();
-    format.clearProperty(QTextFormat::BackgroundBrush);
-    format.clearProperty(QTextFormat::BackgroundImageUrl);
-    format.clearProperty(PositionProperty);
-    format.clearProperty(ColorProperty);
-    const bool picture = !pictureName.isEmpty() && position != Position::None;
-    QBrush brush;
-    if (picture && tiled(position)) {
-        brush.setTextureImage(pictureOf(doc, pictureName));
-        if (color.isValid())
-            format.setProperty(ColorProperty, color);
-    } else if (color.isValid()) {
-        brush = QBrush(color);
-    }
-    if (brush.style() != Qt::NoBrush)
-        format.setBackground(brush);
-    if (picture) {
+    for (int property : {int(QTextFormat::BackgroundBrush), int(QTextFormat::BackgroundImageUrl),
+                         PositionProperty, ColorProperty})
+        format.clearProperty(property);
+    if (hasPicture()) {
         format.setProperty(QTextFormat::BackgroundImageUrl, pictureName);
         format.setProperty(PositionProperty, int(position));
+        if (color.isValid())
+            format.setProperty(ColorProperty, color);
+        if (position == Position::Tiles)
+            format.setBackground(QBrush(picture(doc)));
+    } else if (color.isValid()) {
+        format.setBackground(QBrush(color));
     }
     QTextCursor edit(&doc);
     edit.beginEditBlock();
     doc.rootFrame()->setFrameFormat(format);
     edit.endEditBlock();
+}
+
+QImage DocumentBackground::picture(const QTextDocument& doc) const {
+    if (pictureName.isEmpty())
+        return {};
+    const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(pictureName));
+    if (resource.typeId() == QMetaType::QImage)
+        return resource.value<QImage>();
+    if (resource.typeId() == QMetaType::QPixmap)
+        return resource.value<QPixmap>().toImage();
+    return QImage::fromData(resource.toByteArray());
 }

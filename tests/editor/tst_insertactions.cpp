@@ -359,6 +359,32 @@ QMap<QString, InsertCase>& insertCases() {
             return s.stream().contains(f.jpeg) ? QString()
                                                : QStringLiteral("the picture's bytes are lost");
         }};
+    cases[QStringLiteral("background picture stretched")] = {
+        nothing,
+        [](EditorSample& s, Fixture& f) {
+            QImage red(30, 20, QImage::Format_RGB32);
+            red.fill(Qt::red);
+            s.fixture().prompter.files.enqueue(
+                writeFile(f.dir, QStringLiteral("red.png"), encoded(red, "PNG")));
+            s.fixture().prompter.dialogs.enqueue([](QDialog& d) {
+                d.findChild<QPushButton*>(QStringLiteral("btnOpen"))->click();
+                d.findChild<QRadioButton*>(QStringLiteral("rbFullWindow"))->click();
+                return int(QDialog::Accepted);
+            });
+            return runFor(s, Action::DocumentBackground);
+        },
+        [](EditorSample& s, Fixture&) -> QString {
+            const QTextFrameFormat format = s.editor().document()->rootFrame()->frameFormat();
+            if (format.stringProperty(QTextFormat::BackgroundImageUrl).isEmpty())
+                return QStringLiteral("the document does not name its background picture");
+            // Stretched over the window, the picture shows in its far corner too.
+            QWidget* viewport = s.editor().viewport();
+            const QImage shown = viewport->grab().toImage();
+            const QColor corner = shown.pixelColor(shown.width() - 3, shown.height() - 3);
+            return corner == QColor(Qt::red)
+                       ? QString()
+                       : QStringLiteral("the window's corner shows %1").arg(corner.name());
+        }};
     cases[QStringLiteral("picture properties size")] = {
         [](EditorSample& s, Fixture&) {
             QTextCursor caret(s.editor().document());

@@ -12,6 +12,7 @@
 
 #include "actions/ActionRegistry.h"
 #include "config/ui/Prompter.h"
+#include "editor/BackgroundPainter.h"
 #include "editor/DocumentBackground.h"
 #include "editor/EditorFormatter.h"
 #include "editor/RichTextEditor.h"
@@ -51,6 +52,7 @@ MiscActions::MiscActions(const EditorActionContext& context, QObject* parent)
         &MiscActions::chooseBackgroundColor);
     add(Action::ItemProperties, tr("Object &Properties..."), QKeySequence(Qt::ALT | Qt::Key_Return),
         &MiscActions::editItemProperties);
+    new BackgroundPainter(m_editor);
 }
 
 void MiscActions::updateStates() {
@@ -84,9 +86,7 @@ void MiscActions::editBackground() {
     QTextDocument& doc = *m_editor.document();
     DocumentBackground background = DocumentBackground::of(doc);
     BackgroundDialog dialog(m_context.window, m_context.prompter);
-    dialog.setBackground(background, background.pictureName.isEmpty()
-                                         ? QImage()
-                                         : documentPicture(doc, background.pictureName));
+    dialog.setBackground(background, background.picture(doc));
     if (m_context.prompter.runDialog(dialog) != QDialog::Accepted)
         return;
     DocumentBackground chosen;
