@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QRandomGenerator>
@@ -20,9 +21,12 @@
 #include <numeric>
 
 #include "BenchCollection.h"
+#include "actions/ActionRegistry.h"
+#include "config/ui/Prompter.h"
 #include "documents/DocumentStream.h"
 #include "editor/EditorFormatter.h"
 #include "editor/RichTextEditor.h"
+#include "editor/actions/EditorActions.h"
 
 namespace {
 
@@ -105,6 +109,31 @@ void fill(QTextDocument& doc) {
     doc.setModified(false);
 }
 
+// Answers nothing: a benchmark never shows a box.
+class SilentPrompter final : public Prompter {
+public:
+    void message(QWidget*, const QString&, const QString&, Icon) override {}
+    bool ask(QWidget*, const QString&, const QString&, Icon) override { return false; }
+    Answer choose(QWidget*, const QString&, const QString&, Icon) override {
+        return Answer::Cancel;
+    }
+    std::optional<QString> inputText(QWidget*, const QString&, const QString&,
+                                     const QString&) override {
+        return std::nullopt;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QStringList openFileNames(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, int*) override {
+        return {};
+    }
+    QString folder(QWidget*, const QString&, const QString&) override { return {}; }
+    int runDialog(QDialog&) override { return 0; }
+};
+
 // Counts the paints of the editor's viewport.
 class PaintCounter final : public QObject {
 public:
@@ -118,9 +147,15 @@ protected:
     }
 };
 
+// The editor with the program's commands attached: as in the program, their states are
+// brought up to date at every caret move and format change.
 struct BenchEditor {
     RichTextEditor editor;
     PaintCounter counter;
+    ActionRegistry registry;
+    SilentPrompter prompter;
+    EditorActions commands{{registry, editor, prompter, nullptr, AppPaths(QDir::tempPath() + u'/')},
+                           nullptr};
     BenchEditor() {
         fill(*editor.document());
         editor.resize(800, 600);
