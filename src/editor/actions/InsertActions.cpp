@@ -109,6 +109,30 @@ bool isPlainRun(const QString& selected) {
     return true;
 }
 
+// Where a link command works: the selection, else the whole link the caret is in (or just
+// after), else the caret; with the target of the link found there.
+struct LinkSpot {
+    TextRange range;
+    QString href;
+};
+
+LinkSpot linkSpotAt(const QTextCursor& caret) {
+    const QTextDocument& doc = *caret.document();
+    if (caret.hasSelection())
+        return {{caret.selectionStart(), caret.selectionEnd()},
+                linkAt(doc, caret.selectionStart())};
+    const int position = caret.position();
+    for (int inside : {position, position - 1}) {
+        const QString href = linkAt(doc, inside);
+        if (href.isEmpty())
+            continue;
+        const TextRange range = linkRange(doc, inside, href);
+        if (!range.isEmpty())
+            return {range, href};
+    }
+    return {{position, position}, {}};
+}
+
 }  // namespace
 
 InsertActions::InsertActions(const EditorActionContext& context, QObject* parent)
@@ -170,63 +194,37 @@ double InsertActions::pageTextWidth() const {
 
 void InsertActions::insertHyperlink() {
     QTextDocument& doc = *m_editor.document();
-    QTextCursor caret = m_editor.textCursor();
-    TextRange range;
-    QString href;
-    if (caret.hasSelection()) {
-        range = {caret.selectionStart(), caret.selectionEnd()};
-        href = linkAt(doc, range.start);
-    } else {
-        const int position = caret.position();
-        href = linkAt(doc, position);
-        int inside = position;
-        if (href.isEmpty()) {
-            href = linkAt(doc, position - 1);
-            inside = position - 1;
-        }
-        if (!href.isEmpty())
-            range = linkRange(doc, inside, href);
-        if (range.isEmpty())
-            range = {position, position};
-    }
+    const LinkSpot spot = linkSpotAt(m_editor.textCursor());
     QTextCursor editing(&doc);
-    editing.setPosition(range.start);
-    editing.setPosition(range.end, QTextCursor::KeepAnchor);
+    editing.setPosition(spot.range.start);
+    editing.setPosition(spot.range.end, QTextCursor::KeepAnchor);
     const QString oldText = editing.selectedText();
     const bool textEditable = isPlainRun(oldText);
 
     HyperlinkDialog dialog(m_context.window);
     dialog.setLinkText(oldText, textEditable);
-    dialog.setTarget(href);
+    dialog.setTarget(spot.href);
     if (m_context.prompter.runDialog(dialog) != QDialog::Accepted)
         return;
     const QString target = dialog.target();
     QString text = dialog.linkText();
-    const bool replaceText = textEditable && (range.isEmpty() || text != oldText);
+    const bool replaceText = textEditable && (spot.range.isEmpty() || text != oldText);
     if (replaceText && text.isEmpty())
         text = target;
-    if (target.isEmpty() && href.isEmpty() && !replaceText)
+    if (target.isEmpty() && spot.href.isEmpty() && !replaceText)
         return;
 
-    QTextCharFormat base = range.isEmpty() ? caret.charFormat() : editing.charFormat();
     editing.beginEditBlock();
-    if (target.isEmpty()) {
-        if (!range.isEmpty())
-            unlink(editing, range);
-        if (replaceText) {
-            editing.setPosition(range.start);
-            editing.setPosition(range.end, QTextCursor::KeepAnchor);
-            editing.insertText(text, editing.charFormat());
-        }
-    } else if (replaceText) {
-        if (!range.isEmpty())
-            unlink(editing, range);
-        editing.setPosition(range.start);
-        editing.setPosition(range.end, QTextCursor::KeepAnchor);
-        QTextCharFormat format = range.isEmpty() ? base : editing.charFormat();
-        format.merge(linkFormat(target));
+    if (!spot.href.isEmpty() && (target.isEmpty() || replaceText))
+        unlink(editing, spot.range);
+    if (replaceText) {
+        editing.setPosition(spot.range.start);
+        editing.setPosition(spot.range.end, QTextCursor::KeepAnchor);
+        QTextCharFormat format = editing.charFormat();
+        if (!target.isEmpty())
+            format.merge(linkFormat(target));
         editing.insertText(text, format);
-    } else {
+    } else if (!target.isEmpty()) {
         editing.mergeCharFormat(linkFormat(target));
     }
     editing.endEditBlock();
