@@ -259,24 +259,34 @@ QMap<QString, InsertCase>& insertCases() {
             }
             return {};
         }};
+    const auto pageBreakBeforeFollows = [](EditorSample& s, Fixture&) -> QString {
+        const QTextBlock block = s.editor().document()->find(QStringLiteral("follows")).block();
+        if (!block.text().startsWith(QStringLiteral("paragraph follows")))
+            return QStringLiteral("no new paragraph at the caret: ") + block.text();
+        if (!(block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+            return QStringLiteral("the new paragraph does not start a page");
+        if (block.previous().blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_Auto)
+            return QStringLiteral("the paragraph before starts a page");
+        return s.action(Action::RemovePageBreak)->isEnabled()
+                   ? QString()
+                   : QStringLiteral("the break cannot be removed");
+    };
     cases[QStringLiteral("page break inserted")] = {
         nothing,
         [](EditorSample& s, Fixture&) {
             s.placeCaretAt(QStringLiteral("paragraph follows"));
             return runFor(s, Action::InsertPageBreak);
         },
-        [](EditorSample& s, Fixture&) -> QString {
-            const QTextBlock block = s.editor().document()->find(QStringLiteral("follows")).block();
-            if (!block.text().startsWith(QStringLiteral("paragraph follows")))
-                return QStringLiteral("no new paragraph at the caret: ") + block.text();
-            if (!(block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
-                return QStringLiteral("the new paragraph does not start a page");
-            if (block.previous().blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_Auto)
-                return QStringLiteral("the paragraph before starts a page");
-            return s.action(Action::RemovePageBreak)->isEnabled()
-                       ? QString()
-                       : QStringLiteral("the break cannot be removed");
-        }};
+        pageBreakBeforeFollows};
+    cases[QStringLiteral("page break typed with Ctrl+Enter")] = {
+        nothing,
+        [](EditorSample& s, Fixture&) {
+            s.placeCaretAt(QStringLiteral("paragraph follows"));
+            s.editor().setFocus();
+            QTest::keyClick(&s.editor(), Qt::Key_Return, Qt::ControlModifier);
+            return true;
+        },
+        pageBreakBeforeFollows};
     cases[QStringLiteral("page break removed")] = {
         [](EditorSample& s, Fixture&) {
             s.placeCaretAt(QStringLiteral("paragraph follows"));
