@@ -21,6 +21,7 @@
 
 #include "config/Translation.h"
 #include "documents/DocumentStream.h"
+#include "editor/DocumentBackground.h"
 #include "support/EditorSample.h"
 
 namespace {
@@ -387,6 +388,13 @@ QMap<QString, InsertCase>& insertCases() {
             const QTextFrameFormat format = s.editor().document()->rootFrame()->frameFormat();
             if (format.stringProperty(QTextFormat::BackgroundImageUrl).isEmpty())
                 return QStringLiteral("the document does not name its background picture");
+            QTextDocument loaded;
+            DocumentStream::Load(s.stream(), loaded);
+            const QTextFrameFormat reloaded = loaded.rootFrame()->frameFormat();
+            for (int property :
+                 {int(QTextFormat::BackgroundImageUrl), DocumentBackground::PositionProperty})
+                if (reloaded.property(property) != format.property(property))
+                    return QStringLiteral("the background is lost on saving and loading");
             // Stretched over the window, the picture shows in its far corner too.
             QWidget* viewport = s.editor().viewport();
             const QImage shown = viewport->grab().toImage();
