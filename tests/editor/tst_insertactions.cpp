@@ -41,21 +41,33 @@ QImage gradient(int width, int height) {
     return image;
 }
 
-// A BMP header claiming a picture of side x side pixels, without the pixels.
-QByteArray hugeBitmapHeader(int side) {
-    QByteArray bytes(54, '\0');
+// A black and white BMP picture of width x height pixels; with pixels false only its header,
+// claiming that size.
+QByteArray bitmap(int width, int height, bool pixels) {
+    const int rowBytes = (width + 31) / 32 * 4;
+    const qint64 dataBytes = qint64(rowBytes) * height;
+    constexpr int kHeaderBytes = 14 + 40 + 8;
+    QByteArray bytes(kHeaderBytes, '\0');
     auto put32 = [&](int at, quint32 value) { qToLittleEndian(value, bytes.data() + at); };
     auto put16 = [&](int at, quint16 value) { qToLittleEndian(value, bytes.data() + at); };
     bytes[0] = 'B';
     bytes[1] = 'M';
-    put32(2, 54 + 64);
-    put32(10, 54);
+    put32(2, quint32(kHeaderBytes + dataBytes));
+    put32(10, kHeaderBytes);
     put32(14, 40);
-    put32(18, quint32(side));
-    put32(22, quint32(side));
+    put32(18, quint32(width));
+    put32(22, quint32(height));
     put16(26, 1);
-    put16(28, 24);
-    return bytes + QByteArray(64, '\x7f');
+    put16(28, 1);
+    put32(46, 2);
+    put32(58, 0x00FFFFFF);  // the second palette entry: white
+    return bytes + QByteArray(pixels ? qsizetype(dataBytes) : 64, '\x55');
+}
+
+// A black and white picture in the portable bitmap format, of width x height pixels.
+QByteArray portableBitmap(int width, int height) {
+    return QStringLiteral("P4\n%1 %2\n").arg(width).arg(height).toLatin1() +
+           QByteArray(qsizetype((width + 7) / 8) * height, '\x0f');
 }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
@@ -490,8 +502,11 @@ void TestInsertActions::badPictureIsRefused_data() {
     QTest::newRow("empty file") << QByteArray() << true;
     QTest::newRow("not a picture")
         << QByteArray("GIF89a but then nothing of a picture", 36) << true;
-    QTest::newRow("huge picture header") << hugeBitmapHeader(40000) << true;
-    QTest::newRow("too many pixels") << hugeBitmapHeader(12000) << true;
+    QTest::newRow("huge picture header") << bitmap(40000, 40000, false) << true;
+    // Pictures that would decode, refused by their size alone (the second one Qt's own limit on
+    // decoded pictures refuses as well).
+    QTest::newRow("30000 pixels wide") << bitmap(30000, 2, true) << true;
+    QTest::newRow("over 100 megapixels") << portableBitmap(10050, 10050) << true;
     QTest::newRow("missing file") << QByteArray() << false;
 }
 
