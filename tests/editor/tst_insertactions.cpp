@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -333,6 +335,11 @@ QMap<QString, InsertCase>& insertCases() {
                        ? QString()
                        : QStringLiteral("the text before the line is wrong");
         }};
+    const auto copyrightAtCaret = [](EditorSample& s, Fixture&) -> QString {
+        return s.editor().document()->toPlainText().contains(QStringLiteral("A \u00A9second"))
+                   ? QString()
+                   : QStringLiteral("no copyright sign at the caret");
+    };
     cases[QStringLiteral("symbol typed as a code")] = {
         nothing,
         [](EditorSample& s, Fixture&) {
@@ -340,11 +347,20 @@ QMap<QString, InsertCase>& insertCases() {
             answerDialog(s, {{QStringLiteral("edtCode"), QStringLiteral("A9")}});
             return runFor(s, Action::InsertSymbol);
         },
-        [](EditorSample& s, Fixture&) -> QString {
-            return s.editor().document()->toPlainText().contains(QStringLiteral("A \u00A9second"))
-                       ? QString()
-                       : QStringLiteral("no copyright sign at the caret");
-        }};
+        copyrightAtCaret};
+    cases[QStringLiteral("symbol picked in the grid")] = {
+        nothing,
+        [](EditorSample& s, Fixture&) {
+            s.placeCaretAt(QStringLiteral("second paragraph"));
+            s.fixture().prompter.dialogs.enqueue([](QDialog& d) {
+                // Latin-1 Supplement starts at U+00A0: U+00A9 is its tenth character.
+                d.findChild<QComboBox*>(QStringLiteral("cmbCharset"))->setCurrentIndex(1);
+                d.findChild<QTableWidget*>(QStringLiteral("grdChars"))->setCurrentCell(0, 9);
+                return int(QDialog::Accepted);
+            });
+            return runFor(s, Action::InsertSymbol);
+        },
+        copyrightAtCaret};
     cases[QStringLiteral("background colour")] = {
         nothing,
         [](EditorSample& s, Fixture&) {

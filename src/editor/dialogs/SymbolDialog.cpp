@@ -164,6 +164,11 @@ void SymbolDialog::showRange() {
     const QSignalBlocker blocker(m_grid);
     m_grid->clearContents();
     m_grid->setRowCount((count + kColumns - 1) / kColumns);
+    // Each row is headed by the code of its first character.
+    QStringList rowCodes;
+    for (int row = 0; row < m_grid->rowCount(); ++row)
+        rowCodes << codeText(block.first + char32_t(row * kColumns));
+    m_grid->setVerticalHeaderLabels(rowCodes);
     for (int i = 0; i < count; ++i) {
         const char32_t code = block.first + char32_t(i);
         auto* cell = new QTableWidgetItem(QString::fromUcs4(&code, 1));
