@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
@@ -10,6 +11,14 @@
 
 BackgroundPainter::BackgroundPainter(QTextEdit& editor) : QObject(&editor), m_editor(editor) {
     editor.viewport()->installEventFilter(this);
+    // Scrolling moves the pixels already shown; a picture fixed to the window must not move.
+    for (QScrollBar* bar : {editor.verticalScrollBar(), editor.horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, &BackgroundPainter::repaintFixedPicture);
+}
+
+void BackgroundPainter::repaintFixedPicture() {
+    if (DocumentBackground::of(*m_editor.document()).drawnByEditor())
+        m_editor.viewport()->update();
 }
 
 // The viewport has its base colour by now; the text is painted over what is drawn here.

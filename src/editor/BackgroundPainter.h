@@ -19,6 +19,7 @@ protected:
 
 private:
     void paint();
+    void repaintFixedPicture();
     // The picture, decoded once for as long as the document keeps the same resource.
     QImage decoded(const QString& name);
 

@@ -191,10 +191,19 @@ void SymbolDialog::chooseCell() {
     localize();
 }
 
-// Selects the typed code in the grid when the range shows it.
+// Selects the typed code in the grid, showing the range that holds it.
 void SymbolDialog::followCode() {
     const std::optional<char32_t> code = character();
     const CodeRange& block = kBlocks[qMax(0, m_range->currentData().toInt())];
+    if (code && (*code < block.first || *code > block.last)) {
+        for (int i = 0; i < m_range->count(); ++i) {
+            const CodeRange& other = kBlocks[m_range->itemData(i).toInt()];
+            if (*code >= other.first && *code <= other.last) {
+                m_range->setCurrentIndex(i);  // shows the range and comes back here
+                return;
+            }
+        }
+    }
     const QSignalBlocker blocker(m_grid);
     m_grid->clearSelection();
     if (code && *code >= block.first && *code <= block.last) {
