@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "editor/DocumentBackground.h"
+#include "editor/PictureFile.h"
 
 BackgroundPainter::BackgroundPainter(QTextEdit& editor) : QObject(&editor), m_editor(editor) {
     editor.viewport()->installEventFilter(this);
@@ -72,9 +73,7 @@ QImage BackgroundPainter::decoded(const QString& name) {
                        m_cachedResource.value<QImage>().cacheKey());
     if (!same) {
         m_cachedResource = resource;
-        DocumentBackground named;
-        named.pictureName = name;
-        m_cached = named.picture(*m_editor.document());
+        m_cached = PictureFile::fromDocument(*m_editor.document(), name);
     }
     return m_cached;
 }

@@ -2,11 +2,11 @@
 
 #include <QBrush>
 #include <QImage>
-#include <QPixmap>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
-#include <QUrl>
+
+#include "editor/PictureFile.h"
 
 namespace {
 
@@ -51,12 +51,5 @@ void DocumentBackground::applyTo(QTextDocument& doc) const {
 }
 
 QImage DocumentBackground::picture(const QTextDocument& doc) const {
-    if (pictureName.isEmpty())
-        return {};
-    const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(pictureName));
-    if (resource.typeId() == QMetaType::QImage)
-        return resource.value<QImage>();
-    if (resource.typeId() == QMetaType::QPixmap)
-        return resource.value<QPixmap>().toImage();
-    return QImage::fromData(resource.toByteArray());
+    return PictureFile::fromDocument(doc, pictureName);
 }

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPixmap>
 #include <QTextDocument>
+#include <QUrl>
 
 #include "documents/DocumentStream.h"
 
@@ -63,4 +65,15 @@ QString PictureFile::fileFilter(const QString& caption) {
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
     return QStringLiteral("%1 (%2)").arg(caption, patterns.join(u' '));
+}
+
+QImage PictureFile::fromDocument(const QTextDocument& doc, const QString& name) {
+    if (name.isEmpty())
+        return {};
+    const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(name));
+    if (resource.typeId() == QMetaType::QImage)
+        return resource.value<QImage>();
+    if (resource.typeId() == QMetaType::QPixmap)
+        return resource.value<QPixmap>().toImage();
+    return QImage::fromData(resource.toByteArray());
 }

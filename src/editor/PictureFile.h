@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -27,6 +28,9 @@ public:
 
     // Adds the bytes to doc under a name no picture of doc uses yet; returns the name.
     QString addTo(QTextDocument& doc, const QString& stem) const;
+
+    // The picture the document holds under name, decoded; null when it has none of that name.
+    static QImage fromDocument(const QTextDocument& doc, const QString& name);
 
     // The file dialog filter for the picture formats Qt reads.
     static QString fileFilter(const QString& caption);

@@ -267,10 +267,10 @@ QMap<QString, InsertCase>& insertCases() {
             const QTextDocument& doc = *s.editor().document();
             if (!doc.toPlainText().contains(QStringLiteral("holds several words of plain")))
                 return QStringLiteral("the text changed");
-            for (const QString& part : {QStringLiteral("several"), QStringLiteral("words of")}) {
-                const QTextCharFormat format = formatOf(doc, part);
+            for (const QString& piece : {QStringLiteral("several"), QStringLiteral("words of")}) {
+                const QTextCharFormat format = formatOf(doc, piece);
                 if (format.isAnchor() || format.fontUnderline())
-                    return QStringLiteral("still a link: ") + part;
+                    return QStringLiteral("still a link: ") + piece;
             }
             return {};
         }};

@@ -3,18 +3,17 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QImage>
-#include <QImageReader>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
-#include <QUrl>
 
 #include "actions/ActionRegistry.h"
 #include "config/ui/Prompter.h"
 #include "editor/BackgroundPainter.h"
 #include "editor/DocumentBackground.h"
 #include "editor/EditorFormatter.h"
+#include "editor/PictureFile.h"
 #include "editor/RichTextEditor.h"
 #include "editor/dialogs/BackgroundDialog.h"
 #include "editor/dialogs/HorizontalLineDialog.h"
@@ -29,15 +28,6 @@ QTextCursor pictureCharacter(QTextDocument* doc, int position) {
     cursor.setPosition(position);
     cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
     return cursor.charFormat().isImageFormat() ? cursor : QTextCursor();
-}
-
-QImage documentPicture(const QTextDocument& doc, const QString& name) {
-    const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(name));
-    if (resource.typeId() == QMetaType::QImage)
-        return resource.value<QImage>();
-    if (resource.typeId() == QMetaType::QPixmap)
-        return resource.value<QPixmap>().toImage();
-    return QImage::fromData(resource.toByteArray());
 }
 
 }  // namespace
@@ -128,7 +118,7 @@ QTextCursor MiscActions::pictureAtCaret() const {
 
 void MiscActions::editPicture(QTextCursor picture) {
     const QTextImageFormat format = picture.charFormat().toImageFormat();
-    const QSize natural = documentPicture(*m_editor.document(), format.name()).size();
+    const QSize natural = PictureFile::fromDocument(*m_editor.document(), format.name()).size();
     PicturePropertiesDialog dialog(m_context.window, natural);
     QSize shown = natural;
     if (format.hasProperty(QTextFormat::ImageWidth))
