@@ -80,8 +80,9 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
+// The format of the character at position.
 QTextCharFormat formatAt(const QTextDocument& doc, int position) {
-    QTextCursor cursor(const_cast<QTextDocument*>(&doc));
+    QTextCursor cursor(doc.findBlock(position));
     cursor.setPosition(position + 1);
     return cursor.charFormat();
 }

@@ -30,10 +30,11 @@ struct TextRange {
     bool isEmpty() const { return start >= end; }
 };
 
+// The target of the link on the character at position; empty when it is no link.
 QString linkAt(const QTextDocument& doc, int position) {
     if (position < 0 || position >= doc.characterCount() - 1)
         return {};
-    QTextCursor cursor(const_cast<QTextDocument*>(&doc));
+    QTextCursor cursor(doc.findBlock(position));
     cursor.setPosition(position);
     cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
     const QTextCharFormat format = cursor.charFormat();
