@@ -224,6 +224,8 @@ QMap<QString, InsertCase>& insertCases() {
                 return QStringLiteral("the link text is not inserted: ") + doc.toPlainText();
             if (hrefOf(doc, QStringLiteral("Folionest")) != "https://example.org")
                 return QStringLiteral("the inserted text is not linked");
+            if (s.editor().currentCharFormat().isAnchor())
+                return QStringLiteral("text typed next would join the link");
             return formatAt(doc, doc.find(QStringLiteral("second")).selectionStart()).isAnchor()
                        ? QStringLiteral("the text after the link is linked")
                        : QString();

@@ -71,6 +71,15 @@ QTextCharFormat linkFormat(const QString& target) {
     return format;
 }
 
+// The format with no link and none of a link's look.
+QTextCharFormat withoutLink(QTextCharFormat format) {
+    for (int property :
+         {QTextFormat::IsAnchor, QTextFormat::AnchorHref, QTextFormat::ForegroundBrush,
+          QTextFormat::TextUnderlineStyle, QTextFormat::FontUnderline})
+        format.clearProperty(property);
+    return format;
+}
+
 // Takes the link and its look off every piece of text in range.
 void unlink(QTextCursor& cursor, TextRange range) {
     struct Piece {
@@ -90,14 +99,10 @@ void unlink(QTextCursor& cursor, TextRange range) {
                 pieces.append({piece, fragment.charFormat()});
         }
     }
-    for (Piece& piece : pieces) {
-        for (int property :
-             {QTextFormat::IsAnchor, QTextFormat::AnchorHref, QTextFormat::ForegroundBrush,
-              QTextFormat::TextUnderlineStyle, QTextFormat::FontUnderline})
-            piece.format.clearProperty(property);
+    for (const Piece& piece : pieces) {
         cursor.setPosition(piece.range.start);
         cursor.setPosition(piece.range.end, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(piece.format);
+        cursor.setCharFormat(withoutLink(piece.format));
     }
 }
 
@@ -231,6 +236,8 @@ void InsertActions::insertHyperlink() {
     editing.endEditBlock();
     editing.clearSelection();
     m_editor.setTextCursor(editing);
+    // What is typed after the link is no part of it.
+    m_editor.setCurrentCharFormat(withoutLink(editing.charFormat()));
 }
 
 void InsertActions::insertPageBreak() {
