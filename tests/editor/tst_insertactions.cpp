@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFontComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,6 +136,7 @@ struct Fixture {
     QTemporaryDir dir;
     QByteArray jpeg = encoded(gradient(40, 30), "JPEG");
     QByteArray widePng = encoded(gradient(2400, 60), "PNG");
+    QString chosenFont;  // as a dialog showed it
 };
 
 // One insert command: what is done before the document is taken as it was, the command
@@ -351,11 +353,14 @@ QMap<QString, InsertCase>& insertCases() {
             return runFor(s, Action::InsertSymbol);
         },
         copyrightAtCaret};
-    cases[QStringLiteral("symbol picked in the grid")] = {
+    cases[QStringLiteral("symbol picked in the grid, in a font chosen")] = {
         nothing,
-        [](EditorSample& s, Fixture&) {
+        [](EditorSample& s, Fixture& f) {
             s.placeCaretAt(QStringLiteral("second paragraph"));
-            s.fixture().prompter.dialogs.enqueue([](QDialog& d) {
+            s.fixture().prompter.dialogs.enqueue([&f](QDialog& d) {
+                auto* fonts = d.findChild<QFontComboBox*>(QStringLiteral("cmbFont"));
+                fonts->setCurrentIndex(fonts->count() - 1);
+                f.chosenFont = fonts->currentFont().family();
                 // Latin-1 Supplement starts at U+00A0: U+00A9 is its tenth character.
                 d.findChild<QComboBox*>(QStringLiteral("cmbCharset"))->setCurrentIndex(1);
                 d.findChild<QTableWidget*>(QStringLiteral("grdChars"))->setCurrentCell(0, 9);
@@ -363,7 +368,15 @@ QMap<QString, InsertCase>& insertCases() {
             });
             return runFor(s, Action::InsertSymbol);
         },
-        copyrightAtCaret};
+        [copyrightAtCaret](EditorSample& s, Fixture& f) -> QString {
+            const QTextDocument& doc = *s.editor().document();
+            const int symbol = doc.find(QStringLiteral("\u00A9")).selectionStart();
+            const QStringList families = formatAt(doc, symbol).fontFamilies().toStringList();
+            if (families.value(0) != f.chosenFont)
+                return QStringLiteral("the symbol is not in the font chosen: ") +
+                       families.join(u',');
+            return copyrightAtCaret(s, f);
+        }};
     cases[QStringLiteral("background colour")] = {
         nothing,
         [](EditorSample& s, Fixture&) {
