@@ -107,16 +107,23 @@ bool runFor(EditorSample& sample, Action id) {
     return true;
 }
 
-// Scripts the next dialog: fills the named line edit and the named spin box, then accepts.
+// Scripts the next dialog: fills the named line edits and spin boxes, then accepts; cancels
+// when one of them is missing.
 void answerDialog(EditorSample& sample, const QHash<QString, QString>& lines,
                   const QHash<QString, int>& spins = {}) {
     sample.fixture().prompter.dialogs.enqueue([lines, spins](QDialog& dialog) {
-        for (auto it = lines.begin(); it != lines.end(); ++it)
-            if (auto* edit = dialog.findChild<QLineEdit*>(it.key()))
-                edit->setText(it.value());
-        for (auto it = spins.begin(); it != spins.end(); ++it)
-            if (auto* spin = dialog.findChild<QSpinBox*>(it.key()))
-                spin->setValue(it.value());
+        for (auto it = lines.begin(); it != lines.end(); ++it) {
+            auto* edit = dialog.findChild<QLineEdit*>(it.key());
+            if (!edit)
+                return int(QDialog::Rejected);
+            edit->setText(it.value());
+        }
+        for (auto it = spins.begin(); it != spins.end(); ++it) {
+            auto* spin = dialog.findChild<QSpinBox*>(it.key());
+            if (!spin)
+                return int(QDialog::Rejected);
+            spin->setValue(it.value());
+        }
         return int(QDialog::Accepted);
     });
 }
