@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QTextDocument>
 #include <QUrl>
+#include <QUuid>
 
 #include "documents/DocumentStream.h"
 
@@ -52,10 +53,14 @@ std::optional<PictureFile> PictureFile::read(const QString& path) {
     return picture;
 }
 
+// A random part makes the name unique beyond this document too, so a picture copied into
+// another document does not take the place of one there.
 QString PictureFile::addTo(QTextDocument& doc, const QString& stem) const {
-    QString name = QStringLiteral("%1.%2").arg(stem, m_suffix);
-    for (int number = 2; nameInUse(doc, name); ++number)
-        name = QStringLiteral("%1-%2.%3").arg(stem).arg(number).arg(m_suffix);
+    QString name;
+    do {
+        const QString random = QUuid::createUuid().toString(QUuid::Id128).left(12);
+        name = QStringLiteral("%1-%2.%3").arg(stem, random, m_suffix);
+    } while (nameInUse(doc, name));
     DocumentStream::AddPicture(doc, name, m_bytes);
     return name;
 }
