@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QTextImageFormat>
+
 #include "editor/actions/EditorActionGroup.h"
+
+class QTextCursor;
 
 // Word wrap, the document background and the properties of the item at the caret.
 class MiscActions final : public EditorActionGroup {
@@ -11,8 +15,14 @@ public:
     void updateStates() override;
 
 private:
-    void toggleWordWrap();
+    void toggleWordWrap(bool wrapped);
     void editBackground();
     void chooseBackgroundColor();
     void editItemProperties();
+    void editPicture(QTextCursor picture);
+    void editHorizontalLine();
+    // A cursor selecting the picture at the caret (the selected one, or the one after or
+    // before the caret); a null cursor when there is none.
+    QTextCursor pictureAtCaret() const;
+    bool caretOnHorizontalLine() const;
 };

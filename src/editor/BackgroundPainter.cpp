@@ -1,0 +1,79 @@
+#include "editor/BackgroundPainter.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QUrl>
+
+#include "editor/DocumentBackground.h"
+#include "editor/PictureFile.h"
+
+BackgroundPainter::BackgroundPainter(QTextEdit& editor) : QObject(&editor), m_editor(editor) {
+    editor.viewport()->installEventFilter(this);
+    // Scrolling moves the pixels already shown; a picture fixed to the window must not move.
+    for (QScrollBar* bar : {editor.verticalScrollBar(), editor.horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, &BackgroundPainter::repaintFixedPicture);
+}
+
+void BackgroundPainter::repaintFixedPicture() {
+    if (DocumentBackground::of(*m_editor.document()).drawnByEditor())
+        m_editor.viewport()->update();
+}
+
+// The viewport has its base colour by now; the text is painted over what is drawn here.
+bool BackgroundPainter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == m_editor.viewport())
+        paint();
+    return false;
+}
+
+void BackgroundPainter::paint() {
+    const QTextDocument& doc = *m_editor.document();
+    const DocumentBackground background = DocumentBackground::of(doc);
+    if (!background.drawnByEditor())
+        return;
+    const QImage picture = decoded(background.pictureName);
+    if (picture.isNull())
+        return;
+    QPainter painter(m_editor.viewport());
+    const QRect area = m_editor.viewport()->rect();
+    if (background.color.isValid())
+        painter.fillRect(area, background.color);
+    switch (background.position) {
+        case DocumentBackground::Position::Stretched:
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(area, picture);
+            break;
+        case DocumentBackground::Position::Centered: {
+            QRect placed(QPoint(0, 0), picture.size());
+            placed.moveCenter(area.center());
+            painter.drawImage(placed, picture);
+            break;
+        }
+        case DocumentBackground::Position::FixedTiles:
+            painter.fillRect(area, QBrush(picture));
+            break;
+        case DocumentBackground::Position::None:
+        case DocumentBackground::Position::Tiles:
+            break;
+    }
+}
+
+QImage BackgroundPainter::decoded(const QString& name) {
+    const QVariant resource =
+        m_editor.document()->resource(QTextDocument::ImageResource, QUrl(name));
+    const bool same =
+        resource.typeId() == m_cachedResource.typeId() &&
+        (resource.typeId() == QMetaType::QByteArray
+             ? resource.toByteArray().constData() == m_cachedResource.toByteArray().constData()
+             : resource.typeId() == QMetaType::QImage &&
+                   resource.value<QImage>().cacheKey() ==
+                       m_cachedResource.value<QImage>().cacheKey());
+    if (!same) {
+        m_cachedResource = resource;
+        m_cached = PictureFile::fromDocument(*m_editor.document(), name);
+    }
+    return m_cached;
+}
