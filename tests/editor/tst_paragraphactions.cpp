@@ -63,7 +63,7 @@ void scriptColor(EditorSample& sample, const QColor& color) {
 QTextFrame* borderFrameOf(const QTextBlock& block) {
     QTextFrame* frame = QTextCursor(block).currentFrame();
     return frame && frame->frameFormat().hasProperty(ParagraphProperties::BorderType) ? frame
-                                                                                     : nullptr;
+                                                                                      : nullptr;
 }
 
 const QString kFirst = QStringLiteral("The first paragraph");
@@ -100,8 +100,7 @@ void TestParagraphActions::blockCommandOnSelectedParagraphs_data() {
                             << QVariantList{int(Qt::AlignHCenter)};
     QTest::newRow("right") << int(Action::AlignRight) << QList<int>{QTextFormat::BlockAlignment}
                            << QVariantList{int(Qt::AlignRight | Qt::AlignAbsolute)};
-    QTest::newRow("justify") << int(Action::AlignJustify)
-                             << QList<int>{QTextFormat::BlockAlignment}
+    QTest::newRow("justify") << int(Action::AlignJustify) << QList<int>{QTextFormat::BlockAlignment}
                              << QVariantList{int(Qt::AlignJustify)};
     QTest::newRow("indent") << int(Action::IndentIncrease)
                             << QList<int>{QTextFormat::BlockLeftMargin} << QVariantList{36.0};
@@ -147,28 +146,24 @@ void TestParagraphActions::statesFollowCaret_data() {
     QTest::newRow("plain: left") << plain << false << int(Action::AlignLeft) << true << true;
     QTest::newRow("plain: not centred")
         << plain << false << int(Action::AlignCenter) << false << true;
-    QTest::newRow("plain: single") << plain << false << int(Action::LineSpacing100) << true
-                                   << true;
+    QTest::newRow("plain: single") << plain << false << int(Action::LineSpacing100) << true << true;
     QTest::newRow("plain: no decrease")
         << plain << false << int(Action::IndentDecrease) << false << false;
     QTest::newRow("plain: no bullets") << plain << false << int(Action::Bullets) << false << true;
-    QTest::newRow("styled: centred") << styled << false << int(Action::AlignCenter) << true
-                                     << true;
-    QTest::newRow("styled: not left") << styled << false << int(Action::AlignLeft) << false
-                                      << true;
-    QTest::newRow("styled: double") << styled << false << int(Action::LineSpacing200) << true
-                                    << true;
+    QTest::newRow("styled: centred") << styled << false << int(Action::AlignCenter) << true << true;
+    QTest::newRow("styled: not left") << styled << false << int(Action::AlignLeft) << false << true;
+    QTest::newRow("styled: double")
+        << styled << false << int(Action::LineSpacing200) << true << true;
     QTest::newRow("styled: not single")
         << styled << false << int(Action::LineSpacing100) << false << true;
-    QTest::newRow("styled: decrease") << styled << false << int(Action::IndentDecrease) << false
-                                      << true;
+    QTest::newRow("styled: decrease")
+        << styled << false << int(Action::IndentDecrease) << false << true;
     QTest::newRow("item: bullets") << item << false << int(Action::Bullets) << true << true;
-    QTest::newRow("item: no numbering")
-        << item << false << int(Action::Numbering) << false << true;
+    QTest::newRow("item: no numbering") << item << false << int(Action::Numbering) << false << true;
     QTest::newRow("item: level 1, no decrease")
         << item << false << int(Action::IndentDecrease) << false << false;
-    QTest::newRow("read-only: align") << styled << true << int(Action::AlignCenter) << true
-                                      << false;
+    QTest::newRow("read-only: align")
+        << styled << true << int(Action::AlignCenter) << true << false;
     QTest::newRow("read-only: bullets") << item << true << int(Action::Bullets) << true << false;
     QTest::newRow("read-only: dialog")
         << plain << true << int(Action::ParagraphDialog) << false << false;
@@ -350,7 +345,8 @@ void TestParagraphActions::paragraphColor() {
 }
 
 void TestParagraphActions::fillColor_data() {
-    QTest::addColumn<int>("target");  // FillColorDialog::Target: 0 text, 1 paragraph, 2 cell, 3 table
+    QTest::addColumn<int>(
+        "target");  // FillColorDialog::Target: 0 text, 1 paragraph, 2 cell, 3 table
     QTest::newRow("paragraph") << 1;
     QTest::newRow("cell") << 2;
     QTest::newRow("table") << 3;
@@ -400,12 +396,23 @@ void TestParagraphActions::bulletsOnAndOff() {
     const QByteArray before = sample.stream();
     const QTextList* fruit = blockOf(sample, QStringLiteral("Apples")).textList();
 
-    // The second paragraph, just above the bulleted list, joins it; the first gets a list too.
+    // Two paragraphs become one new list.
     QVERIFY(selectSpan(sample, QStringLiteral("several"), QStringLiteral("follows")));
     sample.action(Action::Bullets)->trigger();
-    QCOMPARE(blockOf(sample, kFirst).textList(), fruit);
-    QCOMPARE(blockOf(sample, kSecond).textList(), fruit);
+    const QTextList* made = blockOf(sample, kFirst).textList();
+    QVERIFY(made && made != fruit);
+    QCOMPARE(blockOf(sample, kSecond).textList(), made);
+    QCOMPARE(made->format().style(), QTextListFormat::ListDisc);
     QVERIFY(sample.action(Action::Bullets)->isChecked());
+    sample.editor().document()->undo();
+    QCOMPARE(sample.stream(), before);
+
+    // The empty paragraph just above the bulleted list joins it.
+    QTextCursor above(blockOf(sample, QStringLiteral("Apples")).previous());
+    sample.editor().setTextCursor(above);
+    QVERIFY(!sample.action(Action::Bullets)->isChecked());
+    sample.action(Action::Bullets)->trigger();
+    QCOMPARE(blockOf(sample, QStringLiteral("Apples")).previous().textList(), fruit);
     sample.editor().document()->undo();
     QCOMPARE(sample.stream(), before);
 

@@ -17,8 +17,7 @@ using ParagraphLists::Kind;
 ListActions::ListActions(const EditorActionContext& context, QObject* parent)
     : EditorActionGroup(context, parent) {
     add(Action::Bullets, tr("&Bullets"), {}, &ListActions::toggleBullets)->setCheckable(true);
-    add(Action::Numbering, tr("&Numbering"), {}, &ListActions::toggleNumbering)
-        ->setCheckable(true);
+    add(Action::Numbering, tr("&Numbering"), {}, &ListActions::toggleNumbering)->setCheckable(true);
     add(Action::ListDialog, tr("&Bullets and Numbering..."), {}, &ListActions::editList);
 }
 

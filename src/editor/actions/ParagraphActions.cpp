@@ -87,9 +87,9 @@ void ParagraphActions::updateStates() {
                                                               : Action::AlignLeft;
     action(alignAction)->setChecked(true);
     // A spacing none of the three commands gives leaves all three unchecked.
-    for (const auto& [id, percent] : {std::pair{Action::LineSpacing100, 100.0},
-                                      std::pair{Action::LineSpacing150, 150.0},
-                                      std::pair{Action::LineSpacing200, 200.0}})
+    for (const auto& [id, percent] :
+         {std::pair{Action::LineSpacing100, 100.0}, std::pair{Action::LineSpacing150, 150.0},
+          std::pair{Action::LineSpacing200, 200.0}})
         action(id)->setChecked(hasLineHeight(format, percent));
     enableForEditing({Action::AlignLeft, Action::AlignCenter, Action::AlignRight,
                       Action::AlignJustify, Action::IndentIncrease, Action::LineSpacing100,
@@ -153,8 +153,8 @@ void ParagraphActions::indent(int steps) {
             }
             // Margins between steps go to the next step in the direction asked.
             const double inSteps = block.blockFormat().leftMargin() / kIndentStep;
-            const double target = steps > 0 ? std::floor(inSteps + kEpsilon) + 1
-                                            : std::ceil(inSteps - kEpsilon) - 1;
+            const double target =
+                steps > 0 ? std::floor(inSteps + kEpsilon) + 1 : std::ceil(inSteps - kEpsilon) - 1;
             QTextBlockFormat format;
             format.setLeftMargin(qMax(0.0, target) * kIndentStep);
             cursor.mergeBlockFormat(format);

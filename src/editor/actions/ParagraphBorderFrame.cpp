@@ -85,6 +85,7 @@ void unwrap(QTextFrame* frame) {
     const QTextCharFormat firstCharFormat = inFirst.charFormat();
     const QTextBlock opening = doc->findBlock(frame->firstPosition() - 1);
     const bool dropOpening = isEmptyOpening(opening);
+    const int openingPosition = opening.position();
     const QTextBlock following = doc->findBlock(frame->lastPosition() + 1);
     const QTextBlockFormat followingFormat = following.blockFormat();
     const QTextCharFormat followingCharFormat = following.charFormat();
@@ -101,7 +102,7 @@ void unwrap(QTextFrame* frame) {
     cursor.insertFragment(content);
     // The empty paragraph Qt needed before the frame is no longer needed.
     if (dropOpening)
-        joinWithPrevious(opening.next(), firstFormat, firstCharFormat);
+        joinWithPrevious(doc->findBlock(openingPosition).next(), firstFormat, firstCharFormat);
 }
 
 }  // namespace ParagraphBorderFrame

@@ -1,8 +1,8 @@
 #include "editor/dialogs/FillColorDialog.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>

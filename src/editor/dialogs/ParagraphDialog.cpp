@@ -1,9 +1,9 @@
 #include "editor/dialogs/ParagraphDialog.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -39,8 +39,8 @@ QDoubleSpinBox* measureBox(QWidget* parent, const char* name, double minimum = 0
 }
 
 QRadioButton* radio(QButtonGroup* group, int id, const char* name, QLayout* layout) {
-    auto* button = new QRadioButton(group->parent() ? qobject_cast<QWidget*>(group->parent())
-                                                    : nullptr);
+    auto* button =
+        new QRadioButton(group->parent() ? qobject_cast<QWidget*>(group->parent()) : nullptr);
     button->setObjectName(QLatin1String(name));
     group->addButton(button, id);
     layout->addWidget(button);
@@ -383,7 +383,8 @@ void ParagraphDialog::listTabStops() {
     const QSignalBlocker blocker(m_tabStopList);
     m_tabStopList->clear();
     for (const QTextOption::Tab& tab : m_tabStops)
-        m_tabStopList->addItem(m_tabPosition->textFromValue(tab.position) + m_tabPosition->suffix());
+        m_tabStopList->addItem(m_tabPosition->textFromValue(tab.position) +
+                               m_tabPosition->suffix());
 }
 
 void ParagraphDialog::updatePreview() {
