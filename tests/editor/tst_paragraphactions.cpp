@@ -265,7 +265,8 @@ void TestParagraphActions::paragraphDialogMergesOnlyChanges() {
         QCOMPARE(format.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
         QCOMPARE(format.tabPositions(), QList<QTextOption::Tab>{tab});
         QCOMPARE(format.stringProperty(ParagraphProperties::TabLeaders), QStringLiteral("."));
-        QVERIFY(format.nonBreakableLines());
+        QVERIFY(format.boolProperty(ParagraphProperties::KeepLinesTogether));
+        QVERIFY(!format.nonBreakableLines());  // the lines still wrap
         QVERIFY(format.boolProperty(ParagraphProperties::KeepWithNext));
     }
     // The alignment was not changed: the first paragraph keeps its own.

@@ -100,6 +100,10 @@ QWidget* ParagraphDialog::makeIndentsAndSpacing() {
     m_rightLabel = new QLabel(m_indentsBox);
     m_firstLineLabel = new QLabel(m_indentsBox);
     m_firstLineByLabel = new QLabel(m_indentsBox);
+    m_leftLabel->setBuddy(m_left);
+    m_rightLabel->setBuddy(m_right);
+    m_firstLineLabel->setBuddy(m_firstLine->button(FirstLineNone));
+    m_firstLineByLabel->setBuddy(m_firstLineBy);
     auto* indents = new QFormLayout(m_indentsBox);
     indents->addRow(m_leftLabel, m_left);
     indents->addRow(m_rightLabel, m_right);
@@ -121,6 +125,10 @@ QWidget* ParagraphDialog::makeIndentsAndSpacing() {
     m_afterLabel = new QLabel(m_spacingBox);
     m_lineSpacingLabel = new QLabel(m_spacingBox);
     m_lineSpacingByLabel = new QLabel(m_spacingBox);
+    m_beforeLabel->setBuddy(m_before);
+    m_afterLabel->setBuddy(m_after);
+    m_lineSpacingLabel->setBuddy(m_lineSpacing);
+    m_lineSpacingByLabel->setBuddy(m_lineSpacingBy);
     auto* spacing = new QFormLayout(m_spacingBox);
     spacing->addRow(m_beforeLabel, m_before);
     spacing->addRow(m_afterLabel, m_after);
@@ -197,17 +205,24 @@ QWidget* ParagraphDialog::makeTabs() {
     connect(m_clearTab, &QPushButton::clicked, this, &ParagraphDialog::clearTabStop);
     connect(m_clearAllTabs, &QPushButton::clicked, this, &ParagraphDialog::clearAllTabStops);
 
+    auto* stops = new QVBoxLayout;
+    stops->addWidget(m_tabPositionLabel);
+    stops->addWidget(m_tabPosition);
+    stops->addWidget(m_tabStopList);
+    auto* kinds = new QVBoxLayout;
+    kinds->addWidget(m_tabAlignmentBox);
+    kinds->addWidget(m_leaderBox);
+    kinds->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addLayout(stops, 1);
+    top->addLayout(kinds);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_setTab);
     buttons->addWidget(m_clearTab);
     buttons->addWidget(m_clearAllTabs);
-    auto* grid = new QGridLayout(page);
-    grid->addWidget(m_tabPositionLabel, 0, 0);
-    grid->addWidget(m_tabPosition, 1, 0);
-    grid->addWidget(m_tabStopList, 2, 0, 2, 1);
-    grid->addWidget(m_tabAlignmentBox, 1, 1, 2, 1);
-    grid->addWidget(m_leaderBox, 1, 2, 2, 1);
-    grid->addLayout(buttons, 4, 0, 1, 3);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
     return page;
 }
 
@@ -297,7 +312,7 @@ void ParagraphDialog::load(const QTextBlockFormat& format) {
     m_leaders = format.stringProperty(ParagraphProperties::TabLeaders)
                     .leftJustified(m_tabStops.size(), kNoLeader, true);
     listTabStops();
-    m_keepLinesTogether->setChecked(format.nonBreakableLines());
+    m_keepLinesTogether->setChecked(format.boolProperty(ParagraphProperties::KeepLinesTogether));
     m_keepWithNext->setChecked(format.boolProperty(ParagraphProperties::KeepWithNext));
 }
 
@@ -317,7 +332,7 @@ QTextBlockFormat ParagraphDialog::shown() const {
                          QTextBlockFormat::ProportionalHeight);
     format.setTabPositions(m_tabStops);
     format.setProperty(ParagraphProperties::TabLeaders, m_leaders);
-    format.setNonBreakableLines(m_keepLinesTogether->isChecked());
+    format.setProperty(ParagraphProperties::KeepLinesTogether, m_keepLinesTogether->isChecked());
     format.setProperty(ParagraphProperties::KeepWithNext, m_keepWithNext->isChecked());
     return format;
 }

@@ -9,6 +9,10 @@ namespace ParagraphProperties {
 // Block format: the leader character of each tab stop, a QString parallel to the
 // TabPositions list (a space for none). Qt draws no leaders; the choice is kept.
 inline constexpr int TabLeaders = QTextFormat::UserProperty + 0x210;
+// Block format: keep the paragraph's lines on one page (bool). Not QTextFormat's
+// BlockNonBreakableLines: Qt takes that for "never wrap the lines", like <pre>. Qt's pagination
+// does not honour it; the setting is kept.
+inline constexpr int KeepLinesTogether = QTextFormat::UserProperty + 0x214;
 // Block format: keep the paragraph on one page with the next (bool). Qt's pagination does not
 // honour it; the setting is kept.
 inline constexpr int KeepWithNext = QTextFormat::UserProperty + 0x211;
