@@ -107,6 +107,9 @@ void TestParagraphActions::blockCommandOnSelectedParagraphs_data() {
     QTest::newRow("spacing 1.5") << int(Action::LineSpacing150)
                                  << QList<int>{QTextFormat::LineHeight, QTextFormat::LineHeightType}
                                  << QVariantList{150.0, int(QTextBlockFormat::ProportionalHeight)};
+    QTest::newRow("spacing 1") << int(Action::LineSpacing100)
+                               << QList<int>{QTextFormat::LineHeight, QTextFormat::LineHeightType}
+                               << QVariantList{100.0, int(QTextBlockFormat::ProportionalHeight)};
     QTest::newRow("spacing 2") << int(Action::LineSpacing200)
                                << QList<int>{QTextFormat::LineHeight, QTextFormat::LineHeightType}
                                << QVariantList{200.0, int(QTextBlockFormat::ProportionalHeight)};
@@ -348,6 +351,7 @@ void TestParagraphActions::paragraphColor() {
 void TestParagraphActions::fillColor_data() {
     QTest::addColumn<int>(
         "target");  // FillColorDialog::Target: 0 text, 1 paragraph, 2 cell, 3 table
+    QTest::newRow("text") << 0;
     QTest::newRow("paragraph") << 1;
     QTest::newRow("cell") << 2;
     QTest::newRow("table") << 3;
@@ -362,7 +366,7 @@ void TestParagraphActions::fillColor() {
     if (inTable)
         sample.placeCaretInCell(1, 1);
     else
-        QVERIFY(sample.placeCaretAt(QStringLiteral("several")));
+        QVERIFY(sample.select(QStringLiteral("several words")));
     int targets = 0;
     sample.fixture().prompter.dialogs.enqueue([&](QDialog& dialog) {
         auto* applyTo = child<QComboBox>(dialog, "applyTo");
@@ -375,7 +379,14 @@ void TestParagraphActions::fillColor() {
     QCOMPARE(targets, inTable ? 4 : 2);
     const QColor yellow(Qt::yellow);
     QTextTable* table = sample.editor().textCursor().currentTable();
+    QTextCursor inside = sample.editor().textCursor();
+    inside.setPosition(inside.selectionStart() + 1);
     switch (target) {
+        case 0:
+            QCOMPARE(inside.charFormat().background().color(), yellow);
+            QVERIFY(
+                !blockOf(sample, kFirst).blockFormat().hasProperty(QTextFormat::BackgroundBrush));
+            break;
         case 1:
             QCOMPARE(blockOf(sample, kFirst).blockFormat().background().color(), yellow);
             break;

@@ -99,11 +99,17 @@ void ParagraphActions::updateStates() {
 }
 
 bool ParagraphActions::canDecreaseIndent() const {
-    for (const QTextBlock& block : ParagraphLists::selectedBlocks(m_editor.textCursor())) {
+    const QTextCursor cursor = m_editor.textCursor();
+    QTextDocument* doc = cursor.document();
+    const QTextBlock last = doc->findBlock(cursor.selectionEnd());
+    for (QTextBlock block = doc->findBlock(cursor.selectionStart()); block.isValid();
+         block = block.next()) {
         if (block.blockFormat().leftMargin() > kEpsilon)
             return true;
         if (block.textList() && block.textList()->format().indent() > 1)
             return true;
+        if (block == last)
+            break;
     }
     return false;
 }

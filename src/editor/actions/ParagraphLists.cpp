@@ -16,12 +16,12 @@ void setList(const QTextBlock& block, const QTextList* list) {
     QTextCursor(block).mergeBlockFormat(member);
 }
 
-// The list of the neighbouring block when it has this kind and level.
+// The list of the neighbouring block when it has this level and kind (any kind for None).
 QTextList* matchingList(const QTextBlock& neighbour, Kind kind, int level) {
     if (!neighbour.isValid())
         return nullptr;
     QTextList* list = neighbour.textList();
-    if (list && kindOf(list) == kind && list->format().indent() == level)
+    if (list && (kind == Kind::None || kindOf(list) == kind) && list->format().indent() == level)
         return list;
     return nullptr;
 }
@@ -137,14 +137,15 @@ void changeLevel(const QTextBlock& block, int delta) {
         return;
     const Kind kind = kindOf(list);
     // The nearest list of the new level among the items just before, within this run of list
-    // items and not beyond an item shallower than the new level.
+    // items and not beyond an item shallower than the new level. Going out, that is the
+    // enclosing list, whatever its kind.
     QTextList* target = nullptr;
     for (QTextBlock before = block.previous(); before.isValid() && before.textList();
          before = before.previous()) {
         const QTextList* candidate = before.textList();
         if (candidate->format().indent() < level)
             break;
-        if ((target = matchingList(before, kind, level)))
+        if ((target = matchingList(before, delta < 0 ? Kind::None : kind, level)))
             break;
     }
     if (target) {
