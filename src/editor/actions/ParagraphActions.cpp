@@ -187,7 +187,11 @@ void ParagraphActions::doubleSpacing() {
 }
 
 void ParagraphActions::editParagraph() {
-    ParagraphDialog dialog(m_editor.textCursor().blockFormat(), m_context.window);
+    const QTextBlock block = m_editor.textCursor().block();
+    // The dialog shows the alignment as seen, also in a right-to-left paragraph.
+    QTextBlockFormat shown = block.blockFormat();
+    shown.setAlignment(QStyle::visualAlignment(block.textDirection(), shown.alignment()));
+    ParagraphDialog dialog(shown, m_context.window);
     if (m_context.prompter.runDialog(dialog) != QDialog::Accepted)
         return;
     const QTextBlockFormat changes = dialog.changes();

@@ -78,7 +78,9 @@ QWidget* ListDialog::makeBulletPage() {
     addStyle(m_bulletBox, QTextListFormat::ListDisc, "disc", QStringLiteral("\u25CF"));
     addStyle(m_bulletBox, QTextListFormat::ListCircle, "circle", QStringLiteral("\u25CB"));
     addStyle(m_bulletBox, QTextListFormat::ListSquare, "square", QStringLiteral("\u25A0"));
-    (new QVBoxLayout(page))->addWidget(m_bulletBox);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(m_bulletBox);
+    layout->addStretch();
     return page;
 }
 

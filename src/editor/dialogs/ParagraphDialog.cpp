@@ -318,7 +318,11 @@ void ParagraphDialog::load(const QTextBlockFormat& format) {
 
 QTextBlockFormat ParagraphDialog::shown() const {
     QTextBlockFormat format;
-    format.setAlignment(Qt::Alignment(m_alignment->checkedId()));
+    // Left and right are meant on the page, as the alignment commands mean them.
+    Qt::Alignment alignment(m_alignment->checkedId());
+    if (alignment == Qt::AlignLeft || alignment == Qt::AlignRight)
+        alignment |= Qt::AlignAbsolute;
+    format.setAlignment(alignment);
     format.setLeftMargin(m_left->value());
     format.setRightMargin(m_right->value());
     const int firstLine = m_firstLine->checkedId();
