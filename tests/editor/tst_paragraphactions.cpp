@@ -84,6 +84,8 @@ private slots:
     void listIndentChangesLevel();
     void paragraphDialogMergesOnlyChanges();
     void borderFrameMadeEditedAndRemoved();
+    void borderAnywhereRemovesCleanly_data();
+    void borderAnywhereRemovesCleanly();
     void paragraphColor();
     void fillColor_data();
     void fillColor();
@@ -333,6 +335,46 @@ void TestParagraphActions::borderFrameMadeEditedAndRemoved() {
     QCOMPARE(sample.stream(), framed);
     sample.editor().document()->undo();
     QCOMPARE(sample.stream(), before);
+}
+
+void TestParagraphActions::borderAnywhereRemovesCleanly_data() {
+    QTest::addColumn<QString>("from");  // empty: the caret in the middle cell
+    QTest::addColumn<QString>("to");
+    QTest::newRow("in a cell") << QString() << QString();
+    QTest::newRow("at the end") << QStringLiteral("ends the") << QStringLiteral("ends the");
+    QTest::newRow("over list, table and picture")
+        << QStringLiteral("Pears") << QStringLiteral("ends the sample");
+}
+
+void TestParagraphActions::borderAnywhereRemovesCleanly() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    EditorSample sample;
+    QVERIFY(sample.started());
+    const QByteArray before = sample.stream();
+    const auto select = [&] {
+        if (from.isEmpty())
+            sample.placeCaretInCell(1, 1);
+        else
+            QVERIFY(selectSpan(sample, from, to));
+    };
+    const auto runBorders = [&](const char* type) {
+        sample.fixture().prompter.dialogs.enqueue([type](QDialog& dialog) {
+            click(dialog, type);
+            return int(QDialog::Accepted);
+        });
+        sample.action(Action::ParagraphBorders)->trigger();
+    };
+    select();
+    runBorders("borderSingle");
+    const QTextBlock caretBlock = sample.editor().textCursor().block();
+    QVERIFY(borderFrameOf(caretBlock));
+    const QByteArray framed = sample.stream();
+    select();
+    runBorders("borderNone");
+    QCOMPARE(sample.stream(), before);
+    sample.editor().document()->undo();
+    QCOMPARE(sample.stream(), framed);
 }
 
 void TestParagraphActions::paragraphColor() {

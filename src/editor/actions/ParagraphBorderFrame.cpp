@@ -40,6 +40,50 @@ bool isEmptyOpening(const QTextBlock& block) {
            (!block.previous().isValid() || !sameContainer(block, block.previous()));
 }
 
+// An empty paragraph closing its cell, frame or the document: Qt's place after a frame there.
+bool isEmptyClosing(const QTextBlock& block) {
+    return block.length() == 1 && (!block.next().isValid() || !sameContainer(block, block.next()));
+}
+
+struct BlockFormats {
+    QTextBlockFormat block;
+    QTextCharFormat chars;
+};
+
+QList<QTextBlock> blocksBetween(QTextDocument* doc, int from, int to) {
+    QList<QTextBlock> blocks;
+    for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next())
+        blocks.append(block);
+    return blocks;
+}
+
+QList<BlockFormats> formatsBetween(QTextDocument* doc, int from, int to) {
+    QList<BlockFormats> formats;
+    for (const QTextBlock& block : blocksBetween(doc, from, to))
+        formats.append({block.blockFormat(), block.charFormat()});
+    return formats;
+}
+
+// Gives the paragraphs inserted from a fragment their formats from before: a fragment puts
+// list items into new lists and may open with an empty paragraph of its own.
+void restoreFormats(QTextDocument* doc, int from, int to, const QList<BlockFormats>& formats) {
+    QList<QTextBlock> blocks = blocksBetween(doc, from, to);
+    if (blocks.size() == formats.size() + 1 && blocks.first().length() == 1) {
+        QTextCursor extra(blocks.first());
+        extra.setPosition(from + 1, QTextCursor::KeepAnchor);
+        extra.removeSelectedText();
+        blocks = blocksBetween(doc, from, to - 1);
+    }
+    if (blocks.size() != formats.size())
+        return;
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        QTextCursor cursor(blocks[i]);
+        cursor.setBlockFormat(formats[i].block);
+        cursor.setBlockCharFormat(formats[i].chars);
+    }
+}
+
 }  // namespace
 
 QTextFrame* around(const QTextCursor& cursor) {
@@ -54,6 +98,7 @@ QTextFrame* wrap(QTextBlock first, QTextBlock last, const QTextFrameFormat& form
         last = first;
     QTextDocument* doc = QTextCursor(first).document();
     const QTextBlockFormat firstFormat = first.blockFormat();
+    const QTextCharFormat firstCharFormat = first.charFormat();
     QTextCursor cursor(doc);
     cursor.setPosition(first.position());
     cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
@@ -66,7 +111,10 @@ QTextFrame* wrap(QTextBlock first, QTextBlock last, const QTextFrameFormat& form
     if (before.length() == 1 && before.previous().isValid() &&
         sameContainer(before, before.previous()))
         joinWithPrevious(before, before.previous().blockFormat(), before.previous().charFormat());
-    QTextCursor(doc->findBlock(frame->firstPosition())).setBlockFormat(firstFormat);
+    // The first paragraph in the frame starts after the frame's own mark: its formats go there.
+    QTextCursor inside(doc->findBlock(frame->firstPosition()));
+    inside.setBlockFormat(firstFormat);
+    inside.setBlockCharFormat(firstCharFormat);
     const QTextBlock after = doc->findBlock(frame->lastPosition() + 1);
     const QTextBlock next = after.next();
     if (after.length() == 1 && next.isValid() && sameContainer(after, next))
@@ -76,17 +124,17 @@ QTextFrame* wrap(QTextBlock first, QTextBlock last, const QTextFrameFormat& form
 
 void unwrap(QTextFrame* frame) {
     QTextDocument* doc = frame->document();
+    const QList<BlockFormats> formats =
+        formatsBetween(doc, frame->firstPosition(), frame->lastPosition());
     QTextCursor cursor(doc);
     cursor.setPosition(frame->firstPosition());
     cursor.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
     const QTextDocumentFragment content = cursor.selection();
-    const QTextBlock inFirst = doc->findBlock(frame->firstPosition());
-    const QTextBlockFormat firstFormat = inFirst.blockFormat();
-    const QTextCharFormat firstCharFormat = inFirst.charFormat();
     const QTextBlock opening = doc->findBlock(frame->firstPosition() - 1);
     const bool dropOpening = isEmptyOpening(opening);
     const int openingPosition = opening.position();
     const QTextBlock following = doc->findBlock(frame->lastPosition() + 1);
+    const bool dropClosing = isEmptyClosing(following);
     const QTextBlockFormat followingFormat = following.blockFormat();
     const QTextCharFormat followingCharFormat = following.charFormat();
     // Removing the whole frame joins the paragraphs around it; they are split again around an
@@ -97,12 +145,18 @@ void unwrap(QTextFrame* frame) {
     cursor.insertBlock(followingFormat, followingCharFormat);
     cursor.insertBlock(followingFormat, followingCharFormat);
     cursor.movePosition(QTextCursor::PreviousBlock);
-    cursor.setBlockFormat(firstFormat);
-    cursor.setBlockCharFormat(firstCharFormat);
+    const int contentStart = cursor.position();
     cursor.insertFragment(content);
-    // The empty paragraph Qt needed before the frame is no longer needed.
-    if (dropOpening)
-        joinWithPrevious(doc->findBlock(openingPosition).next(), firstFormat, firstCharFormat);
+    restoreFormats(doc, contentStart, cursor.position(), formats);
+    // The empty paragraphs Qt needed around the frame are no longer needed.
+    if (dropClosing) {
+        const QTextBlock last = cursor.block();
+        joinWithPrevious(last.next(), last.blockFormat(), last.charFormat());
+    }
+    if (dropOpening) {
+        const QTextBlock first = doc->findBlock(openingPosition).next();
+        joinWithPrevious(first, first.blockFormat(), first.charFormat());
+    }
 }
 
 }  // namespace ParagraphBorderFrame
