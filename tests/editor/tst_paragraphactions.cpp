@@ -415,6 +415,8 @@ void TestParagraphActions::fillColor() {
         targets = applyTo->count();
         applyTo->setCurrentIndex(applyTo->findData(target));
         click(dialog, "swatch11");  // yellow
+        if (inTable)
+            child<QDoubleSpinBox>(dialog, "padding")->setValue(6);
         return int(QDialog::Accepted);
     });
     sample.action(Action::FillColor)->trigger();
@@ -434,10 +436,12 @@ void TestParagraphActions::fillColor() {
             break;
         case 2:
             QCOMPARE(table->cellAt(1, 1).format().background().color(), yellow);
+            QCOMPARE(table->cellAt(1, 1).format().toTableCellFormat().topPadding(), 6.0);
             QCOMPARE(table->cellAt(0, 0).format().background().style(), Qt::NoBrush);
             break;
         case 3:
             QCOMPARE(table->format().background().color(), yellow);
+            QCOMPARE(table->format().cellPadding(), 6.0);
             break;
     }
     sample.editor().document()->undo();

@@ -239,9 +239,17 @@ void ParagraphActions::chooseFillColor() {
     const QBrush present = caret.blockFormat().background();
     FillColorDialog dialog(present.style() == Qt::NoBrush ? QColor() : present.color(),
                            caret.currentTable() != nullptr, m_context.prompter, m_context.window);
+    if (const QTextTable* table = caret.currentTable()) {
+        // A cell without padding of its own has the table's.
+        const QTextTableCellFormat cell = table->cellAt(caret).format().toTableCellFormat();
+        dialog.setPadding(cell.hasProperty(QTextFormat::TableCellTopPadding)
+                              ? cell.topPadding()
+                              : table->format().cellPadding());
+    }
     if (m_context.prompter.runDialog(dialog) != QDialog::Accepted)
         return;
     const QColor color = dialog.color();
+    const std::optional<double> padding = dialog.changedPadding();
     switch (dialog.target()) {
         case FillColorDialog::Text: {
             QTextCharFormat format;
@@ -256,15 +264,15 @@ void ParagraphActions::chooseFillColor() {
             break;
         }
         case FillColorDialog::Cell:
-            fillTableCells(color);
+            fillTableCells(color, padding);
             break;
         case FillColorDialog::Table:
-            fillTable(color);
+            fillTable(color, padding);
             break;
     }
 }
 
-void ParagraphActions::fillTableCells(const QColor& color) {
+void ParagraphActions::fillTableCells(const QColor& color, std::optional<double> padding) {
     EditorFormatter(m_editor).edit([&](QTextCursor& cursor) {
         QTextTable* table = cursor.currentTable();
         if (!table)
@@ -285,12 +293,14 @@ void ParagraphActions::fillTableCells(const QColor& color) {
                     format.setBackground(color);
                 else
                     format.clearBackground();
+                if (padding)
+                    format.setPadding(*padding);
                 cell.setFormat(format);
             }
     });
 }
 
-void ParagraphActions::fillTable(const QColor& color) {
+void ParagraphActions::fillTable(const QColor& color, std::optional<double> padding) {
     EditorFormatter(m_editor).edit([&](QTextCursor& cursor) {
         QTextTable* table = cursor.currentTable();
         if (!table)
@@ -300,6 +310,8 @@ void ParagraphActions::fillTable(const QColor& color) {
             format.setBackground(color);
         else
             format.clearBackground();
+        if (padding)
+            format.setCellPadding(*padding);
         table->setFormat(format);
     });
 }

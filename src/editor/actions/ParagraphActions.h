@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include "editor/actions/EditorActionGroup.h"
 
 class QActionGroup;
+class QColor;
 class QTextBlock;
 class QTextBlockFormat;
 
@@ -37,7 +40,8 @@ private:
     void chooseParagraphColor();
     void chooseFillColor();
     void mergeBlockFormat(const QTextBlockFormat& format);
-    void fillTableCells(const QColor& color);
-    void fillTable(const QColor& color);
+    // An invalid colour removes the fill; a padding is set when given.
+    void fillTableCells(const QColor& color, std::optional<double> padding);
+    void fillTable(const QColor& color, std::optional<double> padding);
     bool canDecreaseIndent() const;
 };

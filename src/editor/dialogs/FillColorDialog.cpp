@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,12 +65,31 @@ FillColorDialog::FillColorDialog(const QColor& initial, bool inTable, Prompter& 
     for (int target = Text; target <= targets; ++target) m_applyTo->addItem(QString(), target);
     m_applyTo->setCurrentIndex(inTable ? Cell : Paragraph);
 
+    m_paddingLabel = new QLabel(this);
+    m_padding = new QDoubleSpinBox(this);
+    m_padding->setObjectName(QStringLiteral("padding"));
+    m_padding->setRange(0, 200);
+    m_padding->setDecimals(1);
+    m_padding->setSuffix(QStringLiteral(" pt"));
+    m_paddingLabel->setBuddy(m_padding);
+    const auto enablePadding = [this] {
+        const bool cells = target() == Cell || target() == Table;
+        m_padding->setEnabled(cells);
+        m_paddingLabel->setEnabled(cells);
+    };
+    connect(m_applyTo, &QComboBox::currentIndexChanged, this, enablePadding);
+    enablePadding();
+    m_paddingLabel->setVisible(inTable);
+    m_padding->setVisible(inTable);
+
     auto* colorButtons = new QHBoxLayout;
     colorButtons->addWidget(m_noColor);
     colorButtons->addWidget(m_moreColors);
     auto* applyTo = new QHBoxLayout;
     applyTo->addWidget(m_applyToLabel);
     applyTo->addWidget(m_applyTo, 1);
+    applyTo->addWidget(m_paddingLabel);
+    applyTo->addWidget(m_padding);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_prompt);
     layout->addLayout(grid);
@@ -94,12 +114,28 @@ void FillColorDialog::setColor(const QColor& color) {
     m_swatches->setExclusive(true);
 }
 
+void FillColorDialog::setPadding(double padding) {
+    m_padding->setValue(padding);
+    m_initialPadding = m_padding->value();
+}
+
+std::optional<double> FillColorDialog::changedPadding() const {
+    if ((target() != Cell && target() != Table) || m_padding->value() == m_initialPadding)
+        return std::nullopt;
+    return m_padding->value();
+}
+
 void FillColorDialog::localize() {
     setWindowTitle(text("fillc_Title"));
     m_prompt->setText(text("fillc_PleaseSelect"));
     m_noColor->setText(text("lg_None"));
     m_moreColors->setText(text("fillc_MoreColors"));
     m_applyToLabel->setText(text("fillc_ApplyTo"));
+    // The pack's caption is a button's ("Padding..."): here it labels the field.
+    QString padding = text("fillc_Padding");
+    if (padding.endsWith(QLatin1String("...")))
+        padding.chop(3);
+    m_paddingLabel->setText(padding.isEmpty() ? padding : padding + QLatin1Char(':'));
     const char* keys[] = {"fillc_Text", "fillc_Paragraph", "fillc_Cell", "fillc_Table"};
     for (int i = 0; i < m_applyTo->count(); ++i) m_applyTo->setItemText(i, text(keys[i]));
 }

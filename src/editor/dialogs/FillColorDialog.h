@@ -1,18 +1,20 @@
 #pragma once
 
 #include <QColor>
+#include <optional>
 
 #include "editor/dialogs/EditorDialog.h"
 
 class Prompter;
 class QButtonGroup;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 
 // A background colour and what it fills: the selected text, the paragraphs, the table cells or
 // the whole table (the last two only when the caret is in a table). An invalid colour removes
-// the fill.
+// the fill. For cells and tables the padding inside the cells may be set too.
 class FillColorDialog final : public EditorDialog {
     Q_OBJECT
 public:
@@ -23,6 +25,10 @@ public:
     QColor color() const { return m_color; }
     Target target() const;
     void setColor(const QColor& color);
+    // The cells' present padding, shown for the cell and table targets.
+    void setPadding(double padding);
+    // The padding chosen, when it was changed and the target is cells or the table.
+    std::optional<double> changedPadding() const;
 
 private:
     void localize() override;
@@ -37,4 +43,7 @@ private:
     QPushButton* m_moreColors = nullptr;
     QLabel* m_applyToLabel = nullptr;
     QComboBox* m_applyTo = nullptr;
+    QLabel* m_paddingLabel = nullptr;
+    QDoubleSpinBox* m_padding = nullptr;
+    double m_initialPadding = 0.0;
 };
