@@ -529,6 +529,7 @@ void TestParagraphActions::listDialog() {
         child<QLineEdit>(dialog, "numberSuffix")->setText(QStringLiteral(")"));
         click(dialog, restart ? "restartNumbering" : "continueNumbering");
         child<QSpinBox>(dialog, "startNumber")->setValue(5);
+        child<QSpinBox>(dialog, "level")->setValue(2);
         return int(QDialog::Accepted);
     });
     sample.action(Action::ListDialog)->trigger();
@@ -547,6 +548,7 @@ void TestParagraphActions::listDialog() {
                  expectedStart);
         QCOMPARE(list->format().numberPrefix(), QStringLiteral("("));
         QCOMPARE(list->format().numberSuffix(), QStringLiteral(")"));
+        QCOMPARE(list->format().indent(), 2);
         QCOMPARE(list == apples, joinsApples);
         QVERIFY(sample.action(Action::Numbering)->isChecked());
     }
