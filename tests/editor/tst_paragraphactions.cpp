@@ -167,6 +167,8 @@ void TestParagraphActions::statesFollowCaret_data() {
     QTest::newRow("item: no numbering") << item << false << int(Action::Numbering) << false << true;
     QTest::newRow("item: level 1, no decrease")
         << item << false << int(Action::IndentDecrease) << false << false;
+    QTest::newRow("right-to-left: right")
+        << QStringLiteral("ends the") << false << int(Action::AlignRight) << true << true;
     QTest::newRow("read-only: align")
         << styled << true << int(Action::AlignCenter) << true << false;
     QTest::newRow("read-only: bullets") << item << true << int(Action::Bullets) << true << false;
@@ -187,6 +189,9 @@ void TestParagraphActions::statesFollowCaret() {
     styled.setLineHeight(200, QTextBlockFormat::ProportionalHeight);
     styled.setLeftMargin(36);
     QTextCursor(blockOf(sample, kSecond)).mergeBlockFormat(styled);
+    QTextBlockFormat rightToLeft;
+    rightToLeft.setLayoutDirection(Qt::RightToLeft);
+    QTextCursor(blockOf(sample, QStringLiteral("ends the"))).mergeBlockFormat(rightToLeft);
     sample.editor().setReadOnly(readOnly);
     QVERIFY(sample.placeCaretAt(caret));
     QCOMPARE(sample.action(Action(action))->isChecked(), checked);
