@@ -2,6 +2,8 @@
 
 #include "editor/actions/EditorActionGroup.h"
 
+class QTextListFormat;
+
 // Bulleted and numbered lists.
 class ListActions final : public EditorActionGroup {
     Q_OBJECT
@@ -13,5 +15,9 @@ public:
 private:
     void toggleBullets();
     void toggleNumbering();
+    // Takes the selected paragraphs out of their lists when the caret's paragraph is in a list
+    // of style's kind, else puts them into one list of that kind.
+    void toggle(int style);
     void editList();
+    void applyList(const QTextListFormat& format, bool restart);
 };
