@@ -233,9 +233,10 @@ private:
             } catch (const DbError&) {
                 // Waited too long for the lock: on with the next generation.
             }
-            // A pause as between a person's changes; without one, a writer that holds the file
-            // locked from one transaction to the next shuts every reader out.
-            QThread::msleep(2);
+            // A pause as between a person's changes, still far quicker than anyone types: without
+            // one, a writer that holds the file locked from one transaction to the next shuts
+            // every reader out, and on a busy machine even 2 ms left the reader no turn.
+            QThread::msleep(20);
         }
     }
 
