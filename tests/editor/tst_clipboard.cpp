@@ -118,6 +118,8 @@ private slots:
     void pasteSpecialListsTheOfferedFormats();
     void pasteKeepsOrDropsFormatting_data();
     void pasteKeepsOrDropsFormatting();
+    void rtfGoesThroughItsReader_data();
+    void rtfGoesThroughItsReader();
     void payloads_data();
     void payloads();
     void drops_data();
@@ -228,6 +230,38 @@ void TestClipboard::pasteKeepsOrDropsFormatting() {
     QCOMPARE(sample.stream(), before);
 }
 
+void TestClipboard::rtfGoesThroughItsReader_data() {
+    QTest::addColumn<QString>("reader");  // "none", "declines", "reads"
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("no reader") << "none"
+                               << "plain words";
+    QTest::newRow("reader declines") << "declines"
+                                     << "plain words";
+    QTest::newRow("reader reads") << "reads"
+                                  << "read {\\rtf1 words}";
+}
+
+void TestClipboard::rtfGoesThroughItsReader() {
+    QFETCH(QString, reader);
+    QFETCH(QString, inserted);
+    EditorSample sample;
+    QVERIFY(sample.started());
+    if (reader != QLatin1String("none"))
+        RichTextEditor::setRtfReader(
+            [reads = reader == QLatin1String("reads")](const QByteArray& rtf, QTextCursor& cursor) {
+                if (reads)
+                    cursor.insertText(QStringLiteral("read ") + QString::fromLatin1(rtf));
+                return reads;
+            });
+    auto* data = mimeOf(QStringLiteral("text/rtf"), QByteArray("{\\rtf1 words}"));
+    data->setText(QStringLiteral("plain words"));
+    offer(data);
+    QVERIFY(sample.placeCaretAt(QStringLiteral("Apples")));
+    sample.action(Action::Paste)->trigger();
+    RichTextEditor::setRtfReader({});
+    QCOMPARE(sample.editor().textCursor().block().text(), inserted + QStringLiteral("Apples"));
+}
+
 void TestClipboard::payloads_data() {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QByteArray>("bytes");
@@ -241,6 +275,9 @@ void TestClipboard::payloads_data() {
     QTest::newRow("cut-off picture")
         << "image/png" << EditorSample::pictureBytes().left(60) << false;
     QTest::newRow("30000 x 30000 picture") << "image/png" << pngHeader(30000, 30000) << false;
+    QImage strip(30000, 1, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    QTest::newRow("30000 pixels wide picture") << "image/png" << pngOf(strip) << false;
     QTest::newRow("108 megapixel picture") << "image/png" << pngHeader(12000, 9000) << false;
     QImage green(5, 7, QImage::Format_RGB32);
     green.fill(Qt::green);
