@@ -22,11 +22,18 @@ bool sizeAllowed(const QSize& size) {
 
 }  // namespace
 
-QByteArray DocumentPictures::bytesOf(const QTextDocument& doc, const QString& name) {
+QByteArray DocumentPictures::keptBytesOf(const QTextDocument& doc, const QString& name) {
     const QVariantHash kept = doc.property(DocumentStream::PictureBytesProperty).toHash();
     const auto found = kept.constFind(name);
     if (found != kept.cend() && found->typeId() == QMetaType::QByteArray)
         return found->toByteArray();
+    return {};
+}
+
+QByteArray DocumentPictures::bytesOf(const QTextDocument& doc, const QString& name) {
+    const QByteArray kept = keptBytesOf(doc, name);
+    if (!kept.isEmpty())
+        return kept;
     const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(name));
     if (resource.typeId() == QMetaType::QByteArray)
         return resource.toByteArray();

@@ -18,6 +18,9 @@ public:
     // The bytes of the picture named name, as the document stream would write them; empty when
     // the document has no such picture.
     static QByteArray bytesOf(const QTextDocument& doc, const QString& name);
+    // The original bytes kept for the picture (see DocumentStream::PictureBytesProperty); never
+    // loads anything.
+    static QByteArray keptBytesOf(const QTextDocument& doc, const QString& name);
     // The names of the pictures doc refers to.
     static QSet<QString> namesIn(const QTextDocument& doc);
     // Adds bytes to doc as a picture and returns its name: name itself when doc has no picture

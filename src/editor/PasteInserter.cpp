@@ -23,34 +23,62 @@ QString pastedPictureName(const QByteArray& bytes, const QString& suffix) {
            suffix;
 }
 
-// Gives the pictures of a document read from the clipboard to target, renaming them in source
-// where target already holds other bytes under the same name.
-void carryPictures(QTextDocument& source, QTextDocument& target) {
-    QHash<QString, QString> renamed;
-    for (const QString& name : DocumentPictures::namesIn(source)) {
-        const QByteArray bytes = DocumentPictures::bytesOf(source, name);
-        if (bytes.isEmpty())
-            continue;
-        const QString added = DocumentPictures::add(target, name, bytes);
-        if (added != name)
-            renamed.insert(name, added);
-    }
+// Renames pictures in doc, old name to new.
+void renamePictures(QTextDocument& doc, const QHash<QString, QString>& renamed) {
     if (renamed.isEmpty())
         return;
     QList<QPair<QTextCursor, QTextImageFormat>> changes;
-    for (QTextBlock block = source.begin(); block.isValid(); block = block.next())
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             QTextImageFormat format = fragment.charFormat().toImageFormat();
             if (!fragment.charFormat().isImageFormat() || !renamed.contains(format.name()))
                 continue;
             format.setName(renamed.value(format.name()));
-            QTextCursor span(&source);
+            QTextCursor span(&doc);
             span.setPosition(fragment.position());
             span.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
             changes.append({span, format});
         }
     for (auto& [span, format] : changes) span.setCharFormat(format);
+}
+
+// The bytes a pasted document carries for its picture name: kept bytes, or those written into
+// a data: address. Nothing else is followed, so pasted content never makes the editor read a
+// local file.
+QByteArray carriedBytes(QTextDocument& source, const QString& name) {
+    const QByteArray kept = DocumentPictures::keptBytesOf(source, name);
+    const QUrl address(name);
+    if (!kept.isEmpty() || address.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive))
+        return kept;
+    return source.resource(QTextDocument::ImageResource, address).toByteArray();
+}
+
+// Gives the pictures of a pasted document to target; false when one of them cannot be read or
+// is too large. A picture named by a local file address is never loaded: it is renamed so
+// that it shows as missing. Names already taken in target by other bytes are changed.
+bool carryPictures(QTextDocument& source, QTextDocument& target) {
+    QHash<QString, QString> renamed;
+    QList<QPair<QString, QByteArray>> carried;
+    for (const QString& name : DocumentPictures::namesIn(source)) {
+        const QByteArray bytes = carriedBytes(source, name);
+        if (!bytes.isEmpty() && !DocumentPictures::readable(bytes))
+            return false;
+        if (!bytes.isEmpty())
+            carried.append({name, bytes});
+        else if (QUrl(name).isLocalFile())
+            renamed.insert(name, QStringLiteral("missing:") + QUrl(name).fileName());
+    }
+    for (const auto& [name, bytes] : carried) {
+        const QString wanted = name.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)
+                                   ? pastedPictureName(bytes, DocumentPictures::formatOf(bytes))
+                                   : name;
+        const QString added = DocumentPictures::add(target, wanted, bytes);
+        if (added != name)
+            renamed.insert(name, added);
+    }
+    renamePictures(source, renamed);
+    return true;
 }
 
 bool linkable(const QUrl& url) {
@@ -105,7 +133,20 @@ PasteInserter::Result PasteInserter::insertDocument(const QByteArray& stream) {
     } catch (const std::exception&) {
         return Result::Refused;
     }
-    carryPictures(pasted, m_document);
+    return insertContent(pasted);
+}
+
+PasteInserter::Result PasteInserter::insertHtml(const QString& html) {
+    if (html.isEmpty())
+        return Result::Refused;
+    QTextDocument pasted;
+    pasted.setHtml(html);
+    return insertContent(pasted);
+}
+
+PasteInserter::Result PasteInserter::insertContent(QTextDocument& pasted) {
+    if (!carryPictures(pasted, m_document))
+        return Result::Refused;
     const QTextDocumentFragment fragment(&pasted);
     edit([&](QTextCursor& cursor) {
         const QTextBlock start = cursor.block();
@@ -137,14 +178,6 @@ PasteInserter::Result PasteInserter::insertRtf(const QByteArray& rtf) {
     bool read = false;
     edit([&](QTextCursor& cursor) { read = m_rtfReader(rtf, cursor); });
     return read ? Result::Inserted : Result::Passed;
-}
-
-PasteInserter::Result PasteInserter::insertHtml(const QString& html) {
-    if (html.isEmpty())
-        return Result::Refused;
-    const QTextDocumentFragment fragment = QTextDocumentFragment::fromHtml(html, &m_document);
-    edit([&](QTextCursor& cursor) { cursor.insertFragment(fragment); });
-    return Result::Inserted;
 }
 
 PasteInserter::Result PasteInserter::insertEncodedPicture(const QByteArray& bytes,

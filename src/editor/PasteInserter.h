@@ -40,6 +40,8 @@ private:
     Result insertDocument(const QByteArray& stream);
     Result insertRtf(const QByteArray& rtf);
     Result insertHtml(const QString& html);
+    // Inserts a whole document read from the clipboard, its pictures with it.
+    Result insertContent(QTextDocument& pasted);
     Result insertEncodedPicture(const QByteArray& bytes, const QString& mimeType);
     Result insertPicture(const QImage& image);
     Result insertText(QString text);

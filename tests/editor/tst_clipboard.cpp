@@ -2,6 +2,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -120,6 +121,8 @@ private slots:
     void pasteKeepsOrDropsFormatting();
     void rtfGoesThroughItsReader_data();
     void rtfGoesThroughItsReader();
+    void htmlPicturesComeOnlyFromTheHtml_data();
+    void htmlPicturesComeOnlyFromTheHtml();
     void payloads_data();
     void payloads();
     void drops_data();
@@ -262,6 +265,37 @@ void TestClipboard::rtfGoesThroughItsReader() {
     QCOMPARE(sample.editor().textCursor().block().text(), inserted + QStringLiteral("Apples"));
 }
 
+void TestClipboard::htmlPicturesComeOnlyFromTheHtml_data() {
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("written into the html") << true << true;
+    QTest::newRow("a local file's address") << false << false;
+}
+
+void TestClipboard::htmlPicturesComeOnlyFromTheHtml() {
+    QFETCH(bool, written);
+    QFETCH(bool, kept);
+    EditorSample sample;
+    QVERIFY(sample.started());
+    QImage red(6, 6, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QByteArray bytes = pngOf(red);
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/XXXXXX.png"));
+    QVERIFY(file.open());
+    file.write(bytes);
+    file.close();
+    const QString source =
+        written ? QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64())
+                : QUrl::fromLocalFile(file.fileName()).toString();
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<p>look <img src=\"%1\"></p>").arg(source));
+    offer(data);
+    QVERIFY(sample.placeCaretAt(QStringLiteral("Apples")));
+    sample.action(Action::Paste)->trigger();
+    QVERIFY(sample.editor().textCursor().block().text().startsWith(QStringLiteral("look ")));
+    QCOMPARE(sample.stream().contains(bytes), kept);
+}
+
 void TestClipboard::payloads_data() {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QByteArray>("bytes");
@@ -275,6 +309,8 @@ void TestClipboard::payloads_data() {
     QTest::newRow("cut-off picture")
         << "image/png" << EditorSample::pictureBytes().left(60) << false;
     QTest::newRow("30000 x 30000 picture") << "image/png" << pngHeader(30000, 30000) << false;
+    QTest::newRow("garbage picture in html")
+        << "text/html" << QByteArray("<img src=\"data:image/png;base64,eHh4eA==\">") << false;
     QImage strip(30000, 1, QImage::Format_RGB32);
     strip.fill(Qt::white);
     QTest::newRow("30000 pixels wide picture") << "image/png" << pngOf(strip) << false;
