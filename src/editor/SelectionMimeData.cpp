@@ -48,8 +48,10 @@ QMimeData* SelectionMimeData::create(const QTextCursor& selection) {
     data->setHtml(fragment.toHtml());
     QString text = fragment.toPlainText();
     text.remove(QChar::ObjectReplacementCharacter);
-    data->setText(text);
-    data->setData(PasteFormats::unicodeTextMimeType(), text.toUtf8());
+    if (!text.isEmpty()) {
+        data->setText(text);
+        data->setData(PasteFormats::unicodeTextMimeType(), text.toUtf8());
+    }
     const QString picture = lonePicture(selection);
     if (!picture.isEmpty()) {
         const QByteArray bytes = DocumentPictures::bytesOf(doc, picture);

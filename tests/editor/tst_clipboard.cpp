@@ -165,6 +165,8 @@ void TestClipboard::pasteSpecialListsTheOfferedFormats_data() {
     QTest::addColumn<QStringList>("listedKeys");
     QTest::newRow("own copy") << "copy" << false
                               << QStringList{"RVF", "ps_HTML", "ps_UnicodeText", "ps_Text"};
+    QTest::newRow("own copy of the picture")
+        << "copy picture" << false << QStringList{"RVF", "ps_HTML", "ps_BMP"};
     QTest::newRow("html and text")
         << "text/html text/plain" << false << QStringList{"ps_HTML", "ps_Text"};
     QTest::newRow("text") << "text/plain" << false << QStringList{"ps_Text"};
@@ -181,8 +183,9 @@ void TestClipboard::pasteSpecialListsTheOfferedFormats() {
     QFETCH(QStringList, listedKeys);
     EditorSample sample;
     QVERIFY(sample.started());
-    if (offered == QLatin1String("copy")) {
-        QVERIFY(sample.select(QStringLiteral("several words")));
+    if (offered.startsWith(QLatin1String("copy"))) {
+        QVERIFY(sample.select(offered == QLatin1String("copy") ? QStringLiteral("several words")
+                                                               : QString(QChar(0xfffc))));
         sample.action(Action::Copy)->trigger();
     } else {
         auto* data = new QMimeData;

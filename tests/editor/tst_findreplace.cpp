@@ -61,6 +61,7 @@ private slots:
     void findNext_data();
     void findNext();
     void findNextRepeatsTheLastSearch();
+    void findStartsWithTheSelection();
     void replaceAll_data();
     void replaceAll();
     void replaceReplacesTheFoundOccurrence();
@@ -173,6 +174,19 @@ void TestFindReplace::findNextRepeatsTheLastSearch() {
     QCOMPARE(sample.editor().textCursor().selectionStart(),
              startOf(sample, QStringLiteral("paragraph follows")));
     QCOMPARE(shownOf(prompter, "dialog").size(), 1);
+}
+
+void TestFindReplace::findStartsWithTheSelection() {
+    EditorSample sample;
+    QVERIFY(sample.started());
+    QVERIFY(sample.select(QStringLiteral("more words")));
+    QString offered;
+    sample.fixture().prompter.dialogs.enqueue([&](QDialog& dialog) {
+        offered = dialog.findChild<QLineEdit*>(QStringLiteral("edFindWhat"))->text();
+        return int(QDialog::Rejected);
+    });
+    sample.action(Action::Find)->trigger();
+    QCOMPARE(offered, QStringLiteral("more words"));
 }
 
 void TestFindReplace::replaceAll_data() {

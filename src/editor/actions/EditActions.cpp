@@ -100,8 +100,18 @@ void EditActions::selectAll() {
     m_editor.selectAll();
 }
 
+SearchQuery EditActions::startingSearch() const {
+    SearchQuery search = m_lastSearch.value_or(SearchQuery{});
+    // A selection within one paragraph is what the user most likely looks for.
+    const QString selected = m_editor.textCursor().selectedText();
+    if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator) &&
+        !selected.contains(QChar::ObjectReplacementCharacter))
+        search.text = selected;
+    return search;
+}
+
 void EditActions::find() {
-    FindDialog dialog(m_context.window, m_lastSearch.value_or(SearchQuery{}));
+    FindDialog dialog(m_context.window, startingSearch());
     connect(&dialog, &FindDialog::findNextRequested, this, [this, &dialog] {
         m_lastSearch = dialog.query();
         searchNext(*m_lastSearch, &dialog);
@@ -120,7 +130,7 @@ void EditActions::findNext() {
 void EditActions::replace() {
     if (m_editor.isReadOnly())
         return;
-    ReplaceDialog dialog(m_context.window, m_lastSearch.value_or(SearchQuery{}));
+    ReplaceDialog dialog(m_context.window, startingSearch());
     connect(&dialog, &FindDialog::findNextRequested, this, [this, &dialog] {
         m_lastSearch = dialog.query();
         searchNext(*m_lastSearch, &dialog);

@@ -27,6 +27,8 @@ private:
     void findNext();
     void replace();
 
+    // What the find and replace dialogs start with: the last search, looking for the selection.
+    SearchQuery startingSearch() const;
     // Selects the next occurrence of query, asking owner's user at the end of the document.
     void searchNext(const SearchQuery& query, QWidget* owner);
     void replaceNext(const SearchQuery& query, QWidget* owner);
