@@ -1,9 +1,8 @@
 #include "editor/SelectionMimeData.h"
 
-#include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 
 #include "documents/DocumentStream.h"
 #include "editor/DocumentPictures.h"
@@ -12,18 +11,19 @@
 
 namespace {
 
-QByteArray documentStreamOf(const QTextDocumentFragment& fragment, const QTextDocument& from) {
-    QTextDocument copy;
-    copy.setDefaultFont(from.defaultFont());
-    QTextCursor cursor(&copy);
-    cursor.insertFragment(fragment);
-    PasteInserter::removeEmptyBlockAt(cursor, 0);
-    for (const QString& name : DocumentPictures::namesIn(copy)) {
-        const QByteArray bytes = DocumentPictures::bytesOf(from, name);
-        if (!bytes.isEmpty())
-            DocumentStream::AddPicture(copy, name, bytes);
-    }
-    return DocumentStream::Save(copy);
+// The names of the pictures between start and end.
+QSet<QString> picturesBetween(const QTextDocument& doc, int start, int end) {
+    QSet<QString> names;
+    for (QTextBlock block = doc.findBlock(start); block.isValid() && block.position() < end;
+         block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() >= end || fragment.position() + fragment.length() <= start)
+                continue;
+            if (fragment.charFormat().isImageFormat())
+                names.insert(fragment.charFormat().toImageFormat().name());
+        }
+    return names;
 }
 
 // The picture's name when the selection is exactly one picture, else the empty text.
@@ -38,26 +38,67 @@ QString lonePicture(const QTextCursor& selection) {
 
 }  // namespace
 
-QMimeData* SelectionMimeData::create(const QTextCursor& selection) {
-    if (!selection.hasSelection())
-        return nullptr;
+SelectionMimeData* SelectionMimeData::create(const QTextCursor& selection) {
+    return selection.hasSelection() ? new SelectionMimeData(selection) : nullptr;
+}
+
+SelectionMimeData::SelectionMimeData(const QTextCursor& selection)
+    : m_fragment(selection.selection()), m_defaultFont(selection.document()->defaultFont()) {
     const QTextDocument& doc = *selection.document();
-    const QTextDocumentFragment fragment = selection.selection();
-    auto* data = new QMimeData;
-    data->setData(PasteFormats::documentMimeType(), documentStreamOf(fragment, doc));
-    data->setHtml(fragment.toHtml());
-    QString text = fragment.toPlainText();
-    text.remove(QChar::ObjectReplacementCharacter);
-    if (!text.isEmpty()) {
-        data->setText(text);
-        data->setData(PasteFormats::unicodeTextMimeType(), text.toUtf8());
+    // The bytes are taken now: the document may change before the data is asked for.
+    for (const QString& name :
+         picturesBetween(doc, selection.selectionStart(), selection.selectionEnd())) {
+        const QByteArray bytes = DocumentPictures::bytesOf(doc, name);
+        if (!bytes.isEmpty())
+            m_pictures.insert(name, bytes);
     }
+    m_text = m_fragment.toPlainText();
+    m_text.remove(QChar::ObjectReplacementCharacter);
     const QString picture = lonePicture(selection);
     if (!picture.isEmpty()) {
-        const QByteArray bytes = DocumentPictures::bytesOf(doc, picture);
-        const QString format = DocumentPictures::formatOf(bytes);
+        m_pictureBytes = m_pictures.value(picture);
+        const QString format = DocumentPictures::formatOf(m_pictureBytes);
         if (!format.isEmpty())
-            data->setData(QStringLiteral("image/") + format, bytes);
+            m_pictureType = QStringLiteral("image/") + format;
     }
-    return data;
+}
+
+QStringList SelectionMimeData::formats() const {
+    QStringList types = {PasteFormats::documentMimeType(), QStringLiteral("text/html")};
+    if (!m_pictureType.isEmpty())
+        types << m_pictureType;
+    if (!m_text.isEmpty())
+        types << PasteFormats::unicodeTextMimeType() << QStringLiteral("text/plain");
+    return types;
+}
+
+QVariant SelectionMimeData::retrieveData(const QString& type, QMetaType preferred) const {
+    if (!formats().contains(type))
+        return {};
+    if (type == PasteFormats::documentMimeType())
+        return documentStream();
+    if (type == QLatin1String("text/html")) {
+        if (m_html.isEmpty())
+            m_html = m_fragment.toHtml();
+        return m_html;
+    }
+    if (type == m_pictureType)
+        return m_pictureBytes;
+    if (type == PasteFormats::unicodeTextMimeType())
+        return m_text.toUtf8();
+    return preferred.id() == QMetaType::QByteArray ? QVariant(m_text.toUtf8()) : QVariant(m_text);
+}
+
+QByteArray SelectionMimeData::documentStream() const {
+    if (!m_stream.isEmpty())
+        return m_stream;
+    QTextDocument copy;
+    copy.setDefaultFont(m_defaultFont);
+    QTextCursor cursor(&copy);
+    cursor.insertFragment(m_fragment);
+    PasteInserter::removeEmptyBlockAt(cursor, 0);
+    for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it)
+        DocumentStream::AddPicture(copy, it.key(), it.value());
+    m_stream = DocumentStream::Save(copy);
+    return m_stream;
 }
