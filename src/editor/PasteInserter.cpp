@@ -175,9 +175,12 @@ void PasteInserter::removeEmptyBlockAt(QTextCursor cursor, int position) {
 PasteInserter::Result PasteInserter::insertRtf(const QByteArray& rtf) {
     if (!m_rtfReader || rtf.isEmpty())
         return Result::Passed;
-    bool read = false;
-    edit([&](QTextCursor& cursor) { read = m_rtfReader(rtf, cursor); });
-    return read ? Result::Inserted : Result::Passed;
+    // Read into a document of its own first, so a reader that gives up leaves no trace.
+    QTextDocument pasted;
+    QTextCursor cursor(&pasted);
+    if (!m_rtfReader(rtf, cursor))
+        return Result::Passed;
+    return insertContent(pasted);
 }
 
 PasteInserter::Result PasteInserter::insertEncodedPicture(const QByteArray& bytes,
@@ -241,7 +244,7 @@ void PasteInserter::insertLinks(const QList<QUrl>& urls) {
             link.setForeground(QGuiApplication::palette().link());
             cursor.insertText(text, link);
         }
-        // Text typed next is no part of the link.
+        // Text typed next does not continue the link.
         cursor.setCharFormat(plain);
     });
 }

@@ -16,8 +16,8 @@ class QTextDocument;
 // and checked completely before the document is touched, so a damaged one inserts nothing.
 class PasteInserter {
 public:
-    // Reads RTF bytes into the document at the cursor; false when it cannot, having inserted
-    // nothing.
+    // Reads RTF bytes into an empty document at the cursor (pictures through
+    // DocumentStream::AddPicture on that document); false when it cannot.
     using RtfReader = std::function<bool(const QByteArray&, QTextCursor&)>;
     enum class Result { Inserted, Refused, Passed };  // Passed: the RTF reader declined
 

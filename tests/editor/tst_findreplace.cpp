@@ -93,7 +93,7 @@ void TestFindReplace::findNext_data() {
                                 << "the sample"
                                 << ""
                                 << "";
-    QTest::newRow("part of a word")
+    QTest::newRow("inside a longer word")
         << "word" << false << false << false << "The first" << false << "words of"
         << ""
         << "";
