@@ -115,6 +115,8 @@ class TestClipboard : public QObject {
     Q_OBJECT
 private slots:
     void copyThenPasteKeepsTableAndPicture();
+    void copyWithinAParagraphPastesInline_data();
+    void copyWithinAParagraphPastesInline();
     void pasteSpecialListsTheOfferedFormats_data();
     void pasteSpecialListsTheOfferedFormats();
     void pasteKeepsOrDropsFormatting_data();
@@ -155,6 +157,34 @@ void TestClipboard::copyThenPasteKeepsTableAndPicture() {
     QCOMPARE(tablesOf(*sample.editor().document()).size(), 2);
     QCOMPARE(storedPicture(*sample.editor().document(), "sample.png"),
              EditorSample::pictureBytes());
+    sample.editor().document()->undo();
+    QCOMPARE(sample.stream(), before);
+}
+
+void TestClipboard::copyWithinAParagraphPastesInline_data() {
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("pastedAt");
+    QTest::addColumn<QString>("paragraph");
+    QTest::newRow("words") << "several words"
+                           << "more"
+                           << "A second paragraph follows with several wordsmore words.";
+    QTest::newRow("a cell's text") << "cell 11"
+                                   << "Pears"
+                                   << "cell 11Pears";
+}
+
+void TestClipboard::copyWithinAParagraphPastesInline() {
+    QFETCH(QString, copied);
+    QFETCH(QString, pastedAt);
+    QFETCH(QString, paragraph);
+    EditorSample sample;
+    QVERIFY(sample.started());
+    const QByteArray before = sample.stream();
+    QVERIFY(sample.select(copied));
+    sample.action(Action::Copy)->trigger();
+    QVERIFY(sample.placeCaretAt(pastedAt));
+    sample.action(Action::Paste)->trigger();
+    QCOMPARE(sample.editor().textCursor().block().text(), paragraph);
     sample.editor().document()->undo();
     QCOMPARE(sample.stream(), before);
 }
