@@ -1,16 +1,94 @@
 #include "editor/RichTextEditor.h"
 
 #include <QEvent>
+#include <QMimeData>
 
 #include "editor/EditorStyleTable.h"
+#include "editor/SelectionMimeData.h"
+
+namespace {
+
+PasteInserter::RtfReader& rtfReader() {
+    static PasteInserter::RtfReader reader;
+    return reader;
+}
+
+}  // namespace
 
 RichTextEditor::RichTextEditor(QWidget* parent) : QTextEdit(parent) {
     document()->setDefaultFont(EditorStyleTable::defaultFont());
     setCurrentCharFormat(EditorStyleTable::textStyle(EditorStyleTable::Normal));
 }
 
+void RichTextEditor::setRtfReader(PasteInserter::RtfReader reader) {
+    rtfReader() = std::move(reader);
+}
+
+bool RichTextEditor::hasRtfReader() {
+    return bool(rtfReader());
+}
+
 void RichTextEditor::changeEvent(QEvent* event) {
     QTextEdit::changeEvent(event);
     if (event->type() == QEvent::ReadOnlyChange)
         emit readOnlyChanged(isReadOnly());
+}
+
+QMimeData* RichTextEditor::createMimeDataFromSelection() const {
+    return SelectionMimeData::create(textCursor());
+}
+
+bool RichTextEditor::canPasteFrom(const QMimeData& source) const {
+    return !PasteFormats::offered(source, hasRtfReader()).isEmpty();
+}
+
+bool RichTextEditor::canInsertFromMimeData(const QMimeData* source) const {
+    return source && !isReadOnly() && canPasteFrom(*source);
+}
+
+void RichTextEditor::insertFromMimeData(const QMimeData* source) {
+    if (!source || isReadOnly())
+        return;
+    // The preferred format decides; only an RTF reader may pass on to the next one.
+    for (PasteFormat format : PasteFormats::offered(*source, hasRtfReader())) {
+        const PasteInserter::Result result = insertAs(*source, format);
+        if (result == PasteInserter::Result::Refused)
+            emit pasteRefused();
+        if (result != PasteInserter::Result::Passed)
+            return;
+    }
+}
+
+bool RichTextEditor::pasteAs(const QMimeData& source, PasteFormat format) {
+    if (isReadOnly())
+        return false;
+    if (insertAs(source, format) == PasteInserter::Result::Inserted)
+        return true;
+    emit pasteRefused();
+    return false;
+}
+
+PasteInserter::Result RichTextEditor::insertAs(const QMimeData& source, PasteFormat format) {
+    PasteInserter inserter(textCursor(), rtfReader());
+    if (format == PasteFormat::Urls) {
+        QStringList files;
+        QList<QUrl> links;
+        for (const QUrl& url : source.urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+            else
+                links << url;
+        if (!files.isEmpty())
+            emit filesDropped(files);
+        if (links.isEmpty())
+            return PasteInserter::Result::Inserted;
+        inserter.insertLinks(links);
+    } else {
+        const PasteInserter::Result result = inserter.insert(source, format);
+        if (result != PasteInserter::Result::Inserted)
+            return result;
+    }
+    setTextCursor(inserter.cursor());
+    ensureCursorVisible();
+    return PasteInserter::Result::Inserted;
 }

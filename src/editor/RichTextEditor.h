@@ -2,6 +2,9 @@
 
 #include <QTextEdit>
 
+#include "editor/PasteFormats.h"
+#include "editor/PasteInserter.h"
+
 // The document editor: a QTextEdit that takes the program's own document format, pictures,
 // URLs and files from drops and the clipboard, starts from the default style table and tells
 // when it becomes read-only. Its commands live in the action groups (editor/actions).
@@ -14,9 +17,29 @@ public:
 
     explicit RichTextEditor(QWidget* parent = nullptr);
 
+    // The reader of RTF from the clipboard and drops; without one RTF is passed over.
+    static void setRtfReader(PasteInserter::RtfReader reader);
+    static bool hasRtfReader();
+
+    // Whether the editor, when editable, can take something source offers.
+    bool canPasteFrom(const QMimeData& source) const;
+    // Pastes source in that one format at the caret, replacing the selection; false when its
+    // payload is refused (pasteRefused is emitted then) or the editor is read-only.
+    bool pasteAs(const QMimeData& source, PasteFormat format);
+
 signals:
     void readOnlyChanged(bool readOnly);
+    // Local files were dropped or pasted; nothing was inserted for them.
+    void filesDropped(const QStringList& paths);
+    // A paste or drop carried a payload that cannot be read; nothing was inserted.
+    void pasteRefused();
 
 protected:
     void changeEvent(QEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    PasteInserter::Result insertAs(const QMimeData& source, PasteFormat format);
 };

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <optional>
+
+#include "editor/TextFinder.h"
 #include "editor/actions/EditorActionGroup.h"
+
+class QWidget;
 
 // Undo and redo, the clipboard, selecting, finding and replacing.
 class EditActions final : public EditorActionGroup {
@@ -21,4 +26,19 @@ private:
     void find();
     void findNext();
     void replace();
+
+    // What the find and replace dialogs start with: the last search, looking for the selection.
+    SearchQuery startingSearch() const;
+    // Selects the next occurrence of query, asking owner's user at the end of the document.
+    void searchNext(const SearchQuery& query, QWidget* owner);
+    void replaceNext(const SearchQuery& query, QWidget* owner);
+    void replaceAll(const SearchQuery& query, QWidget* owner);
+    void tell(QWidget* owner, const QString& text);
+    void refusePaste();
+    void clipboardChanged();
+
+    // The last search, repeated by Find Next.
+    std::optional<SearchQuery> m_lastSearch;
+    // Whether the editor can take what the clipboard holds, kept as the clipboard changes.
+    bool m_clipboardUsable = false;
 };

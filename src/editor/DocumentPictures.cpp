@@ -1,0 +1,103 @@
+#include "editor/DocumentPictures.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVariantHash>
+
+#include "documents/DocumentStream.h"
+
+namespace {
+
+bool sizeAllowed(const QSize& size) {
+    return size.width() > 0 && size.height() > 0 && size.width() < DocumentPictures::kMaxSide &&
+           size.height() < DocumentPictures::kMaxSide &&
+           qint64(size.width()) * size.height() <= DocumentPictures::kMaxPixels;
+}
+
+}  // namespace
+
+QByteArray DocumentPictures::keptBytesOf(const QTextDocument& doc, const QString& name) {
+    const QVariantHash kept = doc.property(DocumentStream::PictureBytesProperty).toHash();
+    const auto found = kept.constFind(name);
+    if (found != kept.cend() && found->typeId() == QMetaType::QByteArray)
+        return found->toByteArray();
+    return {};
+}
+
+QByteArray DocumentPictures::bytesOf(const QTextDocument& doc, const QString& name) {
+    const QByteArray kept = keptBytesOf(doc, name);
+    if (!kept.isEmpty())
+        return kept;
+    const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(name));
+    if (resource.typeId() == QMetaType::QByteArray)
+        return resource.toByteArray();
+    QImage image;
+    if (resource.typeId() == QMetaType::QImage)
+        image = resource.value<QImage>();
+    else if (resource.typeId() == QMetaType::QPixmap)
+        image = resource.value<QPixmap>().toImage();
+    if (image.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QSet<QString> DocumentPictures::namesIn(const QTextDocument& doc) {
+    QSet<QString> names;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                names.insert(format.toImageFormat().name());
+        }
+    return names;
+}
+
+QString DocumentPictures::add(QTextDocument& doc, const QString& name, const QByteArray& bytes) {
+    const QFileInfo info(name);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    QString candidate = name;
+    for (int number = 2;; ++number) {
+        const QByteArray present = bytesOf(doc, candidate);
+        if (present == bytes)
+            return candidate;
+        if (present.isEmpty())
+            break;
+        candidate = info.completeBaseName() + QLatin1Char('-') + QString::number(number) + suffix;
+    }
+    DocumentStream::AddPicture(doc, candidate, bytes);
+    return candidate;
+}
+
+bool DocumentPictures::readable(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return false;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // The header tells the size before anything large is decoded.
+    if (!reader.canRead() || !sizeAllowed(reader.size()))
+        return false;
+    return withinLimits(reader.read());
+}
+
+bool DocumentPictures::withinLimits(const QImage& image) {
+    return !image.isNull() && sizeAllowed(image.size());
+}
+
+QString DocumentPictures::formatOf(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QString::fromLatin1(QImageReader::imageFormat(&buffer)).toLower();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QMimeData>
+#include <QTextDocumentFragment>
+
+class QTextCursor;
+
+// What copying a selection puts on the clipboard (or into a drag): the selection as a complete
+// document in the program's own format with its pictures' original bytes, as HTML, as text; a
+// selection of one picture also as that picture. The formats are made only when asked for, so
+// selecting with the mouse (which hands the selection to the system on X11) stays cheap.
+class SelectionMimeData final : public QMimeData {
+    Q_OBJECT
+public:
+    // The selection of cursor; null when nothing is selected.
+    static SelectionMimeData* create(const QTextCursor& selection);
+
+    QStringList formats() const override;
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType preferred) const override;
+
+private:
+    explicit SelectionMimeData(const QTextCursor& selection);
+    QByteArray documentStream() const;
+
+    QTextDocumentFragment m_fragment;
+    QFont m_defaultFont;
+    QHash<QString, QByteArray> m_pictures;  // the selected pictures' bytes by name
+    QString m_text;
+    QString m_pictureType;  // image/png ... when the selection is one picture
+    QByteArray m_pictureBytes;
+    mutable QByteArray m_stream;
+    mutable QString m_html;
+};
