@@ -47,13 +47,38 @@ SideProperties propertiesOf(TableEditor::Side side) {
     }
 }
 
+int changing = 0;
+
+// One undo step. While it lasts, TableEditor::IsChanging() holds: Qt tells of the first undo
+// step in the middle of a table change, when the table's cell grid must not be read yet.
+class EditStep {
+public:
+    explicit EditStep(const QTextCursor& cursor) : m_cursor(cursor) {
+        ++changing;
+        m_cursor.beginEditBlock();
+    }
+    ~EditStep() {
+        --changing;
+        m_cursor.endEditBlock();
+    }
+    Q_DISABLE_COPY_MOVE(EditStep)
+
+private:
+    QTextCursor m_cursor;
+};
+
 constexpr TableEditor::Side kSides[] = {TableEditor::LeftSide, TableEditor::RightSide,
                                         TableEditor::TopSide, TableEditor::BottomSide};
 
 }  // namespace
 
 TableEditor::TableEditor(const QTextCursor& cursor) : m_cursor(cursor) {
-    findCells();
+    if (!IsChanging())
+        findCells();
+}
+
+bool TableEditor::IsChanging() {
+    return changing > 0;
 }
 
 void TableEditor::findCells() {
@@ -154,10 +179,12 @@ QTextTable* TableEditor::insertTable(int rows, int columns, const QTextTableForm
     if (rows < 1 || columns < 1)
         return nullptr;
     QTextCursor edit(m_cursor);
-    edit.beginEditBlock();
     edit.setPosition(edit.selectionEnd());
-    QTextTable* table = edit.insertTable(rows, columns, format);
-    edit.endEditBlock();
+    QTextTable* table = nullptr;
+    {
+        const EditStep step(edit);
+        table = edit.insertTable(rows, columns, format);
+    }
     m_cells = {};
     placeCaret(table->cellAt(0, 0));
     return table;
@@ -166,19 +193,15 @@ QTextTable* TableEditor::insertTable(int rows, int columns, const QTextTableForm
 void TableEditor::insertRows(bool below) {
     if (!m_cells.table)
         return;
-    QTextCursor edit(m_cursor);
-    edit.beginEditBlock();
+    const EditStep step(m_cursor);
     m_cells.table->insertRows(m_cells.row + (below ? m_cells.rows : 0), m_cells.rows);
-    edit.endEditBlock();
 }
 
 void TableEditor::insertColumns(bool right) {
     if (!m_cells.table)
         return;
-    QTextCursor edit(m_cursor);
-    edit.beginEditBlock();
+    const EditStep step(m_cursor);
     m_cells.table->insertColumns(m_cells.column + (right ? m_cells.columns : 0), m_cells.columns);
-    edit.endEditBlock();
 }
 
 void TableEditor::deleteRows() {
@@ -187,10 +210,10 @@ void TableEditor::deleteRows() {
         return;
     if (m_cells.rows >= table->rows())
         return deleteTable();
-    QTextCursor edit(m_cursor);
-    edit.beginEditBlock();
-    table->removeRows(m_cells.row, m_cells.rows);
-    edit.endEditBlock();
+    {
+        const EditStep step(m_cursor);
+        table->removeRows(m_cells.row, m_cells.rows);
+    }
     placeCaret(table->cellAt(qMin(m_cells.row, table->rows() - 1), m_cells.column));
     m_cells = {};
 }
@@ -201,10 +224,10 @@ void TableEditor::deleteColumns() {
         return;
     if (m_cells.columns >= table->columns())
         return deleteTable();
-    QTextCursor edit(m_cursor);
-    edit.beginEditBlock();
-    table->removeColumns(m_cells.column, m_cells.columns);
-    edit.endEditBlock();
+    {
+        const EditStep step(m_cursor);
+        table->removeColumns(m_cells.column, m_cells.columns);
+    }
     placeCaret(table->cellAt(m_cells.row, qMin(m_cells.column, table->columns() - 1)));
     m_cells = {};
 }
@@ -217,9 +240,10 @@ void TableEditor::deleteTable() {
     QTextCursor edit(m_cursor.document());
     edit.setPosition(m_cells.table->firstPosition() - 1);
     edit.setPosition(m_cells.table->lastPosition() + 1, QTextCursor::KeepAnchor);
-    edit.beginEditBlock();
-    edit.removeSelectedText();
-    edit.endEditBlock();
+    {
+        const EditStep step(edit);
+        edit.removeSelectedText();
+    }
     m_cursor = edit;
     m_cells = {};
 }
@@ -283,13 +307,13 @@ bool TableEditor::mergeCells() {
     if (!canMerge())
         return false;
     const QList<QTextTableCell> cells = selectedCells();
-    QTextCursor edit(m_cursor);
-    edit.beginEditBlock();
-    // Qt would join the texts of a row into one paragraph: each cell's paragraphs move into the
-    // first cell first, so every one stays a paragraph of its own.
-    for (qsizetype i = 1; i < cells.size(); ++i) moveContentInto(cells.at(i), cells.first());
-    m_cells.table->mergeCells(m_cells.row, m_cells.column, m_cells.rows, m_cells.columns);
-    edit.endEditBlock();
+    {
+        const EditStep step(m_cursor);
+        // Qt would join the texts of a row into one paragraph: each cell's paragraphs move into the
+        // first cell first, so every one stays a paragraph of its own.
+        for (qsizetype i = 1; i < cells.size(); ++i) moveContentInto(cells.at(i), cells.first());
+        m_cells.table->mergeCells(m_cells.row, m_cells.column, m_cells.rows, m_cells.columns);
+    }
     placeCaret(m_cells.table->cellAt(m_cells.row, m_cells.column));
     return true;
 }
@@ -297,10 +321,10 @@ bool TableEditor::mergeCells() {
 bool TableEditor::splitToOriginal() {
     if (!isMergedCell())
         return false;
-    QTextCursor edit(m_cursor);
-    edit.beginEditBlock();
-    m_cells.table->splitCell(m_cells.row, m_cells.column, 1, 1);
-    edit.endEditBlock();
+    {
+        const EditStep step(m_cursor);
+        m_cells.table->splitCell(m_cells.row, m_cells.column, 1, 1);
+    }
     placeCaret(m_cells.table->cellAt(m_cells.row, m_cells.column));
     return true;
 }
@@ -343,26 +367,26 @@ bool TableEditor::splitCell(int rows, int columns) {
     QTextTable* table = m_cells.table;
     const int row = m_cells.row;
     const int column = m_cells.column;
-    QTextCursor edit(m_cursor);
-    edit.beginEditBlock();
-    if (columns > m_cells.columns) {
-        growColumns(column + m_cells.columns, columns - m_cells.columns);
-        m_cells.columns = columns;
+    {
+        const EditStep step(m_cursor);
+        if (columns > m_cells.columns) {
+            growColumns(column + m_cells.columns, columns - m_cells.columns);
+            m_cells.columns = columns;
+        }
+        if (rows > m_cells.rows) {
+            growRows(row + m_cells.rows, rows - m_cells.rows);
+            m_cells.rows = rows;
+        }
+        // The cell's area is now a grid of single cells at least rows x columns big: each new cell
+        // takes an even share of it.
+        table->splitCell(row, column, 1, 1);
+        const QList<int> heights = shares(m_cells.rows, rows);
+        const QList<int> widths = shares(m_cells.columns, columns);
+        for (int r = row, i = 0; i < rows; r += heights.at(i++))
+            for (int c = column, j = 0; j < columns; c += widths.at(j++))
+                if (heights.at(i) > 1 || widths.at(j) > 1)
+                    table->mergeCells(r, c, heights.at(i), widths.at(j));
     }
-    if (rows > m_cells.rows) {
-        growRows(row + m_cells.rows, rows - m_cells.rows);
-        m_cells.rows = rows;
-    }
-    // The cell's area is now a grid of single cells at least rows x columns big: each new cell
-    // takes an even share of it.
-    table->splitCell(row, column, 1, 1);
-    const QList<int> heights = shares(m_cells.rows, rows);
-    const QList<int> widths = shares(m_cells.columns, columns);
-    for (int r = row, i = 0; i < rows; r += heights.at(i++))
-        for (int c = column, j = 0; j < columns; c += widths.at(j++))
-            if (heights.at(i) > 1 || widths.at(j) > 1)
-                table->mergeCells(r, c, heights.at(i), widths.at(j));
-    edit.endEditBlock();
     placeCaret(table->cellAt(row, column));
     return true;
 }
@@ -370,14 +394,12 @@ bool TableEditor::splitCell(int rows, int columns) {
 void TableEditor::changeCells(const std::function<void(QTextTableCellFormat&)>& change) {
     if (!m_cells.table)
         return;
-    QTextCursor edit(m_cursor);
-    edit.beginEditBlock();
+    const EditStep step(m_cursor);
     for (QTextTableCell& cell : selectedCells()) {
         QTextTableCellFormat format = cell.format().toTableCellFormat();
         change(format);
         cell.setFormat(format);
     }
-    edit.endEditBlock();
 }
 
 void TableEditor::setVerticalAlignment(QTextCharFormat::VerticalAlignment alignment) {
@@ -409,8 +431,7 @@ void TableEditor::setBorders(int sides, bool visible) {
     QTextTable* table = m_cells.table;
     if (!table)
         return;
-    QTextCursor edit(m_cursor);
-    edit.beginEditBlock();
+    const EditStep step(m_cursor);
     for (const QTextTableCell& cell : selectedCells()) {
         for (Side side : kSides) {
             if (!(sides & side))
@@ -437,7 +458,6 @@ void TableEditor::setBorders(int sides, bool visible) {
             }
         }
     }
-    edit.endEditBlock();
 }
 
 bool TableEditor::BorderVisible(const QTextTable* table, const QTextTableCell& cell, Side side) {

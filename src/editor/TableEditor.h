@@ -26,7 +26,12 @@ public:
         int columns = 0;
     };
 
+    // While a table change is under way (IsChanging()) the cursor covers no cells.
     explicit TableEditor(const QTextCursor& cursor);
+
+    // A table change is under way: a table's cells must not be read until it ends (Qt tells of
+    // the first undo step, and whoever listens, in its midst).
+    static bool IsChanging();
 
     QTextCursor cursor() const { return m_cursor; }
     QTextTable* table() const { return m_cells.table; }

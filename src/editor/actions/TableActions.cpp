@@ -86,6 +86,9 @@ TableEditor TableActions::tableEditor() const {
 }
 
 void TableActions::updateStates() {
+    // Called again once the change is done.
+    if (TableEditor::IsChanging())
+        return;
     const TableEditor tables = tableEditor();
     const bool inTable = tables.table() != nullptr;
     // Tables may nest: a table goes into a cell as well.
@@ -142,6 +145,7 @@ void TableActions::edit(const std::function<void(TableEditor&)>& change) {
     TableEditor tables = tableEditor();
     change(tables);
     m_editor.setTextCursor(tables.cursor());
+    updateStates();
 }
 
 QWidget* TableActions::makeSizeChooser(QWidget* parent) {
