@@ -391,6 +391,13 @@ bool TableEditor::splitCell(int rows, int columns) {
     return true;
 }
 
+bool TableEditor::mergeAndSplit(int rows, int columns) {
+    if (!canMerge() || rows < 1 || columns < 1)
+        return false;
+    const EditStep step(m_cursor);
+    return mergeCells() && splitCell(rows, columns);
+}
+
 void TableEditor::changeCells(const std::function<void(QTextTableCellFormat&)>& change) {
     if (!m_cells.table)
         return;

@@ -71,6 +71,8 @@ public:
     // columns; the neighbours they cross are merged over them so the rest of the table keeps
     // its layout.
     bool splitCell(int rows, int columns);
+    // The selected cells merged, then split into rows x columns cells, as one undo step.
+    bool mergeAndSplit(int rows, int columns);
 
     // Every selected cell (each merged cell once), in reading order.
     QList<QTextTableCell> selectedCells() const;

@@ -163,6 +163,10 @@ void TestTableActions::commandAndUndo_data() {
         << QList<int>{} << int(Action::TableSplitCells) << QPoint(1, 1) << QPoint(1, 1)
         << int(SplitTwoRows)
         << "cell 00,cell 01,cell 02 | cell 10,cell 11,cell 12 | ^,,^ | cell 20,cell 21,cell 22";
+    QTest::newRow("split four cells into two columns")
+        << QList<int>{} << int(Action::TableSplitCells) << QPoint(0, 1) << QPoint(1, 2)
+        << int(SplitTwoColumns)
+        << "cell 00,cell 01/cell 02/cell 11/cell 12, | cell 10,^,^ | cell 20,cell 21,cell 22";
     QTest::newRow("split merged into two columns")
         << QList<int>{int(Action::TableMergeCells)} << int(Action::TableSplitCells) << QPoint(0, 0)
         << QPoint(1, 1) << int(SplitTwoColumns)
@@ -412,7 +416,6 @@ void TestTableActions::statesOutsideTableAndReadOnly() {
     QVERIFY(sample.action(Action::TableCellAllBorders)->isChecked());
     selectCells(sample, firstTable(sample), QPoint(0, 0), QPoint(1, 1));
     QVERIFY(sample.action(Action::TableMergeCells)->isEnabled());
-    QVERIFY(!sample.action(Action::TableSplitCells)->isEnabled());
     sample.editor().setReadOnly(true);
     for (Action id : {Action::InsertTable, Action::TableMergeCells, Action::TableDeleteRows,
                       Action::TableCellNoBorders, Action::TableProperties})

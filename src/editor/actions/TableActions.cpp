@@ -106,7 +106,8 @@ void TableActions::updateStates() {
                       Action::TableCellNoBorders,    Action::TableProperties},
                      inTable);
     enableForEditing({Action::TableMergeCells}, tables.canMerge());
-    enableForEditing({Action::TableSplitCells}, tables.canSplit());
+    // Several cells split after merging them.
+    enableForEditing({Action::TableSplitCells}, tables.canSplit() || tables.canMerge());
     // Showing the grid changes nothing in the document.
     action(Action::TableGridLines)->setEnabled(true);
     updateCellStates(tables);
@@ -217,14 +218,17 @@ void TableActions::mergeCells() {
 
 void TableActions::splitCells() {
     const TableEditor tables = tableEditor();
-    if (m_editor.isReadOnly() || !tables.canSplit())
+    if (m_editor.isReadOnly() || !(tables.canSplit() || tables.canMerge()))
         return;
     SplitCellsDialog dialog(m_context.window);
     dialog.offerOriginalCells(tables.isMergedCell());
+    dialog.showMergeFirst(tables.canMerge());
     if (m_context.prompter.runDialog(dialog) != QDialog::Accepted)
         return;
     edit([&dialog](TableEditor& split) {
-        if (dialog.toOriginalCells())
+        if (split.canMerge())
+            split.mergeAndSplit(dialog.rows(), dialog.columns());
+        else if (dialog.toOriginalCells())
             split.splitToOriginal();
         else
             split.splitCell(dialog.rows(), dialog.columns());

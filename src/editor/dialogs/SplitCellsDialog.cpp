@@ -1,5 +1,6 @@
 #include "editor/dialogs/SplitCellsDialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -38,16 +39,28 @@ SplitCellsDialog::SplitCellsDialog(QWidget* parent) : EditorDialog(parent, "Spli
     choices->addWidget(m_specified);
     choices->addLayout(numbers);
 
+    // Only a merged cell splits: a selection of several cells always merges first.
+    m_mergeFirst = new QCheckBox(this);
+    m_mergeFirst->setObjectName(QStringLiteral("cbMerge"));
+    m_mergeFirst->setChecked(true);
+    m_mergeFirst->setEnabled(false);
+
     auto* page = new QVBoxLayout(this);
     page->addWidget(m_box);
+    page->addWidget(m_mergeFirst);
     page->addWidget(makeOkCancelButtons());
     offerOriginalCells(false);
+    showMergeFirst(false);
     refreshTexts();
 }
 
 void SplitCellsDialog::offerOriginalCells(bool offered) {
     m_original->setEnabled(offered);
     (offered ? m_original : m_specified)->setChecked(true);
+}
+
+void SplitCellsDialog::showMergeFirst(bool shown) {
+    m_mergeFirst->setVisible(shown);
 }
 
 bool SplitCellsDialog::toOriginalCells() const {
@@ -69,4 +82,5 @@ void SplitCellsDialog::localize() {
     m_specified->setText(text("spl_Specified"));
     m_columnsLabel->setText(text("spl_nCols"));
     m_rowsLabel->setText(text("spl_nRows"));
+    m_mergeFirst->setText(text("spl_Merge"));
 }

@@ -2,6 +2,7 @@
 
 #include "editor/dialogs/EditorDialog.h"
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
@@ -17,6 +18,8 @@ public:
     // Offers the original cells (for a merged cell) and chooses them.
     void offerOriginalCells(bool offered);
     bool toOriginalCells() const;
+    // Tells that the selected cells are merged before they are split.
+    void showMergeFirst(bool shown);
     int columns() const;
     int rows() const;
 
@@ -31,4 +34,5 @@ private:
     QLabel* m_rowsLabel;
     QSpinBox* m_columns;
     QSpinBox* m_rows;
+    QCheckBox* m_mergeFirst;
 };
