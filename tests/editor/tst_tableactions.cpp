@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QImage>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -18,6 +19,7 @@
 #include "editor/TableEditor.h"
 #include "editor/TableGridOverlay.h"
 #include "editor/TableSizeChooser.h"
+#include "editor/actions/TableActions.h"
 #include "support/EditorSample.h"
 
 // The table commands on the sample document's 3 x 3 table: each changes the table as it must
@@ -36,6 +38,7 @@ private slots:
     void statesOutsideTableAndReadOnly();
     void gridLinesOnlyWhereNoBorders();
     void sizeChooserGrowsAndChooses();
+    void sizeChooserInsertsTable();
 };
 
 namespace {
@@ -482,6 +485,28 @@ void TestTableActions::sizeChooserGrowsAndChooses() {
     QTest::mouseClick(&chooser, Qt::LeftButton, {}, chooser.cellCenter(3, 5));
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(chosen.first(), (QList<QVariant>{4, 6}));
+}
+
+void TestTableActions::sizeChooserInsertsTable() {
+    EditorSample sample;
+    QVERIFY(sample.started());
+    auto* tables = sample.editor().window()->findChild<TableActions*>();
+    QVERIFY(tables);
+    QVERIFY(sample.placeCaretAt(QStringLiteral("The last paragraph")));
+    const QByteArray before = sample.stream();
+    QMenu menu;
+    auto* chooser = static_cast<TableSizeChooser*>(tables->makeSizeChooser(&menu));
+    menu.show();
+    chooser->show();
+    QTest::mouseMove(chooser, chooser->cellCenter(1, 2));
+    QTest::mouseClick(chooser, Qt::LeftButton, {}, chooser->cellCenter(1, 2));
+    QVERIFY(!menu.isVisible());
+    QTextTable* inserted = sample.editor().textCursor().currentTable();
+    QVERIFY(inserted && inserted != firstTable(sample));
+    QCOMPARE(inserted->rows(), 2);
+    QCOMPARE(inserted->columns(), 3);
+    sample.editor().document()->undo();
+    QCOMPARE(sample.stream(), before);
 }
 
 QTEST_MAIN(TestTableActions)

@@ -18,7 +18,6 @@ public:
     QWidget* makeSizeChooser(QWidget* parent);
     // Inserts a table of that size, columns fitting the page, as one undo step.
     void insertTableOfSize(int rows, int columns);
-    TableGridOverlay* gridOverlay() const { return m_grid; }
 
 private:
     TableEditor tableEditor() const;
