@@ -31,6 +31,8 @@ private slots:
     void commandAndUndo();
     void cellFormatAndUndo_data();
     void cellFormatAndUndo();
+    void selectCommands_data();
+    void selectCommands();
     void refusesSelectionsBeyondOneTable_data();
     void refusesSelectionsBeyondOneTable();
     void insertTableDialog();
@@ -263,6 +265,35 @@ void TestTableActions::cellFormatAndUndo() {
     QCOMPARE(picture(table), kSample);
     sample.editor().document()->undo();
     QCOMPARE(sample.stream(), streamBefore);
+}
+
+void TestTableActions::selectCommands_data() {
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QRect>("cells");  // x: column, y: row
+    QTest::newRow("cell") << int(Action::TableSelectCell) << QRect(1, 1, 1, 1);
+    QTest::newRow("row") << int(Action::TableSelectRows) << QRect(0, 1, 3, 1);
+    QTest::newRow("column") << int(Action::TableSelectColumns) << QRect(1, 0, 1, 3);
+    QTest::newRow("table") << int(Action::TableSelectTable) << QRect(0, 0, 3, 3);
+}
+
+void TestTableActions::selectCommands() {
+    QFETCH(int, action);
+    QFETCH(QRect, cells);
+    EditorSample sample;
+    QVERIFY(sample.started());
+    sample.placeCaretInCell(1, 1);
+    const QByteArray before = sample.stream();
+    sample.action(Action(action))->trigger();
+    const QTextCursor selection = sample.editor().textCursor();
+    if (cells.width() * cells.height() == 1) {
+        QCOMPARE(selection.selectedText(), QStringLiteral("cell 11"));
+    } else {
+        QVERIFY(selection.hasComplexSelection());
+        int row = -1, rows = 0, column = -1, columns = 0;
+        selection.selectedTableCells(&row, &rows, &column, &columns);
+        QCOMPARE(QRect(column, row, columns, rows), cells);
+    }
+    QCOMPARE(sample.stream(), before);
 }
 
 void TestTableActions::refusesSelectionsBeyondOneTable_data() {
