@@ -157,6 +157,8 @@ QWidget* TablePropertiesDialog::makeTableTab() {
     m_borderLabel->setBuddy(m_border);
     m_paddingLabel->setBuddy(m_padding);
     m_spacingLabel->setBuddy(m_spacing);
+    m_tableColorLabel->setBuddy(m_tableColorButton);
+    m_borderColorLabel->setBuddy(m_borderColorButton);
     return tab;
 }
 
@@ -197,6 +199,7 @@ QWidget* TablePropertiesDialog::makeCellsTab() {
     m_cellColorLabel = new QLabel(tab);
     m_cellWidthLabel = new QLabel(tab);
     m_cellWidthLabel->setBuddy(m_cellWidth);
+    m_cellColorLabel->setBuddy(m_cellColorButton);
     auto* colorRow = new QHBoxLayout;
     colorRow->addWidget(m_cellColorButton);
     colorRow->addWidget(m_cellColorClear);
