@@ -400,7 +400,8 @@ void TestTableActions::propertiesDialog() {
         dialog.findChild<QComboBox*>(QStringLiteral("comboWidthUnit"))->setCurrentIndex(1);
         dialog.findChild<QDoubleSpinBox*>(QStringLiteral("spinTableWidth"))->setValue(50);
         dialog.findChild<QComboBox*>(QStringLiteral("comboTableAlign"))->setCurrentIndex(1);
-        dialog.findChild<QDoubleSpinBox*>(QStringLiteral("spinTableBorder"))->setValue(0);
+        dialog.findChild<QDoubleSpinBox*>(QStringLiteral("spinTableBorder"))->setValue(3);
+        dialog.findChild<QComboBox*>(QStringLiteral("comboBorderStyle"))->setCurrentIndex(2);
         dialog.findChild<QDoubleSpinBox*>(QStringLiteral("spinCellPadding"))->setValue(6);
         dialog.findChild<QSpinBox*>(QStringLiteral("spinHeadingRows"))->setValue(1);
         dialog.findChild<QComboBox*>(QStringLiteral("comboCellVAlign"))->setCurrentIndex(2);
@@ -417,7 +418,8 @@ void TestTableActions::propertiesDialog() {
     const QTextTableFormat format = table->format();
     QCOMPARE(format.width(), QTextLength(QTextLength::PercentageLength, 50));
     QCOMPARE(format.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    QCOMPARE(format.border(), 0.0);
+    QCOMPARE(format.border(), 3.0);
+    QCOMPARE(format.borderStyle(), QTextFrameFormat::BorderStyle_Double);
     QCOMPARE(format.cellPadding(), 6.0);
     QCOMPARE(format.headerRowCount(), 1);
     QCOMPARE(format.columnWidthConstraints().value(1), QTextLength(QTextLength::FixedLength, 80));

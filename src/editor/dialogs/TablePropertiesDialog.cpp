@@ -2,8 +2,8 @@
 
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +24,11 @@ enum WidthUnit { AutoWidth, PercentWidth, PixelWidth };
 constexpr QTextCharFormat::VerticalAlignment kAlignments[] = {
     QTextCharFormat::AlignTop, QTextCharFormat::AlignMiddle, QTextCharFormat::AlignBottom,
     QTextCharFormat::AlignNormal};
+
+// The border types offered; a table drawn in another Qt style keeps it until one is chosen.
+constexpr QTextFrameFormat::BorderStyle kBorderStyles[] = {QTextFrameFormat::BorderStyle_None,
+                                                           QTextFrameFormat::BorderStyle_Solid,
+                                                           QTextFrameFormat::BorderStyle_Double};
 
 constexpr Qt::Alignment kTableAlignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
 
@@ -125,8 +130,15 @@ QWidget* TablePropertiesDialog::makeTableTab() {
                                                            : 0);
     m_tableColorButton = makeColorButton("btnTableColor", &m_tableColor);
     m_tableColorClear = makeClearButton("btnTableColorNone", &m_tableColor);
-    const bool bordered = m_table.borderStyle() != QTextFrameFormat::BorderStyle_None;
-    m_border = makeLength(tab, "spinTableBorder", 20, bordered ? m_table.border() : 0);
+    m_border = makeLength(tab, "spinTableBorder", 20, m_table.border());
+    m_borderStyle = new QComboBox(tab);
+    m_borderStyle->setObjectName(QStringLiteral("comboBorderStyle"));
+    fillCombo(m_borderStyle, {QString(), QString(), QString()});
+    const auto style =
+        std::find(std::begin(kBorderStyles), std::end(kBorderStyles), m_table.borderStyle());
+    m_initialBorderStyle =
+        style == std::end(kBorderStyles) ? -1 : int(style - std::begin(kBorderStyles));
+    m_borderStyle->setCurrentIndex(m_initialBorderStyle);
     m_borderColorButton = makeColorButton("btnBorderColor", &m_borderColor);
     m_padding = makeLength(tab, "spinCellPadding", 100, m_table.cellPadding());
     m_spacing = makeLength(tab, "spinCellSpacing", 100, m_table.cellSpacing());
@@ -136,6 +148,7 @@ QWidget* TablePropertiesDialog::makeTableTab() {
     m_tableColorLabel = new QLabel(tab);
     m_borderLabel = new QLabel(tab);
     m_borderColorLabel = new QLabel(tab);
+    m_borderStyleLabel = new QLabel(tab);
     m_paddingLabel = new QLabel(tab);
     m_spacingLabel = new QLabel(tab);
     auto* widthRow = new QHBoxLayout;
@@ -149,6 +162,7 @@ QWidget* TablePropertiesDialog::makeTableTab() {
     form->addRow(m_alignLabel, m_align);
     form->addRow(m_tableColorLabel, colorRow);
     form->addRow(m_borderLabel, m_border);
+    form->addRow(m_borderStyleLabel, m_borderStyle);
     form->addRow(m_borderColorLabel, m_borderColorButton);
     form->addRow(m_paddingLabel, m_padding);
     form->addRow(m_spacingLabel, m_spacing);
@@ -158,6 +172,7 @@ QWidget* TablePropertiesDialog::makeTableTab() {
     m_paddingLabel->setBuddy(m_padding);
     m_spacingLabel->setBuddy(m_spacing);
     m_tableColorLabel->setBuddy(m_tableColorButton);
+    m_borderStyleLabel->setBuddy(m_borderStyle);
     m_borderColorLabel->setBuddy(m_borderColorButton);
     return tab;
 }
@@ -257,8 +272,11 @@ QTextTableFormat TablePropertiesDialog::tableFormat() const {
     else
         format.clearBackground();
     format.setBorder(m_border->value());
-    format.setBorderStyle(m_border->value() > 0 ? QTextFrameFormat::BorderStyle_Solid
-                                                : QTextFrameFormat::BorderStyle_None);
+    const int style = m_borderStyle->currentIndex();
+    if (style >= 0 && style != m_initialBorderStyle)
+        format.setBorderStyle(kBorderStyles[style]);
+    else if (m_border->value() > 0 && m_table.borderStyle() == QTextFrameFormat::BorderStyle_None)
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);  // a width asks to be seen
     format.setBorderBrush(m_borderColor);
     format.setCellPadding(m_padding->value());
     format.setCellSpacing(m_spacing->value());
@@ -303,6 +321,8 @@ void TablePropertiesDialog::localize() {
     m_tableColorLabel->setText(text("ip_TableColor"));
     m_tableColorClear->setText(text("cl_Transparent"));
     m_borderLabel->setText(labelText(text("ip_TableBorder")));
+    m_borderStyleLabel->setText(labelText(text("pbb_BorderType")));
+    fillCombo(m_borderStyle, {text("pbb_BTNone"), text("pbb_BTSingle"), text("pbb_BTDouble")});
     m_borderColorLabel->setText(text("ip_CellBorderColor"));
     m_paddingLabel->setText(text("ip_CellPadding"));
     m_spacingLabel->setText(labelText(text("ip_CellSpacing")));

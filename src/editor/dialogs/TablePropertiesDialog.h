@@ -16,7 +16,8 @@ class QSpinBox;
 class QTabWidget;
 class QToolButton;
 
-// The properties of a table (width, alignment, fill colour, borders, padding, spacing, heading
+// The properties of a table (width, alignment, fill colour, border width, type and colour,
+// padding, spacing, heading
 // rows) and of its selected cells (fill colour, vertical alignment, preferred width). The cell
 // values start from the caret's cell; only those the user changes reach the other cells.
 class TablePropertiesDialog final : public EditorDialog {
@@ -70,6 +71,9 @@ private:
     QToolButton* m_tableColorClear;
     QLabel* m_borderLabel;
     QDoubleSpinBox* m_border;
+    QLabel* m_borderStyleLabel;
+    QComboBox* m_borderStyle;
+    int m_initialBorderStyle;
     QLabel* m_borderColorLabel;
     QPushButton* m_borderColorButton;
     QLabel* m_paddingLabel;
