@@ -50,22 +50,33 @@ TableGridOverlay::TableGridOverlay(QTextEdit& editor)
     const auto repaint = [this] { update(); };
     connect(editor.verticalScrollBar(), &QScrollBar::valueChanged, this, repaint);
     connect(editor.horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
-    connect(editor.document(), &QTextDocument::contentsChanged, this, repaint);
+    connect(editor.document(), &QTextDocument::contentsChanged, this,
+            &TableGridOverlay::layoutChanged);
     connect(editor.document()->documentLayout(), &QAbstractTextDocumentLayout::update, this,
-            repaint);
+            &TableGridOverlay::layoutChanged);
     raise();
 }
 
+void TableGridOverlay::layoutChanged() {
+    m_linesValid = false;
+    update();
+}
+
 bool TableGridOverlay::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_editor.viewport() && event->type() == QEvent::Resize)
+    if (watched == m_editor.viewport() && event->type() == QEvent::Resize) {
         setGeometry(m_editor.viewport()->rect());
+        layoutChanged();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 QList<QLineF> TableGridOverlay::gridLines() const {
-    QList<QLineF> lines;
-    addFrame(m_editor.document()->rootFrame(), lines);
-    return lines;
+    if (!m_linesValid) {
+        m_lines.clear();
+        addFrame(m_editor.document()->rootFrame(), m_lines);
+        m_linesValid = true;
+    }
+    return m_lines;
 }
 
 void TableGridOverlay::addFrame(QTextFrame* frame, QList<QLineF>& lines) const {

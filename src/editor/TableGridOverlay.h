@@ -16,7 +16,8 @@ class TableGridOverlay final : public QWidget {
 public:
     explicit TableGridOverlay(QTextEdit& editor);
 
-    // The lines to draw, in document coordinates: every cell side showing no border.
+    // The lines to draw, in document coordinates: every cell side showing no border. Worked
+    // out again only after the document or its layout changed (not at each caret blink).
     QList<QLineF> gridLines() const;
 
 protected:
@@ -27,5 +28,9 @@ private:
     void addFrame(QTextFrame* frame, QList<QLineF>& lines) const;
     void addTable(QTextTable* table, QList<QLineF>& lines) const;
 
+    void layoutChanged();
+
     QTextEdit& m_editor;
+    mutable QList<QLineF> m_lines;
+    mutable bool m_linesValid = false;
 };
