@@ -1,8 +1,12 @@
 #include "editor/TableSizeChooser.h"
 
+#include <QActionEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWidgetAction>
 
 namespace {
 
@@ -45,10 +49,23 @@ void TableSizeChooser::highlight(int rows, int columns) {
         m_shownColumns = qMax(m_shownColumns, shownColumns);
         setFixedSize(sizeHint());
         updateGeometry();
-        if (parentWidget())
-            parentWidget()->adjustSize();
+        resizeMenu();
     }
     update();
+}
+
+void TableSizeChooser::resizeMenu() {
+    // A menu sizes itself to its items when told one of them changed.
+    auto* menu = qobject_cast<QMenu*>(parentWidget());
+    if (!menu)
+        return;
+    for (QAction* action : menu->actions()) {
+        auto* holder = qobject_cast<QWidgetAction*>(action);
+        if (holder && holder->defaultWidget() == this) {
+            QActionEvent changed(QEvent::ActionChanged, holder);
+            QCoreApplication::sendEvent(menu, &changed);
+        }
+    }
 }
 
 void TableSizeChooser::paintEvent(QPaintEvent*) {

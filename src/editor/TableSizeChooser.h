@@ -36,6 +36,7 @@ protected:
 private:
     void highlight(int rows, int columns);
     int captionHeight() const;
+    void resizeMenu();
 
     int m_rows = 0;
     int m_columns = 0;

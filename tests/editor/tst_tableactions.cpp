@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextTable>
+#include <QWidgetAction>
 #include <QtTest>
 
 #include "editor/TableEditor.h"
@@ -528,9 +529,15 @@ void TestTableActions::sizeChooserInsertsTable() {
     QVERIFY(sample.placeCaretAt(QStringLiteral("The last paragraph")));
     const QByteArray before = sample.stream();
     QMenu menu;
+    auto* holder = new QWidgetAction(&menu);
     auto* chooser = static_cast<TableSizeChooser*>(tables->makeSizeChooser(&menu));
+    holder->setDefaultWidget(chooser);
+    menu.addAction(holder);
     menu.show();
-    chooser->show();
+    // The menu grows with the grid.
+    for (int cell = 0; cell < 7; ++cell) QTest::mouseMove(chooser, chooser->cellCenter(cell, cell));
+    QCOMPARE(chooser->shownColumns(), 8);
+    QVERIFY(menu.width() >= chooser->width());
     QTest::mouseMove(chooser, chooser->cellCenter(1, 2));
     QTest::mouseClick(chooser, Qt::LeftButton, {}, chooser->cellCenter(1, 2));
     QVERIFY(!menu.isVisible());

@@ -13,8 +13,9 @@ public:
     TableActions(const EditorActionContext& context, QObject* parent);
 
     void updateStates() override;
-    // A grid to pick the size of a new table from (for the insert-table button's drop-down):
-    // a click inserts a table of that size at the caret and closes the menu holding the grid.
+    // A grid to pick the size of a new table from (for the insert-table button's drop-down,
+    // as the default widget of a QWidgetAction in that menu, parent the menu): a click inserts
+    // a table of that size at the caret and closes the menu; the menu grows with the grid.
     QWidget* makeSizeChooser(QWidget* parent);
     // Inserts a table of that size, columns fitting the page, as one undo step.
     void insertTableOfSize(int rows, int columns);
