@@ -121,6 +121,12 @@ void TableGridOverlay::addTable(QTextTable* table, QList<QLineF>& lines) const {
             cells.append(cell);
             rects.append(rect);
         }
+    // A row whose cells all sit lower (aligned to the middle or bottom) starts where the row
+    // above ends.
+    const double gap = format.borderCollapse() ? 0.0 : 2 * format.border() + format.cellSpacing();
+    for (int r = 1; r < rows; ++r)
+        if (bottom[r - 1] > -1e12)
+            top[r] = qMin(top[r], bottom[r - 1] + gap);
     for (qsizetype i = 0; i < cells.size(); ++i) {
         const QTextTableCell& cell = cells.at(i);
         const int lastColumn = cell.column() + cell.columnSpan() - 1;
