@@ -26,10 +26,12 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include "actions/ActionRegistry.h"
 #include "app/AppIcon.h"
@@ -93,6 +95,7 @@ MainWindow::MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* paren
     m_mainSplitter->addWidget(buildRightPanel());
     buildMenus();
     EditorToolBars::fill(*m_actions, m_generalToolBar, m_formatToolBar, m_tableToolBar);
+    attachTableSizeChooser();
     m_mainSplitter->setStretchFactor(1, 1);
     m_mainSplitter->setSizes({171, 755});
     setCentralWidget(m_mainSplitter);
@@ -155,6 +158,16 @@ void MainWindow::buildFileMenu(QMenu* file) {
 
 void MainWindow::addActions(QMenu* menu, std::initializer_list<Action> ids) {
     for (Action id : ids) menu->addAction(m_actions->get(id));
+}
+
+void MainWindow::attachTableSizeChooser() {
+    auto* button = m_generalToolBar->findChild<QToolButton*>(QStringLiteral("btnInTable"));
+    auto* menu = named(new QMenu(button), "pmTbDD");
+    auto* grid = new QWidgetAction(menu);
+    grid->setDefaultWidget(m_editorActions->makeTableSizeChooser(menu));
+    menu->addAction(grid);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 void MainWindow::buildEditMenu(QMenu* edit) {

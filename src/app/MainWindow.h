@@ -96,6 +96,7 @@ private:
     void buildInsertMenu(QMenu* insert);
     void buildTableMenu(QMenu* table);
     void addActions(QMenu* menu, std::initializer_list<Action> ids);
+    void attachTableSizeChooser();
     QWidget* buildCollectionPanel();
     QWidget* buildCollectionPage();
     QWidget* buildSearchPage();

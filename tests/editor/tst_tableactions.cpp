@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextTable>
+#include <QToolButton>
 #include <QWidgetAction>
 #include <QtTest>
 
@@ -524,16 +525,16 @@ void TestTableActions::sizeChooserGrowsAndChooses() {
 void TestTableActions::sizeChooserInsertsTable() {
     EditorSample sample;
     QVERIFY(sample.started());
-    auto* tables = sample.editor().window()->findChild<TableActions*>();
-    QVERIFY(tables);
     QVERIFY(sample.placeCaretAt(QStringLiteral("The last paragraph")));
     const QByteArray before = sample.stream();
-    QMenu menu;
-    auto* holder = new QWidgetAction(&menu);
-    auto* chooser = static_cast<TableSizeChooser*>(tables->makeSizeChooser(&menu));
-    holder->setDefaultWidget(chooser);
-    menu.addAction(holder);
-    menu.show();
+    // The insert-table button's drop-down holds the grid.
+    auto* button = sample.editor().window()->findChild<QToolButton*>(QStringLiteral("btnInTable"));
+    QVERIFY(button && button->menu());
+    QMenu& menu = *button->menu();
+    QCOMPARE(menu.objectName(), QStringLiteral("pmTbDD"));
+    auto* chooser = menu.findChild<TableSizeChooser*>();
+    QVERIFY(chooser);
+    menu.popup(button->mapToGlobal(QPoint(0, button->height())));
     // The menu grows with the grid.
     for (int cell = 0; cell < 7; ++cell) QTest::mouseMove(chooser, chooser->cellCenter(cell, cell));
     QCOMPARE(chooser->shownColumns(), 8);

@@ -1,10 +1,13 @@
 #include "config/ui/Localizer.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -27,8 +30,12 @@ void setIfAny(QString value, const std::function<void(const QString&)>& apply) {
 void applyMenuTexts(QWidget* window) {
     for (QMenu* menu : window->findChildren<QMenu*>()) {
         const QString name = menu->objectName();
-        // Popup menus have no caption; only menus that hang in a menu bar or menu have one.
-        const bool hangs = !menu->menuAction()->associatedObjects().isEmpty();
+        // Popup menus have no caption; only menus that hang in a menu bar or menu have one (a
+        // tool button's drop-down menu does not).
+        const QList<QObject*> holders = menu->menuAction()->associatedObjects();
+        const bool hangs = std::any_of(holders.begin(), holders.end(), [](QObject* holder) {
+            return qobject_cast<QMenu*>(holder) || qobject_cast<QMenuBar*>(holder);
+        });
         if (!name.isEmpty() && hangs)
             setIfAny(text(name, ".caption"), [menu](const QString& t) { menu->setTitle(t); });
         for (QAction* item : menu->actions()) {

@@ -36,3 +36,10 @@ EditorActions::EditorActions(const EditorActionContext& context, QObject* parent
 void EditorActions::updateStates() {
     for (EditorActionGroup* group : m_groups) group->updateStates();
 }
+
+QWidget* EditorActions::makeTableSizeChooser(QWidget* parent) const {
+    for (EditorActionGroup* group : m_groups)
+        if (auto* tables = qobject_cast<TableActions*>(group))
+            return tables->makeSizeChooser(parent);
+    return nullptr;
+}

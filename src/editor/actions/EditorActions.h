@@ -6,6 +6,7 @@
 #include "editor/actions/EditorActionContext.h"
 
 class EditorActionGroup;
+class QWidget;
 
 // Every editor command, in its category groups (file, edit, text, paragraph, list, insert,
 // table, misc, bidi). Keeps their enabled and checked states in step with the editor: on every
@@ -17,6 +18,8 @@ public:
     EditorActions(const EditorActionContext& context, QObject* parent);
 
     void updateStates();
+    // The drop-down grid that inserts a table of the size the user points at.
+    QWidget* makeTableSizeChooser(QWidget* parent) const;
 
 private:
     QList<EditorActionGroup*> m_groups;
