@@ -116,6 +116,7 @@ SpellHighlighter::SpellHighlighter(QTextEdit& editor, SpellChecker* checker)
     connect(m_checker, &SpellChecker::wordsChanged, this, &SpellHighlighter::restartAll);
     connect(editor.document(), &QTextDocument::contentsChange, this,
             &SpellHighlighter::onContentsChange);
+    connect(&editor, &QTextEdit::cursorPositionChanged, this, &SpellHighlighter::onCaretMoved);
     connect(editor.verticalScrollBar(), &QScrollBar::valueChanged, this,
             &SpellHighlighter::schedule);
     connect(editor.horizontalScrollBar(), &QScrollBar::valueChanged, this,
@@ -185,18 +186,33 @@ void SpellHighlighter::checkStep() {
             m_step.start();
             return;
         }
-        checkBlock(block);
+        checkBlock(block, typedWordEnd(block));
         budget -= block.length();
     }
 }
 
-void SpellHighlighter::checkBlock(const QTextBlock& block) {
+// The caret's place in its paragraph when it stands right behind the last edit there (a word
+// may be being typed); -1 otherwise.
+int SpellHighlighter::typedWordEnd(const QTextBlock& block) const {
+    const QTextCursor caret = m_editor.textCursor();
+    if (block.userState() != kDue || caret.hasSelection() || caret.block() != block ||
+        caret.position() != m_lastEditEnd)
+        return -1;
+    return caret.positionInBlock();
+}
+
+void SpellHighlighter::checkBlock(const QTextBlock& block, int heldEnd) {
     QList<QTextLayout::FormatRange> marks;
     const QString text = block.text();
     const QTextCharFormat format = MarkFormat();
-    for (const WordSpan& word : WordsToCheck(block))
+    for (const WordSpan& word : WordsToCheck(block)) {
+        if (word.start + word.length == heldEnd) {
+            m_heldBlock = block;
+            continue;
+        }
         if (!m_checker->isCorrect(text.mid(word.start, word.length)))
             marks.append({word.start, word.length, format});
+    }
     applyMarks(block, marks);
     QTextBlock(block).setUserState(m_generation);
 }
@@ -235,6 +251,7 @@ void SpellHighlighter::onContentsChange(int position, int removed, int added) {
         restartAll();
         return;
     }
+    m_lastEditEnd = first == last ? position + added : -1;
     if (first == last && first.isValid())
         shiftMarks(first, position - first.position(), removed, added);
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
@@ -242,6 +259,15 @@ void SpellHighlighter::onContentsChange(int position, int removed, int added) {
         if (block == last)
             break;
     }
+    schedule();
+}
+
+// The word held while it was typed is checked once the caret leaves it.
+void SpellHighlighter::onCaretMoved() {
+    if (!m_heldBlock.isValid())
+        return;
+    m_heldBlock.setUserState(kDue);
+    m_heldBlock = QTextBlock();
     schedule();
 }
 

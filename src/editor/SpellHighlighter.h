@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTimer>
 
-class QTextBlock;
 class QTextEdit;
 class SpellChecker;
 
@@ -51,7 +51,11 @@ protected:
 private:
     void schedule();
     void checkStep();
-    void checkBlock(const QTextBlock& block);
+    // heldEnd: a word ending at this place in the paragraph is the word being typed: it is
+    // not marked before the caret leaves it.
+    void checkBlock(const QTextBlock& block, int heldEnd = -1);
+    int typedWordEnd(const QTextBlock& block) const;
+    void onCaretMoved();
     void applyMarks(const QTextBlock& block, const QList<QTextLayout::FormatRange>& marks);
     void onContentsChange(int position, int removed, int added);
     void shiftMarks(const QTextBlock& block, int at, int removed, int added);
@@ -66,4 +70,6 @@ private:
     // A paragraph's user state holds the generation it was checked in; a new dictionary or
     // word list starts a new generation, so every paragraph becomes due at once.
     int m_generation = 0;
+    int m_lastEditEnd = -1;  // where the last edit within one paragraph ended
+    QTextBlock m_heldBlock;  // holds the word being typed unmarked
 };

@@ -163,18 +163,23 @@ void TestSpelling::marksFollowTyping() {
     EditorSample sample;
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
-    QVERIFY(sample.placeCaretAt(QStringLiteral("paragraph holds")));
-    QTest::keyClicks(editor.viewport(), QStringLiteral("sevral "));
+    QVERIFY(sample.placeCaretAt(QStringLiteral("plain text.")));
+    editor.moveCursor(QTextCursor::EndOfBlock);
+    QTest::keyClicks(editor.viewport(), QLatin1Char(' ') + kProbe + QStringLiteral(" sevral"));
+    QTRY_VERIFY(IsMarked(editor, kProbe));
+    // The word being typed is left alone until the caret leaves it.
+    QVERIFY(!IsMarked(editor, QStringLiteral("sevral")));
+    QTest::keyClick(editor.viewport(), Qt::Key_Left);
     QTRY_VERIFY(IsMarked(editor, QStringLiteral("sevral")));
-    // Marks behind the edit move with their words.
+    // Marks behind an edit move with their words.
     QVERIFY(sample.placeCaretAt(QStringLiteral("first")));
     QTest::keyClicks(editor.viewport(), QStringLiteral("very "));
     QVERIFY(IsMarked(editor, QStringLiteral("sevral")));
     // Mending the word takes its mark away.
-    QTextCursor word = Find(editor, QStringLiteral("sevral"));
-    editor.setTextCursor(word);
-    QTest::keyClicks(editor.viewport(), QStringLiteral("several"));
-    QTRY_VERIFY(!HasAnyMark(editor));
+    editor.setTextCursor(Find(editor, QStringLiteral("sevral")));
+    QTest::keyClicks(editor.viewport(), QStringLiteral("several "));
+    QTRY_VERIFY(!IsMarked(editor, QStringLiteral("several")) && IsMarked(editor, kProbe) &&
+                Find(editor, QStringLiteral("sevral")).isNull());
 }
 
 void TestSpelling::checksOnlyWhatIsInView() {
