@@ -1,6 +1,7 @@
 #include "editor/SpellHighlighter.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <algorithm>
+
 #include <QEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -64,15 +65,15 @@ bool IsWorthChecking(QStringView word) {
     return hasLower;
 }
 
-// The words of a paragraph's text that should be spelt: hyperlink texts are left out.
-QList<WordSpan> WordsToCheck(const QTextBlock& block) {
-    QList<WordSpan> words;
-    const QString text = block.text();
+// The words to spell among the tokens that start in [from, to) of a paragraph's text;
+// hyperlink texts are left out.
+QList<WordSpan> WordsToCheck(const QTextBlock& block, const QString& text, int from, int to) {
     QList<WordSpan> links;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        if (fragment.charFormat().isAnchor())
-            links.append({fragment.position() - block.position(), fragment.length()});
+        const int start = fragment.position() - block.position();
+        if (fragment.charFormat().isAnchor() && start < to && from < start + fragment.length())
+            links.append({start, fragment.length()});
     }
     const auto inLink = [&links](int start, int length) {
         for (const WordSpan& link : links)
@@ -80,9 +81,10 @@ QList<WordSpan> WordsToCheck(const QTextBlock& block) {
                 return true;
         return false;
     };
-    int i = 0;
+    QList<WordSpan> words;
+    int i = from;
     const int n = int(text.size());
-    while (i < n) {
+    while (i < to) {
         while (i < n && IsTokenEnd(text[i])) ++i;
         const int tokenStart = i;
         while (i < n && !IsTokenEnd(text[i])) ++i;
@@ -104,12 +106,17 @@ QList<WordSpan> WordsToCheck(const QTextBlock& block) {
     return words;
 }
 
+bool StartsBefore(const QTextLayout::FormatRange& a, const QTextLayout::FormatRange& b) {
+    return a.start < b.start;
+}
+
 }  // namespace
 
 SpellHighlighter::SpellHighlighter(QTextEdit& editor, SpellChecker* checker)
     : QObject(&editor), m_editor(editor), m_checker(checker) {
     setObjectName(QStringLiteral("spellHighlighter"));
     m_checker->setParent(this);
+    m_blockCount = editor.document()->blockCount();
     m_step.setSingleShot(true);
     m_step.setInterval(0);
     connect(&m_step, &QTimer::timeout, this, &SpellHighlighter::checkStep);
@@ -143,9 +150,11 @@ void SpellHighlighter::setEnabled(bool enabled) {
         return;
     }
     m_step.stop();
+    m_heldBlock = QTextBlock();
+    m_window = Window();
     // Switching off is rare: one pass takes every mark away.
     for (QTextBlock block = m_editor.document()->begin(); block.isValid(); block = block.next())
-        applyMarks(block, {});
+        replaceMarks(block, 0, block.length(), {}, false);
 }
 
 bool SpellHighlighter::eventFilter(QObject* watched, QEvent* event) {
@@ -162,6 +171,7 @@ void SpellHighlighter::schedule() {
 
 void SpellHighlighter::restartAll() {
     ++m_generation;
+    m_window = Window();
     schedule();
 }
 
@@ -170,42 +180,55 @@ bool SpellHighlighter::isFresh(const QTextBlock& block) const {
 }
 
 // Checks the due paragraphs in view, up to a budget of characters, and comes back for the rest.
+// Of a long paragraph only the part in view is checked.
 void SpellHighlighter::checkStep() {
     if (!m_enabled)
         return;
     const QRect view = m_editor.viewport()->rect();
-    QTextBlock block = m_editor.cursorForPosition(view.topLeft()).block();
-    const QTextBlock bottom = m_editor.cursorForPosition(view.bottomRight()).block();
+    const QTextCursor top = m_editor.cursorForPosition(view.topLeft());
+    const QTextCursor bottom = m_editor.cursorForPosition(view.bottomRight());
+    QTextBlock block = top.block();
     for (int i = 0; i < kMarginBlocks && block.previous().isValid(); ++i) block = block.previous();
-    const int lastNumber = bottom.blockNumber() + kMarginBlocks;
+    const int lastNumber = bottom.block().blockNumber() + kMarginBlocks;
     int budget = kCharactersPerStep;
     for (; block.isValid() && block.blockNumber() <= lastNumber; block = block.next()) {
-        if (isFresh(block))
-            continue;
         if (budget <= 0) {
             m_step.start();
             return;
         }
-        checkBlock(block, typedWordEnd(block));
-        budget -= block.length();
+        if (!IsLong(block)) {
+            if (!isFresh(block)) {
+                checkRange(block, 0, block.length(), -1, false);
+                block.setUserState(m_generation);
+                budget -= block.length();
+            }
+            continue;
+        }
+        const int length = block.length();
+        const int from = std::max(
+            std::clamp(top.position() - block.position(), 0, length) - kWindowCharacters, 0);
+        const int to = std::min(
+            std::clamp(bottom.position() - block.position(), 0, length) + kWindowCharacters,
+            length);
+        if (isFresh(block) && m_window.block == block && m_window.from <= from && to <= m_window.to)
+            continue;
+        checkRange(block, from, to, -1, false);
+        m_window = {block, from, to};
+        block.setUserState(m_generation);
+        budget -= to - from;
     }
 }
 
-// The caret's place in its paragraph when it stands right behind the last edit there (a word
-// may be being typed); -1 otherwise.
-int SpellHighlighter::typedWordEnd(const QTextBlock& block) const {
-    const QTextCursor caret = m_editor.textCursor();
-    if (block.userState() != kDue || caret.hasSelection() || caret.block() != block ||
-        caret.position() != m_lastEditEnd)
-        return -1;
-    return caret.positionInBlock();
-}
-
-void SpellHighlighter::checkBlock(const QTextBlock& block, int heldEnd) {
-    QList<QTextLayout::FormatRange> marks;
+void SpellHighlighter::checkRange(const QTextBlock& block, int from, int to, int heldEnd,
+                                  bool insideEdit) {
     const QString text = block.text();
+    from = std::clamp(from, 0, int(text.size()));
+    to = std::clamp(to, from, int(text.size()));
+    while (from > 0 && !IsTokenEnd(text[from - 1])) --from;
+    while (to < text.size() && !IsTokenEnd(text[to])) ++to;
+    QList<QTextLayout::FormatRange> marks;
     const QTextCharFormat format = MarkFormat();
-    for (const WordSpan& word : WordsToCheck(block)) {
+    for (const WordSpan& word : WordsToCheck(block, text, from, to)) {
         if (word.start + word.length == heldEnd) {
             m_heldBlock = block;
             continue;
@@ -213,67 +236,106 @@ void SpellHighlighter::checkBlock(const QTextBlock& block, int heldEnd) {
         if (!m_checker->isCorrect(text.mid(word.start, word.length)))
             marks.append({word.start, word.length, format});
     }
-    applyMarks(block, marks);
-    QTextBlock(block).setUserState(m_generation);
+    replaceMarks(block, from, to, marks, insideEdit);
 }
 
-// Replaces our marks of a paragraph, keeping layout formats others set; the paragraph is laid
-// out again only when its marks change.
-void SpellHighlighter::applyMarks(const QTextBlock& block,
-                                  const QList<QTextLayout::FormatRange>& marks) {
+// Keeps layout formats others set and our marks outside [from, to).
+void SpellHighlighter::replaceMarks(const QTextBlock& block, int from, int to,
+                                    const QList<QTextLayout::FormatRange>& marks, bool insideEdit) {
     QTextLayout* layout = block.layout();
     if (!layout)
         return;
     const QList<QTextLayout::FormatRange> before = layout->formats();
+    if (before.isEmpty() && marks.isEmpty())
+        return;
     QList<QTextLayout::FormatRange> after;
     for (const QTextLayout::FormatRange& range : before)
-        if (!IsMark(range))
+        if (!IsMark(range) || range.start + range.length <= from || to <= range.start)
             after.append(range);
     after.append(marks);
+    std::stable_sort(after.begin(), after.end(), StartsBefore);
     if (after == before)
         return;
     m_applying = true;
     layout->setFormats(after);
-    m_editor.document()->markContentsDirty(block.position(), block.length());
+    if (!insideEdit)
+        m_editor.document()->markContentsDirty(block.position(), block.length());
     m_applying = false;
 }
 
-// Edited paragraphs become due. Within one paragraph the marks after the edit move with their
-// words at once and a mark the edit touches goes, so nothing is drawn out of place until the
-// paragraph's next check.
 void SpellHighlighter::onContentsChange(int position, int removed, int added) {
     if (m_applying || !m_enabled)
         return;
+    m_lastEditEnd = position + added;
+    QTextDocument* document = m_editor.document();
+    if (document->blockCount() != m_blockCount) {
+        // Paragraphs may have moved into view.
+        m_blockCount = document->blockCount();
+        schedule();
+    }
+    checkEdit(position, removed, added);
+}
+
+// An edit at the caret (typing) is checked at once: inside the edit, the layout pass the edit
+// needs anyway draws the new marks, where a later check would cost the layout a second pass.
+// Other edited paragraphs become due for the next idle step, and within one paragraph the marks
+// behind the edit move with their words, so nothing is drawn out of place meanwhile.
+void SpellHighlighter::checkEdit(int position, int removed, int added) {
     const QTextDocument* document = m_editor.document();
     const QTextBlock first = document->findBlock(position);
     const QTextBlock last = document->findBlock(position + added);
-    if (last.blockNumber() - first.blockNumber() > kMaxDueBlocks) {
+    const int span = last.blockNumber() - first.blockNumber();
+    if (span > kMaxDueBlocks) {
         restartAll();
         return;
     }
-    m_lastEditEnd = first == last ? position + added : -1;
-    if (first == last && first.isValid())
+    if (span == 0)
         shiftMarks(first, position - first.position(), removed, added);
+    const QTextCursor caret = m_editor.textCursor();
+    const bool atCaret = span < kMaxEditedBlocks && caret.position() >= first.position() &&
+                         caret.position() <= last.position() + last.length();
+    const bool typing = atCaret && !caret.hasSelection() && caret.position() == m_lastEditEnd;
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        block.setUserState(kDue);
+        const int heldEnd = typing && caret.block() == block ? caret.positionInBlock() : -1;
+        if (atCaret && !IsLong(block)) {
+            checkRange(block, 0, block.length(), heldEnd, true);
+            block.setUserState(m_generation);
+        } else if (atCaret && span == 0) {
+            // The rest of a long paragraph keeps its moved marks.
+            const int at = position - block.position();
+            checkRange(block, at - kWindowCharacters, at + added + kWindowCharacters, heldEnd,
+                       true);
+            if (m_window.block == block && at < m_window.to) {
+                m_window.to += added - removed;
+                if (at < m_window.from)
+                    m_window.from += added - removed;
+            }
+        } else {
+            block.setUserState(kDue);
+            schedule();
+        }
         if (block == last)
             break;
     }
-    schedule();
 }
 
 // The word held while it was typed is checked once the caret leaves it.
 void SpellHighlighter::onCaretMoved() {
     if (!m_heldBlock.isValid())
         return;
+    const QTextCursor caret = m_editor.textCursor();
+    if (caret.position() == m_lastEditEnd && !caret.hasSelection())
+        return;
     m_heldBlock.setUserState(kDue);
+    if (m_window.block == m_heldBlock)
+        m_window = Window();
     m_heldBlock = QTextBlock();
     schedule();
 }
 
 void SpellHighlighter::shiftMarks(const QTextBlock& block, int at, int removed, int added) {
     QTextLayout* layout = block.layout();
-    if (!layout)
+    if (!layout || layout->formats().isEmpty())
         return;
     const QList<QTextLayout::FormatRange> before = layout->formats();
     QList<QTextLayout::FormatRange> after;
@@ -292,14 +354,28 @@ void SpellHighlighter::shiftMarks(const QTextBlock& block, int at, int removed, 
     }
 }
 
+// A paragraph that is due is checked first (a long one around the place).
+void SpellHighlighter::checkAround(const QTextBlock& block, int inBlock) {
+    if (!IsLong(block)) {
+        if (!isFresh(block)) {
+            checkRange(block, 0, block.length(), -1, false);
+            QTextBlock(block).setUserState(m_generation);
+        }
+        return;
+    }
+    if (isFresh(block) && m_window.block == block && m_window.from <= inBlock &&
+        inBlock <= m_window.to)
+        return;
+    checkRange(block, inBlock - kWindowCharacters, inBlock + kWindowCharacters, -1, false);
+}
+
 QTextCursor SpellHighlighter::misspeltWordAt(int position) {
     QTextCursor cursor(m_editor.document());
     const QTextBlock block = m_editor.document()->findBlock(position);
     if (!m_enabled || !block.isValid())
         return cursor;
-    if (!isFresh(block))
-        checkBlock(block);
     const int inBlock = position - block.position();
+    checkAround(block, inBlock);
     for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
         if (IsMark(range) && range.start <= inBlock && inBlock <= range.start + range.length) {
             cursor.setPosition(block.position() + range.start);

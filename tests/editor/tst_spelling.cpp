@@ -26,6 +26,7 @@ private slots:
     void marksUnknownWordsOnly();
     void marksFollowTyping();
     void checksOnlyWhatIsInView();
+    void longParagraphIsCheckedAroundTheView();
     void settingsChooseDictionary_data();
     void settingsChooseDictionary();
     void languageSwitchReloads();
@@ -188,19 +189,43 @@ void TestSpelling::checksOnlyWhatIsInView() {
     QTextEdit& editor = sample.editor();
     QTextCursor cursor(editor.document());
     cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
     for (int i = 0; i < 3000; ++i) {
         cursor.insertBlock();
         cursor.insertText(QStringLiteral("Line %1 has sevral words").arg(i));
     }
+    cursor.endEditBlock();
     QTRY_VERIFY(IsMarked(editor, QStringLiteral("sevral")));
     const QTextBlock last = editor.document()->lastBlock();
     QTextCursor lastWord(last);
     lastWord.setPosition(last.position() + int(last.text().indexOf(QLatin1String("sevral"))));
     lastWord.setPosition(lastWord.position() + 6, QTextCursor::KeepAnchor);
     QVERIFY(!IsMarkedAt(lastWord));
+    // The long document is laid out bit by bit: the view follows the caret until it shows it.
     editor.moveCursor(QTextCursor::End);
-    editor.ensureCursorVisible();
-    QTRY_VERIFY(IsMarkedAt(lastWord));
+    const auto shownAndMarked = [&editor, &lastWord] {
+        editor.ensureCursorVisible();
+        return IsMarkedAt(lastWord);
+    };
+    QTRY_VERIFY(shownAndMarked());
+}
+
+void TestSpelling::longParagraphIsCheckedAroundTheView() {
+    EditorSample sample;
+    QVERIFY(sample.started());
+    QTextEdit& editor = sample.editor();
+    const QString filler =
+        QStringLiteral("plain words ").repeated(SpellHighlighter::kMaxWholeBlock);
+    PutFirstParagraph(editor, QStringLiteral("sevral ") + filler + QStringLiteral("wrongg"));
+    QTRY_VERIFY(IsMarked(editor, QStringLiteral("sevral")));
+    QVERIFY(!IsMarked(editor, QStringLiteral("wrongg")));
+    // Typing far out in the paragraph is checked where it happens.
+    QTextCursor end = Find(editor, QStringLiteral("wrongg"));
+    end.clearSelection();
+    editor.setTextCursor(end);
+    QTest::keyClicks(editor.viewport(), QStringLiteral(" mistyke "));
+    QVERIFY(IsMarked(editor, QStringLiteral("mistyke")));
+    QVERIFY(IsMarked(editor, QStringLiteral("wrongg")));
 }
 
 void TestSpelling::settingsChooseDictionary_data() {
