@@ -82,7 +82,7 @@ bool SpellChecker::load(const QString& dictionaryName) {
                                             QFile::encodeName(dic).constData());
     m_encoding = QString::fromStdString(m_hunspell->get_dict_encoding());
     m_dictionaryName = dictionaryName;
-    for (const QString& word : readPersonalWords()) m_hunspell->add(encoded(word));
+    for (const QString& word : readPersonalWords()) m_hunspell->add(encoded(Normalized(word)));
     return true;
 }
 

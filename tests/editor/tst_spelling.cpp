@@ -36,6 +36,8 @@ private slots:
     void suggestionReplacesInOneUndoStep();
     void ignoreAllClearsEveryOccurrence();
     void addToDictionaryPersists();
+    void dictionaryInItsOwnEncoding();
+    void noDictionaryChecksNothing();
 };
 
 namespace {
@@ -387,6 +389,39 @@ void TestSpelling::addToDictionaryPersists() {
     QVERIFY(later.setLanguage(QStringLiteral("English(US)")));
     QVERIFY(later.isCorrect(QStringLiteral("Folionestish")));
     QVERIFY(!later.isCorrect(kProbe));
+}
+
+void TestSpelling::dictionaryInItsOwnEncoding() {
+    QTemporaryDir folder;
+    const auto write = [&folder](const char* name, const QByteArray& latin1) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(latin1);
+    };
+    write("de_DE.aff", "SET ISO8859-1\nTRY \xdf\xfc\n");
+    write("de_DE.dic",
+          "2\nStra\xdf"
+          "e\nGr\xfc\xdf"
+          "e\n");
+    SpellChecker checker(folder.path(), folder.filePath(QStringLiteral("words.dic")));
+    QVERIFY(checker.setLanguage(QStringLiteral("Deutsch")));
+    QCOMPARE(checker.dictionaryName(), QStringLiteral("de_DE"));
+    QVERIFY(checker.isCorrect(QString::fromUtf8("Straße")));
+    QVERIFY(!checker.isCorrect(QStringLiteral("Strasse")));
+    QVERIFY(checker.suggestions(QStringLiteral("Grüxe")).contains(QString::fromUtf8("Grüße")));
+    // A word the dictionary's code page cannot hold is not judged.
+    QVERIFY(checker.isCorrect(QString::fromUtf8("Улица")));
+    QVERIFY(checker.addToDictionary(QString::fromUtf8("Gäßchen")));
+    QVERIFY(checker.isCorrect(QString::fromUtf8("Gäßchen")));
+}
+
+void TestSpelling::noDictionaryChecksNothing() {
+    QTemporaryDir empty;
+    SpellChecker checker(empty.path(), empty.filePath(QStringLiteral("words.dic")));
+    QVERIFY(!checker.setLanguage(QStringLiteral("English(US)")));
+    QVERIFY(!checker.hasDictionary());
+    QVERIFY(checker.isCorrect(QStringLiteral("sevral")));
+    QVERIFY(checker.suggestions(QStringLiteral("sevral")).isEmpty());
 }
 
 QTEST_MAIN(TestSpelling)
