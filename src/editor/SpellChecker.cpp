@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 
 namespace {
 
@@ -44,13 +45,27 @@ QString Normalized(const QString& word) {
 
 }  // namespace
 
+// A dictionary read by a worker thread, handed to the checker when the thread ends.
+struct SpellChecker::Loading {
+    QString name;
+    QByteArray affixPath;
+    QByteArray wordPath;
+    std::unique_ptr<Hunspell> hunspell;
+};
+
 SpellChecker::SpellChecker(const QString& dictionaryFolder, const QString& personalWordFile,
                            QObject* parent)
     : QObject(parent),
       m_dictionaryFolder(QDir(dictionaryFolder).absolutePath() + QLatin1Char('/')),
       m_personalWordFile(personalWordFile) {}
 
-SpellChecker::~SpellChecker() = default;
+// A load still running is waited for: its thread must not outlive the program's objects.
+SpellChecker::~SpellChecker() {
+    for (QThread* loader : std::as_const(m_loaders)) {
+        loader->wait();
+        delete loader;
+    }
+}
 
 QString SpellChecker::DictionaryNameFor(const QString& packName) {
     static const QHash<QString, QString> kDictionaries = {
@@ -60,30 +75,64 @@ QString SpellChecker::DictionaryNameFor(const QString& packName) {
     return kDictionaries.value(packName, kFallbackDictionary);
 }
 
-bool SpellChecker::setLanguage(const QString& packName) {
-    const QString wanted = DictionaryNameFor(packName);
-    if (!hasDictionary() || wanted != m_dictionaryName) {
-        if (!load(wanted))
-            load(kFallbackDictionary);
-        emit wordsChanged();
-    }
-    return hasDictionary();
+QString SpellChecker::affixFile(const QString& name) const {
+    return m_dictionaryFolder + name + QStringLiteral(".aff");
 }
 
-bool SpellChecker::load(const QString& dictionaryName) {
-    m_hunspell.reset();
-    m_dictionaryName.clear();
-    m_verdicts.clear();
-    const QString aff = m_dictionaryFolder + dictionaryName + QStringLiteral(".aff");
-    const QString dic = m_dictionaryFolder + dictionaryName + QStringLiteral(".dic");
-    if (!QFileInfo(aff).isFile() || !QFileInfo(dic).isFile())
+QString SpellChecker::wordFile(const QString& name) const {
+    return m_dictionaryFolder + name + QStringLiteral(".dic");
+}
+
+bool SpellChecker::isInstalled(const QString& name) const {
+    return QFileInfo(affixFile(name)).isFile() && QFileInfo(wordFile(name)).isFile();
+}
+
+bool SpellChecker::setLanguage(const QString& packName) {
+    QString wanted = DictionaryNameFor(packName);
+    if (!isInstalled(wanted))
+        wanted = isInstalled(kFallbackDictionary) ? kFallbackDictionary : QString();
+    if (wanted == m_wantedName)
+        return !wanted.isEmpty();
+    m_wantedName = wanted;
+    if (wanted.isEmpty()) {
+        m_hunspell.reset();
+        m_dictionaryName.clear();
+        m_verdicts.clear();
+        emit wordsChanged();
         return false;
-    m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(),
-                                            QFile::encodeName(dic).constData());
-    m_encoding = QString::fromStdString(m_hunspell->get_dict_encoding());
-    m_dictionaryName = dictionaryName;
-    for (const QString& word : readPersonalWords()) m_hunspell->add(encoded(Normalized(word)));
+    }
+    if (wanted != m_dictionaryName)
+        startLoading(wanted);
     return true;
+}
+
+void SpellChecker::startLoading(const QString& name) {
+    auto loading = std::make_shared<Loading>();
+    loading->name = name;
+    loading->affixPath = QFile::encodeName(affixFile(name));
+    loading->wordPath = QFile::encodeName(wordFile(name));
+    QThread* loader = QThread::create([loading] {
+        loading->hunspell = std::make_unique<Hunspell>(loading->affixPath.constData(),
+                                                       loading->wordPath.constData());
+    });
+    m_loaders.append(loader);
+    connect(loader, &QThread::finished, this, [this, loader, loading] {
+        m_loaders.removeOne(loader);
+        loader->deleteLater();
+        // Only the language asked for last counts.
+        if (loading->name == m_wantedName)
+            install(*loading);
+    });
+    loader->start(QThread::LowPriority);
+}
+
+void SpellChecker::install(Loading& loaded) {
+    m_hunspell = std::move(loaded.hunspell);
+    m_encoding = QString::fromStdString(m_hunspell->get_dict_encoding());
+    m_dictionaryName = loaded.name;
+    m_verdicts.clear();
+    for (const QString& word : readPersonalWords()) m_hunspell->add(encoded(Normalized(word)));
+    emit wordsChanged();
 }
 
 bool SpellChecker::isCorrect(const QString& word) const {

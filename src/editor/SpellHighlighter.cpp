@@ -198,7 +198,7 @@ void SpellHighlighter::checkStep() {
         }
         if (!IsLong(block)) {
             if (!isFresh(block)) {
-                checkRange(block, 0, block.length(), -1, false);
+                checkRange(block, 0, block.length(), typedWordEnd(block), false);
                 block.setUserState(m_generation);
                 budget -= block.length();
             }
@@ -294,9 +294,8 @@ void SpellHighlighter::checkEdit(int position, int removed, int added) {
     const QTextCursor caret = m_editor.textCursor();
     const bool atCaret = span < kMaxEditedBlocks && caret.position() >= first.position() &&
                          caret.position() <= last.position() + last.length();
-    const bool typing = atCaret && !caret.hasSelection() && caret.position() == m_lastEditEnd;
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        const int heldEnd = typing && caret.block() == block ? caret.positionInBlock() : -1;
+        const int heldEnd = typedWordEnd(block);
         if (atCaret && !IsLong(block)) {
             checkRange(block, 0, block.length(), heldEnd, true);
             block.setUserState(m_generation);
@@ -352,6 +351,15 @@ void SpellHighlighter::shiftMarks(const QTextBlock& block, int at, int removed, 
         layout->setFormats(after);
         m_applying = false;
     }
+}
+
+// Where the caret stands in the paragraph right behind the last edit (a word may be being
+// typed there); -1 otherwise.
+int SpellHighlighter::typedWordEnd(const QTextBlock& block) const {
+    const QTextCursor caret = m_editor.textCursor();
+    if (caret.hasSelection() || caret.position() != m_lastEditEnd || caret.block() != block)
+        return -1;
+    return caret.positionInBlock();
 }
 
 // A paragraph that is due is checked first (a long one around the place).

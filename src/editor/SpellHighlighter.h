@@ -65,6 +65,7 @@ private:
     // about to be redone anyway; otherwise it is told to redraw when the marks change.
     void checkRange(const QTextBlock& block, int from, int to, int heldEnd, bool insideEdit);
     void checkAround(const QTextBlock& block, int inBlock);
+    int typedWordEnd(const QTextBlock& block) const;
     void replaceMarks(const QTextBlock& block, int from, int to,
                       const QList<QTextLayout::FormatRange>& marks, bool insideEdit);
     void shiftMarks(const QTextBlock& block, int at, int removed, int added);

@@ -80,6 +80,11 @@ void PutFirstParagraph(QTextEdit& editor, const QString& text,
     editor.document()->setModified(false);
 }
 
+// The dictionary is read in the background after the window starts.
+bool DictionaryLoaded(const QTextEdit& editor) {
+    return SpellHighlighter::Of(editor)->checker().hasDictionary();
+}
+
 EditorContextMenu& ContextMenu(EditorSample& sample) {
     return *sample.fixture().window().findChild<EditorContextMenu*>();
 }
@@ -298,6 +303,7 @@ void TestSpelling::menuEntries() {
     EditorSample sample;
     QVERIFY(sample.started());
     PutFirstParagraph(sample.editor(), QStringLiteral("Just sevral"));
+    QTRY_VERIFY(DictionaryLoaded(sample.editor()));
     const std::unique_ptr<QMenu> menu = MenuOver(sample, clicked);
     QCOMPARE(menu->objectName(), QStringLiteral("RVAPopupMenu1"));
     const QList<QAction*> entries = menu->actions();
@@ -343,6 +349,7 @@ void TestSpelling::suggestionReplacesInOneUndoStep() {
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
     PutFirstParagraph(sample.editor(), QStringLiteral("sevral"), bold);
+    QTRY_VERIFY(DictionaryLoaded(sample.editor()));
     const QByteArray before = sample.stream();
     const std::unique_ptr<QMenu> menu = MenuOver(sample, QStringLiteral("sevral"));
     QAction* several = EntryNamed(*menu, QStringLiteral("several"));
@@ -387,6 +394,7 @@ void TestSpelling::addToDictionaryPersists() {
     SpellChecker later(SpellChecker::DefaultDictionaryFolder(),
                        sample.fixture().folder.path("words.dic"));
     QVERIFY(later.setLanguage(QStringLiteral("English(US)")));
+    QTRY_VERIFY(later.hasDictionary());
     QVERIFY(later.isCorrect(QStringLiteral("Folionestish")));
     QVERIFY(!later.isCorrect(kProbe));
 }
@@ -405,6 +413,7 @@ void TestSpelling::dictionaryInItsOwnEncoding() {
           "e\n");
     SpellChecker checker(folder.path(), folder.filePath(QStringLiteral("words.dic")));
     QVERIFY(checker.setLanguage(QStringLiteral("Deutsch")));
+    QTRY_VERIFY(checker.hasDictionary());
     QCOMPARE(checker.dictionaryName(), QStringLiteral("de_DE"));
     QVERIFY(checker.isCorrect(QString::fromUtf8("Straße")));
     QVERIFY(!checker.isCorrect(QStringLiteral("Strasse")));
