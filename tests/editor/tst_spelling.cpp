@@ -63,6 +63,25 @@ bool IsMarked(const QTextEdit& editor, const QString& word) {
     return IsMarkedAt(Find(editor, word));
 }
 
+// Red underline pixels as the editor draws the word now.
+int RedPixelsUnder(QTextEdit& editor, const QString& word) {
+    const QTextCursor found = Find(editor, word);
+    QTextCursor start = found;
+    start.setPosition(found.selectionStart());
+    QTextCursor end = found;
+    end.setPosition(found.selectionEnd());
+    const QRect first = editor.cursorRect(start);
+    const QRect area(first.topLeft(), QPoint(editor.cursorRect(end).left(), first.bottom() + 4));
+    const QImage image = editor.viewport()->grab(area).toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 160 && c.green() < 110 && c.blue() < 110;
+        }
+    return red;
+}
+
 bool HasAnyMark(const QTextEdit& editor) {
     for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next())
         if (!block.layout()->formats().isEmpty())
@@ -177,12 +196,16 @@ void TestSpelling::marksFollowTyping() {
     QTRY_VERIFY(IsMarked(editor, kProbe));
     // The word being typed is left alone until the caret leaves it.
     QVERIFY(!IsMarked(editor, QStringLiteral("sevral")));
+    QVERIFY(RedPixelsUnder(editor, kProbe) > 0);
+    QCOMPARE(RedPixelsUnder(editor, QStringLiteral("sevral")), 0);
     QTest::keyClick(editor.viewport(), Qt::Key_Left);
     QTRY_VERIFY(IsMarked(editor, QStringLiteral("sevral")));
+    QVERIFY(RedPixelsUnder(editor, QStringLiteral("sevral")) > 0);
     // Marks behind an edit move with their words.
     QVERIFY(sample.placeCaretAt(QStringLiteral("first")));
     QTest::keyClicks(editor.viewport(), QStringLiteral("very "));
     QVERIFY(IsMarked(editor, QStringLiteral("sevral")));
+    QVERIFY(RedPixelsUnder(editor, QStringLiteral("sevral")) > 0);
     // Mending the word takes its mark away.
     editor.setTextCursor(Find(editor, QStringLiteral("sevral")));
     QTest::keyClicks(editor.viewport(), QStringLiteral("several "));
@@ -232,6 +255,7 @@ void TestSpelling::longParagraphIsCheckedAroundTheView() {
     editor.setTextCursor(end);
     QTest::keyClicks(editor.viewport(), QStringLiteral(" mistyke "));
     QVERIFY(IsMarked(editor, QStringLiteral("mistyke")));
+    QVERIFY(RedPixelsUnder(editor, QStringLiteral("mistyke")) > 0);
     QVERIFY(IsMarked(editor, QStringLiteral("wrongg")));
 }
 
@@ -377,6 +401,13 @@ void TestSpelling::ignoreAllClearsEveryOccurrence() {
          found = editor.document()->find(QStringLiteral("sevral"), found))
         QVERIFY(!IsMarkedAt(found));
     QVERIFY(IsMarked(editor, kProbe));
+    // Only for this run: nothing is written, and a later checker knows nothing of it.
+    QVERIFY(!QFile::exists(sample.fixture().folder.path("words.dic")));
+    SpellChecker later(SpellChecker::DefaultDictionaryFolder(),
+                       sample.fixture().folder.path("words.dic"));
+    QVERIFY(later.setLanguage(QStringLiteral("English(US)")));
+    QTRY_VERIFY(later.hasDictionary());
+    QVERIFY(!later.isCorrect(QStringLiteral("sevral")));
 }
 
 void TestSpelling::addToDictionaryPersists() {
