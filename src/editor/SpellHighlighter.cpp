@@ -382,6 +382,13 @@ QTextCursor SpellHighlighter::misspeltWordAt(int position) {
     const QTextBlock block = m_editor.document()->findBlock(position);
     if (!m_enabled || !block.isValid())
         return cursor;
+    if (block == m_heldBlock) {
+        // Asked about, the word being typed is judged too.
+        m_heldBlock = QTextBlock();
+        QTextBlock(block).setUserState(kDue);
+        if (m_window.block == block)
+            m_window = Window();
+    }
     const int inBlock = position - block.position();
     checkAround(block, inBlock);
     for (const QTextLayout::FormatRange& range : block.layout()->formats()) {

@@ -201,6 +201,13 @@ void TestSpelling::marksFollowTyping() {
     QTest::keyClick(editor.viewport(), Qt::Key_Left);
     QTRY_VERIFY(IsMarked(editor, QStringLiteral("sevral")));
     QVERIFY(RedPixelsUnder(editor, QStringLiteral("sevral")) > 0);
+    // Asked about, the word being typed is judged all the same.
+    editor.moveCursor(QTextCursor::EndOfBlock);
+    QTest::keyClicks(editor.viewport(), QStringLiteral(" wrngly"));
+    QVERIFY(!IsMarked(editor, QStringLiteral("wrngly")));
+    const int typedEnd = editor.textCursor().position();
+    QCOMPARE(SpellHighlighter::Of(editor)->misspeltWordAt(typedEnd).selectedText(),
+             QStringLiteral("wrngly"));
     // Marks behind an edit move with their words.
     QVERIFY(sample.placeCaretAt(QStringLiteral("first")));
     QTest::keyClicks(editor.viewport(), QStringLiteral("very "));

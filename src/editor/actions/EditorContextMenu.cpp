@@ -82,7 +82,8 @@ void EditorContextMenu::addSpellingEntries(QMenu& menu, const QTextCursor& word)
     const int start = word.selectionStart();
     const int end = word.selectionEnd();
     for (const QString& suggestion : m_spelling->checker().suggestions(text)) {
-        QAction* choice = menu.addAction(suggestion);
+        QAction* choice = menu.addAction(
+            QString(suggestion).replace(QLatin1Char('&'), QLatin1String("&&")));  // no accelerator
         connect(choice, &QAction::triggered, this,
                 [this, start, end, suggestion] { replaceWord(start, end, suggestion); });
     }
