@@ -6,12 +6,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSaveFile>
 #include <QThread>
 
 namespace {
 
 const QString kFallbackDictionary = QStringLiteral("en_US");
+
+// Hunspell shares a character table between its instances, counted without a lock: making and
+// dropping dictionaries in two threads at once must not overlap.
+QMutex& DictionaryLifetime() {
+    static QMutex mutex;
+    return mutex;
+}
 
 // Converts between two of iconv's encodings; empty when a character does not fit.
 std::string Convert(const std::string& bytes, const char* from, const char* to) {
@@ -65,6 +73,8 @@ SpellChecker::~SpellChecker() {
         loader->wait();
         delete loader;
     }
+    const QMutexLocker lock(&DictionaryLifetime());
+    m_hunspell.reset();
 }
 
 QString SpellChecker::DictionaryNameFor(const QString& packName) {
@@ -95,6 +105,7 @@ bool SpellChecker::setLanguage(const QString& packName) {
         return !wanted.isEmpty();
     m_wantedName = wanted;
     if (wanted.isEmpty()) {
+        const QMutexLocker lock(&DictionaryLifetime());
         m_hunspell.reset();
         m_dictionaryName.clear();
         m_verdicts.clear();
@@ -112,6 +123,7 @@ void SpellChecker::startLoading(const QString& name) {
     loading->affixPath = QFile::encodeName(affixFile(name));
     loading->wordPath = QFile::encodeName(wordFile(name));
     QThread* loader = QThread::create([loading] {
+        const QMutexLocker lock(&DictionaryLifetime());
         loading->hunspell = std::make_unique<Hunspell>(loading->affixPath.constData(),
                                                        loading->wordPath.constData());
     });
@@ -127,7 +139,10 @@ void SpellChecker::startLoading(const QString& name) {
 }
 
 void SpellChecker::install(Loading& loaded) {
-    m_hunspell = std::move(loaded.hunspell);
+    {
+        const QMutexLocker lock(&DictionaryLifetime());
+        m_hunspell = std::move(loaded.hunspell);
+    }
     m_encoding = QString::fromStdString(m_hunspell->get_dict_encoding());
     m_dictionaryName = loaded.name;
     m_verdicts.clear();

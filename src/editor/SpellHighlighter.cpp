@@ -15,6 +15,7 @@ namespace {
 // Tells our marks from layout formats others may set.
 constexpr int kMarkProperty = QTextFormat::UserProperty + 0x5e11;
 constexpr int kDue = -1;
+constexpr int kMaxWordLength = 60;
 
 struct WordSpan {
     int start;
@@ -52,9 +53,10 @@ bool IsAddressLike(QStringView token) {
            token.contains(QLatin1Char('\\')) || token.contains(QLatin1Char('_'));
 }
 
-// Single letters, words with digits and words in capitals (mostly abbreviations) are left out.
+// Single letters, words with digits, words in capitals (mostly abbreviations) and words longer
+// than any dictionary's are left out.
 bool IsWorthChecking(QStringView word) {
-    if (word.size() < 2)
+    if (word.size() < 2 || word.size() > kMaxWordLength)
         return false;
     bool hasLower = false;
     for (QChar c : word) {

@@ -150,6 +150,8 @@ void TestSpelling::marksUnknownWordsOnly_data() {
                                  << "sevral" << false << false;
     QTest::newRow("mail address") << "Write to sevral@mail.org"
                                   << "sevral" << false << false;
+    QTest::newRow("overlong word") << QStringLiteral("sevral").repeated(12)
+                                   << QStringLiteral("sevral").repeated(12) << false << false;
     QTest::newRow("hyperlink text") << "sevral"
                                     << "sevral" << true << false;
     QTest::newRow("apostrophe") << "We don't know"
