@@ -59,6 +59,12 @@ struct SpellChecker::Loading {
     QByteArray affixPath;
     QByteArray wordPath;
     std::unique_ptr<Hunspell> hunspell;
+
+    // A dictionary no longer wanted is dropped under the same lock as any other.
+    ~Loading() {
+        const QMutexLocker lock(&DictionaryLifetime());
+        hunspell.reset();
+    }
 };
 
 SpellChecker::SpellChecker(const QString& dictionaryFolder, const QString& personalWordFile,
