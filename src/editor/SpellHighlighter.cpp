@@ -182,7 +182,7 @@ bool SpellHighlighter::isFresh(const QTextBlock& block) const {
 }
 
 // Checks the due paragraphs in view, up to a budget of characters, and comes back for the rest.
-// Of a long paragraph only the part in view is checked.
+// Of a long paragraph only the text in view is checked.
 void SpellHighlighter::checkStep() {
     if (!m_enabled)
         return;

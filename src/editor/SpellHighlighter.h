@@ -14,7 +14,7 @@ class SpellChecker;
 // them. Typing is checked at once in the edited paragraph; everything else in short idle steps
 // over the paragraphs in view (and a few around them) after scrolling, resizing, loading or a
 // change of dictionary. A paragraph is checked again only when its text changes or the
-// dictionary does, and of a very long one only the part around the edit or the view, so a key
+// dictionary does, and of a very long one only the text around the edit or the view, so a key
 // press costs no pass over the document.
 class SpellHighlighter final : public QObject {
     Q_OBJECT
@@ -86,7 +86,7 @@ private:
     int m_blockCount = 0;
     int m_lastEditEnd = -1;  // where the last edit ended
     QTextBlock m_heldBlock;  // holds the word being typed unmarked
-    // The part of a long paragraph checked last.
+    // The stretch of a long paragraph checked last.
     struct Window {
         QTextBlock block;
         int from = 0;

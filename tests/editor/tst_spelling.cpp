@@ -16,7 +16,7 @@
 #include "support/EditorSample.h"
 
 // Spell checking in the real window with the installed dictionaries: unknown words in view get
-// a wavy underline that is never part of the document, and the right-click menu offers the
+// a wavy underline that never enters the document, and the right-click menu offers the
 // dictionary's suggestions, Ignore All and Add to Dictionary over them.
 class TestSpelling : public QObject {
     Q_OBJECT
