@@ -11,7 +11,7 @@ namespace {
 const QString kOption = QStringLiteral("Option");
 }
 
-Settings Settings::StartupRead(const AppPaths& paths, const QDate& today, QString* writeFailure) {
+Settings Settings::Read(const AppPaths& paths) {
     const IniSnapshot ini = IniFile(paths.configIni()).snapshot();
     Settings s;
     s.showTableToolBar = ini.readBool(kOption, QStringLiteral("ShowTableToolBar"), false);
@@ -42,6 +42,14 @@ Settings Settings::StartupRead(const AppPaths& paths, const QDate& today, QStrin
     s.accessTempDir =
         ini.readString(kOption, QStringLiteral("AccessTempDir"), paths.defaultTempDir());
     s.backTimeDays = ini.readInt(kOption, QStringLiteral("BackTime"), 0);
+    s.languageFile = paths.languageFile(s.language);
+    s.scrambleKey = ini.readString(kOption, QStringLiteral("ScrambleKey"), s.scrambleKey);
+    s.spellCheck = ini.readBool(kOption, QStringLiteral("SpellCheck"), true);
+    return s;
+}
+
+Settings Settings::StartupRead(const AppPaths& paths, const QDate& today, QString* writeFailure) {
+    Settings s = Read(paths);
     if (s.backTimeDays < 1) {
         s.backTimeDays = 10;
         try {
@@ -54,7 +62,5 @@ Settings Settings::StartupRead(const AppPaths& paths, const QDate& today, QStrin
         }
     }
     s.backTimeDays = std::min(s.backTimeDays, kMaxBackTime);
-    s.languageFile = paths.languageFile(s.language);
-    s.scrambleKey = ini.readString(kOption, QStringLiteral("ScrambleKey"), s.scrambleKey);
     return s;
 }

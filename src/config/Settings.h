@@ -18,6 +18,7 @@ struct Settings {
     bool autoBack = true;
     bool showTip = true;
     bool clearTempDir = true;
+    bool spellCheck = true;  // unknown words are underlined as the user types
     QString language = QStringLiteral("English(US)");
     QString backDir;
     int compressLevel = 2;
@@ -44,4 +45,7 @@ struct Settings {
     // all the same and the reason goes to writeFailure (when given).
     static Settings StartupRead(const AppPaths& paths, const QDate& today = QDate::currentDate(),
                                 QString* writeFailure = nullptr);
+    // The same read without writing anything back: a BackTime below 1 stays as read. For parts
+    // that are made before the main window hands them its settings.
+    static Settings Read(const AppPaths& paths);
 };

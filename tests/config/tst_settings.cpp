@@ -185,7 +185,7 @@ void TestSettings::firstStartDefaults() {
     QVERIFY(!s.showTableToolBar);
     QVERIFY(s.showDragWindow && s.showAccessWindow && s.allowBalloonHints && s.maximize &&
             s.minimizeToTray && s.optimize && s.useUnicode && s.autoBack && s.showTip &&
-            s.clearTempDir);
+            s.clearTempDir && s.spellCheck);
     QCOMPARE(s.language, QStringLiteral("English(US)"));
     QCOMPARE(s.backDir, DefaultBackupFolder());
     QCOMPARE(s.compressLevel, 2);
@@ -203,7 +203,11 @@ void TestSettings::firstStartDefaults() {
 
 void TestSettings::backTimeZeroIsReplaced() {
     TempProgramFolder folder(0);
-    folder.writeFile("config.ini", "[Option]\nBackTime=0\nLastBackTime=2020-01-01\n");
+    const QByteArray config = "[Option]\nBackTime=0\nLastBackTime=2020-01-01\n";
+    folder.writeFile("config.ini", config);
+    // The plain read leaves the file alone.
+    QCOMPARE(Settings::Read(folder.paths()).backTimeDays, 0);
+    QCOMPARE(folder.readFile("config.ini"), config);
     const Settings s = Settings::StartupRead(folder.paths(), QDate(2026, 3, 4));
     QCOMPARE(s.backTimeDays, 10);
     IniFile ini(folder.paths().configIni());
@@ -415,14 +419,15 @@ void TestSettings::legacyFileTakesNewValues() {
 
 void TestSettings::valuesAsWrittenByHand() {
     TempProgramFolder folder(0);
-    folder.writeFile(
-        "config.ini",
-        "[Option]\nCompressLevel=7\nMaxAccess=five\nShowDragWindow=0\nMaximize=2\n"
-        "HintTime=$3\nlanguage=Deutsch\nLanguage=English(US)\nscramblekey=Other Key\n");
+    folder.writeFile("config.ini",
+                     "[Option]\nCompressLevel=7\nMaxAccess=five\nShowDragWindow=0\nMaximize=2\n"
+                     "HintTime=$3\nlanguage=Deutsch\nLanguage=English(US)\nscramblekey=Other Key\n"
+                     "spellcheck=0\n");
     const Settings s = Settings::StartupRead(folder.paths());
     QCOMPARE(s.compressLevel, 7);
     QCOMPARE(s.maxAccessMB, 5);
     QVERIFY(!s.showDragWindow);
+    QVERIFY(!s.spellCheck);
     QVERIFY(s.maximize);
     QCOMPARE(s.hintTimeMs, 3000);
     QCOMPARE(s.language, QStringLiteral("Deutsch"));

@@ -5,6 +5,7 @@
 #include "editor/RichTextEditor.h"
 #include "editor/actions/BidiActions.h"
 #include "editor/actions/EditActions.h"
+#include "editor/actions/EditorContextMenu.h"
 #include "editor/actions/FileActions.h"
 #include "editor/actions/InsertActions.h"
 #include "editor/actions/ListActions.h"
@@ -20,6 +21,7 @@ EditorActions::EditorActions(const EditorActionContext& context, QObject* parent
                 new ListActions(context, this),  new InsertActions(context, this),
                 new TableActions(context, this), new MiscActions(context, this),
                 new BidiActions(context, this)};
+    new EditorContextMenu(context, this);
     RichTextEditor* editor = &context.editor;
     connect(editor, &QTextEdit::currentCharFormatChanged, this, &EditorActions::updateStates);
     connect(editor, &QTextEdit::cursorPositionChanged, this, &EditorActions::updateStates);
