@@ -51,6 +51,7 @@
 #include "documents/ui/PasswordGate.h"
 #include "editor/CaretCheck.h"
 #include "editor/RichTextEditor.h"
+#include "editor/SpellHighlighter.h"
 #include "editor/actions/EditorActions.h"
 #include "maintenance/Compaction.h"
 #include "maintenance/ui/BackupCommands.h"
@@ -594,6 +595,10 @@ void MainWindow::applyTexts() {
     updateStatusPanes();
     showNodeCount();
     showCaption();  // its read-only mark is in the pack's language
+    // Spelling follows the pack's language where a dictionary exists.
+    if (SpellHighlighter* spelling = SpellHighlighter::Of(*m_editor))
+        spelling->setLanguage(m_languageMenu ? m_languageMenu->current().name
+                                             : m_settings.language);
 }
 
 // The caption of the current node, marked when its document cannot be edited and why.
