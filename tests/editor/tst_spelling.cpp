@@ -313,7 +313,15 @@ void TestSpelling::languageSwitchReloads() {
     const QString street = QString::fromUtf8("Straße");
     PutFirstParagraph(editor, street);
     QTRY_VERIFY(IsMarked(editor, street));
-    SpellHighlighter::Of(editor)->setLanguage(QStringLiteral("Deutsch"));
+    // Chosen as a user does, from the Language menu.
+    auto* languages = editor.window()->findChild<QMenu*>(QStringLiteral("L2"));
+    QVERIFY(languages);
+    QAction* german = nullptr;
+    for (QAction* item : languages->actions())
+        if (item->text().remove(QLatin1Char('&')) == QLatin1String("Deutsch"))
+            german = item;
+    QVERIFY(german);
+    german->trigger();
     QTRY_VERIFY(IsMarked(editor, QStringLiteral("several")));
     QVERIFY(!IsMarked(editor, street));
     SpellHighlighter::Of(editor)->setEnabled(false);
