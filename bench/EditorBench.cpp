@@ -21,8 +21,8 @@
 #include <numeric>
 
 #include "BenchCollection.h"
+#include "SilentPrompter.h"
 #include "actions/ActionRegistry.h"
-#include "config/ui/Prompter.h"
 #include "documents/DocumentStream.h"
 #include "editor/EditorFormatter.h"
 #include "editor/RichTextEditor.h"
@@ -108,31 +108,6 @@ void fill(QTextDocument& doc) {
     doc.clearUndoRedoStacks();
     doc.setModified(false);
 }
-
-// Answers nothing: a benchmark never shows a box.
-class SilentPrompter final : public Prompter {
-public:
-    void message(QWidget*, const QString&, const QString&, Icon) override {}
-    bool ask(QWidget*, const QString&, const QString&, Icon) override { return false; }
-    Answer choose(QWidget*, const QString&, const QString&, Icon) override {
-        return Answer::Cancel;
-    }
-    std::optional<QString> inputText(QWidget*, const QString&, const QString&,
-                                     const QString&) override {
-        return std::nullopt;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QStringList openFileNames(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&, int*) override {
-        return {};
-    }
-    QString folder(QWidget*, const QString&, const QString&) override { return {}; }
-    int runDialog(QDialog&) override { return 0; }
-};
 
 // Counts the paints of the editor's viewport.
 class PaintCounter final : public QObject {

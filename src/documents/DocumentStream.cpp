@@ -63,28 +63,6 @@ Record nextRecord(StreamReader& in) {
     return record;
 }
 
-QByteArray pictureBytes(const QTextDocument& doc, const QString& name) {
-    const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(name));
-    if (resource.typeId() == QMetaType::QByteArray)
-        return resource.toByteArray();
-    const QVariantHash kept = doc.property(PictureBytesProperty).toHash();
-    const auto found = kept.constFind(name);
-    if (found != kept.cend() && found->typeId() == QMetaType::QByteArray)
-        return found->toByteArray();
-    QImage image;
-    if (resource.typeId() == QMetaType::QImage)
-        image = resource.value<QImage>();
-    else if (resource.typeId() == QMetaType::QPixmap)
-        image = resource.value<QPixmap>().toImage();
-    if (image.isNull())
-        return {};
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
 void writeRecordHeader(StreamWriter& out, RecordType type, qsizetype length) {
     out.u32(type);
     out.u32(quint32(length));
@@ -99,7 +77,7 @@ QByteArray Save(const QTextDocument& doc) {
     std::vector<std::pair<QByteArray, QByteArray>> pictures;
     qsizetype total = HeaderSize + 2 * RecordHeaderSize + text.size() + payload.size();
     for (const QString& name : writer.pictureNames()) {
-        QByteArray bytes = pictureBytes(doc, name);
+        QByteArray bytes = PictureBytes(doc, name);
         if (bytes.isNull())
             continue;
         StreamWriter head;
@@ -201,6 +179,28 @@ QString PlainTextOfBody(const QByteArray& body) {
     if (start.size() < wanted)
         StreamReader::fail("a record runs beyond the end");
     return decodeUtf8(QByteArrayView(start).sliced(HeaderSize + RecordHeaderSize));
+}
+
+QByteArray PictureBytes(const QTextDocument& doc, const QString& name) {
+    const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(name));
+    if (resource.typeId() == QMetaType::QByteArray)
+        return resource.toByteArray();
+    const QVariantHash kept = doc.property(PictureBytesProperty).toHash();
+    const auto found = kept.constFind(name);
+    if (found != kept.cend() && found->typeId() == QMetaType::QByteArray)
+        return found->toByteArray();
+    QImage image;
+    if (resource.typeId() == QMetaType::QImage)
+        image = resource.value<QImage>();
+    else if (resource.typeId() == QMetaType::QPixmap)
+        image = resource.value<QPixmap>().toImage();
+    if (image.isNull())
+        return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 void AddPicture(QTextDocument& doc, const QString& name, const QByteArray& bytes) {

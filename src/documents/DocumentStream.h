@@ -82,6 +82,9 @@ QString PlainText(const QByteArray& stream);
 // The plain-text record of a compressed body: inflates only the header and that record.
 QString PlainTextOfBody(const QByteArray& body);
 
+// The bytes Save stores for the picture named name (see Pictures above); empty when it has none.
+QByteArray PictureBytes(const QTextDocument& doc, const QString& name);
+
 // Adds a picture as a resource of doc under name, keeping its bytes for Save.
 void AddPicture(QTextDocument& doc, const QString& name, const QByteArray& bytes);
 

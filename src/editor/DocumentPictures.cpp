@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
@@ -31,24 +30,7 @@ QByteArray DocumentPictures::keptBytesOf(const QTextDocument& doc, const QString
 }
 
 QByteArray DocumentPictures::bytesOf(const QTextDocument& doc, const QString& name) {
-    const QByteArray kept = keptBytesOf(doc, name);
-    if (!kept.isEmpty())
-        return kept;
-    const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(name));
-    if (resource.typeId() == QMetaType::QByteArray)
-        return resource.toByteArray();
-    QImage image;
-    if (resource.typeId() == QMetaType::QImage)
-        image = resource.value<QImage>();
-    else if (resource.typeId() == QMetaType::QPixmap)
-        image = resource.value<QPixmap>().toImage();
-    if (image.isNull())
-        return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return DocumentStream::PictureBytes(doc, name);
 }
 
 QSet<QString> DocumentPictures::namesIn(const QTextDocument& doc) {
