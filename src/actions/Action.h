@@ -126,4 +126,10 @@ enum class Action {
     TextLeftToRight,
     ParagraphRightToLeft,
     ParagraphLeftToRight,
+    // Commands whose menu items and buttons exist before the commands themselves
+    Open,
+    Export,
+    InsertFile,
+    SnapshotDocument,
+    SnapshotCollection,
 };

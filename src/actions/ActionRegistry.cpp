@@ -125,6 +125,11 @@ constexpr NamedAction kObjectNames[] = {
     {Action::TextLeftToRight, "ActTextLTR"},
     {Action::ParagraphRightToLeft, "ActiParaRTL"},
     {Action::ParagraphLeftToRight, "ActParaLTR"},
+    {Action::Open, "ActOpen"},
+    {Action::Export, "ActExport"},
+    {Action::InsertFile, "ActInsertFile"},
+    {Action::SnapshotDocument, "ActShotd"},
+    {Action::SnapshotCollection, "ActShotc"},
 };
 
 }  // namespace

@@ -1,119 +1,295 @@
 #include "app/EditorToolBars.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include "actions/ActionRegistry.h"
+#include "app/TextColorButton.h"
+#include "editor/EditorFormatter.h"
 
 namespace {
 
-struct Button {
-    Action id;
-    const char* objectName;
-    const char* iconName;  // freedesktop icon name
+enum class Kind {
+    Command,      // follows its action
+    Placeholder,  // its command is still to come: disabled
+    Hidden,       // follows its action, never shown
+    Separator,
+    FontBoxes,
+    TextColor,
 };
 
-constexpr Action kSeparator = Action(-1);
+struct Button {
+    Kind kind;
+    const char* objectName = "";
+    const char* iconName = "";  // freedesktop icon name, from the bundled theme
+    Action id = Action::NewNode;
+    bool checkable = false;
+};
+
+constexpr Button command(Action id, const char* objectName, const char* iconName) {
+    return {Kind::Command, objectName, iconName, id};
+}
+constexpr Button placeholder(const char* objectName, const char* iconName, bool checkable) {
+    return {Kind::Placeholder, objectName, iconName, Action::NewNode, checkable};
+}
+constexpr Button kBar{Kind::Separator};
+
+constexpr Button kGeneral[] = {
+    command(Action::NewNode, "btnNew", "document-new"),
+    command(Action::Open, "btnOpen", "document-open"),
+    command(Action::Save, "btnSave", "document-save"),
+    kBar,
+    command(Action::QuickPrint, "btnPrint", "document-print"),
+    command(Action::PrintPreview, "btnPrv", "document-print-preview"),
+    kBar,
+    command(Action::Cut, "btnCut", "edit-cut"),
+    command(Action::Copy, "btnCopy", "edit-copy"),
+    command(Action::Paste, "btnPaste", "edit-paste"),
+    placeholder("btnBrush", "draw-brush", true),
+    kBar,
+    command(Action::Undo, "btnUndo", "edit-undo"),
+    command(Action::Redo, "btnRedo", "edit-redo"),
+    kBar,
+    command(Action::InsertHyperlink, "btnInHt", "insert-link"),
+    command(Action::InsertPicture, "btnInPic", "insert-image"),
+    command(Action::InsertTable, "btnInTable", "insert-table"),
+};
+
+constexpr Button kFormat[] = {
+    {Kind::FontBoxes},
+    kBar,
+    command(Action::Bold, "btnActFontBold", "format-text-bold"),
+    command(Action::Italic, "btnActFontItalic", "format-text-italic"),
+    command(Action::Underline, "btnActFontUnderline", "format-text-underline"),
+    kBar,
+    command(Action::FontGrowOnePoint, "btnActFontGrowOnePoint", "format-font-size-more"),
+    command(Action::FontShrinkOnePoint, "btnActFontShrinkOnePoint", "format-font-size-less"),
+    kBar,
+    command(Action::FontDialog, "btnActFontEx", "font"),
+    {Kind::TextColor, "btnAfont", "format-text-color", Action::TextColor},
+    {Kind::Hidden, "btnActFontBackColor", "draw-highlight", Action::TextBackColor},
+    kBar,
+    command(Action::AlignLeft, "btn9", "format-justify-left"),
+    command(Action::AlignCenter, "btn10", "format-justify-center"),
+    command(Action::AlignRight, "btn11", "format-justify-right"),
+    command(Action::AlignJustify, "btn12", "format-justify-fill"),
+    kBar,
+    command(Action::Bullets, "btnActParaBullets", "format-list-unordered"),
+    command(Action::Numbering, "btnActParaNumbering", "format-list-ordered"),
+    kBar,
+    command(Action::IndentDecrease, "btn15", "format-indent-less"),
+    command(Action::IndentIncrease, "btn16", "format-indent-more"),
+    kBar,
+    placeholder("btnUpSp", "format-text-superscript", true),
+    placeholder("btnDownSP", "format-text-subscript", true),
+};
+
+constexpr Button kTable[] = {
+    command(Action::TableCellLeftBorder, "btnTableCellLeftBorder", "format-border-set-left"),
+    command(Action::TableCellRightBorder, "btnTableCellRightBorder", "format-border-set-right"),
+    command(Action::TableCellTopBorder, "btnTableCellTopBorder", "format-border-set-top"),
+    command(Action::TableCellBottomBorder, "btnTableCellBottomBorder", "format-border-set-bottom"),
+    command(Action::TableCellAllBorders, "btnTableCellAllBorders", "format-border-set-all"),
+    command(Action::TableCellNoBorders, "btnTableCellNoBorders", "format-border-set-none"),
+    kBar,
+    command(Action::TableInsertRowsBelow, "btnTableInsertRowsBelow", "edit-table-insert-row-below"),
+    command(Action::TableInsertRowsAbove, "btnTableInsertRowsAbove", "edit-table-insert-row-above"),
+    command(Action::TableInsertColumnLeft, "btnTableInsertColLeft",
+            "edit-table-insert-column-left"),
+    command(Action::TableInsertColumnRight, "btnTableInsertColRight",
+            "edit-table-insert-column-right"),
+    kBar,
+    command(Action::TableDeleteColumns, "btnTableDeleteCols", "edit-table-delete-column"),
+    command(Action::TableDeleteRows, "btnTableDeleteRows", "edit-table-delete-row"),
+    command(Action::TableDeleteTable, "btnTableDeleteTable", "edit-table-delete"),
+    kBar,
+    command(Action::TableMergeCells, "btnTableMergeCells", "edit-table-cell-merge"),
+    command(Action::TableSplitCells, "btnTableSplitCells", "edit-table-cell-split"),
+};
+
+QToolButton* makeToolButton(QToolBar* bar, const Button& button) {
+    auto* tool = new QToolButton(bar);
+    tool->setObjectName(QLatin1String(button.objectName));
+    tool->setIcon(QIcon::fromTheme(QLatin1String(button.iconName)));
+    // Icons only: the hint carries the text.
+    tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tool->setAutoRaise(true);
+    tool->setCheckable(button.checkable);
+    return tool;
+}
 
 // A button that follows its action's enabled and checked states. It is not the action's
 // widget (setDefaultAction), which would replace the button's own localized caption and hint
 // with the action's whenever the action changes.
-void addButton(QToolBar* bar, QAction* action, const Button& button) {
-    auto* tool = new QToolButton(bar);
-    tool->setObjectName(QLatin1String(button.objectName));
-    const QIcon icon = QIcon::fromTheme(QLatin1String(button.iconName));
-    tool->setIcon(icon);
+void follow(QToolButton* tool, QAction* action) {
     tool->setText(action->text().remove(QLatin1Char('&')).remove(QStringLiteral("...")));
     tool->setToolTip(tool->text());
-    tool->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
-    tool->setAutoRaise(true);
     tool->setCheckable(action->isCheckable());
-    const auto follow = [tool, action] {
+    const auto show = [tool, action] {
         tool->setEnabled(action->isEnabled());
         tool->setChecked(action->isChecked());
     };
-    follow();
-    QObject::connect(action, &QAction::changed, tool, follow);
+    show();
+    QObject::connect(action, &QAction::changed, tool, show);
     QObject::connect(tool, &QToolButton::clicked, action, [tool, action] {
         action->trigger();
         tool->setChecked(action->isChecked());
     });
-    // The table drop-down keeps its designed texts: the packs have none for it.
-    tool->setProperty("fixedText", action->objectName() == QLatin1String("ActInsertTable"));
-    bar->addWidget(tool);
-}
-
-void fillBar(ActionRegistry& actions, QToolBar* bar, std::initializer_list<Button> buttons) {
-    for (const Button& button : buttons) {
-        if (button.id == kSeparator)
-            bar->addSeparator();
-        else if (actions.contains(button.id))
-            addButton(bar, actions.get(button.id), button);
-    }
 }
 
 }  // namespace
 
-void EditorToolBars::fill(ActionRegistry& actions, QToolBar* general, QToolBar* format,
-                          QToolBar* table) {
-    const Button bar{kSeparator, "", ""};
-    fillBar(actions, general,
-            {{Action::NewNode, "btnNew", "document-new"},
-             {Action::Save, "btnSave", "document-save"},
-             bar,
-             {Action::QuickPrint, "btnPrint", "document-print"},
-             {Action::PrintPreview, "btnPrv", "document-print-preview"},
-             bar,
-             {Action::Cut, "btnCut", "edit-cut"},
-             {Action::Copy, "btnCopy", "edit-copy"},
-             {Action::Paste, "btnPaste", "edit-paste"},
-             bar,
-             {Action::Undo, "btnUndo", "edit-undo"},
-             {Action::Redo, "btnRedo", "edit-redo"},
-             bar,
-             {Action::InsertHyperlink, "btnInHt", "insert-link"},
-             {Action::InsertPicture, "btnInPic", "insert-image"},
-             {Action::InsertTable, "btnInTable", "insert-table"}});
-    format->addSeparator();
-    fillBar(actions, format,
-            {{Action::Bold, "btnActFontBold", "format-text-bold"},
-             {Action::Italic, "btnActFontItalic", "format-text-italic"},
-             {Action::Underline, "btnActFontUnderline", "format-text-underline"},
-             bar,
-             {Action::FontGrowOnePoint, "btnActFontGrowOnePoint", "format-font-size-more"},
-             {Action::FontShrinkOnePoint, "btnActFontShrinkOnePoint", "format-font-size-less"},
-             bar,
-             {Action::FontDialog, "btnActFontEx", "preferences-desktop-font"},
-             {Action::TextColor, "btnAfont", "format-text-color"},
-             bar,
-             {Action::AlignLeft, "btn9", "format-justify-left"},
-             {Action::AlignCenter, "btn10", "format-justify-center"},
-             {Action::AlignRight, "btn11", "format-justify-right"},
-             {Action::AlignJustify, "btn12", "format-justify-fill"},
-             bar,
-             {Action::Bullets, "btnActParaBullets", "format-list-unordered"},
-             {Action::Numbering, "btnActParaNumbering", "format-list-ordered"},
-             bar,
-             {Action::IndentDecrease, "btn15", "format-indent-less"},
-             {Action::IndentIncrease, "btn16", "format-indent-more"}});
-    fillBar(actions, table,
-            {{Action::TableCellLeftBorder, "btnTableCellLeftBorder", ""},
-             {Action::TableCellRightBorder, "btnTableCellRightBorder", ""},
-             {Action::TableCellTopBorder, "btnTableCellTopBorder", ""},
-             {Action::TableCellBottomBorder, "btnTableCellBottomBorder", ""},
-             {Action::TableCellAllBorders, "btnTableCellAllBorders", ""},
-             {Action::TableCellNoBorders, "btnTableCellNoBorders", ""},
-             bar,
-             {Action::TableInsertRowsBelow, "btnTableInsertRowsBelow", ""},
-             {Action::TableInsertRowsAbove, "btnTableInsertRowsAbove", ""},
-             {Action::TableInsertColumnLeft, "btnTableInsertColLeft", ""},
-             {Action::TableInsertColumnRight, "btnTableInsertColRight", ""},
-             bar,
-             {Action::TableDeleteColumns, "btnTableDeleteCols", ""},
-             {Action::TableDeleteRows, "btnTableDeleteRows", ""},
-             {Action::TableDeleteTable, "btnTableDeleteTable", ""},
-             bar,
-             {Action::TableMergeCells, "btnTableMergeCells", ""},
-             {Action::TableSplitCells, "btnTableSplitCells", ""}});
+EditorToolBars::EditorToolBars(ActionRegistry& actions, QTextEdit& editor, QMainWindow& bands)
+    : QObject(&bands), m_actions(actions), m_editor(editor) {
+    m_general = addBand(bands, "tbGeneral");
+    bands.addToolBarBreak();
+    m_format = addBand(bands, "tbFormat");
+    bands.addToolBarBreak();
+    m_table = addBand(bands, "tbTable");
+    m_table->hide();
+}
+
+QToolBar* EditorToolBars::addBand(QMainWindow& bands, const char* name) {
+    auto* bar = new QToolBar(&bands);
+    bar->setObjectName(QLatin1String(name));
+    bar->setIconSize(QSize(16, 16));
+    bar->setMinimumHeight(29);
+    bar->setAllowedAreas(Qt::TopToolBarArea);
+    bar->setFloatable(false);
+    bands.addToolBar(Qt::TopToolBarArea, bar);
+    return bar;
+}
+
+void EditorToolBars::fill(const Commands& commands) {
+    const auto fillBand = [&](QToolBar* bar, const Button* buttons, int count) {
+        for (const Button* b = buttons; b != buttons + count; ++b) {
+            switch (b->kind) {
+                case Kind::Separator:
+                    bar->addSeparator();
+                    break;
+                case Kind::FontBoxes:
+                    addFontBoxes();
+                    break;
+                case Kind::TextColor:
+                    addTextColorButton(commands);
+                    break;
+                case Kind::Placeholder:
+                    bar->addWidget(makeToolButton(bar, *b))->setEnabled(false);
+                    break;
+                case Kind::Command:
+                case Kind::Hidden: {
+                    QToolButton* tool = makeToolButton(bar, *b);
+                    follow(tool, m_actions.get(b->id));
+                    bar->addWidget(tool)->setVisible(b->kind == Kind::Command);
+                    break;
+                }
+            }
+        }
+    };
+    fillBand(m_general, kGeneral, int(std::size(kGeneral)));
+    fillBand(m_format, kFormat, int(std::size(kFormat)));
+    fillBand(m_table, kTable, int(std::size(kTable)));
+    attachTableSizeChooser(commands);
+}
+
+void EditorToolBars::addFontBoxes() {
+    auto* styleBox = new QComboBox(m_format);
+    styleBox->setObjectName(QStringLiteral("cbbstyle"));
+    styleBox->setMinimumWidth(110);
+    styleBox->setEnabled(false);  // the text styles are still to come
+    m_fontNameBox = new QComboBox(m_format);
+    m_fontNameBox->setObjectName(QStringLiteral("cmbfont"));
+    m_fontNameBox->setMinimumWidth(150);
+    m_fontSizeBox = new QComboBox(m_format);
+    m_fontSizeBox->setObjectName(QStringLiteral("cmbFontSize"));
+    m_fontSizeBox->setEditable(true);
+    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        m_fontSizeBox->addItem(QString::number(size));
+    for (QComboBox* box : {styleBox, m_fontNameBox, m_fontSizeBox}) m_format->addWidget(box);
+    connect(m_fontNameBox, &QComboBox::textActivated, this, &EditorToolBars::applyFamily);
+    connect(m_fontSizeBox, &QComboBox::textActivated, this, &EditorToolBars::applySize);
+}
+
+void EditorToolBars::addTextColorButton(const Commands& commands) {
+    m_textColor =
+        new TextColorButton(QIcon::fromTheme(QStringLiteral("format-text-color")), m_format);
+    m_textColor->setObjectName(QStringLiteral("btnAfont"));
+    QAction* choose = m_actions.get(Action::TextColor);
+    m_textColor->setToolTip(choose->text().remove(QLatin1Char('&')));
+    auto* menu = new QMenu(m_textColor);
+    menu->addAction(choose);
+    m_textColor->setMenu(menu);
+    const auto follow = [this, choose] { m_textColor->setEnabled(choose->isEnabled()); };
+    follow();
+    connect(choose, &QAction::changed, m_textColor, follow);
+    connect(m_textColor, &TextColorButton::colorApplied, this, commands.applyTextColor);
+    // After the choice the bar shows the colour chosen (a cancelled choice changes nothing).
+    connect(choose, &QAction::triggered, m_textColor, [this] {
+        const QBrush shown = m_editor.currentCharFormat().foreground();
+        if (shown.style() != Qt::NoBrush)
+            m_textColor->setColor(shown.color());
+    });
+    m_format->addWidget(m_textColor);
+}
+
+void EditorToolBars::attachTableSizeChooser(const Commands& commands) {
+    auto* button = m_general->findChild<QToolButton*>(QStringLiteral("btnInTable"));
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("pmTbDD"));
+    auto* grid = new QWidgetAction(menu);
+    grid->setDefaultWidget(commands.makeTableSizeChooser(menu));
+    menu->addAction(grid);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    // The table drop-down keeps its designed texts: the packs have none for it.
+    button->setProperty("fixedText", true);
+}
+
+void EditorToolBars::listFontFamilies() {
+    m_fontNameBox->addItems(QFontDatabase::families());
+    connect(&m_editor, &QTextEdit::currentCharFormatChanged, this, &EditorToolBars::showCaretFont);
+    connect(&m_editor, &QTextEdit::cursorPositionChanged, this, &EditorToolBars::showCaretFont);
+    showCaretFont();
+}
+
+// The font box names the face of the text at the caret; a face that is not installed is still
+// named, so the box never claims another one.
+void EditorToolBars::showCaretFont() {
+    const QFont font =
+        m_editor.currentCharFormat().font().resolve(m_editor.document()->defaultFont());
+    const QString family = font.families().value(0, font.family());
+    int index = m_fontNameBox->findText(family);
+    if (index < 0) {
+        m_fontNameBox->addItem(family);
+        index = m_fontNameBox->count() - 1;
+    }
+    m_fontNameBox->setCurrentIndex(index);
+    m_fontSizeBox->setCurrentText(QString::number(font.pointSizeF()));
+}
+
+void EditorToolBars::applyFamily(const QString& family) {
+    QTextCharFormat format;
+    format.setFontFamilies({family});
+    EditorFormatter(m_editor).mergeCharFormat(format);
+    m_editor.setFocus();
+}
+
+void EditorToolBars::applySize(const QString& size) {
+    bool ok = false;
+    const double points = size.toDouble(&ok);
+    if (!ok || points <= 0 || points > 1638) {
+        showCaretFont();
+        return;
+    }
+    QTextCharFormat format;
+    format.setFontPointSize(points);
+    EditorFormatter(m_editor).mergeCharFormat(format);
+    m_editor.setFocus();
 }

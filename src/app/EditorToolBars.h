@@ -1,11 +1,56 @@
 #pragma once
 
-class ActionRegistry;
-class QToolBar;
+#include <QObject>
+#include <functional>
 
-// The editor's three toolbars: buttons bound to the registry's actions, in their designed order
-// and with their designed object names (the packs key the buttons' captions and hints by them).
-class EditorToolBars {
+class ActionRegistry;
+class QComboBox;
+class QMainWindow;
+class QTextEdit;
+class QToolBar;
+class QWidget;
+class TextColorButton;
+
+// The editor's three toolbars, bands of one bar the user can drag into another order: buttons
+// bound to the registry's actions, in their designed order and with their designed object
+// names (the packs key the buttons' captions and hints by them), and the font boxes.
+class EditorToolBars final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EditorToolBars)
 public:
-    static void fill(ActionRegistry& actions, QToolBar* general, QToolBar* format, QToolBar* table);
+    // How the buttons reach editor commands that are not actions of their own.
+    struct Commands {
+        std::function<void(const class QColor&)> applyTextColor;
+        std::function<QWidget*(QWidget* parent)> makeTableSizeChooser;
+    };
+
+    // Makes the three empty bands on the top of bands, each on its own row.
+    EditorToolBars(ActionRegistry& actions, QTextEdit& editor, QMainWindow& bands);
+
+    // Adds the buttons; every action they show must be in the registry by now.
+    void fill(const Commands& commands);
+    // Fills the font box with the system's families and lets both boxes follow the caret.
+    void listFontFamilies();
+    void showCaretFont();
+
+    QToolBar* general() const { return m_general; }
+    QToolBar* format() const { return m_format; }
+    QToolBar* table() const { return m_table; }
+
+private:
+    QToolBar* addBand(QMainWindow& bands, const char* name);
+    void addFontBoxes();
+    void addTextColorButton(const Commands& commands);
+    void attachTableSizeChooser(const Commands& commands);
+    void applyFamily(const QString& family);
+    void applySize(const QString& size);
+
+    ActionRegistry& m_actions;
+    QTextEdit& m_editor;
+    QToolBar* m_general = nullptr;
+    QToolBar* m_format = nullptr;
+    QToolBar* m_table = nullptr;
+    QComboBox* m_fontNameBox = nullptr;
+    QComboBox* m_fontSizeBox = nullptr;
+    TextColorButton* m_textColor = nullptr;
 };

@@ -35,8 +35,10 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/AppIcon.h"
+#include "app/BundledIcons.h"
 #include "app/EditorToolBars.h"
 #include "app/MarqueeLabel.h"
+#include "app/MenuBarBuilder.h"
 #include "app/TreeIconDelegate.h"
 #include "config/ConfiguredFont.h"
 #include "config/Translation.h"
@@ -53,6 +55,7 @@
 #include "editor/RichTextEditor.h"
 #include "editor/SpellHighlighter.h"
 #include "editor/actions/EditorActions.h"
+#include "editor/actions/TextActions.h"
 #include "maintenance/Compaction.h"
 #include "maintenance/ui/BackupCommands.h"
 #include "store/CollectionDb.h"
@@ -89,14 +92,17 @@ MainWindow::MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* paren
       m_trayAvailable(&QSystemTrayIcon::isSystemTrayAvailable) {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowIcon(AppIcon());
+    UseBundledIcons();
     resize(926, 657);
     m_actions = new ActionRegistry(this);
     m_mainSplitter = named(new QSplitter(Qt::Horizontal, this), "splitterMain");
     m_mainSplitter->addWidget(buildCollectionPanel());
     m_mainSplitter->addWidget(buildRightPanel());
     buildMenus();
-    EditorToolBars::fill(*m_actions, m_generalToolBar, m_formatToolBar, m_tableToolBar);
-    attachTableSizeChooser();
+    auto* text = m_editorActions->findChild<TextActions*>();
+    m_toolBars->fill(
+        {[text](const QColor& color) { text->applyTextColor(color); },
+         [this](QWidget* parent) { return m_editorActions->makeTableSizeChooser(parent); }});
     m_mainSplitter->setStretchFactor(1, 1);
     m_mainSplitter->setSizes({171, 755});
     setCentralWidget(m_mainSplitter);
@@ -108,139 +114,21 @@ MainWindow::~MainWindow() {
     shutDown();
 }
 
-QAction* MainWindow::addViewToggle(QMenu* menu, Action id, const QString& caption,
-                                   const QKeySequence& key, bool checked) {
-    QAction* item = m_actions->add(id, caption, key);
-    item->setCheckable(true);
-    item->setChecked(checked);
-    menu->addAction(item);
-    return item;
-}
-
 void MainWindow::buildMenus() {
-    QMenuBar* bar = named(new QMenuBar(this), "mm1");
-    setMenuBar(bar);
-    buildFileMenu(named(bar->addMenu(tr("&File")), "N1"));
-    buildEditMenu(named(bar->addMenu(tr("&Edit")), "N2"));
-    buildFormatMenu(named(bar->addMenu(tr("F&ormat")), "N15"));
-    buildViewMenu(named(bar->addMenu(tr("&View")), "V1"));
-    buildInsertMenu(named(bar->addMenu(tr("&Insert")), "N3"));
-    buildTableMenu(named(bar->addMenu(tr("T&able")), "T2"));
-
-    QMenu* tools = named(bar->addMenu(tr("&Tools")), "tool");
-    tools->addAction(m_actions->add(Action::Backup, tr("&Backup...")));
+    MenuBarBuilder menus(*this, *m_actions);
+    menus.build({m_toolBars->general(), m_toolBars->format(), m_toolBars->table(),
+                 m_collectionPanel, m_attachmentPanel,
+                 [this](bool on) { statusBar()->setVisible(on); }});
+    m_languageSubmenu = menus.languageMenu();
+    QAction* save = m_actions->get(Action::Save);
+    save->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
+    addAction(save);
+    connect(m_actions->get(Action::Exit), &QAction::triggered, this, &MainWindow::exitProgram);
+    connect(m_actions->get(Action::Help), &QAction::triggered, this, &MainWindow::openHelp);
     connect(m_actions->get(Action::Backup), &QAction::triggered, this, [this] {
         if (m_backupCommands)
             m_backupCommands->backUpNow();
     });
-
-    QMenu* option = named(bar->addMenu(tr("&Option")), "O2");
-    m_languageSubmenu = named(option->addMenu(tr("Language")), "L2");
-
-    QMenu* help = named(bar->addMenu(tr("&Help")), "N5");
-    help->addAction(m_actions->add(Action::Help, tr("&Help"), QKeySequence::HelpContents));
-    connect(m_actions->get(Action::Help), &QAction::triggered, this, &MainWindow::openHelp);
-}
-
-void MainWindow::buildFileMenu(QMenu* file) {
-    QAction* save = m_actions->add(Action::Save, tr("&Save"), QKeySequence::Save);
-    save->setIcon(QIcon::fromTheme(QStringLiteral("document-save"),
-                                   style()->standardIcon(QStyle::SP_DialogSaveButton)));
-    save->setProperty("boundAction", true);
-    addAction(save);
-    file->addAction(m_actions->get(Action::NewNode));
-    file->addAction(save);
-    file->addSeparator();
-    addActions(file, {Action::Print, Action::PrintPreview, Action::PageSetup});
-    file->addSeparator();
-    file->addAction(m_actions->add(Action::Exit, tr("E&xit")));
-    connect(m_actions->get(Action::Exit), &QAction::triggered, this, &MainWindow::exitProgram);
-}
-
-void MainWindow::addActions(QMenu* menu, std::initializer_list<Action> ids) {
-    for (Action id : ids) menu->addAction(m_actions->get(id));
-}
-
-void MainWindow::attachTableSizeChooser() {
-    auto* button = m_generalToolBar->findChild<QToolButton*>(QStringLiteral("btnInTable"));
-    auto* menu = named(new QMenu(button), "pmTbDD");
-    auto* grid = new QWidgetAction(menu);
-    grid->setDefaultWidget(m_editorActions->makeTableSizeChooser(menu));
-    menu->addAction(grid);
-    button->setMenu(menu);
-    button->setPopupMode(QToolButton::MenuButtonPopup);
-}
-
-void MainWindow::buildEditMenu(QMenu* edit) {
-    addActions(edit, {Action::Undo, Action::Redo});
-    edit->addSeparator();
-    addActions(edit, {Action::Cut, Action::Copy, Action::Paste, Action::PasteSpecial});
-    edit->addSeparator();
-    addActions(edit, {Action::SelectAll});
-    edit->addSeparator();
-    addActions(edit, {Action::Find, Action::FindNext, Action::Replace});
-}
-
-void MainWindow::buildFormatMenu(QMenu* format) {
-    addActions(format, {Action::FontDialog, Action::ParagraphDialog, Action::ListDialog,
-                        Action::ParagraphBorders});
-    format->addSeparator();
-    addActions(format, {Action::WordWrap});
-    format->addSeparator();
-    addActions(format, {Action::ParagraphColor, Action::FillColor, Action::DocumentBackground,
-                        Action::BackgroundColor});
-}
-
-void MainWindow::buildInsertMenu(QMenu* insert) {
-    addActions(insert, {Action::InsertPicture, Action::InsertHyperlink});
-    insert->addSeparator();
-    addActions(insert, {Action::InsertPageBreak, Action::RemovePageBreak});
-    insert->addSeparator();
-    addActions(insert,
-               {Action::InsertHorizontalLine, Action::InsertSymbol, Action::ShowSpecialCharacters});
-}
-
-void MainWindow::buildTableMenu(QMenu* table) {
-    addActions(named(table->addMenu(tr("&Insert")), "N41"),
-               {Action::InsertTable, Action::TableInsertColumnLeft, Action::TableInsertColumnRight,
-                Action::TableInsertRowsAbove, Action::TableInsertRowsBelow});
-    addActions(named(table->addMenu(tr("&Delete")), "D2"),
-               {Action::TableDeleteTable, Action::TableDeleteColumns, Action::TableDeleteRows});
-    addActions(named(table->addMenu(tr("&Choose")), "C2"),
-               {Action::TableSelectCell, Action::TableSelectColumns, Action::TableSelectRows,
-                Action::TableSelectTable});
-    table->addSeparator();
-    addActions(table, {Action::TableSplitCells, Action::TableMergeCells});
-    table->addSeparator();
-    addActions(named(table->addMenu(tr("Align Cell Contents")), "N45"),
-               {Action::TableCellAlignTop, Action::TableCellAlignBottom,
-                Action::TableCellAlignMiddle, Action::TableCellAlignDefault});
-    addActions(
-        named(table->addMenu(tr("Cell Borders")), "N46"),
-        {Action::TableCellLeftBorder, Action::TableCellRightBorder, Action::TableCellTopBorder,
-         Action::TableCellBottomBorder, Action::TableCellNoBorders});
-    table->addSeparator();
-    addActions(table, {Action::TableGridLines, Action::TableProperties});
-}
-
-void MainWindow::buildViewMenu(QMenu* view) {
-    const auto toggles = [this, view](Action id, const QString& caption, const QKeySequence& key,
-                                      bool checked, QWidget* shown) {
-        QAction* item = addViewToggle(view, id, caption, key, checked);
-        connect(item, &QAction::toggled, shown, &QWidget::setVisible);
-    };
-    toggles(Action::ShowGeneralToolbar, tr("General"), {}, true, m_generalToolBar);
-    toggles(Action::ShowFormatToolbar, tr("Format"), {}, true, m_formatToolBar);
-    toggles(Action::ShowTableToolbar, tr("Table"), QKeySequence(Qt::CTRL | Qt::Key_T), false,
-            m_tableToolBar);
-    toggles(Action::ShowCollection, tr("Collection"), QKeySequence(Qt::CTRL | Qt::Key_E), true,
-            m_collectionPanel);
-    // The status bar is made after the menus; it is looked up when toggled.
-    QAction* status = addViewToggle(view, Action::ShowStatusBar, tr("Status bar"), {}, true);
-    connect(status, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
-    toggles(Action::ShowAttachments, tr("Accessories Window"), QKeySequence(Qt::CTRL | Qt::Key_W),
-            true, m_attachmentPanel);
-    addViewToggle(view, Action::ShowDropWindow, tr("Drag and drop Window"), {}, true);
 }
 
 QToolBar* MainWindow::addToolBarNamed(QWidget* parent, const char* name) {
@@ -309,33 +197,18 @@ QWidget* MainWindow::buildSearchPage() {
 
 QWidget* MainWindow::buildRightPanel() {
     auto* right = named(new QWidget(this), "pnlRight");
-    auto* toolBarArea = named(new QWidget(right), "clbr1");
-    auto* toolBarLayout = new QVBoxLayout(toolBarArea);
-    toolBarLayout->setContentsMargins(0, 0, 0, 0);
-    toolBarLayout->setSpacing(0);
-    m_generalToolBar = addToolBarNamed(toolBarArea, "tbGeneral");
-    m_formatToolBar = addToolBarNamed(toolBarArea, "tbFormat");
-    m_tableToolBar = addToolBarNamed(toolBarArea, "tbTable");
-    m_tableToolBar->hide();
-    auto* styleBox = named(new QComboBox(m_formatToolBar), "cbbstyle");
-    styleBox->setMinimumWidth(110);
-    m_fontNameBox = named(new QComboBox(m_formatToolBar), "cmbfont");
-    m_fontNameBox->setMinimumWidth(150);
-    auto* fontSizeBox = named(new QComboBox(m_formatToolBar), "cmbFontSize");
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-        fontSizeBox->addItem(QString::number(size));
-    m_formatToolBar->addWidget(styleBox);
-    m_formatToolBar->addWidget(m_fontNameBox);
-    m_formatToolBar->addWidget(fontSizeBox);
-    for (QToolBar* bar : {m_generalToolBar, m_formatToolBar, m_tableToolBar})
-        toolBarLayout->addWidget(bar);
-
+    // The toolbars are bands of the top area of a window inside the panel: the user drags them
+    // into another order.
+    auto* bands = named(new QMainWindow(right), "clbr1");
+    bands->setWindowFlags(Qt::Widget);
+    bands->setContextMenuPolicy(Qt::NoContextMenu);
     m_editor = named(new RichTextEditor(right), "rve");
     new CaretCheck(m_editor, m_prompter);
     m_editorActions = new EditorActions({*m_actions, *m_editor, m_prompter, this, m_paths}, this);
     connect(m_editor, &QTextEdit::cursorPositionChanged, this, &MainWindow::updateStatusPanes);
+    m_toolBars = new EditorToolBars(*m_actions, *m_editor, *bands);
 
-    auto* editorSplitter = named(new QSplitter(Qt::Vertical, right), "splitterEditor");
+    auto* editorSplitter = named(new QSplitter(Qt::Vertical, bands), "splitterEditor");
     editorSplitter->addWidget(m_editor);
     editorSplitter->addWidget(buildAttachmentPanel(right));
     editorSplitter->setStretchFactor(0, 1);
@@ -344,8 +217,8 @@ QWidget* MainWindow::buildRightPanel() {
     auto* layout = new QVBoxLayout(right);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(toolBarArea);
-    layout->addWidget(editorSplitter);
+    bands->setCentralWidget(editorSplitter);
+    layout->addWidget(bands);
     return right;
 }
 
@@ -455,10 +328,7 @@ bool MainWindow::start() {
     buildDocumentParts();
     m_treeCommands->expandOpenRoots();
     m_editor->clear();
-    m_fontNameBox->addItems(QFontDatabase::families());
-    connect(m_editor, &QTextEdit::currentCharFormatChanged, this, &MainWindow::showCaretFont);
-    connect(m_editor, &QTextEdit::cursorPositionChanged, this, &MainWindow::showCaretFont);
-    showCaretFont();
+    m_toolBars->listFontFamilies();
     m_created = true;
     return true;
 }
@@ -609,20 +479,6 @@ void MainWindow::showCaption() {
             : FormatTranslation(ReadTranslation(m_captionMarkKey), {m_currentCaption}));
 }
 
-// The font box names the face of the text at the caret; a face that is not installed is still
-// named, so the box never claims another one.
-void MainWindow::showCaretFont() {
-    const QFont font =
-        m_editor->currentCharFormat().font().resolve(m_editor->document()->defaultFont());
-    const QString family = font.families().value(0, font.family());
-    int index = m_fontNameBox->findText(family);
-    if (index < 0) {
-        m_fontNameBox->addItem(family);
-        index = m_fontNameBox->count() - 1;
-    }
-    m_fontNameBox->setCurrentIndex(index);
-}
-
 void MainWindow::updateStatusPanes() {
     const QString language = m_languageMenu ? m_languageMenu->current().name : m_settings.language;
     m_languagePane->setText(ReadTranslation(QStringLiteral("CurLanguage")) + QLatin1Char(' ') +
@@ -647,7 +503,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::prepareShownWindow() {
     if (m_settings.maximize)
         setWindowState(windowState() | Qt::WindowMaximized);
-    m_tableToolBar->setVisible(m_actions->get(Action::ShowTableToolbar)->isChecked());
+    m_toolBars->table()->setVisible(m_actions->get(Action::ShowTableToolbar)->isChecked());
     updateStatusPanes();
     showNodeCount();
     if (m_model->nodeCount() > 0 && m_dbTree)

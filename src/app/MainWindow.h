@@ -17,6 +17,7 @@ class CollectionTreeView;
 class DbTree;
 class DocumentManager;
 class EditorActions;
+class EditorToolBars;
 class RichTextEditor;
 class LanguageMenu;
 class MarqueeLabel;
@@ -89,14 +90,6 @@ protected:
 
 private:
     void buildMenus();
-    void buildFileMenu(QMenu* file);
-    void buildViewMenu(QMenu* view);
-    void buildEditMenu(QMenu* edit);
-    void buildFormatMenu(QMenu* format);
-    void buildInsertMenu(QMenu* insert);
-    void buildTableMenu(QMenu* table);
-    void addActions(QMenu* menu, std::initializer_list<Action> ids);
-    void attachTableSizeChooser();
     QWidget* buildCollectionPanel();
     QWidget* buildCollectionPage();
     QWidget* buildSearchPage();
@@ -105,15 +98,12 @@ private:
     void buildStatusBar();
     void buildTray();
     QToolBar* addToolBarNamed(QWidget* parent, const char* name);
-    QAction* addViewToggle(QMenu* menu, Action id, const QString& caption, const QKeySequence& key,
-                           bool checked);
     bool lockCollection();
     bool openCollection();
     void buildDocumentParts();
     void connectDocumentParts();
     void showProgress(int percent);
     void showCaption();
-    void showCaretFont();
     void prepareShownWindow();
     void onActivated();
     bool mayClose();
@@ -154,10 +144,7 @@ private:
     EditorActions* m_editorActions = nullptr;
     QWidget* m_attachmentPanel = nullptr;
     QTreeWidget* m_attachmentList = nullptr;
-    QToolBar* m_generalToolBar = nullptr;
-    QToolBar* m_formatToolBar = nullptr;
-    QToolBar* m_tableToolBar = nullptr;
-    QComboBox* m_fontNameBox = nullptr;
+    EditorToolBars* m_toolBars = nullptr;
     QMenu* m_languageSubmenu = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
     std::function<bool()> m_trayAvailable;

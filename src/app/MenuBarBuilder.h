@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+
+class ActionRegistry;
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+// Builds the main window's menu bar from its tables: every menu and item in its designed order,
+// with its object name (the packs' key), caption and shortcut. Items bound to a command show the
+// registry's action; items whose command is still to come are there, disabled.
+class MenuBarBuilder {
+public:
+    // What the View toggles show and hide.
+    struct ViewTargets {
+        QWidget* generalToolBar = nullptr;
+        QWidget* formatToolBar = nullptr;
+        QWidget* tableToolBar = nullptr;
+        QWidget* collectionPanel = nullptr;
+        QWidget* attachmentPanel = nullptr;
+        std::function<void(bool)> showStatusBar;
+    };
+
+    // A row of a menu's table, and a menu with its table (defined with the tables).
+    struct Item;
+    struct Menu;
+
+    MenuBarBuilder(QMainWindow& window, ActionRegistry& actions);
+
+    // Sets the window's menu bar; the menu of languages is left empty for the language list.
+    QMenuBar* build(const ViewTargets& targets);
+    QMenu* languageMenu() const { return m_languageMenu; }
+
+private:
+    void fillMenu(QMenu* menu, const Item* items, int count);
+    QMenu* addSubmenu(QMenu* parent, const Item& item);
+    void connectViewToggles(const ViewTargets& targets);
+
+    QMainWindow& m_window;
+    ActionRegistry& m_actions;
+    QMenu* m_languageMenu = nullptr;
+};
