@@ -129,6 +129,9 @@ QToolButton* makeToolButton(QToolBar* bar, const Button& button) {
 // widget (setDefaultAction), which would replace the button's own localized caption and hint
 // with the action's whenever the action changes.
 void follow(QToolButton* tool, QAction* action) {
+    // The menus show the command with the button's picture.
+    if (action->icon().isNull())
+        action->setIcon(tool->icon());
     tool->setText(action->text().remove(QLatin1Char('&')).remove(QStringLiteral("...")));
     tool->setToolTip(tool->text());
     tool->setCheckable(action->isCheckable());

@@ -3,17 +3,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -26,16 +24,15 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWidgetAction>
 
 #include "actions/ActionRegistry.h"
 #include "app/AppIcon.h"
 #include "app/BundledIcons.h"
+#include "app/CollectionOpener.h"
 #include "app/EditorToolBars.h"
 #include "app/MarqueeLabel.h"
 #include "app/MenuBarBuilder.h"
@@ -323,62 +320,19 @@ bool MainWindow::start() {
                            Prompter::Icon::None);
         return false;
     }
-    if (!lockCollection() || !openCollection())
+    const CollectionOpener opener(m_paths.dataFile(), m_prompter);
+    m_collectionLock = opener.lock();
+    if (!m_collectionLock)
         return false;
+    if (!opener.open(*m_model, m_treeView->selectionModel(), m_db, m_dbTree)) {
+        m_collectionLock.reset();
+        return false;
+    }
     buildDocumentParts();
     m_treeCommands->expandOpenRoots();
     m_editor->clear();
     m_toolBars->listFontFamilies();
     m_created = true;
-    return true;
-}
-
-bool MainWindow::lockCollection() {
-    m_collectionLock = std::make_unique<CollectionLock>(m_paths.dataFile());
-    // A folionest-cli command that changes the collection is done within moments: waited for.
-    const CollectionLock::Outcome outcome = m_collectionLock->take(CollectionLock::kWait);
-    if (outcome == CollectionLock::Outcome::Taken)
-        return true;
-    const QString file = m_paths.dataFile();
-    if (outcome == CollectionLock::Outcome::Held) {
-        const std::optional<CollectionLock::Holder> holder = m_collectionLock->holder();
-        const QString unknown = QStringLiteral("?");
-        m_prompter.message(nullptr, ReadTranslation(QStringLiteral("err_Title")),
-                           FormatTranslation(ReadTranslation(QStringLiteral("DataBaseInUse")),
-                                             {file, holder ? holder->name() : unknown,
-                                              holder ? QString::number(holder->pid) : unknown}),
-                           Prompter::Icon::Warning);
-    } else {
-        m_prompter.message(nullptr, ReadTranslation(QStringLiteral("err_Title")),
-                           FormatTranslation(ReadTranslation(QStringLiteral("DataBaseDamaged")),
-                                             {file, m_collectionLock->failure()}),
-                           Prompter::Icon::Error);
-    }
-    m_collectionLock.reset();
-    return false;
-}
-
-bool MainWindow::openCollection() {
-    const QString file = m_paths.dataFile();
-    const auto refuse = [&](const QString& why) {
-        m_prompter.message(
-            nullptr, ReadTranslation(QStringLiteral("err_Title")),
-            FormatTranslation(ReadTranslation(QStringLiteral("DataBaseDamaged")), {file, why}),
-            Prompter::Icon::Error);
-        m_dbTree.reset();
-        m_db.reset();
-        m_collectionLock.reset();
-        return false;
-    };
-    try {
-        m_db = std::make_unique<CollectionDb>(file);
-        CollectionDb::requireWritable(file);
-        m_dbTree = std::make_unique<DbTree>(*m_db, *m_model, m_treeView->selectionModel());
-        // A damaged table fails here, before anything is shown.
-        m_dbTree->LoadCollectionTree();
-    } catch (const std::exception& e) {
-        return refuse(QString::fromUtf8(e.what()));
-    }
     return true;
 }
 

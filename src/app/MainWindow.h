@@ -25,7 +25,6 @@ class NodeProtection;
 class PasswordGate;
 class Prompter;
 class QAction;
-class QComboBox;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -98,8 +97,6 @@ private:
     void buildStatusBar();
     void buildTray();
     QToolBar* addToolBarNamed(QWidget* parent, const char* name);
-    bool lockCollection();
-    bool openCollection();
     void buildDocumentParts();
     void connectDocumentParts();
     void showProgress(int percent);

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -69,6 +70,7 @@ private slots:
     void toolBarOrder_data();
     void toolBarOrder();
     void everyToolButtonHasAnIcon();
+    void editorBandsAreMovableRows();
     void ctrlFOpensFind();
     void deleteKeyActsOnTheTreeOnly_data();
     void deleteKeyActsOnTheTreeOnly();
@@ -274,6 +276,19 @@ void TestMainMenus::everyToolButtonHasAnIcon() {
             QVERIFY2(!button->icon().pixmap(16, 16).isNull(), qPrintable(button->objectName()));
             QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
         }
+    }
+}
+
+void TestMainMenus::editorBandsAreMovableRows() {
+    auto* bands = window().findChild<QMainWindow*>(QStringLiteral("clbr1"));
+    QVERIFY(bands);
+    int previousRow = -1;
+    for (const char* name : {"tbGeneral", "tbFormat"}) {
+        auto* band = bands->findChild<QToolBar*>(QLatin1String(name));
+        QVERIFY(band && band->isMovable());
+        QCOMPARE(bands->toolBarArea(band), Qt::TopToolBarArea);
+        QVERIFY(band->geometry().top() > previousRow);  // one band a row
+        previousRow = band->geometry().bottom();
     }
 }
 

@@ -1,0 +1,57 @@
+#include "app/CollectionOpener.h"
+
+#include <exception>
+
+#include "config/Translation.h"
+#include "config/ui/Prompter.h"
+#include "store/CollectionDb.h"
+#include "store/CollectionLock.h"
+#include "store/DbTree.h"
+
+CollectionOpener::CollectionOpener(const QString& dataFile, Prompter& prompter)
+    : m_file(dataFile), m_prompter(prompter) {}
+
+std::unique_ptr<CollectionLock> CollectionOpener::lock() const {
+    auto lock = std::make_unique<CollectionLock>(m_file);
+    // A folionest-cli command that changes the collection is done within moments: waited for.
+    const CollectionLock::Outcome outcome = lock->take(CollectionLock::kWait);
+    if (outcome == CollectionLock::Outcome::Taken)
+        return lock;
+    if (outcome == CollectionLock::Outcome::Held) {
+        const std::optional<CollectionLock::Holder> holder = lock->holder();
+        const QString unknown = QStringLiteral("?");
+        m_prompter.message(nullptr, ReadTranslation(QStringLiteral("err_Title")),
+                           FormatTranslation(ReadTranslation(QStringLiteral("DataBaseInUse")),
+                                             {m_file, holder ? holder->name() : unknown,
+                                              holder ? QString::number(holder->pid) : unknown}),
+                           Prompter::Icon::Warning);
+    } else {
+        reportDamage(lock->failure());
+    }
+    return nullptr;
+}
+
+bool CollectionOpener::open(CollectionModel& model, QItemSelectionModel* selection,
+                            std::unique_ptr<CollectionDb>& db,
+                            std::unique_ptr<DbTree>& tree) const {
+    try {
+        db = std::make_unique<CollectionDb>(m_file);
+        CollectionDb::requireWritable(m_file);
+        tree = std::make_unique<DbTree>(*db, model, selection);
+        // A damaged table fails here, before anything is shown.
+        tree->LoadCollectionTree();
+    } catch (const std::exception& e) {
+        reportDamage(QString::fromUtf8(e.what()));
+        tree.reset();
+        db.reset();
+        return false;
+    }
+    return true;
+}
+
+void CollectionOpener::reportDamage(const QString& why) const {
+    m_prompter.message(
+        nullptr, ReadTranslation(QStringLiteral("err_Title")),
+        FormatTranslation(ReadTranslation(QStringLiteral("DataBaseDamaged")), {m_file, why}),
+        Prompter::Icon::Error);
+}
