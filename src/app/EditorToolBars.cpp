@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
+#include <memory>
 
 #include "actions/ActionRegistry.h"
 #include "app/TextColorButton.h"
@@ -233,10 +234,18 @@ void EditorToolBars::addTextColorButton(const Commands& commands) {
     follow();
     connect(choose, &QAction::changed, m_textColor, follow);
     connect(m_textColor, &TextColorButton::colorApplied, this, commands.applyTextColor);
-    // After the choice the bar shows the colour chosen (a cancelled choice changes nothing).
-    connect(choose, &QAction::triggered, m_textColor, [this] {
+    // After a choice made from the arrow the bar shows the colour chosen; a cancelled choice
+    // leaves the document, and so the bar, as it was.
+    auto undoStepsBefore = std::make_shared<int>(-1);
+    connect(menu, &QMenu::aboutToShow, m_textColor, [this, undoStepsBefore] {
+        *undoStepsBefore = m_editor.document()->availableUndoSteps();
+    });
+    connect(choose, &QAction::triggered, m_textColor, [this, undoStepsBefore] {
+        const bool chosen =
+            *undoStepsBefore >= 0 && m_editor.document()->availableUndoSteps() > *undoStepsBefore;
+        *undoStepsBefore = -1;
         const QBrush shown = m_editor.currentCharFormat().foreground();
-        if (shown.style() != Qt::NoBrush)
+        if (chosen && shown.style() != Qt::NoBrush)
             m_textColor->setColor(shown.color());
     });
     m_format->addWidget(m_textColor);

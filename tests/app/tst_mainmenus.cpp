@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QMainWindow>
 #include <QMenu>
@@ -77,6 +78,8 @@ private slots:
     void fontBoxesApplyInOneUndoStep_data();
     void fontBoxesApplyInOneUndoStep();
     void textColorButtonAppliesItsColor();
+    void textColorButtonShowsTheColorChosen_data();
+    void textColorButtonShowsTheColorChosen();
 
 private:
     MainWindow& window() { return m_sample->fixture().window(); }
@@ -369,6 +372,35 @@ void TestMainMenus::textColorButtonAppliesItsColor() {
     QVERIFY(m_sample->select(QStringLiteral("paragraph follows")));
     QCOMPARE(m_sample->editor().textCursor().charFormat().foreground().color(), QColor(0, 128, 0));
     m_sample->editor().document()->undo();
+}
+
+void TestMainMenus::textColorButtonShowsTheColorChosen_data() {
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("chosen") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestMainMenus::textColorButtonShowsTheColorChosen() {
+    QFETCH(bool, accepted);
+    auto* button = window().findChild<TextColorButton*>(QStringLiteral("btnAfont"));
+    QVERIFY(button && button->menu());
+    // The text is green, the bar grey: a cancelled choice must not take the text's colour.
+    QVERIFY(m_sample->select(QStringLiteral("several")));
+    button->setColor(QColor(0, 128, 0));
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4));
+    button->setColor(Qt::gray);
+    m_sample->fixture().prompter.dialogs.enqueue([accepted](QDialog& dialog) {
+        auto* colors = qobject_cast<QColorDialog*>(&dialog);
+        if (!colors)
+            return int(QDialog::Rejected);
+        colors->setCurrentColor(QColor(0, 0, 200));
+        return int(accepted ? QDialog::Accepted : QDialog::Rejected);
+    });
+    // What the arrow does: the menu opens, its one entry is chosen.
+    emit button->menu()->aboutToShow();
+    button->menu()->actions().value(0)->trigger();
+    QCOMPARE(button->color(), accepted ? QColor(0, 0, 200) : QColor(Qt::gray));
+    for (int step = accepted ? 2 : 1; step > 0; --step) m_sample->editor().document()->undo();
 }
 
 QTEST_MAIN(TestMainMenus)
