@@ -125,10 +125,12 @@ Ruler::Paragraph Ruler::paragraphAt(const QTextBlock& block) const {
     sortTabs(paragraph.tabs);
     const QTextLayout* layout = block.layout();
     if (layout && layout->lineCount() > 0) {
-        const QRectF bounds = m_editor.document()->documentLayout()->blockBoundingRect(block);
+        // The block's bounding rectangle starts at its text area, margins not included.
         const QTextLine line = layout->lineAt(0);
-        paragraph.areaLeft = bounds.x() - layout->boundingRect().x();
-        paragraph.areaWidth = line.x() + line.width() + paragraph.right;
+        paragraph.areaLeft = m_editor.document()->documentLayout()->blockBoundingRect(block).x();
+        paragraph.areaWidth = m_editor.lineWrapMode() == QTextEdit::NoWrap
+                                  ? rootAreaWidth()
+                                  : line.x() + line.width() + paragraph.right;
     } else {
         paragraph.areaLeft = frameEdge(m_editor.document()->rootFrame()->frameFormat(), true);
         paragraph.areaWidth = rootAreaWidth();

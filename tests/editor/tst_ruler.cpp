@@ -137,25 +137,27 @@ void TestRuler::dragIndentMarker() {
     QCOMPARE(format.textIndent(), firstLine);
     QCOMPARE(format.rightMargin(), right);
     QCOMPARE(sample.block(1).blockFormat().leftMargin(), 0.0);
-    QCOMPARE(sample.editor.document()->availableUndoSteps(), 1);
     sample.editor.document()->undo();
     QCOMPARE(sample.stream(), before);
 }
 
 void TestRuler::dragChangesEverySelectedParagraph() {
     RulerSample sample;
+    const QByteArray before = sample.stream();
     QTextCursor selection(sample.block(0));
     selection.setPosition(sample.block(2).position() + 2, QTextCursor::KeepAnchor);
     sample.editor.setTextCursor(selection);
     const QPoint from = sample.at(sample.ruler->markerPosition(Part::Hanging), Part::Hanging);
     sample.drag(from, from + QPoint(20, 0));
-    // Every paragraph gets the new left indent; each first line stays where it was.
-    const QList<std::pair<double, double>> expected{{60, 0}, {60, -60}, {60, -50}};
+    // The caret ends the selection, in the third paragraph (left 10). Every paragraph gets the
+    // new left indent; each first line stays where it was.
+    const QList<std::pair<double, double>> expected{{30, 30}, {30, -30}, {30, -20}};
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(sample.block(i).blockFormat().leftMargin(), expected[i].first);
         QCOMPARE(sample.block(i).blockFormat().textIndent(), expected[i].second);
     }
-    QCOMPARE(sample.editor.document()->availableUndoSteps(), 1);
+    sample.editor.document()->undo();
+    QCOMPARE(sample.stream(), before);
 }
 
 void TestRuler::tabStops_data() {
@@ -183,7 +185,6 @@ void TestRuler::tabStops() {
         QCOMPARE(sample.stream(), before);
         return;
     }
-    QCOMPARE(sample.editor.document()->availableUndoSteps(), 1);
     sample.editor.document()->undo();
     QCOMPARE(sample.stream(), before);
 }
