@@ -153,7 +153,7 @@ bool Ruler::editable() const {
 
 int Ruler::tabAt(double x) const {
     for (int i = 0; i < m_paragraph.tabs.size(); ++i)
-        if (std::abs(xOfIndent(m_paragraph.tabs[i].position) - x) <= kHalfMarker)
+        if (std::abs(xOfIndent(tabOrigin() + m_paragraph.tabs[i].position) - x) <= kHalfMarker)
             return i;
     return -1;
 }
@@ -187,6 +187,10 @@ double Ruler::markerPosition(Part part) const {
         default:
             return p.left;
     }
+}
+
+double Ruler::tabOrigin() const {
+    return m_paragraph.left + m_paragraph.firstLine;
 }
 
 int Ruler::markerY(Part part) const {
@@ -270,8 +274,8 @@ void Ruler::mousePressEvent(QMouseEvent* event) {
             break;
         case Part::None: {
             // A press on the text area's scale starts a new left tab stop there.
-            const double at = indentAtX(point.x());
-            if (point.y() < kFirstLineBottom || at < 0 || at > p.areaWidth)
+            const double at = indentAtX(point.x()) - tabOrigin();
+            if (point.y() < kFirstLineBottom || at < 0 || at > p.areaWidth - tabOrigin())
                 return;
             m_dragPart = Part::NewTab;
             m_dragOrigin = at;
@@ -307,6 +311,7 @@ void Ruler::mouseMoveEvent(QMouseEvent* event) {
             low = std::max(p.left, p.left + p.firstLine) + narrowest;
             break;
         default:
+            high = p.areaWidth - tabOrigin();
             break;
     }
     m_dragMoved = m_dragMoved || point.x() != m_pressX;
@@ -461,7 +466,7 @@ void Ruler::paintMarkers(QPainter& painter) const {
     QPen tabPen(ink, 2);
     painter.setPen(tabPen);
     for (const QTextOption::Tab& tab : p.tabs) {
-        const double x = xOfIndent(tab.position);
+        const double x = xOfIndent(p.left + p.firstLine + tab.position);
         const double arm = tab.type == QTextOption::RightTab ? -5 : 5;
         painter.drawLine(QPointF(x, kTabTop), QPointF(x, kTabBottom));
         if (tab.type == QTextOption::CenterTab)
@@ -470,12 +475,11 @@ void Ruler::paintMarkers(QPainter& painter) const {
             painter.drawLine(QPointF(x, kTabBottom), QPointF(x + arm, kTabBottom));
     }
     if (p.tabs.isEmpty()) {
-        // The default stops, every 1.27 cm past the left indent.
+        // The default stops, every 1.27 cm.
         painter.setPen(palette().color(QPalette::Mid).darker());
         const double step = kDefaultTabCm * unitsPerCm();
-        for (double at = step; at < p.areaWidth - p.right; at += step)
-            if (at > p.left)
-                painter.drawLine(QPointF(xOfIndent(at), kBoxBottom - 2),
-                                 QPointF(xOfIndent(at), kBoxBottom));
+        for (double at = p.left + p.firstLine + step; at < p.areaWidth - p.right; at += step)
+            painter.drawLine(QPointF(xOfIndent(at), kBoxBottom - 2),
+                             QPointF(xOfIndent(at), kBoxBottom));
     }
 }

@@ -32,6 +32,8 @@ public:
     double indentAtX(double x) const;
     // Where an indent marker of the caret paragraph stands, as a distance like xOfIndent's.
     double markerPosition(Part part) const;
+    // Tab stops count from where the paragraph's first line starts, as the editor lays them out.
+    double tabOrigin() const;
     // The marker under x, y; Part::None over nothing.
     Part partAt(const QPoint& point) const;
     // The vertical middle of where each marker is drawn (tests press there).

@@ -51,6 +51,8 @@ struct RulerSample {
     QPoint at(double indent, Part part) const {
         return {qRound(ruler->xOfIndent(indent)), ruler->markerY(part)};
     }
+    // Where the ruler shows the caret paragraph's tab stop at position.
+    QPoint atTab(double position) const { return at(ruler->tabOrigin() + position, Part::Tab); }
     QByteArray stream() const { return DocumentStream::Save(*editor.document()); }
     void drag(const QPoint& from, const QPoint& to) const {
         QTest::mousePress(ruler, Qt::LeftButton, {}, from);
@@ -88,6 +90,7 @@ private slots:
     void markersFollowTheCaret();
     void firstLineMarkerLinesUpWithTheText_data();
     void firstLineMarkerLinesUpWithTheText();
+    void tabMarkersLineUpWithTabbedText();
     void readOnlyEditorKeepsItsParagraphs();
     void hints_data();
     void hints();
@@ -177,7 +180,7 @@ void TestRuler::tabStops() {
     QFETCH(QString, tabs);
     RulerSample sample;
     const QByteArray before = sample.stream();
-    const QPoint start = sample.at(from, Part::Tab);
+    const QPoint start = sample.atTab(from);
     QCOMPARE(sample.ruler->partAt(start), from == 150.0 ? Part::None : Part::Tab);
     sample.drag(start, start + move);
     QCOMPARE(sample.tabs(0), tabs);
@@ -194,7 +197,7 @@ void TestRuler::markersFollowTheCaret() {
     sample.placeCaretIn(2);
     QCOMPARE(sample.ruler->markerPosition(Part::LeftBox), 10.0);
     QCOMPARE(sample.ruler->markerPosition(Part::FirstLine), 10.0);
-    QCOMPARE(sample.ruler->partAt(sample.at(100, Part::Tab)), Part::None);
+    QCOMPARE(sample.ruler->partAt(sample.atTab(100)), Part::None);
     const QPoint from = sample.at(10, Part::LeftBox);
     QCOMPARE(sample.ruler->partAt(from), Part::LeftBox);
     sample.drag(from, from + QPoint(15, 0));
@@ -247,15 +250,27 @@ void TestRuler::firstLineMarkerLinesUpWithTheText() {
              qPrintable(QString::number(caretX)));
 }
 
+void TestRuler::tabMarkersLineUpWithTabbedText() {
+    RulerSample sample;
+    QVERIFY(QTest::qWaitForWindowExposed(&sample.window));
+    // "Indented<tab>paragraph": the word after the tab starts at the left stop at 100.
+    QTextCursor afterTab = sample.editor.document()->find(QStringLiteral("paragraph"));
+    afterTab.setPosition(afterTab.selectionStart());
+    const QRect caret = sample.editor.cursorRect(afterTab);
+    const int textX =
+        sample.ruler->mapFromGlobal(sample.editor.viewport()->mapToGlobal(caret.topLeft())).x();
+    QVERIFY(qAbs(sample.atTab(100).x() - textX) <= 1);
+}
+
 void TestRuler::readOnlyEditorKeepsItsParagraphs() {
     RulerSample sample;
     sample.editor.setReadOnly(true);
     const QByteArray before = sample.stream();
     const QPoint box = sample.at(40, Part::LeftBox);
     sample.drag(box, box + QPoint(30, 0));
-    const QPoint tab = sample.at(100, Part::Tab);
+    const QPoint tab = sample.atTab(100);
     sample.drag(tab, tab + QPoint(0, 40));
-    const QPoint empty = sample.at(150, Part::Tab);
+    const QPoint empty = sample.atTab(150);
     sample.drag(empty, empty);
     QCOMPARE(sample.stream(), before);
     QCOMPARE(sample.editor.document()->availableUndoSteps(), 0);
@@ -278,7 +293,8 @@ void TestRuler::hints() {
     QFETCH(QString, key);
     RulerSample sample;
     QVERIFY(QTest::qWaitForWindowExposed(&sample.window));
-    const QPoint point = sample.at(position, Part(part));
+    const QPoint point =
+        part == int(Part::Tab) ? sample.atTab(position) : sample.at(position, Part(part));
     QHelpEvent help(QEvent::ToolTip, point, sample.ruler->mapToGlobal(point));
     QApplication::sendEvent(sample.ruler, &help);
     QVERIFY(!ReadTranslation(key).isEmpty());
