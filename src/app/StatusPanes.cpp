@@ -105,6 +105,10 @@ void StatusPanes::hideProgress() {
     m_progressBar->hide();
 }
 
+void StatusPanes::setProgressValue(int percent) {
+    m_progressBar->setValue(percent);
+}
+
 void StatusPanes::refreshTexts() {
     const QString welcome = ReadTranslation(QStringLiteral("Welcome"));
     setWelcome(welcome.isEmpty() ? tr("Welcome to Folionest") : welcome);

@@ -29,6 +29,8 @@ public:
     // Shows the bar at percent; 100 or more hides it again.
     void showProgress(int percent);
     void hideProgress();
+    // Moves the bar without showing or hiding it.
+    void setProgressValue(int percent);
     void refreshTexts();
 
 private:

@@ -158,6 +158,9 @@ void TestStatusPanes::progressShowsWhileATaskRuns() {
     sample.panes->showProgress(40);
     QVERIFY(!progress->isHidden());
     QCOMPARE(progress->value(), 40);
+    sample.panes->setProgressValue(70);
+    QCOMPARE(progress->value(), 70);
+    QVERIFY(!progress->isHidden());
     sample.panes->showProgress(100);
     QVERIFY(progress->isHidden());
     sample.panes->showProgress(0);
