@@ -1,9 +1,9 @@
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -32,25 +32,46 @@ struct StatusSample {
     StatusPanes* panes = nullptr;
 };
 
-// A size panel beside (or below) a filler, as the main window holds its side and bottom
-// panels.
+// A size panel beside (or below) a filler, held by a layout or by a splitter as the main
+// window holds its side and bottom panels.
 struct PanelSample {
-    explicit PanelSample(CollapsibleSizePanel::Edge edge) {
+    PanelSample(CollapsibleSizePanel::Edge edge, bool inSplitter) {
         const bool right = edge == CollapsibleSizePanel::Edge::Right;
-        panel = new CollapsibleSizePanel(edge, right ? 171 : 104, &window);
+        const Qt::Orientation way = right ? Qt::Horizontal : Qt::Vertical;
+        QWidget* holder = &window;
+        auto* outer = new QVBoxLayout(&window);
+        outer->setContentsMargins(0, 0, 0, 0);
+        QSplitter* splitter = inSplitter ? new QSplitter(way, &window) : nullptr;
+        QBoxLayout* layout = nullptr;
+        if (splitter) {
+            outer->addWidget(splitter);
+            holder = splitter;
+        } else {
+            layout = new QBoxLayout(right ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+            layout->setContentsMargins(0, 0, 0, 0);
+            outer->addLayout(layout);
+        }
+        panel = new CollapsibleSizePanel(edge, right ? 171 : 104, holder);
         panel->setContent(content = new QWidget);
-        QBoxLayout* layout =
-            right ? static_cast<QBoxLayout*>(new QHBoxLayout(&window)) : new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
+        auto* filler = new QWidget(holder);
+        const auto add = [&](QWidget* widget, int stretch) {
+            if (splitter) {
+                splitter->addWidget(widget);
+                splitter->setStretchFactor(splitter->count() - 1, stretch);
+            } else {
+                layout->addWidget(widget, stretch);
+            }
+        };
         if (right)
-            layout->addWidget(panel);
-        layout->addWidget(new QWidget(&window), 1);
+            add(panel, 0);
+        add(filler, 1);
         if (!right)
-            layout->addWidget(panel);
+            add(panel, 0);
         window.resize(800, 600);
         window.show();
     }
     int extent() const {
+        QCoreApplication::sendPostedEvents();  // the holder lays out what the panel asked for
         return panel->sizeBarRect().width() > panel->sizeBarRect().height() ? panel->height()
                                                                             : panel->width();
     }
@@ -170,17 +191,22 @@ void TestStatusPanes::progressShowsWhileATaskRuns() {
 
 void TestStatusPanes::sizePanelCollapsesAndRestores_data() {
     QTest::addColumn<int>("edge");
+    QTest::addColumn<bool>("inSplitter");
     QTest::addColumn<QPoint>("drag");  // moves the bar so the panel grows by 30
-    QTest::newRow("left panel, bar on its right")
-        << int(CollapsibleSizePanel::Edge::Right) << QPoint(30, 0);
-    QTest::newRow("bottom panel, bar on its top")
-        << int(CollapsibleSizePanel::Edge::Top) << QPoint(0, -30);
+    for (bool inSplitter : {false, true}) {
+        const char* holder = inSplitter ? "in a splitter" : "in a layout";
+        QTest::addRow("left panel, bar on its right, %s", holder)
+            << int(CollapsibleSizePanel::Edge::Right) << inSplitter << QPoint(30, 0);
+        QTest::addRow("bottom panel, bar on its top, %s", holder)
+            << int(CollapsibleSizePanel::Edge::Top) << inSplitter << QPoint(0, -30);
+    }
 }
 
 void TestStatusPanes::sizePanelCollapsesAndRestores() {
     QFETCH(int, edge);
+    QFETCH(bool, inSplitter);
     QFETCH(QPoint, drag);
-    PanelSample sample{CollapsibleSizePanel::Edge(edge)};
+    PanelSample sample{CollapsibleSizePanel::Edge(edge), inSplitter};
     QVERIFY(QTest::qWaitForWindowExposed(&sample.window));
     const int designed = edge == int(CollapsibleSizePanel::Edge::Right) ? 171 : 104;
     QCOMPARE(sample.extent(), designed);
