@@ -125,12 +125,15 @@ Ruler::Paragraph Ruler::paragraphAt(const QTextBlock& block) const {
     sortTabs(paragraph.tabs);
     const QTextLayout* layout = block.layout();
     if (layout && layout->lineCount() > 0) {
-        // The block's bounding rectangle starts at its text area, margins not included.
+        // The block's bounding rectangle starts at its text area, margins not included; a list
+        // item's text starts further in by its list's indent, which the area then leaves out.
         const QTextLine line = layout->lineAt(0);
-        paragraph.areaLeft = m_editor.document()->documentLayout()->blockBoundingRect(block).x();
+        const double listIndent = std::max(0.0, line.x() - (paragraph.left + paragraph.firstLine));
+        paragraph.areaLeft =
+            m_editor.document()->documentLayout()->blockBoundingRect(block).x() + listIndent;
         paragraph.areaWidth = m_editor.lineWrapMode() == QTextEdit::NoWrap
-                                  ? rootAreaWidth()
-                                  : line.x() + line.width() + paragraph.right;
+                                  ? rootAreaWidth() - listIndent
+                                  : line.x() - listIndent + line.width() + paragraph.right;
     } else {
         paragraph.areaLeft = frameEdge(m_editor.document()->rootFrame()->frameFormat(), true);
         paragraph.areaWidth = rootAreaWidth();

@@ -213,17 +213,24 @@ void TestRuler::markersFollowTheCaret() {
 void TestRuler::firstLineMarkerLinesUpWithTheText_data() {
     QTest::addColumn<bool>("inTable");
     QTest::addColumn<bool>("scrolled");
-    QTest::newRow("paragraph") << false << false;
-    QTest::newRow("table cell") << true << false;
-    QTest::newRow("scrolled sideways") << false << true;
+    QTest::addColumn<bool>("inList");
+    QTest::newRow("paragraph") << false << false << false;
+    QTest::newRow("table cell") << true << false << false;
+    QTest::newRow("scrolled sideways") << false << true << false;
+    QTest::newRow("list item") << false << false << true;
 }
 
 void TestRuler::firstLineMarkerLinesUpWithTheText() {
     QFETCH(bool, inTable);
     QFETCH(bool, scrolled);
+    QFETCH(bool, inList);
     RulerSample sample;
     QVERIFY(QTest::qWaitForWindowExposed(&sample.window));
     QTextCursor caret(sample.block(0));
+    if (inList) {
+        caret = QTextCursor(sample.block(2));
+        caret.createList(QTextListFormat::ListDisc);
+    }
     if (inTable) {
         QTextCursor end(sample.editor.document());
         end.movePosition(QTextCursor::End);
