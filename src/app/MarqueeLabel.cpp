@@ -2,13 +2,23 @@
 
 #include <QPainter>
 
+namespace {
+constexpr int kTicksPerBlink = 10;  // ticks of 50 ms: half a second shown, half hidden
+}  // namespace
+
 MarqueeLabel::MarqueeLabel(QWidget* parent) : QWidget(parent) {
     connect(&m_timer, &QTimer::timeout, this, [this] {
         const int span = width() + fontMetrics().horizontalAdvance(m_text);
         m_offset = span > 0 ? (m_offset + 1) % span : 0;
+        m_ticks = (m_ticks + 1) % (2 * kTicksPerBlink);
         update();
     });
     m_timer.start(50);
+}
+
+void MarqueeLabel::setBlinking(bool on) {
+    m_blinking = on;
+    update();
 }
 
 void MarqueeLabel::setText(const QString& text) {
@@ -21,6 +31,8 @@ QSize MarqueeLabel::sizeHint() const {
 }
 
 void MarqueeLabel::paintEvent(QPaintEvent*) {
+    if (m_blinking && m_ticks >= kTicksPerBlink)
+        return;
     QPainter painter(this);
     painter.setPen(QColor(0x80, 0x80, 0x00));  // olive
     const int x = width() - m_offset;
