@@ -32,10 +32,11 @@
 #include "actions/ActionRegistry.h"
 #include "app/AppIcon.h"
 #include "app/BundledIcons.h"
+#include "app/CollapsibleSizePanel.h"
 #include "app/CollectionOpener.h"
 #include "app/EditorToolBars.h"
-#include "app/MarqueeLabel.h"
 #include "app/MenuBarBuilder.h"
+#include "app/StatusPanes.h"
 #include "app/TreeIconDelegate.h"
 #include "config/ConfiguredFont.h"
 #include "config/Translation.h"
@@ -50,6 +51,7 @@
 #include "documents/ui/PasswordGate.h"
 #include "editor/CaretCheck.h"
 #include "editor/RichTextEditor.h"
+#include "editor/Ruler.h"
 #include "editor/SpellHighlighter.h"
 #include "editor/actions/EditorActions.h"
 #include "editor/actions/TextActions.h"
@@ -71,15 +73,6 @@ T* named(T* object, const char* name) {
     return object;
 }
 
-QLabel* statusPane(QWidget* parent, const char* name, int width) {
-    auto* pane = named(new QLabel(parent), name);
-    pane->setProperty("statusPane", true);
-    pane->setAlignment(Qt::AlignCenter);
-    if (width > 0)
-        pane->setMinimumWidth(width);
-    return pane;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* parent)
@@ -93,6 +86,7 @@ MainWindow::MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* paren
     resize(926, 657);
     m_actions = new ActionRegistry(this);
     m_mainSplitter = named(new QSplitter(Qt::Horizontal, this), "splitterMain");
+    m_mainSplitter->setHandleWidth(0);  // the size panel's bar is the handle
     m_mainSplitter->addWidget(buildCollectionPanel());
     m_mainSplitter->addWidget(buildRightPanel());
     buildMenus();
@@ -136,16 +130,14 @@ QToolBar* MainWindow::addToolBarNamed(QWidget* parent, const char* name) {
 }
 
 QWidget* MainWindow::buildCollectionPanel() {
-    m_collectionPanel = named(new QWidget(this), "szpnltree");
+    m_collectionPanel =
+        named(new CollapsibleSizePanel(CollapsibleSizePanel::Edge::Right, 171, this), "szpnltree");
     m_collectionTabs = named(new QTabWidget(m_collectionPanel), "pagetree");
     QWidget* collectionPage = buildCollectionPage();
     m_collectionTabs->addTab(collectionPage, tr("Collection"));
     m_collectionTabs->addTab(buildSearchPage(), tr("Search"));
     m_collectionTabs->setCurrentWidget(collectionPage);
-
-    auto* layout = new QVBoxLayout(m_collectionPanel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_collectionTabs);
+    m_collectionPanel->setContent(m_collectionTabs);
     return m_collectionPanel;
 }
 
@@ -200,13 +192,21 @@ QWidget* MainWindow::buildRightPanel() {
     bands->setWindowFlags(Qt::Widget);
     bands->setContextMenuPolicy(Qt::NoContextMenu);
     m_editor = named(new RichTextEditor(right), "rve");
+    m_ruler = new Ruler(*m_editor, right);
     new CaretCheck(m_editor, m_prompter);
     m_editorActions = new EditorActions({*m_actions, *m_editor, m_prompter, this, m_paths}, this);
     connect(m_editor, &QTextEdit::cursorPositionChanged, this, &MainWindow::updateStatusPanes);
     m_toolBars = new EditorToolBars(*m_actions, *m_editor, *bands);
 
     auto* editorSplitter = named(new QSplitter(Qt::Vertical, bands), "splitterEditor");
-    editorSplitter->addWidget(m_editor);
+    editorSplitter->setHandleWidth(0);
+    auto* rulerAndEditor = new QWidget(editorSplitter);
+    auto* editorLayout = new QVBoxLayout(rulerAndEditor);
+    editorLayout->setContentsMargins(0, 0, 0, 0);
+    editorLayout->setSpacing(0);
+    editorLayout->addWidget(m_ruler);
+    editorLayout->addWidget(m_editor);
+    editorSplitter->addWidget(rulerAndEditor);
     editorSplitter->addWidget(buildAttachmentPanel(right));
     editorSplitter->setStretchFactor(0, 1);
     editorSplitter->setSizes({500, 104});
@@ -220,7 +220,8 @@ QWidget* MainWindow::buildRightPanel() {
 }
 
 QWidget* MainWindow::buildAttachmentPanel(QWidget* parent) {
-    m_attachmentPanel = named(new QWidget(parent), "szpnlaccess");
+    m_attachmentPanel = named(
+        new CollapsibleSizePanel(CollapsibleSizePanel::Edge::Top, 104, parent), "szpnlaccess");
     auto* group = named(new QGroupBox(tr("Accessories"), m_attachmentPanel), "gbaccess");
     m_attachmentList = named(new QTreeWidget(group), "lv1");
     m_attachmentList->setRootIsDecorated(false);
@@ -232,45 +233,14 @@ QWidget* MainWindow::buildAttachmentPanel(QWidget* parent) {
     header->resizeSection(2, 100);
     header->setStretchLastSection(false);
     (new QVBoxLayout(group))->addWidget(m_attachmentList);
-    auto* layout = new QVBoxLayout(m_attachmentPanel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(group);
+    m_attachmentPanel->setContent(group);
     return m_attachmentPanel;
 }
 
 void MainWindow::buildStatusBar() {
-    QStatusBar* bar = named(new QStatusBar(this), "stbar1");
+    auto* bar = new QStatusBar(this);
     setStatusBar(bar);
-    m_welcomeMarquee = named(new MarqueeLabel(bar), "mqst1");
-    m_welcomeMarquee->setProperty("statusPane", true);
-    m_welcomeMarquee->setMinimumWidth(145);
-    m_welcomeMarquee->setText(tr("Welcome to Folionest"));
-    m_captionPane = statusPane(bar, "stspn1", 144);
-    m_caretPane = statusPane(bar, "spn1", 112);
-    m_languagePane = statusPane(bar, "spn2", 136);
-    m_clockPane = statusPane(bar, "RzClockStatus1", 163);
-    m_clockPane->setProperty("statusPane", false);
-    m_clockPane->setProperty("fixedText", true);  // the clock shows the time, no caption or hint
-    m_nodeCountPane = statusPane(bar, "spn3", 0);
-    m_nodeCountPane->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_progressBar = named(new QProgressBar(bar), "pgsbr1");
-    m_progressBar->setMaximumWidth(120);
-    m_progressBar->hide();
-    for (QWidget* pane : std::initializer_list<QWidget*>{m_welcomeMarquee, m_captionPane,
-                                                         m_caretPane, m_languagePane, m_clockPane})
-        bar->addWidget(pane);
-    bar->addWidget(m_nodeCountPane, 1);
-    bar->addPermanentWidget(m_progressBar);
-    auto* tick = new QTimer(this);
-    const auto showTime = [this] {
-        const QLocale locale;
-        const QDateTime now = QDateTime::currentDateTime();
-        m_clockPane->setText(locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                             locale.toString(now.time(), QLocale::ShortFormat));
-    };
-    connect(tick, &QTimer::timeout, this, showTime);
-    showTime();
-    tick->start(1000);
+    m_statusPanes = new StatusPanes(*bar);  // names the bar and every pane, runs the clock
 }
 
 void MainWindow::buildTray() {
@@ -305,7 +275,7 @@ bool MainWindow::start() {
     m_actions->get(Action::ShowTableToolbar)->setChecked(m_settings.showTableToolBar);
     m_actions->get(Action::ShowDropWindow)->setChecked(m_settings.showDragWindow);
     m_actions->get(Action::ShowAttachments)->setChecked(m_settings.showAccessWindow);
-    m_attachmentPanel->setVisible(m_settings.showAccessWindow);
+    m_attachmentPanel->setCollapsed(!m_settings.showAccessWindow);
 
     m_languageMenu = new LanguageMenu(m_paths, m_prompter, m_languageSubmenu, this);
     connect(m_languageMenu, &LanguageMenu::languageChosen, this, &MainWindow::applyTexts);
@@ -365,12 +335,12 @@ void MainWindow::connectDocumentParts() {
     connect(m_treeView, &QTreeView::clicked, tree, &TreeCommands::openSelectedNode);
     connect(m_treeView, &CollectionTreeView::selectionStepped, tree,
             &TreeCommands::openSelectedNode);
-    connect(m_documents.get(), &DocumentManager::currentChanged, m_captionPane,
+    connect(m_documents.get(), &DocumentManager::currentChanged, m_statusPanes,
             [this](int, const QString& caption) {
                 m_currentCaption = caption;
                 showCaption();
             });
-    connect(m_documents.get(), &DocumentManager::readOnlyChanged, m_captionPane,
+    connect(m_documents.get(), &DocumentManager::readOnlyChanged, m_statusPanes,
             [this](bool, DocumentManager::ReadOnlyReason reason) {
                 m_captionMarkKey = reason == DocumentManager::ReadOnlyReason::Locked
                                        ? QStringLiteral("CaptionLocked")
@@ -386,16 +356,15 @@ void MainWindow::connectDocumentParts() {
             &MainWindow::showNodeCount);
     connect(m_backupCommands.get(), &BackupCommands::runningChanged, this,
             [this](bool running) { showProgress(running ? 0 : 100); });
-    connect(m_backupCommands.get(), &BackupCommands::progress, m_progressBar,
-            &QProgressBar::setValue);
+    connect(m_backupCommands.get(), &BackupCommands::progress, m_statusPanes,
+            &StatusPanes::setProgressValue);
     connect(m_backupCommands.get(), &BackupCommands::settingsWriteFailed, this,
             &MainWindow::reportSettingsWriteFailure);
 }
 
 // One bar serves every long task: shown from 0, hidden again at 100.
 void MainWindow::showProgress(int percent) {
-    m_progressBar->setValue(percent);
-    m_progressBar->setVisible(percent < 100);
+    m_statusPanes->showProgress(percent);
 }
 
 void MainWindow::applyTexts() {
@@ -414,7 +383,7 @@ void MainWindow::applyTexts() {
     Localizer::ApplyComponentTexts(this);
     if (auto* search = findChild<QPushButton*>(QStringLiteral("btnsearch")))
         search->setText(t("btnsearch.caption"));
-    m_welcomeMarquee->setText(t("Welcome"));
+    m_statusPanes->setWelcome(t("Welcome"));
     Localizer::ApplyActionTexts(findChildren<QAction*>(QRegularExpression(QStringLiteral("^Act"))));
     updateStatusPanes();
     showNodeCount();
@@ -427,25 +396,21 @@ void MainWindow::applyTexts() {
 
 // The caption of the current node, marked when its document cannot be edited and why.
 void MainWindow::showCaption() {
-    m_captionPane->setText(
+    m_statusPanes->setCaption(
         m_currentCaption.isEmpty() || m_captionMarkKey.isEmpty()
             ? m_currentCaption
             : FormatTranslation(ReadTranslation(m_captionMarkKey), {m_currentCaption}));
 }
 
 void MainWindow::updateStatusPanes() {
-    const QString language = m_languageMenu ? m_languageMenu->current().name : m_settings.language;
-    m_languagePane->setText(ReadTranslation(QStringLiteral("CurLanguage")) + QLatin1Char(' ') +
-                            language);
+    m_statusPanes->setLanguage(m_languageMenu ? m_languageMenu->current().name
+                                              : m_settings.language);
     const QTextCursor cursor = m_editor->textCursor();
-    m_caretPane->setText(FormatTranslation(ReadTranslation(QStringLiteral("Row")),
-                                           {QString::number(cursor.blockNumber() + 1),
-                                            QString::number(cursor.positionInBlock() + 1)}));
+    m_statusPanes->setCaret(cursor.blockNumber() + 1, cursor.positionInBlock() + 1);
 }
 
 void MainWindow::showNodeCount() {
-    m_nodeCountPane->setText(ReadTranslation(QStringLiteral("Status0")) +
-                             QString::number(m_model->nodeCount()));
+    m_statusPanes->setNodeCount(m_model->nodeCount());
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -482,7 +447,7 @@ bool MainWindow::event(QEvent* event) {
         case QEvent::StatusTip: {
             // QStatusBar::showMessage would hide every pane; the tip takes the marquee's place.
             const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-            m_welcomeMarquee->setText(tip.isEmpty() ? ReadTranslation(QStringLiteral("Welcome"))
+            m_statusPanes->setWelcome(tip.isEmpty() ? ReadTranslation(QStringLiteral("Welcome"))
                                                     : tip);
             return true;
         }

@@ -10,6 +10,9 @@
 
 class ActionRegistry;
 class BackupCommands;
+class CollapsibleSizePanel;
+class Ruler;
+class StatusPanes;
 class CollectionDb;
 class CollectionLock;
 class CollectionModel;
@@ -20,7 +23,6 @@ class EditorActions;
 class EditorToolBars;
 class RichTextEditor;
 class LanguageMenu;
-class MarqueeLabel;
 class NodeProtection;
 class PasswordGate;
 class Prompter;
@@ -133,29 +135,24 @@ private:
     std::unique_ptr<BackupCommands> m_backupCommands;
 
     QSplitter* m_mainSplitter = nullptr;
-    QWidget* m_collectionPanel = nullptr;
+    CollapsibleSizePanel* m_collectionPanel = nullptr;
     QTabWidget* m_collectionTabs = nullptr;
     CollectionTreeView* m_treeView = nullptr;
     QToolBar* m_treeToolBar = nullptr;
     RichTextEditor* m_editor = nullptr;
     EditorActions* m_editorActions = nullptr;
-    QWidget* m_attachmentPanel = nullptr;
+    CollapsibleSizePanel* m_attachmentPanel = nullptr;
+    Ruler* m_ruler = nullptr;
+    StatusPanes* m_statusPanes = nullptr;
     QTreeWidget* m_attachmentList = nullptr;
     EditorToolBars* m_toolBars = nullptr;
     QMenu* m_languageSubmenu = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
     std::function<bool()> m_trayAvailable;
-    MarqueeLabel* m_welcomeMarquee = nullptr;
-    QLabel* m_captionPane = nullptr;
     // What the caption pane shows: the current node's caption and the translation key of its
     // read-only mark (empty: none).
     QString m_currentCaption;
     QString m_captionMarkKey;
-    QLabel* m_caretPane = nullptr;
-    QLabel* m_languagePane = nullptr;
-    QLabel* m_clockPane = nullptr;
-    QLabel* m_nodeCountPane = nullptr;
-    QProgressBar* m_progressBar = nullptr;
     QString m_openFilter;
     QString m_saveFilter;
 };

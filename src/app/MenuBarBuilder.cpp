@@ -1,5 +1,7 @@
 #include "app/MenuBarBuilder.h"
 
+#include "app/CollapsibleSizePanel.h"
+
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
@@ -311,8 +313,16 @@ void MenuBarBuilder::connectViewToggles(const ViewTargets& targets) {
     shows(Action::ShowGeneralToolbar, targets.generalToolBar);
     shows(Action::ShowFormatToolbar, targets.formatToolBar);
     shows(Action::ShowTableToolbar, targets.tableToolBar);
-    shows(Action::ShowCollection, targets.collectionPanel);
-    shows(Action::ShowAttachments, targets.attachmentPanel);
+    // The panels collapse to their size bars; collapsing one by its hot spot unticks its item.
+    const auto collapses = [this](Action id, CollapsibleSizePanel* panel) {
+        QAction* item = m_actions.get(id);
+        QObject::connect(item, &QAction::toggled, panel,
+                         [panel](bool on) { panel->setCollapsed(!on); });
+        QObject::connect(panel, &CollapsibleSizePanel::collapsedChanged, item,
+                         [item](bool collapsed) { item->setChecked(!collapsed); });
+    };
+    collapses(Action::ShowCollection, targets.collectionPanel);
+    collapses(Action::ShowAttachments, targets.attachmentPanel);
     QObject::connect(m_actions.get(Action::ShowStatusBar), &QAction::toggled, &m_window,
                      targets.showStatusBar);
 }

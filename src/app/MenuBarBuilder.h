@@ -11,6 +11,8 @@ class QWidget;
 // Builds the main window's menu bar from its tables: every menu and item in its designed order,
 // with its object name (the packs' key), caption and shortcut. Items bound to a command show the
 // registry's action; items whose command is still to come are there, disabled.
+class CollapsibleSizePanel;
+
 class MenuBarBuilder {
 public:
     // What the View toggles show and hide.
@@ -18,8 +20,8 @@ public:
         QWidget* generalToolBar = nullptr;
         QWidget* formatToolBar = nullptr;
         QWidget* tableToolBar = nullptr;
-        QWidget* collectionPanel = nullptr;
-        QWidget* attachmentPanel = nullptr;
+        CollapsibleSizePanel* collectionPanel = nullptr;
+        CollapsibleSizePanel* attachmentPanel = nullptr;
         std::function<void(bool)> showStatusBar;
     };
 
