@@ -1,15 +1,14 @@
 #include "extras/AboutDialog.h"
 
 #include <QCoreApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "config/Settings.h"
 #include "config/VersionInfo.h"
+#include "extras/ProgramIcon.h"
 
-AboutDialog::AboutDialog(const Settings& settings, const QString& iconFile, UrlOpener opener,
-                         QWidget* parent)
+AboutDialog::AboutDialog(const Settings& settings, UrlOpener opener, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_opener(std::move(opener)) {
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("About Folionest"));
@@ -19,7 +18,7 @@ AboutDialog::AboutDialog(const Settings& settings, const QString& iconFile, UrlO
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("imgIcon"));
-    picture->setPixmap(QIcon(iconFile).pixmap(64, 64));
+    picture->setPixmap(ProgramIcon().pixmap(64, 64));
     auto* product = new QLabel(QStringLiteral("Folionest"), this);
     product->setObjectName(QStringLiteral("lblProduct"));
     QFont big = product->font();

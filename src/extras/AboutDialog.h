@@ -11,9 +11,8 @@ struct Settings;
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    // The icon is taken from iconFile; the links from settings, opened through opener.
-    AboutDialog(const Settings& settings, const QString& iconFile, UrlOpener opener,
-                QWidget* parent = nullptr);
+    // The links from settings, opened through opener.
+    AboutDialog(const Settings& settings, UrlOpener opener, QWidget* parent = nullptr);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -30,10 +30,6 @@ void HelpCommands::contactUs() {
 }
 
 void HelpCommands::about() {
-    AboutDialog dialog(Settings::Read(m_paths), iconFile(), m_opener, m_owner);
+    AboutDialog dialog(Settings::Read(m_paths), m_opener, m_owner);
     m_prompter.runDialog(dialog);
-}
-
-QString HelpCommands::iconFile() const {
-    return m_paths.programFolder() + QStringLiteral("folionest.png");
 }

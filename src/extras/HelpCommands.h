@@ -23,9 +23,6 @@ public:
     void contactUs();
     void about();
 
-    // The program's icon in the program folder.
-    QString iconFile() const;
-
 private:
     AppPaths m_paths;
     Prompter& m_prompter;

@@ -113,6 +113,7 @@ void TestHelpCommands::aboutShowsVersionAndOpensItsLinks() {
             QCOMPARE(dialog.findChild<QLabel*>("lblVersion")->text(), expected.version);
             QCOMPARE(dialog.findChild<QLabel*>("lblBuild")->text(), expected.build);
             QCOMPARE(dialog.findChild<QLabel*>("lblProduct")->text(), QStringLiteral("Folionest"));
+            QVERIFY(!dialog.findChild<QLabel*>("imgIcon")->pixmap().isNull());
             auto* label = dialog.findChild<QLabel*>(link);
             QVERIFY(label);
             // What the label offers is what its activation opens.

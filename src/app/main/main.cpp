@@ -1,7 +1,7 @@
 #include <QApplication>
-#include <QIcon>
 #include <cstdio>
 
+#include "app/AppIcon.h"
 #include "app/InformationOptions.h"
 #include "app/Program.h"
 #include "config/AppPaths.h"
@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
     // Lets the desktop match the window with folionest.desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("folionest"));
     const AppPaths paths = AppPaths::fromExecutable();
-    QApplication::setWindowIcon(QIcon(paths.programFolder() + QStringLiteral("folionest.png")));
+    QApplication::setWindowIcon(AppIcon());
     WidgetPrompter prompter;
     return RunProgram(app, paths, prompter);
 }
