@@ -19,6 +19,9 @@ BalloonTip::BalloonTip(QWidget* parent)
     m_title->setFont(bold);
     m_text->setObjectName(QStringLiteral("balloonText"));
     m_text->setWordWrap(true);
+    // Their texts come with each showing: a window's localizing leaves them alone.
+    m_title->setProperty("fixedText", true);
+    m_text->setProperty("fixedText", true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 8, 10, 8);
     layout->addWidget(m_title);

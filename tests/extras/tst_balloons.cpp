@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QToolTip>
 
+#include "config/Translation.h"
+#include "config/ui/Localizer.h"
 #include "extras/BalloonHints.h"
 #include "extras/BalloonTip.h"
 
@@ -16,6 +18,7 @@ private slots:
     void hintsAreBalloonsWhileAllowed_data();
     void hintsAreBalloonsWhileAllowed();
     void leavingTheControlHidesItsBalloon();
+    void windowTextsLeaveTheBalloonAlone();
 };
 
 namespace {
@@ -112,6 +115,25 @@ void TestBalloons::leavingTheControlHidesItsBalloon() {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&control, &leave);
     QVERIFY(!hints.balloon()->isVisible());
+}
+
+void TestBalloons::windowTextsLeaveTheBalloonAlone() {
+    // A pack that names the balloon's labels as if they were the window's controls.
+    QTemporaryDir dir;
+    QFile pack(dir.filePath("Test.ini"));
+    QVERIFY(pack.open(QIODevice::WriteOnly));
+    pack.write(
+        "[Translation]\r\nballoonTitle.caption=pack title\r\n"
+        "balloonText.caption=pack text\r\n");
+    pack.close();
+    Translation::SetLanguageFile(pack.fileName());
+    QWidget window;
+    BalloonTip balloon(&window);
+    balloon.showAt(QPoint(50, 50), "Hint", "Drag files here");
+    Localizer::ApplyComponentTexts(&window);
+    Translation::SetLanguageFile(QString());
+    QCOMPARE(balloon.findChild<QLabel*>("balloonTitle")->text(), QStringLiteral("Hint"));
+    QCOMPARE(balloonText(balloon), QStringLiteral("Drag files here"));
 }
 
 QTEST_MAIN(TestBalloons)
