@@ -2,5 +2,5 @@
 
 #include <QIcon>
 
-// The program's icon, drawn once: a closed book.
+// The program's icon, as the main window, the tray and every other window show it.
 QIcon AppIcon();

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -12,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -55,6 +55,10 @@
 #include "editor/SpellHighlighter.h"
 #include "editor/actions/EditorActions.h"
 #include "editor/actions/TextActions.h"
+#include "extras/BalloonHints.h"
+#include "extras/BalloonTip.h"
+#include "extras/HelpCommands.h"
+#include "extras/TipOfTheDay.h"
 #include "maintenance/Compaction.h"
 #include "maintenance/ui/BackupCommands.h"
 #include "store/CollectionDb.h"
@@ -116,6 +120,9 @@ void MainWindow::buildMenus() {
     addAction(save);
     connect(m_actions->get(Action::Exit), &QAction::triggered, this, &MainWindow::exitProgram);
     connect(m_actions->get(Action::Help), &QAction::triggered, this, &MainWindow::openHelp);
+    connectHelpMenu();
+    m_balloonHints = new BalloonHints(false, this);
+    m_balloonTip = new BalloonTip(this);
     connect(m_actions->get(Action::Backup), &QAction::triggered, this, [this] {
         if (m_backupCommands)
             m_backupCommands->backUpNow();
@@ -271,6 +278,8 @@ bool MainWindow::start() {
     // and says so once its texts are there.
     QString settingsWriteFailure;
     m_settings = Settings::StartupRead(m_paths, QDate::currentDate(), &settingsWriteFailure);
+    m_balloonHints->setEnabled(m_settings.allowBalloonHints);
+    m_balloonTip->setDisplayTime(m_settings.hintTimeMs);
     BodyCodec::SetExpandedLimit(qint64(m_settings.maxBodyMB) << 20);
     m_actions->get(Action::ShowTableToolbar)->setChecked(m_settings.showTableToolBar);
     m_actions->get(Action::ShowDropWindow)->setChecked(m_settings.showDragWindow);
@@ -430,10 +439,27 @@ void MainWindow::prepareShownWindow() {
     m_shownOnce = true;
 }
 
+// The Help menu's items that reach outside the program, and About.
+void MainWindow::connectHelpMenu() {
+    m_helpCommands = new HelpCommands(m_paths, m_prompter, this, DesktopUrlOpener(), this);
+    const auto command = [this](const char* name, void (HelpCommands::*run)()) {
+        QAction* item = menuBar()->findChild<QAction*>(QLatin1String(name));
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, m_helpCommands, run);
+    };
+    command("sb", &HelpCommands::openSuggestionPage);
+    command("N40", &HelpCommands::openWebSite);
+    command("E1", &HelpCommands::contactUs);
+    command("A2", &HelpCommands::about);
+}
+
 void MainWindow::onActivated() {
     if (m_backupCommands)
         m_backupCommands->backUpIfDue(m_settings);
-    // The tip of the day and the hint timer join here.
+    if (!m_tipShown) {
+        m_tipShown = true;  // before the modal window, whose closing activates again
+        TipOfTheDay::showAtStartup(m_prompter, m_paths, this);
+    }
 }
 
 bool MainWindow::event(QEvent* event) {
@@ -517,7 +543,7 @@ void MainWindow::exitProgram() {
 }
 
 void MainWindow::openHelp() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_paths.helpFile()));
+    m_helpCommands->openHelp();
 }
 
 void MainWindow::shutDown() {

@@ -10,6 +10,9 @@
 
 class ActionRegistry;
 class BackupCommands;
+class BalloonHints;
+class BalloonTip;
+class HelpCommands;
 class CollapsibleSizePanel;
 class Ruler;
 class StatusPanes;
@@ -91,6 +94,7 @@ protected:
 
 private:
     void buildMenus();
+    void connectHelpMenu();
     QWidget* buildCollectionPanel();
     QWidget* buildCollectionPage();
     QWidget* buildSearchPage();
@@ -127,6 +131,9 @@ private:
     CollectionModel* m_model = nullptr;
     std::unique_ptr<DbTree> m_dbTree;
     LanguageMenu* m_languageMenu = nullptr;
+    HelpCommands* m_helpCommands = nullptr;
+    BalloonHints* m_balloonHints = nullptr;  // the controls' hints as balloons while AllowBHt
+    BalloonTip* m_balloonTip = nullptr;      // the program's own hints, HintTime long
     std::unique_ptr<PasswordGate> m_passwordGate;
     std::unique_ptr<NodeProtection> m_nodeProtection;
     std::unique_ptr<DocumentManager> m_documents;

@@ -1,5 +1,7 @@
 #include "config/Settings.h"
 
+#include <QRegularExpression>
+#include <QUrl>
 #include <algorithm>
 
 #include "config/AppPaths.h"
@@ -9,7 +11,21 @@
 
 namespace {
 const QString kOption = QStringLiteral("Option");
+
+QString WebAddressOr(const QString& text, const QString& fallback) {
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const bool web =
+        url.isValid() && !url.host().isEmpty() &&
+        (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
+    return web ? url.toString() : fallback;
 }
+
+QString MailAddressOr(const QString& text, const QString& fallback) {
+    // No query part: "?attach=" would let a mail program attach a local file.
+    static const QRegularExpression plain(QStringLiteral("^[^@\\s?&#/:<>\"]+@[A-Za-z0-9.-]+$"));
+    return plain.match(text.trimmed()).hasMatch() ? text.trimmed() : fallback;
+}
+}  // namespace
 
 Settings Settings::Read(const AppPaths& paths) {
     const IniSnapshot ini = IniFile(paths.configIni()).snapshot();
@@ -45,6 +61,11 @@ Settings Settings::Read(const AppPaths& paths) {
     s.languageFile = paths.languageFile(s.language);
     s.scrambleKey = ini.readString(kOption, QStringLiteral("ScrambleKey"), s.scrambleKey);
     s.spellCheck = ini.readBool(kOption, QStringLiteral("SpellCheck"), true);
+    s.webSite = WebAddressOr(ini.readString(kOption, QStringLiteral("WebSite")), s.webSite);
+    s.suggestUrl =
+        WebAddressOr(ini.readString(kOption, QStringLiteral("SuggestUrl")), s.suggestUrl);
+    s.supportMail =
+        MailAddressOr(ini.readString(kOption, QStringLiteral("SupportMail")), s.supportMail);
     return s;
 }
 

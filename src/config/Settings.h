@@ -30,6 +30,11 @@ struct Settings {
     QString languageFile;
     // The key that older, scrambled node passwords were made with. Read only: never written back.
     QString scrambleKey = QStringLiteral("Copper Lattice");
+    // The Help menu's outside targets. Only http and https addresses and a plain mail address
+    // are taken from the file: anything else could have the shell run or attach a local file.
+    QString webSite = QStringLiteral("https://folionest.org/");
+    QString suggestUrl = QStringLiteral("https://folionest.org/suggest");
+    QString supportMail = QStringLiteral("support@folionest.org");
 
     // Ranges of the numbers; a value outside is brought to the nearest end (compression levels
     // other than 0 to 3 are passed on: the codec compresses them as level 2).

@@ -204,10 +204,10 @@ void TestMainMenus::menuItems_data() {
     row("Backup1", "&Backup...", "", true);
     row("O3", "&Option...", "", false);
     row("H1", "&Help", "F1", true);
-    row("sb", "Suggest and Bug report...", "", false);
-    row("N40", "Our &Website...", "", false);
-    row("E1", "Contact Us...", "", false);
-    row("A2", "&About...", "", false);
+    row("sb", "Suggest and Bug report...", "", true);
+    row("N40", "Our &Website...", "", true);
+    row("E1", "Contact Us...", "", true);
+    row("A2", "&About...", "", true);
 }
 
 void TestMainMenus::menuItems() {

@@ -610,13 +610,12 @@ void TestCli::builtProgramHoldsTheCollectionForItsWholeRun() {
         return CliRun{cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
                       QString::fromUtf8(cli.readAllStandardError())};
     };
-    // Qt itself warns of the missing runtime folder first: the last line is the command's.
+    // Qt's warning of the missing runtime folder is kept off: the refusal is all there is.
     const CliRun refused = runWriter({"put", "1", file});
-    QVERIFY2(refused.err.endsWith(
-                 QStringLiteral("\nfolionest-cli: Folionest (process %1) has the collection open; "
-                                "close it before changing the collection.\n")
-                     .arg(running.processId())),
-             qPrintable(refused.err));
+    QCOMPARE(refused.err,
+             QStringLiteral("folionest-cli: Folionest (process %1) has the collection open; "
+                            "close it before changing the collection.\n")
+                 .arg(running.processId()));
     QCOMPARE(refused.status, 1);
     QCOMPARE(folder.readFile(QStringLiteral("data/data.fnd")), before);
     QCOMPARE(runWriter({"cat", "1"}).out, QStringLiteral("kept"));  // reading is fine

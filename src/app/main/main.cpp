@@ -1,17 +1,29 @@
 #include <QApplication>
+#include <cstdio>
 
+#include "app/AppIcon.h"
+#include "app/InformationOptions.h"
 #include "app/Program.h"
 #include "config/AppPaths.h"
 #include "config/BuildVersion.h"
+#include "config/RuntimeFolderWarning.h"
 #include "config/ui/WidgetPrompter.h"
 
 int main(int argc, char* argv[]) {
+    // Before QApplication: they need no display.
+    if (AnswerInformationOptions(argc, argv, stdout))
+        return 0;
+    SilenceMissingRuntimeFolderWarning();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Folionest"));
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                             .arg(FOLIONEST_VERSION_MAJOR)
                                             .arg(FOLIONEST_VERSION_MINOR)
                                             .arg(FOLIONEST_VERSION_RELEASE));
+    // Lets the desktop match the window with folionest.desktop.
+    QGuiApplication::setDesktopFileName(QStringLiteral("folionest"));
+    const AppPaths paths = AppPaths::fromExecutable();
+    QApplication::setWindowIcon(AppIcon());
     WidgetPrompter prompter;
-    return RunProgram(app, AppPaths::fromExecutable(), prompter);
+    return RunProgram(app, paths, prompter);
 }

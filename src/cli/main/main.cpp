@@ -7,6 +7,7 @@
 
 #include "cli/CliCommands.h"
 #include "config/AppPaths.h"
+#include "config/RuntimeFolderWarning.h"
 
 int main(int argc, char* argv[]) {
     // Taken before Qt starts: it would remove its own options (-platform, -reverse, ...) from
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     // Documents need fonts and so a GUI application, but never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    SilenceMissingRuntimeFolderWarning();
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     QTextStream in(stdin);

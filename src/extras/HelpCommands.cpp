@@ -1,0 +1,35 @@
+#include "extras/HelpCommands.h"
+
+#include "config/Settings.h"
+#include "config/ui/Prompter.h"
+#include "extras/AboutDialog.h"
+
+HelpCommands::HelpCommands(const AppPaths& paths, Prompter& prompter, QWidget* owner,
+                           UrlOpener opener, QObject* parent)
+    : QObject(parent),
+      m_paths(paths),
+      m_prompter(prompter),
+      m_owner(owner),
+      m_opener(std::move(opener)) {}
+
+// A failing handler shows nothing: the desktop has said why already, if at all.
+void HelpCommands::openHelp() {
+    m_opener(QUrl::fromLocalFile(m_paths.helpFile()));
+}
+
+void HelpCommands::openSuggestionPage() {
+    m_opener(QUrl(Settings::Read(m_paths).suggestUrl));
+}
+
+void HelpCommands::openWebSite() {
+    m_opener(QUrl(Settings::Read(m_paths).webSite));
+}
+
+void HelpCommands::contactUs() {
+    m_opener(QUrl(QStringLiteral("mailto:") + Settings::Read(m_paths).supportMail));
+}
+
+void HelpCommands::about() {
+    AboutDialog dialog(Settings::Read(m_paths), m_opener, m_owner);
+    m_prompter.runDialog(dialog);
+}

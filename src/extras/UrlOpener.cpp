@@ -1,0 +1,7 @@
+#include "extras/UrlOpener.h"
+
+#include <QDesktopServices>
+
+UrlOpener DesktopUrlOpener() {
+    return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}

@@ -1,0 +1,110 @@
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include "actions/ActionRegistry.h"
+#include "app/CollapsibleSizePanel.h"
+#include "app/MainWindow.h"
+#include "support/MainWindowFixture.h"
+
+// The window's parts working together: the View toggles and the size panels, the ruler over
+// the editor, the status panes after a language switch, the tip of the day and the Help menu.
+class TestWindowParts : public QObject {
+    Q_OBJECT
+private slots:
+    void viewTogglesCollapseThePanels();
+    void rulerStandsAboveTheEditor();
+    void statusPanesFollowALanguageSwitch();
+    void tipAtStartupAndAboutFromHelp();
+};
+
+namespace {
+
+CollapsibleSizePanel* panel(MainWindowFixture& f, const char* name) {
+    return f.window().findChild<CollapsibleSizePanel*>(QLatin1String(name));
+}
+
+}  // namespace
+
+void TestWindowParts::viewTogglesCollapseThePanels() {
+    MainWindowFixture f({QStringLiteral("1:0:One")});
+    QVERIFY(f.start());
+    CollapsibleSizePanel* tree = panel(f, "szpnltree");
+    CollapsibleSizePanel* attachments = panel(f, "szpnlaccess");
+    QVERIFY(tree && attachments);
+    QAction* collection = f.window().actions().get(Action::ShowCollection);
+    QAction* accessories = f.window().actions().get(Action::ShowAttachments);
+    const int openWidth = tree->width();
+    QVERIFY(openWidth > CollapsibleSizePanel::kBarThickness);
+
+    collection->trigger();
+    QVERIFY(!collection->isChecked());
+    QVERIFY(tree->isCollapsed());
+    QTRY_COMPARE(tree->width(), CollapsibleSizePanel::kBarThickness);
+    QVERIFY(!attachments->isCollapsed());
+
+    accessories->trigger();
+    QVERIFY(attachments->isCollapsed());
+    QVERIFY(tree->isCollapsed());
+
+    collection->trigger();
+    QVERIFY(!tree->isCollapsed());
+    QTRY_COMPARE(tree->width(), openWidth);
+
+    // The hot spot collapses the panel, and the View item follows.
+    QTest::mouseClick(tree, Qt::LeftButton, {}, tree->hotSpotRect().center());
+    QVERIFY(tree->isCollapsed());
+    QVERIFY(!collection->isChecked());
+}
+
+void TestWindowParts::rulerStandsAboveTheEditor() {
+    MainWindowFixture f({QStringLiteral("1:0:One")});
+    QVERIFY(f.start());
+    auto* ruler = f.window().findChild<QWidget*>(QStringLiteral("Ruler1"));
+    QVERIFY(ruler && ruler->isVisible());
+    QTextEdit* editor = f.editor();
+    const QPoint rulerBottom = ruler->mapTo(&f.window(), QPoint(0, ruler->height()));
+    const QPoint editorTop = editor->mapTo(&f.window(), QPoint(0, 0));
+    QVERIFY(rulerBottom.y() <= editorTop.y());
+    QVERIFY(qAbs(ruler->width() - editor->width()) <= 2);
+}
+
+void TestWindowParts::statusPanesFollowALanguageSwitch() {
+    MainWindowFixture f({QStringLiteral("1:0:One"), QStringLiteral("2:1:Two")});
+    QVERIFY(f.start());
+    auto* language = f.window().findChild<QLabel*>(QStringLiteral("spn2"));
+    auto* count = f.window().findChild<QLabel*>(QStringLiteral("spn3"));
+    QVERIFY(language && count);
+    QVERIFY(language->text().endsWith(QStringLiteral("English(US)")));
+    const QString englishCount = count->text();
+    QVERIFY(englishCount.endsWith(QLatin1Char('2')));
+
+    auto* languages = f.window().findChild<QMenu*>(QStringLiteral("L2"));
+    QVERIFY(languages);
+    for (QAction* item : languages->actions())
+        if (item->text().remove(QLatin1Char('&')) == QLatin1String("Deutsch"))
+            item->trigger();
+    QVERIFY(language->text().endsWith(QStringLiteral("Deutsch")));
+    QVERIFY(count->text().endsWith(QLatin1Char('2')));
+    QVERIFY(count->text() != englishCount);
+}
+
+void TestWindowParts::tipAtStartupAndAboutFromHelp() {
+    MainWindowFixture f({QStringLiteral("1:0:One")});
+    QVERIFY(f.start("showtip=1\n"));
+    QTRY_VERIFY(!f.prompter.shown.isEmpty());
+    QCOMPARE(f.prompter.shown.first().title, QStringLiteral("FrmTip"));
+
+    f.prompter.shown.clear();
+    QAction* about = f.window().menuBar()->findChild<QAction*>(QStringLiteral("A2"));
+    QVERIFY(about && about->isEnabled());
+    about->trigger();
+    QCOMPARE(f.prompter.shown.size(), 1);
+    QCOMPARE(f.prompter.shown.first().title, QStringLiteral("FrmAbout"));
+}
+
+QTEST_MAIN(TestWindowParts)
+#include "tst_windowparts.moc"
