@@ -36,6 +36,7 @@
 #include "app/CollectionOpener.h"
 #include "app/EditorToolBars.h"
 #include "app/MenuBarBuilder.h"
+#include "app/ProgramTray.h"
 #include "app/StatusPanes.h"
 #include "app/TreeIconDelegate.h"
 #include "config/ConfiguredFont.h"
@@ -251,20 +252,9 @@ void MainWindow::buildStatusBar() {
 }
 
 void MainWindow::buildTray() {
-    m_trayIcon = named(new QSystemTrayIcon(AppIcon(), this), "ticn1");
-    auto* menu = named(new QMenu(this), "pm2");
-    menu->addAction(m_actions->add(Action::TrayShowWindow, tr("&Show Window")));
-    menu->addAction(m_actions->add(Action::TrayAbout, tr("&About")));
-    menu->addAction(m_actions->add(Action::TrayExit, tr("E&xit")));
-    connect(m_actions->get(Action::TrayShowWindow), &QAction::triggered, this,
-            &MainWindow::showFromTray);
+    m_tray = new ProgramTray(*m_actions, this);
+    connect(m_tray, &ProgramTray::showRequested, this, &MainWindow::showFromTray);
     connect(m_actions->get(Action::TrayExit), &QAction::triggered, this, &MainWindow::exitProgram);
-    m_trayIcon->setContextMenu(menu);
-    connect(m_trayIcon, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick)
-                    showFromTray();
-            });
 }
 
 bool MainWindow::start() {
@@ -510,7 +500,7 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::hideToTray() {
     hide();
-    m_trayIcon->show();
+    m_tray->show();
 }
 
 void MainWindow::showFromTray() {
@@ -520,7 +510,7 @@ void MainWindow::showFromTray() {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
     activateWindow();
-    m_trayIcon->hide();
+    m_tray->hide();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

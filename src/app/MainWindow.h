@@ -28,6 +28,7 @@ class RichTextEditor;
 class LanguageMenu;
 class NodeProtection;
 class PasswordGate;
+class ProgramTray;
 class Prompter;
 class QAction;
 class QLabel;
@@ -154,7 +155,7 @@ private:
     QTreeWidget* m_attachmentList = nullptr;
     EditorToolBars* m_toolBars = nullptr;
     QMenu* m_languageSubmenu = nullptr;
-    QSystemTrayIcon* m_trayIcon = nullptr;
+    ProgramTray* m_tray = nullptr;
     std::function<bool()> m_trayAvailable;
     // What the caption pane shows: the current node's caption and the translation key of its
     // read-only mark (empty: none).
