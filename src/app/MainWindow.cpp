@@ -1,44 +1,34 @@
 #include "app/MainWindow.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
-#include <QTreeWidget>
-#include <QUrl>
-#include <QVBoxLayout>
 
 #include "actions/ActionRegistry.h"
 #include "app/AppIcon.h"
+#include "app/AttachmentPanel.h"
 #include "app/BundledIcons.h"
 #include "app/CollapsibleSizePanel.h"
 #include "app/CollectionOpener.h"
+#include "app/CollectionPage.h"
+#include "app/DocumentPane.h"
 #include "app/EditorToolBars.h"
 #include "app/MenuBarBuilder.h"
 #include "app/ProgramTray.h"
+#include "app/SearchPage.h"
 #include "app/StatusPanes.h"
-#include "app/TreeIconDelegate.h"
 #include "config/ConfiguredFont.h"
 #include "config/Translation.h"
 #include "config/VersionInfo.h"
@@ -50,12 +40,8 @@
 #include "documents/ui/DocumentManager.h"
 #include "documents/ui/NodeProtection.h"
 #include "documents/ui/PasswordGate.h"
-#include "editor/CaretCheck.h"
 #include "editor/RichTextEditor.h"
-#include "editor/Ruler.h"
 #include "editor/SpellHighlighter.h"
-#include "editor/actions/EditorActions.h"
-#include "editor/actions/TextActions.h"
 #include "extras/BalloonHints.h"
 #include "extras/BalloonTip.h"
 #include "extras/HelpCommands.h"
@@ -70,16 +56,6 @@
 #include "tree/TreeActions.h"
 #include "tree/TreeCommands.h"
 
-namespace {
-
-template <typename T>
-T* named(T* object, const char* name) {
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
-
-}  // namespace
-
 MainWindow::MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* parent)
     : QMainWindow(parent),
       m_paths(paths),
@@ -90,15 +66,18 @@ MainWindow::MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* paren
     UseBundledIcons();
     resize(926, 657);
     m_actions = new ActionRegistry(this);
-    m_mainSplitter = named(new QSplitter(Qt::Horizontal, this), "splitterMain");
+    m_mainSplitter = new QSplitter(Qt::Horizontal, this);
+    m_mainSplitter->setObjectName(QStringLiteral("splitterMain"));
     m_mainSplitter->setHandleWidth(0);  // the size panel's bar is the handle
     m_mainSplitter->addWidget(buildCollectionPanel());
-    m_mainSplitter->addWidget(buildRightPanel());
+    m_documentPane = new DocumentPane(*m_actions, m_prompter, m_paths, this);
+    m_editor = m_documentPane->editor();
+    m_toolBars = m_documentPane->toolBars();
+    m_attachmentPanel = m_documentPane->attachmentPanel();
+    connect(m_editor, &QTextEdit::cursorPositionChanged, this, &MainWindow::updateStatusPanes);
+    m_mainSplitter->addWidget(m_documentPane);
     buildMenus();
-    auto* text = m_editorActions->findChild<TextActions*>();
-    m_toolBars->fill(
-        {[text](const QColor& color) { text->applyTextColor(color); },
-         [this](QWidget* parent) { return m_editorActions->makeTableSizeChooser(parent); }});
+    m_documentPane->fillToolBars();
     m_mainSplitter->setStretchFactor(1, 1);
     m_mainSplitter->setSizes({171, 755});
     setCentralWidget(m_mainSplitter);
@@ -130,119 +109,21 @@ void MainWindow::buildMenus() {
     });
 }
 
-QToolBar* MainWindow::addToolBarNamed(QWidget* parent, const char* name) {
-    auto* bar = named(new QToolBar(parent), name);
-    bar->setIconSize(QSize(16, 16));
-    bar->setMinimumHeight(29);
-    return bar;
-}
-
 QWidget* MainWindow::buildCollectionPanel() {
-    m_collectionPanel =
-        named(new CollapsibleSizePanel(CollapsibleSizePanel::Edge::Right, 171, this), "szpnltree");
-    m_collectionTabs = named(new QTabWidget(m_collectionPanel), "pagetree");
-    QWidget* collectionPage = buildCollectionPage();
+    m_collectionPanel = new CollapsibleSizePanel(CollapsibleSizePanel::Edge::Right, 171, this);
+    m_collectionPanel->setObjectName(QStringLiteral("szpnltree"));
+    m_collectionTabs = new QTabWidget(m_collectionPanel);
+    m_collectionTabs->setObjectName(QStringLiteral("pagetree"));
+    auto* collectionPage = new CollectionPage(*m_actions, this);
+    m_treeView = collectionPage->treeView();
+    m_model = collectionPage->model();
+    m_treeActions = collectionPage->treeActions();
+    m_searchPage = new SearchPage;
     m_collectionTabs->addTab(collectionPage, tr("Collection"));
-    m_collectionTabs->addTab(buildSearchPage(), tr("Search"));
+    m_collectionTabs->addTab(m_searchPage, tr("Search"));
     m_collectionTabs->setCurrentWidget(collectionPage);
     m_collectionPanel->setContent(m_collectionTabs);
     return m_collectionPanel;
-}
-
-QWidget* MainWindow::buildCollectionPage() {
-    auto* page = named(new QWidget, "tstree");
-    m_treeToolBar = addToolBarNamed(page, "tb1");
-    m_treeView = named(new CollectionTreeView(page), "tv1");
-    m_treeView->setHeaderHidden(true);
-    m_treeView->setUniformRowHeights(true);
-    m_treeView->setItemDelegate(new TreeIconDelegate(m_treeView));
-    m_model = new CollectionModel(this);
-    const QStyle* style = QApplication::style();
-    m_model->setIcons({style->standardIcon(QStyle::SP_DirClosedIcon),
-                       style->standardIcon(QStyle::SP_DirOpenIcon),
-                       style->standardIcon(QStyle::SP_FileIcon),
-                       style->standardIcon(QStyle::SP_FileDialogContentsView)});
-    m_treeView->setModel(m_model);
-    m_treeActions = new TreeActions(*m_actions, this, m_treeToolBar);
-    // Delete works from the keyboard only while the tree has the focus.
-    QAction* deleteNode = m_actions->get(Action::DeleteNode);
-    deleteNode->setShortcut(QKeySequence::Delete);
-    deleteNode->setShortcutContext(Qt::WidgetShortcut);
-    m_treeView->addAction(deleteNode);
-    // The hidden editors the full-text search and the import work in.
-    named(new QTextEdit(page), "redt1")->hide();
-    named(new QTextEdit(page), "rve1")->hide();
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_treeToolBar);
-    layout->addWidget(m_treeView);
-    return page;
-}
-
-QWidget* MainWindow::buildSearchPage() {
-    auto* page = named(new QWidget, "tsSearch");
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(named(new QLabel(tr("Key word:"), page), "lblKeyword"));
-    layout->addWidget(named(new QLineEdit(page), "edtkey"));
-    layout->addWidget(named(new QCheckBox(tr("Full text search "), page), "chkboxFulltxt"));
-    layout->addWidget(named(new QPushButton(tr("Search"), page), "btnsearch"));
-    auto* results = named(new QTreeWidget(page), "tvsearch");
-    results->setHeaderHidden(true);
-    layout->addWidget(results);
-    return page;
-}
-
-QWidget* MainWindow::buildRightPanel() {
-    auto* right = named(new QWidget(this), "pnlRight");
-    // The toolbars are bands of the top area of a window inside the panel: the user drags them
-    // into another order.
-    auto* bands = named(new QMainWindow(right), "clbr1");
-    bands->setWindowFlags(Qt::Widget);
-    bands->setContextMenuPolicy(Qt::NoContextMenu);
-    m_editor = named(new RichTextEditor(right), "rve");
-    m_ruler = new Ruler(*m_editor, right);
-    new CaretCheck(m_editor, m_prompter);
-    m_editorActions = new EditorActions({*m_actions, *m_editor, m_prompter, this, m_paths}, this);
-    connect(m_editor, &QTextEdit::cursorPositionChanged, this, &MainWindow::updateStatusPanes);
-    m_toolBars = new EditorToolBars(*m_actions, *m_editor, *bands);
-
-    auto* editorSplitter = named(new QSplitter(Qt::Vertical, bands), "splitterEditor");
-    editorSplitter->setHandleWidth(0);
-    auto* rulerAndEditor = new QWidget(editorSplitter);
-    auto* editorLayout = new QVBoxLayout(rulerAndEditor);
-    editorLayout->setContentsMargins(0, 0, 0, 0);
-    editorLayout->setSpacing(0);
-    editorLayout->addWidget(m_ruler);
-    editorLayout->addWidget(m_editor);
-    editorSplitter->addWidget(rulerAndEditor);
-    editorSplitter->addWidget(buildAttachmentPanel(right));
-    editorSplitter->setStretchFactor(0, 1);
-    editorSplitter->setSizes({500, 104});
-
-    auto* layout = new QVBoxLayout(right);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    bands->setCentralWidget(editorSplitter);
-    layout->addWidget(bands);
-    return right;
-}
-
-QWidget* MainWindow::buildAttachmentPanel(QWidget* parent) {
-    m_attachmentPanel = named(
-        new CollapsibleSizePanel(CollapsibleSizePanel::Edge::Top, 104, parent), "szpnlaccess");
-    auto* group = named(new QGroupBox(tr("Accessories"), m_attachmentPanel), "gbaccess");
-    m_attachmentList = named(new QTreeWidget(group), "lv1");
-    m_attachmentList->setRootIsDecorated(false);
-    m_attachmentList->setHeaderLabels({tr("File Name"), tr("Path"), tr("Size")});
-    QHeaderView* header = m_attachmentList->header();
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
-    header->setSectionResizeMode(1, QHeaderView::Stretch);
-    header->setSectionResizeMode(2, QHeaderView::Fixed);
-    header->resizeSection(2, 100);
-    header->setStretchLastSection(false);
-    (new QVBoxLayout(group))->addWidget(m_attachmentList);
-    m_attachmentPanel->setContent(group);
-    return m_attachmentPanel;
 }
 
 void MainWindow::buildStatusBar() {
@@ -371,18 +252,10 @@ void MainWindow::applyTexts() {
                                                 : m_settings.languageFile);
     LoadColorNames();
     ApplyConfiguredFont(this);
-    m_attachmentList->setHeaderLabels({ReadTranslation(QStringLiteral("FileName")),
-                                       ReadTranslation(QStringLiteral("FilePath")),
-                                       ReadTranslation(QStringLiteral("FileSize"))});
-    const auto t = [](const char* key) { return ReadTranslation(QLatin1String(key)); };
-    m_openFilter = t("AllFile") + "(*.txt *.rtf *.htm *.html *.doc);;" + t("Rtf") + "(*.rtf);;" +
-                   t("Txt") + "(*.txt);;" + t("Word") + "(*.doc);;" + t("Html") + "(*.htm *.html)";
-    m_saveFilter = t("Rtf") + "(*.rtf);;" + t("Txt") + "(*.txt);;" + t("Word") + "(*.doc);;" +
-                   t("Html") + "(*.htm *.html)";
     Localizer::ApplyComponentTexts(this);
-    if (auto* search = findChild<QPushButton*>(QStringLiteral("btnsearch")))
-        search->setText(t("btnsearch.caption"));
-    m_statusPanes->setWelcome(t("Welcome"));
+    m_attachmentPanel->applyTexts();
+    m_searchPage->applyTexts();
+    m_statusPanes->setWelcome(ReadTranslation(QStringLiteral("Welcome")));
     Localizer::ApplyActionTexts(findChildren<QAction*>(QRegularExpression(QStringLiteral("^Act"))));
     updateStatusPanes();
     showNodeCount();

@@ -9,37 +9,33 @@
 #include "config/Settings.h"
 
 class ActionRegistry;
+class AttachmentPanel;
 class BackupCommands;
 class BalloonHints;
 class BalloonTip;
 class HelpCommands;
 class CollapsibleSizePanel;
-class Ruler;
 class StatusPanes;
 class CollectionDb;
 class CollectionLock;
 class CollectionModel;
 class CollectionTreeView;
 class DbTree;
+class DocumentPane;
 class DocumentManager;
-class EditorActions;
 class EditorToolBars;
 class RichTextEditor;
 class LanguageMenu;
 class NodeProtection;
 class PasswordGate;
 class ProgramTray;
+class SearchPage;
 class Prompter;
 class QAction;
-class QLabel;
 class QMenu;
-class QProgressBar;
 class QSplitter;
 class QSystemTrayIcon;
 class QTabWidget;
-class QTextEdit;
-class QToolBar;
-class QTreeWidget;
 class TreeActions;
 class TreeCommands;
 
@@ -97,13 +93,8 @@ private:
     void buildMenus();
     void connectHelpMenu();
     QWidget* buildCollectionPanel();
-    QWidget* buildCollectionPage();
-    QWidget* buildSearchPage();
-    QWidget* buildRightPanel();
-    QWidget* buildAttachmentPanel(QWidget* parent);
     void buildStatusBar();
     void buildTray();
-    QToolBar* addToolBarNamed(QWidget* parent, const char* name);
     void buildDocumentParts();
     void connectDocumentParts();
     void showProgress(int percent);
@@ -146,13 +137,11 @@ private:
     CollapsibleSizePanel* m_collectionPanel = nullptr;
     QTabWidget* m_collectionTabs = nullptr;
     CollectionTreeView* m_treeView = nullptr;
-    QToolBar* m_treeToolBar = nullptr;
     RichTextEditor* m_editor = nullptr;
-    EditorActions* m_editorActions = nullptr;
-    CollapsibleSizePanel* m_attachmentPanel = nullptr;
-    Ruler* m_ruler = nullptr;
+    DocumentPane* m_documentPane = nullptr;
+    SearchPage* m_searchPage = nullptr;
+    AttachmentPanel* m_attachmentPanel = nullptr;
     StatusPanes* m_statusPanes = nullptr;
-    QTreeWidget* m_attachmentList = nullptr;
     EditorToolBars* m_toolBars = nullptr;
     QMenu* m_languageSubmenu = nullptr;
     ProgramTray* m_tray = nullptr;
@@ -161,6 +150,4 @@ private:
     // read-only mark (empty: none).
     QString m_currentCaption;
     QString m_captionMarkKey;
-    QString m_openFilter;
-    QString m_saveFilter;
 };
