@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app/MainWindow.h"
@@ -88,6 +90,16 @@ QString shownHint(QWidget* window, const QString& name) {
     return QStringLiteral("<no part named %1>").arg(name);
 }
 
+// An action users meet: an item of a menu or a toolbar's button. Others only carry a
+// command for a button of their own, which has its own text.
+bool shownToUsers(QAction* action) {
+    const QList<QObject*> holders = action->associatedObjects();
+    return std::any_of(holders.begin(), holders.end(), [](QObject* holder) {
+        return qobject_cast<QMenu*>(holder) || qobject_cast<QToolBar*>(holder) ||
+               qobject_cast<QToolButton*>(holder);
+    });
+}
+
 }  // namespace
 
 // Every part of the main window that the packs give a text finds it under its object name, in
@@ -97,6 +109,7 @@ class TestWindowTexts : public QObject {
 private slots:
     void partsShowTheirPackTexts_data();
     void partsShowTheirPackTexts();
+    void everyNamedPartShowsItsPackText();
 };
 
 void TestWindowTexts::partsShowTheirPackTexts_data() {
@@ -138,6 +151,59 @@ void TestWindowTexts::partsShowTheirPackTexts() {
             wrong << name + QStringLiteral(" hint: ") + shownHint(&window, name);
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+}
+
+// Walks every named action, menu, button, label, group and page of the window, hidden ones
+// included: the German pack must give each a caption and the window must show it; where the
+// English pack has one, that shows too. A part built later without its pack text fails here.
+void TestWindowTexts::everyNamedPartShowsItsPackText() {
+    const IniFile english(packFile(QStringLiteral("English(US)")));
+    const IniFile german(packFile(QStringLiteral("Deutsch")));
+    const QString section = QStringLiteral("Translation");
+    QStringList wrong;
+    for (const QString& pack : {QStringLiteral("English(US)"), QStringLiteral("Deutsch")}) {
+        const bool isGerman = pack == QStringLiteral("Deutsch");
+        TempProgramFolder folder;
+        insertRowWithId(folder.dataFile(), 1, 0, QStringLiteral("node"));
+        folder.writeFile("config.ini", "[Option]\nLanguage=" + pack.toUtf8() +
+                                           "\nMaximize=0\nshowtip=0\nAutoBack=0\nOptimize=0\n");
+        ScriptedPrompter prompter;
+        MainWindow window(folder.paths(), prompter);
+        QVERIFY(window.start());
+        window.show();
+        QSet<QString> seen;
+        for (QObject* part : window.findChildren<QObject*>()) {
+            const QString name = part->objectName();
+            if (name.isEmpty() || seen.contains(name) || name.startsWith(QLatin1String("qt_")) ||
+                part->property("statusPane").toBool() || part->property("fixedText").toBool())
+                continue;  // the status panes show data; their hints are checked above
+            if (auto* action = qobject_cast<QAction*>(part); action && !shownToUsers(action))
+                continue;
+            const bool captioned = qobject_cast<QAction*>(part) || qobject_cast<QMenu*>(part) ||
+                                   qobject_cast<QAbstractButton*>(part) ||
+                                   qobject_cast<QLabel*>(part) || qobject_cast<QGroupBox*>(part);
+            if (!captioned)
+                continue;
+            seen.insert(name);
+            const QString shown = shownCaption(&window, name);
+            if (shown.isEmpty())
+                continue;  // a picture-only part or a separator
+            const QString key = name + QStringLiteral(".caption");
+            const QString expected = (isGerman ? german : english).readString(section, key);
+            if (expected.isEmpty() && !isGerman)
+                continue;
+            if (shown != expected)
+                wrong << pack + QStringLiteral(" ") + name + QStringLiteral(": \"") + shown +
+                             QStringLiteral("\" for \"") + expected + QStringLiteral("\"");
+            auto* tool = qobject_cast<QToolButton*>(part);
+            const QString hint = german.readString(section, name + QStringLiteral(".Hint"));
+            if (isGerman && tool && tool->toolTip() != hint)
+                wrong << pack + QStringLiteral(" hint of ") + name + QStringLiteral(": \"") +
+                             tool->toolTip() + QStringLiteral("\"");
+        }
+        QVERIFY2(seen.size() > 150, qPrintable(QString::number(seen.size())));
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestWindowTexts)
