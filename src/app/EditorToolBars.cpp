@@ -1,10 +1,12 @@
 #include "app/EditorToolBars.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -206,17 +208,22 @@ void EditorToolBars::fill(const Commands& commands) {
 void EditorToolBars::addFontBoxes() {
     auto* styleBox = new QComboBox(m_format);
     styleBox->setObjectName(QStringLiteral("cbbstyle"));
-    styleBox->setMinimumWidth(110);
     styleBox->setEnabled(false);  // the text styles are still to come
     m_fontNameBox = new QComboBox(m_format);
     m_fontNameBox->setObjectName(QStringLiteral("cmbfont"));
-    m_fontNameBox->setMinimumWidth(150);
     m_fontSizeBox = new QComboBox(m_format);
     m_fontSizeBox->setObjectName(QStringLiteral("cmbFontSize"));
     m_fontSizeBox->setEditable(true);
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         m_fontSizeBox->addItem(QString::number(size));
-    for (QComboBox* box : {styleBox, m_fontNameBox, m_fontSizeBox}) m_format->addWidget(box);
+    // Fixed widths, not the longest entry's, so a long family name never pushes the band's
+    // buttons out of sight; the lists open as wide as their entries.
+    const std::pair<QComboBox*, int> widths[] = {
+        {styleBox, 80}, {m_fontNameBox, 112}, {m_fontSizeBox, 42}};
+    for (const auto& [box, width] : widths) {
+        box->setFixedWidth(width);
+        m_format->addWidget(box);
+    }
     connect(m_fontNameBox, &QComboBox::textActivated, this, &EditorToolBars::applyFamily);
     connect(m_fontSizeBox, &QComboBox::textActivated, this, &EditorToolBars::applySize);
 }
@@ -266,6 +273,9 @@ void EditorToolBars::attachTableSizeChooser(const Commands& commands) {
 
 void EditorToolBars::listFontFamilies() {
     m_fontNameBox->addItems(QFontDatabase::families());
+    QAbstractItemView* list = m_fontNameBox->view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) +
+                          list->verticalScrollBar()->sizeHint().width());
     connect(&m_editor, &QTextEdit::currentCharFormatChanged, this, &EditorToolBars::showCaretFont);
     connect(&m_editor, &QTextEdit::cursorPositionChanged, this, &EditorToolBars::showCaretFont);
     showCaretFont();
