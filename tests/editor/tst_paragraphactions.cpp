@@ -13,7 +13,7 @@
 #include <QTextTable>
 #include <QtTest>
 
-#include "editor/dialogs/ParagraphProperties.h"
+#include "documents/ParagraphProperties.h"
 #include "support/EditorSample.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "editor/RichTextEditor.h"
 #include "editor/actions/ParagraphLists.h"
 #include "editor/dialogs/ListDialog.h"
-#include "editor/dialogs/ParagraphProperties.h"
+#include "documents/ParagraphProperties.h"
 
 using ParagraphLists::Kind;
 

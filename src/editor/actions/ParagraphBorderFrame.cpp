@@ -6,7 +6,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 
-#include "editor/dialogs/ParagraphProperties.h"
+#include "documents/ParagraphProperties.h"
 
 namespace ParagraphBorderFrame {
 

@@ -4,7 +4,7 @@
 #include <QTextDocument>
 #include <QTextList>
 
-#include "editor/dialogs/ParagraphProperties.h"
+#include "documents/ParagraphProperties.h"
 
 namespace ParagraphLists {
 

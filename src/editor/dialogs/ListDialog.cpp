@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "editor/dialogs/ParagraphProperties.h"
+#include "documents/ParagraphProperties.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "editor/dialogs/ColorPrompt.h"
-#include "editor/dialogs/ParagraphProperties.h"
+#include "documents/ParagraphProperties.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "editor/dialogs/ParagraphProperties.h"
+#include "documents/ParagraphProperties.h"
 
 namespace {
 
