@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,6 +40,11 @@ void TestWindowParts::viewTogglesCollapseThePanels() {
     QAction* accessories = f.window().actions().get(Action::ShowAttachments);
     const int openWidth = tree->width();
     QVERIFY(openWidth > CollapsibleSizePanel::kBarThickness);
+    const auto settingsBytes = [&f] {
+        QFile settings(f.folder.paths().configIni());
+        return settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
+    };
+    const QByteArray settingsBefore = settingsBytes();
 
     collection->trigger();
     QVERIFY(!collection->isChecked());
@@ -58,6 +64,8 @@ void TestWindowParts::viewTogglesCollapseThePanels() {
     QTest::mouseClick(tree, Qt::LeftButton, {}, tree->hotSpotRect().center());
     QVERIFY(tree->isCollapsed());
     QVERIFY(!collection->isChecked());
+    // The toggles are for this run only.
+    QCOMPARE(settingsBytes(), settingsBefore);
 }
 
 void TestWindowParts::rulerStandsAboveTheEditor() {
