@@ -100,6 +100,28 @@ bool shownToUsers(QAction* action) {
     });
 }
 
+// The main window over a one-node collection, in the given pack.
+struct WindowInPack {
+    explicit WindowInPack(const QString& pack) : window(prepared(folder, pack), prompter) {}
+    // The folder's paths once it holds the node and the settings choosing the pack.
+    static AppPaths prepared(TempProgramFolder& folder, const QString& pack) {
+        insertRowWithId(folder.dataFile(), 1, 0, QStringLiteral("node"));
+        folder.writeFile("config.ini", "[Option]\nLanguage=" + pack.toUtf8() +
+                                           "\nMaximize=0\nshowtip=0\nAutoBack=0\nOptimize=0\n");
+        return folder.paths();
+    }
+    bool start() {
+        if (!window.start())
+            return false;
+        window.show();
+        return true;
+    }
+
+    TempProgramFolder folder;
+    ScriptedPrompter prompter;
+    MainWindow window;
+};
+
 }  // namespace
 
 // Every part of the main window that the packs give a text finds it under its object name, in
@@ -122,14 +144,9 @@ void TestWindowTexts::partsShowTheirPackTexts() {
     QFETCH(QString, pack);
     const IniFile texts(packFile(pack));
     QVERIFY(texts.exists());
-    TempProgramFolder folder;
-    insertRowWithId(folder.dataFile(), 1, 0, QStringLiteral("node"));
-    folder.writeFile("config.ini", "[Option]\nLanguage=" + pack.toUtf8() +
-                                       "\nMaximize=0\nshowtip=0\nAutoBack=0\nOptimize=0\n");
-    ScriptedPrompter prompter;
-    MainWindow window(folder.paths(), prompter);
-    QVERIFY(window.start());
-    window.show();
+    WindowInPack shown(pack);
+    QVERIFY(shown.start());
+    MainWindow& window = shown.window;
 
     const QString section = QStringLiteral("Translation");
     QStringList wrong;
@@ -163,14 +180,9 @@ void TestWindowTexts::everyNamedPartShowsItsPackText() {
     QStringList wrong;
     for (const QString& pack : {QStringLiteral("English(US)"), QStringLiteral("Deutsch")}) {
         const bool isGerman = pack == QStringLiteral("Deutsch");
-        TempProgramFolder folder;
-        insertRowWithId(folder.dataFile(), 1, 0, QStringLiteral("node"));
-        folder.writeFile("config.ini", "[Option]\nLanguage=" + pack.toUtf8() +
-                                           "\nMaximize=0\nshowtip=0\nAutoBack=0\nOptimize=0\n");
-        ScriptedPrompter prompter;
-        MainWindow window(folder.paths(), prompter);
-        QVERIFY(window.start());
-        window.show();
+        WindowInPack shown(pack);
+        QVERIFY(shown.start());
+        MainWindow& window = shown.window;
         QSet<QString> seen;
         for (QObject* part : window.findChildren<QObject*>()) {
             const QString name = part->objectName();
