@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QList>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -78,6 +79,19 @@ void renamePicture(QTextDocument& doc, int position, const QString& name) {
     cursor.setCharFormat(format);
 }
 
+// Qt writes the document's title into <title> without escaping it; a title holding '<' or
+// '&' would break the page, so the title is put in here, escaped.
+QString withTitle(QTextDocument& page, const QString& title) {
+    page.setMetaInformation(QTextDocument::DocumentTitle, QString());
+    QString html = page.toHtml();
+    html.remove(QRegularExpression(QStringLiteral("<title>.*?</title>")));
+    const QString element = QStringLiteral("<title>%1</title>").arg(title.toHtmlEscaped());
+    const qsizetype headEnd = html.indexOf(QLatin1String("</head>"));
+    if (headEnd >= 0)
+        html.insert(headEnd, element);
+    return html;
+}
+
 }  // namespace
 
 namespace HtmlWriter {
@@ -103,8 +117,7 @@ bool Write(const QTextDocument& doc, const QString& path, const QString& title, 
         }
         renamePicture(*page, use.position, file);
     }
-    page->setMetaInformation(QTextDocument::DocumentTitle, title);
-    return writeFile(path, page->toHtml().toUtf8(), error);
+    return writeFile(path, withTitle(*page, title).toUtf8(), error);
 }
 
 }  // namespace HtmlWriter
