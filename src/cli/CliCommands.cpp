@@ -156,7 +156,7 @@ std::vector<CliCommand> CliCommands::standardCommands() {
          newCommand},
         {QStringLiteral("put"), QStringLiteral("ID FILE"),
          QStringLiteral(
-             "Store a file (.rtf .doc .docx .odt .htm .html .txt .md .fdoc) as node ID's document"),
+             "Store FILE as node ID's document: rtf, doc, docx, odt, htm(l), txt, md, fdoc"),
          true, 2, 2, putCommand, true},
         {QStringLiteral("cat"), QStringLiteral("ID"),
          QStringLiteral("Print the plain text of the document of node ID"), false, 1, 1, catCommand,
