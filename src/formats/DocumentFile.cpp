@@ -100,6 +100,21 @@ bool readStream(const QString& path, const QByteArray& bytes, QTextDocument& doc
     }
 }
 
+bool readPage(const QString& path, const QByteArray& bytes, FileKind kind, QTextDocument& doc,
+              QString* error) {
+    try {
+        if (kind == FileKind::Markdown)
+            PageReader::ReadMarkdown(path, bytes, doc);
+        else
+            PageReader::ReadHtml(path, bytes, doc);
+        return true;
+    } catch (const BodyError& e) {
+        // A page Qt reads but the program cannot keep, such as tables nested too deep.
+        return fail(error, QStringLiteral("%1 cannot be kept as a document: %2")
+                               .arg(shown(path), QString::fromUtf8(e.what())));
+    }
+}
+
 bool readRtf(const QString& path, const QByteArray& bytes, QTextDocument& doc,
              const DocumentFile::ReadOptions& options, QString* error) {
     RtfReader::Options rtfOptions;
@@ -153,11 +168,8 @@ bool Read(const QString& path, QTextDocument& doc, const ReadOptions& options, Q
         case FileKind::Rtf:
             return readRtf(path, bytes, doc, options, error);
         case FileKind::Html:
-            PageReader::ReadHtml(path, bytes, doc);
-            return true;
         case FileKind::Markdown:
-            PageReader::ReadMarkdown(path, bytes, doc);
-            return true;
+            return readPage(path, bytes, kind, doc, error);
         case FileKind::Word:
         case FileKind::WordXml:
         case FileKind::OpenDocument:

@@ -15,7 +15,8 @@ namespace PageReader {
 QString Decode(const QByteArray& bytes);
 
 // path: the file the bytes come from; its folder bounds where pictures may lie. Replace doc's
-// content.
+// content. Throw DocumentStream::DocumentStreamError for a page beyond what a document may
+// hold (tables nested too deep, too many table cells); doc is unchanged then.
 void ReadHtml(const QString& path, const QByteArray& bytes, QTextDocument& doc);
 void ReadMarkdown(const QString& path, const QByteArray& bytes, QTextDocument& doc);
 

@@ -116,6 +116,10 @@ void TestDocumentFile::readsEveryKind_data() {
         << "blob.bin" << QByteArray("\x01\x02\x03\0\x05\x06", 6) << false
         << "is neither text, HTML nor a document file"
         << "";
+    QTest::newRow("HTML with tables nested too deep")
+        << "deep.html" << QByteArray("<table><tr><td>").repeated(80) + "deep" << false
+        << "cannot be kept as a document"
+        << "";
     QTest::newRow("garbage named as a document file")
         << "a.fdoc" << QByteArray("just text") << false << "is not a readable document"
         << "";
