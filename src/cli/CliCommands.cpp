@@ -155,8 +155,9 @@ std::vector<CliCommand> CliCommands::standardCommands() {
          QStringLiteral("Add a node under node PID (0: top level); prints its ID"), true, 2, 2,
          newCommand},
         {QStringLiteral("put"), QStringLiteral("ID FILE"),
-         QStringLiteral("Store a text, HTML or .fdoc file as the document of node ID"), true, 2, 2,
-         putCommand, true},
+         QStringLiteral(
+             "Store FILE as node ID's document: rtf, doc, docx, odt, htm(l), txt, md, fdoc"),
+         true, 2, 2, putCommand, true},
         {QStringLiteral("cat"), QStringLiteral("ID"),
          QStringLiteral("Print the plain text of the document of node ID"), false, 1, 1, catCommand,
          true},

@@ -3,20 +3,12 @@
 #include <QByteArray>
 #include <QString>
 
-class QTextDocument;
-
-// Turns a file into the document stream a node stores: plain text (UTF-8, else Windows-1252),
-// HTML (by its extension or its first tag) or a document stream file (.fdoc). Throws CliFailure
-// for a file that cannot be read or is none of these, before anything is stored.
+// Turns a file into the document stream a node stores, reading every kind DocumentFile reads:
+// RTF, Word (.doc, .docx, .odt through the installed converters), HTML (by its extension or
+// its first tag), plain text (UTF-16, UTF-8 or Windows-1252), Markdown, pictures and document
+// stream files (.fdoc). Throws CliFailure for a file that cannot be read, before anything is
+// stored.
 class DocumentImporter {
 public:
     static QByteArray streamOfFile(const QString& path);
-
-private:
-    enum class Kind { Text, Html, Stream };
-
-    static QByteArray readAll(const QString& path);
-    static Kind kindOf(const QString& path, const QByteArray& bytes);
-    static void loadStream(const QString& path, const QByteArray& bytes, QTextDocument& document);
-    static QString decodeText(const QByteArray& bytes);
 };

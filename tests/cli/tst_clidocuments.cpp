@@ -6,6 +6,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -24,6 +25,7 @@
 #include "support/RandomBytes.h"
 #include "support/RepeatedBody.h"
 #include "support/TempProgramFolder.h"
+#include "support/WordSequence.h"
 
 namespace {
 
@@ -181,6 +183,7 @@ private slots:
     void newAddsNode();
     void putThenCat_data();
     void putThenCat();
+    void putWordDocument();
     void putCompressesAtConfiguredLevel_data();
     void putCompressesAtConfiguredLevel();
     void putRefusalLeavesCollectionUntouched_data();
@@ -267,6 +270,14 @@ void TestCliDocuments::putThenCat_data() {
     QTest::newRow("UTF-8 text with byte order mark")
         << "a.txt" << QByteArray("\xEF\xBB\xBF") + umlauts.toUtf8() << umlauts << "";
     QTest::newRow("Windows-1252 text") << "a.txt" << Windows1252::Encode(umlauts) << umlauts << "";
+    QByteArray utf16("\xFF\xFE");
+    const QString crlf = QString(umlauts).replace('\n', QLatin1String("\r\n"));
+    for (const QChar c : crlf)
+        utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    QTest::newRow("UTF-16 text") << "a.txt" << utf16 << umlauts << "";
+    QTest::newRow("Markdown") << "notes.md" << QByteArray("# Plan\n\nSome **strong** words\n")
+                              << "Plan\nSome strong words"
+                              << "strong";
     QTest::newRow("line ends CR LF") << "a" << QByteArray("one\r\ntwo\r\n") << "one\ntwo\n"
                                      << "";
     QTest::newRow("empty text") << "empty.txt" << QByteArray() << ""
@@ -320,6 +331,25 @@ void TestCliDocuments::putThenCat() {
         QVERIFY(isBold(document, bold));
     if (fileName.startsWith(QLatin1String("doc.")))
         QCOMPARE(stored, bytes);
+}
+
+// A Word file through whichever converter is installed: its words as the reference has them.
+void TestCliDocuments::putWordDocument() {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() &&
+        QStandardPaths::findExecutable(QStringLiteral("antiword")).isEmpty())
+        QSKIP("neither LibreOffice (soffice) nor antiword is installed");
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    const int id = addNode(folder);
+    QFile word(QStringLiteral(FOLIONEST_FORMAT_FIXTURES_DIR "/doc/basic.doc"));
+    QVERIFY(word.open(QIODevice::ReadOnly));
+    const QString file = inputFile(folder, QStringLiteral("basic.doc"), word.readAll());
+
+    const CliRun put = runOn(folder, {QStringLiteral("put"), QString::number(id), file});
+    QCOMPARE(put.err, QString());
+    QCOMPARE(put.status, 0);
+    const CliRun cat = runOn(folder, {QStringLiteral("cat"), QString::number(id)});
+    QCOMPARE(cat.status, 0);
+    QCOMPARE(WordSequence(cat.out), ReferenceWords(QStringLiteral("basic")));
 }
 
 void TestCliDocuments::putCompressesAtConfiguredLevel_data() {
@@ -392,6 +422,12 @@ void TestCliDocuments::putRefusalLeavesCollectionUntouched_data() {
     QTest::newRow("text named as a document file")
         << "1"
         << "a.fdoc" << QByteArray("just text") << 1 << "is not a readable document";
+    QTest::newRow("Word file of garbage")
+        << "1"
+        << "a.doc" << QByteArray("not a Word file") << 1 << "cannot convert";
+    QTest::newRow("OpenDocument file of garbage")
+        << "1"
+        << "a.odt" << QByteArray("not a document") << 1 << "cannot convert";
 }
 
 void TestCliDocuments::putRefusalLeavesCollectionUntouched() {

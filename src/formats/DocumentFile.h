@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include "formats/FileKind.h"
+
+class QTextDocument;
+
+// The one way in and out for document files of every kind the program knows, used by the open,
+// insert, import and export commands and by the command line. Needs no widget.
+namespace DocumentFile {
+
+struct ReadOptions {
+    // RTF (and LibreOffice's RTF): off reads the fallback characters instead of \u escapes.
+    bool useUnicode = true;
+    // How long a Word converter may run.
+    int converterTimeLimitMs = 60'000;
+};
+
+// Replaces doc's content with the file's. The kind comes from the extension (FileKindOfPath);
+// the content decides for a document stream (its header) and for HTML (its document type or
+// first tag) whatever the name says. A file of unknown kind is read as a picture when it is
+// one, else as plain text when it holds text only. False with the reason in error (when
+// given, naming the file) when the file cannot be read; doc may then be emptied or partly
+// filled.
+bool Read(const QString& path, QTextDocument& doc, const ReadOptions& options = {},
+          QString* error = nullptr);
+
+struct WriteOptions {
+    // Text: UTF-16 when on, Windows-1252 when off.
+    bool useUnicode = false;
+    // HTML: the page title; empty: the file's name without folder and extension.
+    QString title;
+};
+
+// Writes doc as kind: Rtf, Word (RTF content under the Word name), Text, Html, Markdown or
+// Document (.fdoc). An existing file is replaced. False with the reason in error (when given)
+// when the kind cannot be written or a file cannot be written.
+bool Write(const QTextDocument& doc, const QString& path, FileKind kind,
+           const WriteOptions& options = {}, QString* error = nullptr);
+
+}  // namespace DocumentFile
