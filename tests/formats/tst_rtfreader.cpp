@@ -32,7 +32,7 @@ QByteArray fixture(const QString& relative) {
 // leading list marker is removed from each line.
 QStringList wordsOf(const QString& text) {
     static const QRegularExpression marker(QStringLiteral(
-        "^\\s*(?:[\\x{2022}\\x{25E6}\\x{25AA}\\x{25CF}\\x{F0B7}o\\-\\*]|\\d+\\.|[A-Za-z]\\.)"));
+        "^\\s*(?:[\\x{2022}\\x{25E6}\\x{25AA}\\x{25CF}\\x{F0B7}]|o(?=\\s)|\\d+\\.|[A-Za-z]\\.)"));
     QStringList words;
     const QStringList lines =
         text.split(QRegularExpression(QStringLiteral("[\\n\\x{2028}\\x{2029}]")));
