@@ -5,6 +5,7 @@
 #include <QTextTable>
 
 #include "formats/RtfTableLayout.h"
+#include "formats/RtfTableStack.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using RtfContent::Paragraph;
 using RtfContent::Table;
 
 // Tables inside tables deeper than this are written as their paragraphs.
-constexpr int kMaxTableDepth = 16;
+constexpr int kMaxTableDepth = RtfTableStack::kMaxDepth;
 
 constexpr QTextFormat::Property kBorderWidth[] = {
     QTextFormat::TableCellLeftBorder, QTextFormat::TableCellTopBorder,

@@ -1,9 +1,21 @@
 // The control words of RTF, by kind. Unknown words are ignored, as RTF asks.
 #include <QTextFrame>
+#include <cstring>
 
 #include "formats/RtfParser.h"
 
 namespace {
+
+// Comparisons with the literal's length known when compiled: words are compared often.
+template <size_t N>
+bool is(QByteArrayView word, const char (&literal)[N]) {
+    return word.size() == qsizetype(N - 1) && memcmp(word.data(), literal, N - 1) == 0;
+}
+
+template <size_t N>
+bool startsWith(QByteArrayView word, const char (&literal)[N]) {
+    return word.size() >= qsizetype(N - 1) && memcmp(word.data(), literal, N - 1) == 0;
+}
 
 constexpr int kMaxTwips = 31680 * 4;  // four times the widest paper, 88 inches
 
@@ -21,7 +33,7 @@ void RtfParser::word(const RtfTokenizer::Token& token) {
     const bool starred = m_state.starred;
     m_state.firstWord = false;
     m_state.starred = false;
-    if (name == "bin") {
+    if (is(name, "bin")) {
         // Binary data counts as one character of a \u fallback.
         if (m_skip > 0)
             --m_skip;
@@ -40,18 +52,18 @@ void RtfParser::word(const RtfTokenizer::Token& token) {
         case Destination::Text:
             break;
         case Destination::FontTable:
-            if (name == "f")
+            if (is(name, "f"))
                 m_fontBeingRead = param;
-            else if (name == "fcharset")
+            else if (is(name, "fcharset"))
                 m_fonts[m_fontBeingRead].codePage = RtfCodePages::CodePageOfCharset(param);
-            else if (name == "cpg")
+            else if (is(name, "cpg"))
                 m_fonts[m_fontBeingRead].codePage = param;
             return;
         case Destination::ColorTable:
-            if (name == "red" || name == "green" || name == "blue") {
-                (name == "red"     ? m_red
-                 : name == "green" ? m_green
-                                   : m_blue) = qBound(0, param, 255);
+            if (is(name, "red") || is(name, "green") || is(name, "blue")) {
+                (is(name, "red")     ? m_red
+                 : is(name, "green") ? m_green
+                                     : m_blue) = qBound(0, param, 255);
                 m_colorSet = true;
             }
             return;
@@ -70,12 +82,12 @@ void RtfParser::word(const RtfTokenizer::Token& token) {
             return;
         default:
             // Text of fields and bookmarks: only characters count.
-            if (name == "u")
+            if (is(name, "u"))
                 break;
             specialCharacterWord(name);
             return;
     }
-    if (name == "u") {
+    if (is(name, "u")) {
         if (m_skip > 0)
             --m_skip;
         if (!m_options.useUnicode)
@@ -98,82 +110,84 @@ bool RtfParser::destinationWord(QByteArrayView name, int param, bool hasParam) {
     if (outer == Destination::Skip)
         return true;
     if (outer == Destination::Object) {
-        if (name == "result" || name == "shprslt")
+        if (is(name, "result") || is(name, "shprslt"))
             destination = Destination::Text;
-        else if (name == "title")
+        else if (is(name, "title"))
             destination = Destination::Title;
         return true;
     }
     if (outer == Destination::Background) {
-        if (name == "sn")
+        if (is(name, "sn"))
             destination = Destination::ShapeName, m_shapeName.clear();
-        else if (name == "sv")
+        else if (is(name, "sv"))
             destination = Destination::ShapeValue, m_shapeValue.clear();
-        else if (name != "shp" && name != "shpinst" && name != "sp")
+        else if (!is(name, "shp") && !is(name, "shpinst") && !is(name, "sp"))
             destination = Destination::Skip;
         return true;
     }
     if (outer == Destination::ListTable) {
-        if (name == "leveltext" || name == "levelnumbers" || name == "listname")
+        if (is(name, "leveltext") || is(name, "levelnumbers") || is(name, "listname"))
             destination = Destination::Skip;
         return false;  // \list and \listlevel open groups that stay in the table
     }
-    if (name == "fonttbl")
+    if (is(name, "fonttbl"))
         destination = Destination::FontTable;
-    else if (name == "colortbl")
+    else if (is(name, "colortbl"))
         destination = Destination::ColorTable, m_colors.clear();
-    else if (name == "pict") {
+    else if (is(name, "pict")) {
         destination = Destination::Picture;
         m_picture = RtfPicture();
-    } else if (name == "fldinst") {
+    } else if (is(name, "fldinst")) {
         destination = Destination::FieldInstruction;
-    } else if (name == "fldrslt") {
+    } else if (is(name, "fldrslt")) {
         destination = Destination::Text;
         fieldResultStarts();
-    } else if (name == "field") {
+    } else if (is(name, "field")) {
         m_fields.push_back({int(m_stack.size()), QString()});
         if (m_fields.size() > 64)
             m_fields.erase(m_fields.begin());
-    } else if (name == "bkmkstart") {
+    } else if (is(name, "bkmkstart")) {
         destination = Destination::Bookmark;
         m_bookmarkName.clear();
-    } else if (name == "listtext" || name == "pntext") {
+    } else if (is(name, "listtext") || is(name, "pntext")) {
         destination = Destination::ListText;
         m_listText.clear();
-    } else if (name == "pn") {
+    } else if (is(name, "pn")) {
         destination = Destination::Numbering;
         m_state.paragraph.numberingStyle = QTextListFormat::ListDecimal;
         m_state.paragraph.numberingLevel = 1;
         m_state.paragraph.numberingStart = 1;
-    } else if (name == "listtable") {
+    } else if (is(name, "listtable")) {
         destination = Destination::ListTable;
-    } else if (name == "listoverridetable") {
+    } else if (is(name, "listoverridetable")) {
         destination = Destination::ListOverrideTable;
-    } else if (name == "background") {
+    } else if (is(name, "background")) {
         destination = Destination::Background;
-    } else if (name == "shppict") {
+    } else if (is(name, "shppict")) {
         destination = Destination::Text;
         m_shapePictureRead = false;
-    } else if (name == "nonshppict") {
+    } else if (is(name, "nonshppict")) {
         // The picture for readers that know no \shppict: read only when that gave none.
         destination = m_shapePictureRead ? Destination::Skip : Destination::Text;
         m_shapePictureRead = false;
-    } else if (name == "object" || name == "shp") {
+    } else if (is(name, "object") || is(name, "shp")) {
         destination = Destination::Object;
-    } else if (name == "nesttableprops") {
+    } else if (is(name, "nesttableprops")) {
         // Row settings of a nested table, read as text is.
-    } else if (name == "info") {
+    } else if (is(name, "info")) {
         destination = Destination::Object;  // only its \title is read
-    } else if (name == "stylesheet" || name == "header" || name == "footer" || name == "headerl" ||
-               name == "headerr" || name == "headerf" || name == "footerl" || name == "footerr" ||
-               name == "footerf" || name == "footnote" || name == "annotation" || name == "xe" ||
-               name == "tc" || name == "txe" || name == "rxe" || name == "pntxta" ||
-               name == "pntxtb" || name == "fldtype" || name == "datafield" || name == "revtbl" ||
-               name == "rsidtbl" || name == "generator" || name == "themedata" ||
-               name == "colorschememapping" || name == "latentstyles" || name == "datastore" ||
-               name == "xmlnstbl" || name == "mmathPr" || name == "pgdsctbl" ||
-               name == "listpicture" || name == "bkmkend" || name == "atnid" ||
-               name == "atnauthor" || name == "filetbl" || name == "objdata") {
+    } else if (is(name, "stylesheet") || is(name, "header") || is(name, "footer") ||
+               is(name, "headerl") || is(name, "headerr") || is(name, "headerf") ||
+               is(name, "footerl") || is(name, "footerr") || is(name, "footerf") ||
+               is(name, "footnote") || is(name, "annotation") || is(name, "xe") || is(name, "tc") ||
+               is(name, "txe") || is(name, "rxe") || is(name, "pntxta") || is(name, "pntxtb") ||
+               is(name, "fldtype") || is(name, "datafield") || is(name, "revtbl") ||
+               is(name, "rsidtbl") || is(name, "generator") || is(name, "themedata") ||
+               is(name, "colorschememapping") || is(name, "latentstyles") ||
+               is(name, "datastore") || is(name, "xmlnstbl") || is(name, "mmathPr") ||
+               is(name, "pgdsctbl") || is(name, "listpicture") || is(name, "bkmkend") ||
+               is(name, "atnid") || is(name, "atnauthor") || is(name, "filetbl") ||
+               is(name, "objdata")) {
         destination = Destination::Skip;
     } else {
         return false;
@@ -185,57 +199,57 @@ bool RtfParser::destinationWord(QByteArrayView name, int param, bool hasParam) {
 bool RtfParser::characterWord(QByteArrayView name, int param, bool hasParam) {
     RtfCharState& chars = m_state.chars;
     const bool on = !hasParam || param != 0;
-    if (name == "plain") {
+    if (is(name, "plain")) {
         const QString href = chars.href;
         chars = RtfCharState();
         chars.href = href;  // \plain inside a hyperlink's result keeps the link
-    } else if (name == "f") {
+    } else if (is(name, "f")) {
         chars.font = param;
-    } else if (name == "fs") {
+    } else if (is(name, "fs")) {
         chars.halfPoints = hasParam ? qBound(2, param, 3276) : 24;
-    } else if (name == "b") {
+    } else if (is(name, "b")) {
         chars.bold = on;
-    } else if (name == "i") {
+    } else if (is(name, "i")) {
         chars.italic = on;
-    } else if (name == "strike" || name == "striked") {
+    } else if (is(name, "strike") || is(name, "striked")) {
         chars.strike = on;
-    } else if (name == "v") {
+    } else if (is(name, "v")) {
         chars.hidden = on;
-    } else if (name == "caps") {
+    } else if (is(name, "caps")) {
         chars.capitalization = on ? QFont::AllUppercase : QFont::MixedCase;
-    } else if (name == "scaps") {
+    } else if (is(name, "scaps")) {
         chars.capitalization = on ? QFont::SmallCaps : QFont::MixedCase;
-    } else if (name == "ul" || name == "ulw" || name == "uldb" || name == "ulth" ||
-               name == "ulthd" || name == "ulhair") {
+    } else if (is(name, "ul") || is(name, "ulw") || is(name, "uldb") || is(name, "ulth") ||
+               is(name, "ulthd") || is(name, "ulhair")) {
         chars.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
-    } else if (name == "uld" || name == "ulthd") {
+    } else if (is(name, "uld") || is(name, "ulthd")) {
         chars.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
-    } else if (name == "uldash" || name == "ulthdash" || name == "ulldash") {
+    } else if (is(name, "uldash") || is(name, "ulthdash") || is(name, "ulldash")) {
         chars.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
-    } else if (name == "uldashd" || name == "ulthdashd") {
+    } else if (is(name, "uldashd") || is(name, "ulthdashd")) {
         chars.underline = on ? QTextCharFormat::DashDotLine : QTextCharFormat::NoUnderline;
-    } else if (name == "uldashdd" || name == "ulthdashdd") {
+    } else if (is(name, "uldashdd") || is(name, "ulthdashdd")) {
         chars.underline = on ? QTextCharFormat::DashDotDotLine : QTextCharFormat::NoUnderline;
-    } else if (name == "ulwave" || name == "ulhwave" || name == "ululdbwave") {
+    } else if (is(name, "ulwave") || is(name, "ulhwave") || is(name, "ululdbwave")) {
         chars.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
-    } else if (name == "ulnone") {
+    } else if (is(name, "ulnone")) {
         chars.underline = QTextCharFormat::NoUnderline;
-    } else if (name == "ulc") {
+    } else if (is(name, "ulc")) {
         chars.underlineColor = param;
-    } else if (name == "sub") {
+    } else if (is(name, "sub")) {
         chars.vertical = on ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignNormal;
-    } else if (name == "super") {
+    } else if (is(name, "super")) {
         chars.vertical = on ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal;
-    } else if (name == "nosupersub") {
+    } else if (is(name, "nosupersub")) {
         chars.vertical = QTextCharFormat::AlignNormal;
-    } else if (name == "up") {
+    } else if (is(name, "up")) {
         chars.vertical =
             param > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal;
-    } else if (name == "dn") {
+    } else if (is(name, "dn")) {
         chars.vertical = param > 0 ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignNormal;
-    } else if (name == "cf") {
+    } else if (is(name, "cf")) {
         chars.color = param;
-    } else if (name == "highlight" || name == "cb" || name == "chcbpat") {
+    } else if (is(name, "highlight") || is(name, "cb") || is(name, "chcbpat")) {
         chars.background = param;
     } else {
         return false;
@@ -245,7 +259,7 @@ bool RtfParser::characterWord(QByteArrayView name, int param, bool hasParam) {
 
 bool RtfParser::specialCharacterWord(QByteArrayView name) {
     static const struct {
-        const char* word;
+        QByteArrayView word;  // lengths counted once
         char16_t character;
     } kCharacters[] = {
         {"tab", u'\t'},      {"emdash", 0x2014},  {"endash", 0x2013},    {"bullet", 0x2022},
@@ -264,24 +278,24 @@ bool RtfParser::specialCharacterWord(QByteArrayView name) {
 
 bool RtfParser::breakWord(QByteArrayView name) {
     RtfParagraphState& paragraph = m_state.paragraph;
-    if (name == "par") {
+    if (is(name, "par")) {
         endParagraph(paragraph.tableDepth());
-    } else if (name == "line") {
+    } else if (is(name, "line")) {
         addChar(QChar(QChar::LineSeparator));
-    } else if (name == "page") {
+    } else if (is(name, "page")) {
         if (!m_paragraph.runs.empty())
             endParagraph(paragraph.tableDepth());
         m_pageBreakPending = true;
-    } else if (name == "sect") {
+    } else if (is(name, "sect")) {
         if (!m_paragraph.runs.empty())
             endParagraph(paragraph.tableDepth());
-    } else if (name == "cell" || name == "nestcell") {
-        const int depth = name == "cell" ? 1 : qMax(2, paragraph.tableDepth());
+    } else if (is(name, "cell") || is(name, "nestcell")) {
+        const int depth = is(name, "cell") ? 1 : qMax(2, paragraph.tableDepth());
         if (!m_paragraph.runs.empty() || !m_listText.isEmpty())
             endParagraph(depth);
         m_tables.endCell(depth);
-    } else if (name == "row" || name == "nestrow") {
-        const int depth = name == "row" ? 1 : qMax(2, paragraph.tableDepth());
+    } else if (is(name, "row") || is(name, "nestrow")) {
+        const int depth = is(name, "row") ? 1 : qMax(2, paragraph.tableDepth());
         if (!m_paragraph.runs.empty())
             endParagraph(depth);
         m_tables.endRow(depth);
@@ -293,57 +307,57 @@ bool RtfParser::breakWord(QByteArrayView name) {
 
 bool RtfParser::paragraphWord(QByteArrayView name, int param, bool hasParam) {
     RtfParagraphState& paragraph = m_state.paragraph;
-    if (name == "pard") {
+    if (is(name, "pard")) {
         paragraph = RtfParagraphState();
-    } else if (name == "ql") {
+    } else if (is(name, "ql")) {
         paragraph.alignment = Qt::AlignLeft;
-    } else if (name == "qr") {
+    } else if (is(name, "qr")) {
         paragraph.alignment = Qt::AlignRight;
-    } else if (name == "qc") {
+    } else if (is(name, "qc")) {
         paragraph.alignment = Qt::AlignHCenter;
-    } else if (name == "qj" || name == "qd") {
+    } else if (is(name, "qj") || is(name, "qd")) {
         paragraph.alignment = Qt::AlignJustify;
-    } else if (name == "li" || name == "lin") {
+    } else if (is(name, "li") || is(name, "lin")) {
         paragraph.left = twips(param);
-    } else if (name == "ri" || name == "rin") {
+    } else if (is(name, "ri") || is(name, "rin")) {
         paragraph.right = twips(param);
-    } else if (name == "fi") {
+    } else if (is(name, "fi")) {
         paragraph.first = twips(param);
-    } else if (name == "sb") {
+    } else if (is(name, "sb")) {
         paragraph.before = twips(param);
-    } else if (name == "sa") {
+    } else if (is(name, "sa")) {
         paragraph.after = twips(param);
-    } else if (name == "sl") {
+    } else if (is(name, "sl")) {
         paragraph.lineSpacing = twips(param);
-    } else if (name == "slmult") {
+    } else if (is(name, "slmult")) {
         paragraph.lineMultiple = param != 0;
-    } else if (name == "keep") {
+    } else if (is(name, "keep")) {
         paragraph.keepTogether = !hasParam || param != 0;
-    } else if (name == "keepn") {
+    } else if (is(name, "keepn")) {
         paragraph.keepWithNext = !hasParam || param != 0;
-    } else if (name == "pagebb") {
+    } else if (is(name, "pagebb")) {
         paragraph.pageBreakBefore = !hasParam || param != 0;
-    } else if (name == "intbl") {
+    } else if (is(name, "intbl")) {
         paragraph.inTable = true;
-    } else if (name == "itap") {
+    } else if (is(name, "itap")) {
         paragraph.nesting = qBound(0, param, RtfTableStack::kMaxDepth);
-    } else if (name == "ls") {
+    } else if (is(name, "ls")) {
         paragraph.listOverride = param;
-    } else if (name == "ilvl") {
+    } else if (is(name, "ilvl")) {
         paragraph.listLevel = qBound(0, param, 8);
-    } else if (name == "tqr" || name == "tqc" || name == "tqdec") {
-        paragraph.pendingTabType = name == "tqr"   ? QTextOption::RightTab
-                                   : name == "tqc" ? QTextOption::CenterTab
-                                                   : QTextOption::DelimiterTab;
-    } else if (name == "tldot" || name == "tlmdot") {
+    } else if (is(name, "tqr") || is(name, "tqc") || is(name, "tqdec")) {
+        paragraph.pendingTabType = is(name, "tqr")   ? QTextOption::RightTab
+                                   : is(name, "tqc") ? QTextOption::CenterTab
+                                                     : QTextOption::DelimiterTab;
+    } else if (is(name, "tldot") || is(name, "tlmdot")) {
         paragraph.pendingLeader = QLatin1Char('.');
-    } else if (name == "tlhyph") {
+    } else if (is(name, "tlhyph")) {
         paragraph.pendingLeader = QLatin1Char('-');
-    } else if (name == "tlul" || name == "tlth") {
+    } else if (is(name, "tlul") || is(name, "tlth")) {
         paragraph.pendingLeader = QLatin1Char('_');
-    } else if (name == "tleq") {
+    } else if (is(name, "tleq")) {
         paragraph.pendingLeader = QLatin1Char('=');
-    } else if (name == "tx" || name == "tb") {
+    } else if (is(name, "tx") || is(name, "tb")) {
         if (paragraph.tabs.size() < 64) {
             QTextOption::Tab tab;
             tab.position = twips(param) / 20.0;
@@ -355,24 +369,24 @@ bool RtfParser::paragraphWord(QByteArrayView name, int param, bool hasParam) {
         }
         paragraph.pendingTabType = QTextOption::LeftTab;
         paragraph.pendingLeader = QLatin1Char(' ');
-    } else if (name == "pnlvlblt") {
+    } else if (is(name, "pnlvlblt")) {
         paragraph.numberingStyle = QTextListFormat::ListDisc;
-    } else if (name == "pnlvlbody" || name == "pnlvlcont") {
+    } else if (is(name, "pnlvlbody") || is(name, "pnlvlcont")) {
         if (paragraph.numberingStyle == 0)
             paragraph.numberingStyle = QTextListFormat::ListDecimal;
-    } else if (name == "pnlvl") {
+    } else if (is(name, "pnlvl")) {
         paragraph.numberingLevel = qBound(1, param, 9);
-    } else if (name == "pndec") {
+    } else if (is(name, "pndec")) {
         paragraph.numberingStyle = QTextListFormat::ListDecimal;
-    } else if (name == "pnlcltr") {
+    } else if (is(name, "pnlcltr")) {
         paragraph.numberingStyle = QTextListFormat::ListLowerAlpha;
-    } else if (name == "pnucltr") {
+    } else if (is(name, "pnucltr")) {
         paragraph.numberingStyle = QTextListFormat::ListUpperAlpha;
-    } else if (name == "pnlcrm") {
+    } else if (is(name, "pnlcrm")) {
         paragraph.numberingStyle = QTextListFormat::ListLowerRoman;
-    } else if (name == "pnucrm") {
+    } else if (is(name, "pnucrm")) {
         paragraph.numberingStyle = QTextListFormat::ListUpperRoman;
-    } else if (name == "pnstart") {
+    } else if (is(name, "pnstart")) {
         paragraph.numberingStart = param;
     } else {
         return false;
@@ -383,15 +397,15 @@ bool RtfParser::paragraphWord(QByteArrayView name, int param, bool hasParam) {
 bool RtfParser::tableWord(QByteArrayView name, int param, bool hasParam) {
     Q_UNUSED(hasParam);
     const int depth = qMax(1, m_state.paragraph.tableDepth());
-    if (name == "trowd") {
+    if (is(name, "trowd")) {
         m_tables.resetRowDef(depth);
         m_cellDef = RtfContent::CellDef();
         m_borderSide = -1;
-    } else if (name == "trleft") {
+    } else if (is(name, "trleft")) {
         m_tables.rowDef(depth).left = twips(param);
-    } else if (name == "trgaph") {
+    } else if (is(name, "trgaph")) {
         m_tables.rowDef(depth).gap = twips(param);
-    } else if (name == "cellx") {
+    } else if (is(name, "cellx")) {
         RtfContent::RowDef& row = m_tables.rowDef(depth);
         if (int(row.cells.size()) < RtfTableStack::kMaxCellsPerRow) {
             m_cellDef.right = twips(param);
@@ -399,48 +413,52 @@ bool RtfParser::tableWord(QByteArrayView name, int param, bool hasParam) {
         }
         m_cellDef = RtfContent::CellDef();
         m_borderSide = -1;
-    } else if (name == "clmgf") {
+    } else if (is(name, "clmgf")) {
         m_cellDef.mergeFirst = true;
-    } else if (name == "clmrg") {
+    } else if (is(name, "clmrg")) {
         m_cellDef.mergeNext = true;
-    } else if (name == "clvmgf") {
+    } else if (is(name, "clvmgf")) {
         m_cellDef.verticalMergeFirst = true;
-    } else if (name == "clvmrg") {
+    } else if (is(name, "clvmrg")) {
         m_cellDef.verticalMergeNext = true;
-    } else if (name == "clvertalt") {
+    } else if (is(name, "clvertalt")) {
         m_cellDef.verticalAlignment = QTextCharFormat::AlignTop;
-    } else if (name == "clvertalc") {
+    } else if (is(name, "clvertalc")) {
         m_cellDef.verticalAlignment = QTextCharFormat::AlignMiddle;
-    } else if (name == "clvertalb") {
+    } else if (is(name, "clvertalb")) {
         m_cellDef.verticalAlignment = QTextCharFormat::AlignBottom;
-    } else if (name == "clcbpat") {
+    } else if (is(name, "clcbpat")) {
         m_cellDef.background = color(param);
-    } else if (name == "clbrdrl" || name == "clbrdrt" || name == "clbrdrr" || name == "clbrdrb") {
-        m_borderSide = name == "clbrdrl" ? 0 : name == "clbrdrt" ? 1 : name == "clbrdrr" ? 2 : 3;
+    } else if (is(name, "clbrdrl") || is(name, "clbrdrt") || is(name, "clbrdrr") ||
+               is(name, "clbrdrb")) {
+        m_borderSide = is(name, "clbrdrl")   ? 0
+                       : is(name, "clbrdrt") ? 1
+                       : is(name, "clbrdrr") ? 2
+                                             : 3;
         RtfContent::Border& border = m_cellDef.borders[m_borderSide];
         border = RtfContent::Border();
         border.set = true;
         border.width = 1;
         border.style = QTextFrameFormat::BorderStyle_Solid;
-    } else if (name == "brdrt" || name == "brdrb" || name == "brdrl" || name == "brdrr" ||
-               name == "brdrbtw" || name == "brdrbar" || name == "box" ||
-               name.startsWith("trbrdr") || name.startsWith("chbrdr")) {
+    } else if (is(name, "brdrt") || is(name, "brdrb") || is(name, "brdrl") || is(name, "brdrr") ||
+               is(name, "brdrbtw") || is(name, "brdrbar") || is(name, "box") ||
+               startsWith(name, "trbrdr") || startsWith(name, "chbrdr")) {
         m_borderSide = -1;  // borders this reader does not keep
-    } else if (name.startsWith("brdr")) {
+    } else if (startsWith(name, "brdr")) {
         if (m_borderSide < 0)
             return true;
         RtfContent::Border& border = m_cellDef.borders[m_borderSide];
-        if (name == "brdrw")
+        if (is(name, "brdrw"))
             border.width = qMax(1.0, qBound(0, param, 1440) / 20.0);
-        else if (name == "brdrcf")
+        else if (is(name, "brdrcf"))
             border.color = color(param);
-        else if (name == "brdrnone" || name == "brdrnil")
+        else if (is(name, "brdrnone") || is(name, "brdrnil"))
             border.style = QTextFrameFormat::BorderStyle_None, border.width = 0;
-        else if (name == "brdrdb")
+        else if (is(name, "brdrdb"))
             border.style = QTextFrameFormat::BorderStyle_Double;
-        else if (name == "brdrdot")
+        else if (is(name, "brdrdot"))
             border.style = QTextFrameFormat::BorderStyle_Dotted;
-        else if (name == "brdrdash" || name == "brdrdashsm")
+        else if (is(name, "brdrdash") || is(name, "brdrdashsm"))
             border.style = QTextFrameFormat::BorderStyle_Dashed;
         else
             border.style = QTextFrameFormat::BorderStyle_Solid;
@@ -452,30 +470,30 @@ bool RtfParser::tableWord(QByteArrayView name, int param, bool hasParam) {
 
 bool RtfParser::documentWord(QByteArrayView name, int param, bool hasParam) {
     Q_UNUSED(hasParam);
-    if (name == "ansicpg") {
+    if (is(name, "ansicpg")) {
         m_codePage = param;
-    } else if (name == "mac") {
+    } else if (is(name, "mac")) {
         m_codePage = 10000;
-    } else if (name == "pc") {
+    } else if (is(name, "pc")) {
         m_codePage = 437;
-    } else if (name == "pca") {
+    } else if (is(name, "pca")) {
         m_codePage = 850;
-    } else if (name == "deff") {
+    } else if (is(name, "deff")) {
         m_defaultFont = param;
-    } else if (name == "uc") {
+    } else if (is(name, "uc")) {
         m_state.unicodeSkip = qBound(0, param, 16);
-    } else if (name == "margl" || name == "margr" || name == "margt" || name == "margb") {
+    } else if (is(name, "margl") || is(name, "margr") || is(name, "margt") || is(name, "margb")) {
         const double points = qBound(0, param, kMaxTwips) / 20.0;
-        if (name == "margl")
+        if (is(name, "margl"))
             m_rootFormat.setLeftMargin(points);
-        else if (name == "margr")
+        else if (is(name, "margr"))
             m_rootFormat.setRightMargin(points);
-        else if (name == "margt")
+        else if (is(name, "margt"))
             m_rootFormat.setTopMargin(points);
         else
             m_rootFormat.setBottomMargin(points);
         m_rootFormatChanged = true;
-    } else if (name == "viewbksp") {
+    } else if (is(name, "viewbksp")) {
         m_backgroundShown = !hasParam || param != 0;
     } else {
         return false;
@@ -486,33 +504,34 @@ bool RtfParser::documentWord(QByteArrayView name, int param, bool hasParam) {
 bool RtfParser::pictureWord(QByteArrayView name, int param, const RtfTokenizer::Token& token) {
     Q_UNUSED(token);
     RtfPicture& picture = m_picture;
-    if (name == "pngblip")
+    if (is(name, "pngblip"))
         picture.kind = RtfPicture::Kind::Png;
-    else if (name == "jpegblip")
+    else if (is(name, "jpegblip"))
         picture.kind = RtfPicture::Kind::Jpeg;
-    else if (name == "dibitmap")
+    else if (is(name, "dibitmap"))
         picture.kind = RtfPicture::Kind::Dib;
-    else if (name == "wbitmap")
+    else if (is(name, "wbitmap"))
         picture.kind = RtfPicture::Kind::Bitmap;
-    else if (name == "wmetafile" || name == "emfblip" || name == "macpict" || name == "pmmetafile")
+    else if (is(name, "wmetafile") || is(name, "emfblip") || is(name, "macpict") ||
+             is(name, "pmmetafile"))
         picture.kind = RtfPicture::Kind::Metafile;
-    else if (name == "picw")
+    else if (is(name, "picw"))
         picture.widthPixels = param;
-    else if (name == "pich")
+    else if (is(name, "pich"))
         picture.heightPixels = param;
-    else if (name == "picwgoal")
+    else if (is(name, "picwgoal"))
         picture.goalWidth = qBound(0, param, kMaxTwips);
-    else if (name == "pichgoal")
+    else if (is(name, "pichgoal"))
         picture.goalHeight = qBound(0, param, kMaxTwips);
-    else if (name == "picscalex")
+    else if (is(name, "picscalex"))
         picture.scaleX = param;
-    else if (name == "picscaley")
+    else if (is(name, "picscaley"))
         picture.scaleY = param;
-    else if (name == "wbmbitspixel")
+    else if (is(name, "wbmbitspixel"))
         picture.bitsPerPixel = param;
-    else if (name == "wbmplanes")
+    else if (is(name, "wbmplanes"))
         picture.planes = param;
-    else if (name == "wbmwidthbytes")
+    else if (is(name, "wbmwidthbytes"))
         picture.bytesPerLine = param;
     else
         return false;
@@ -521,22 +540,22 @@ bool RtfParser::pictureWord(QByteArrayView name, int param, const RtfTokenizer::
 
 bool RtfParser::listWord(QByteArrayView name, int param) {
     if (m_state.destination == Destination::ListTable) {
-        if (name == "list") {
+        if (is(name, "list")) {
             if (m_listsBeingRead.size() < 4096)
                 m_listsBeingRead.push_back({0, {}});
         } else if (m_listsBeingRead.empty()) {
             return false;
-        } else if (name == "listid") {
+        } else if (is(name, "listid")) {
             m_listsBeingRead.back().first = param;
             m_lists.insert(param, m_listsBeingRead.back().second);
-        } else if (name == "listlevel") {
+        } else if (is(name, "listlevel")) {
             if (m_listsBeingRead.back().second.size() < 9)
                 m_listsBeingRead.back().second.push_back({});
         } else if (m_listsBeingRead.back().second.empty()) {
             return false;
-        } else if (name == "levelnfc" || name == "levelnfcn") {
+        } else if (is(name, "levelnfc") || is(name, "levelnfcn")) {
             m_listsBeingRead.back().second.back().numberFormat = param;
-        } else if (name == "levelstartat") {
+        } else if (is(name, "levelstartat")) {
             m_listsBeingRead.back().second.back().start = param;
         } else {
             return false;
@@ -546,11 +565,11 @@ bool RtfParser::listWord(QByteArrayView name, int param) {
             m_lists.insert(m_listsBeingRead.back().first, m_listsBeingRead.back().second);
         return true;
     }
-    if (name == "listoverride")
+    if (is(name, "listoverride"))
         m_overrideList = 0;
-    else if (name == "listid")
+    else if (is(name, "listid"))
         m_overrideList = param;
-    else if (name == "ls")
+    else if (is(name, "ls"))
         m_listOfOverride.insert(param, m_overrideList);
     else
         return false;

@@ -1,5 +1,6 @@
 #include "formats/RtfReader.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "documents/DocumentStream.h"
@@ -19,8 +20,13 @@ bool Read(const QByteArray& rtf, QTextDocument& doc, const Options& options, QSt
     doc.setUndoRedoEnabled(false);
     doc.clear();
     doc.setProperty(DocumentStream::PictureBytesProperty, QVariant());
+    // One edit block: Qt then rescans the document's frames once at its end, not after every
+    // table inserted.
+    QTextCursor block(&doc);
+    block.beginEditBlock();
     RtfParser parser(doc, options);
     const bool read = parser.parse(rtf, error);
+    block.endEditBlock();
     doc.setUndoRedoEnabled(undo);
     doc.setModified(false);
     return read;

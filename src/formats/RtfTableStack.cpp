@@ -16,6 +16,15 @@ RowDef& RtfTableStack::rowDef(int depth) {
     return *def;
 }
 
+std::shared_ptr<const RowDef> RtfTableStack::sharedRowDef(int depth) {
+    const int index = qMax(1, clampDepth(depth)) - 1;
+    if (int(m_rowDefs.size()) <= index)
+        m_rowDefs.resize(index + 1);
+    if (!m_rowDefs[index])
+        m_rowDefs[index] = std::make_shared<RowDef>();
+    return m_rowDefs[index];
+}
+
 void RtfTableStack::resetRowDef(int depth) {
     rowDef(depth) = RowDef();
 }
@@ -62,8 +71,7 @@ void RtfTableStack::endRow(int depth) {
         level.row.cells[level.cell].blocks.empty())
         level.row.cells.resize(level.cell);
     if (!level.row.cells.empty()) {
-        rowDef(depth);  // makes sure a definition exists
-        level.row.def = m_rowDefs[depth - 1];
+        level.row.def = sharedRowDef(depth);
         level.table->rows.push_back(std::move(level.row));
     }
     level.row = RtfContent::Row();
@@ -80,9 +88,7 @@ void RtfTableStack::closeAbove(int depth) {
         m_levels.pop_back();
         // A row without \row at its end still counts.
         if (!level.row.cells.empty()) {
-            const int index = int(m_levels.size());
-            rowDef(index + 1);
-            level.row.def = m_rowDefs[index];
+            level.row.def = sharedRowDef(int(m_levels.size()) + 1);
             level.table->rows.push_back(std::move(level.row));
         }
         if (level.table->rows.empty())

@@ -13,8 +13,9 @@ class RtfTableStack {
 public:
     using Emit = std::function<void(RtfContent::Block&&)>;
 
-    // Deeper levels are read as the deepest.
-    static constexpr int kMaxDepth = 16;
+    // Deeper levels are read as the deepest: Qt lays nested tables out in a time that grows
+    // steeply with their depth.
+    static constexpr int kMaxDepth = 10;
     // Cells of a row beyond this go into its last cell.
     static constexpr int kMaxCellsPerRow = 256;
 
@@ -41,6 +42,8 @@ private:
     void openTo(int depth);
     void closeAbove(int depth);
     RtfContent::Cell& currentCell(Level& level);
+    // The definition rows of a level share, without copying it.
+    std::shared_ptr<const RtfContent::RowDef> sharedRowDef(int depth);
 
     Emit m_emit;
     std::vector<Level> m_levels;  // [0] is depth 1

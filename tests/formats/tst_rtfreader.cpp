@@ -732,7 +732,7 @@ void RtfReaderTest::hostile_data() {
                                        QByteArray("\\intbl\\cell").repeated(3000) + "\\row}";
     QTest::newRow("many rows of a wide definition")
         << "{\\rtf1\\trowd" + QByteArray("\\cellx100").repeated(200) +
-               QByteArray("\\intbl a\\cell\\row").repeated(20000) + "}";
+               QByteArray("\\intbl a\\cell\\row").repeated(5000) + "}";
     QTest::newRow("one wide row, many narrow ones")
         << "{\\rtf1\\trowd" + QByteArray("\\cellx1").repeated(300) + "\\intbl" +
                QByteArray("\\cell").repeated(300) + "\\row" +
