@@ -110,7 +110,7 @@ bool RtfParser::destinationWord(QByteArrayView name, int param, bool hasParam) {
     if (outer == Destination::Skip)
         return true;
     if (outer == Destination::Object) {
-        if (is(name, "result") || is(name, "shprslt"))
+        if (is(name, "result") || is(name, "shprslt") || is(name, "ud"))
             destination = Destination::Text;
         else if (is(name, "title"))
             destination = Destination::Title;
@@ -172,6 +172,13 @@ bool RtfParser::destinationWord(QByteArrayView name, int param, bool hasParam) {
         m_shapePictureRead = false;
     } else if (is(name, "object") || is(name, "shp")) {
         destination = Destination::Object;
+    } else if (is(name, "upr")) {
+        // Text twice, in the code page and in Unicode (\ud): the mode picks one.
+        if (m_options.useUnicode)
+            destination = Destination::Object;
+    } else if (is(name, "ud")) {
+        if (!m_options.useUnicode)
+            destination = Destination::Skip;
     } else if (is(name, "nesttableprops")) {
         // Row settings of a nested table, read as text is.
     } else if (is(name, "info")) {

@@ -173,8 +173,11 @@ private slots:
     void fixturePictures();
     void fixtureLinks_data();
     void fixtureLinks();
+    void hyperlinks_data();
+    void hyperlinks();
     void fixtureBookmarks();
     void fixtureLists();
+    void oldStyleLists();
     void codePages_data();
     void codePages();
     void unicodeFallbacks_data();
@@ -344,6 +347,36 @@ void RtfReaderTest::fixtureLinks() {
     QVERIFY(formatOf(*doc, QStringLiteral("Start of")).anchorHref().isEmpty());
 }
 
+void RtfReaderTest::hyperlinks_data() {
+    QTest::addColumn<QByteArray>("instruction");
+    QTest::addColumn<QString>("href");
+    QTest::newRow("quoted") << QByteArray("HYPERLINK \"https://a.example/\"")
+                            << QStringLiteral("https://a.example/");
+    QTest::newRow("with anchor") << QByteArray("HYPERLINK \"https://a.example/\" \\\\l \"part\"")
+                                 << QStringLiteral("https://a.example/#part");
+    QTest::newRow("anchor only") << QByteArray("HYPERLINK \\\\l \"part\"")
+                                 << QStringLiteral("#part");
+    QTest::newRow("tooltip and frame skipped")
+        << QByteArray("HYPERLINK \\\\o \"tip\" \\\\t \"_blank\" \"https://b.example/\"")
+        << QStringLiteral("https://b.example/");
+    QTest::newRow("bare and lower case")
+        << QByteArray(" hyperlink mailto:x@y.example ") << QStringLiteral("mailto:x@y.example");
+    QTest::newRow("in a group, code page text")
+        << QByteArray("{HYPERLINK \"https://c.example/caf\\'e9\"}")
+        << QStringLiteral("https://c.example/café");
+    QTest::newRow("not a hyperlink") << QByteArray("PAGE \\\\* MERGEFORMAT") << QString();
+}
+
+void RtfReaderTest::hyperlinks() {
+    QFETCH(QByteArray, instruction);
+    QFETCH(QString, href);
+    const auto doc = read("{\\rtf1\\ansi before {\\field{\\*\\fldinst " + instruction +
+                          "}{\\fldrslt shown}} after}");
+    QCOMPARE(textOf(*doc), QStringLiteral("before shown after"));
+    QCOMPARE(formatOf(*doc, QStringLiteral("shown")).anchorHref(), href);
+    QVERIFY(formatOf(*doc, QStringLiteral("after")).anchorHref().isEmpty());
+}
+
 void RtfReaderTest::fixtureBookmarks() {
     // pandoc's RTF has no bookmarks; LibreOffice's keeps them.
     const auto doc = read(fixture(QStringLiteral("rtf/links.rtf")));
@@ -375,6 +408,31 @@ void RtfReaderTest::fixtureLists() {
     QVERIFY(!doc->find(QStringLiteral("Shopping")).block().textList());
     // The markers are the list's, not text.
     QVERIFY(!apples.text().startsWith(QChar(0x2022)));
+}
+
+void RtfReaderTest::oldStyleLists() {
+    // As WordPad writes them: the marker text in \\pntext, the numbering in \\pn.
+    const auto doc = read(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+        "{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}\\fi-360\\li720 one\\par"
+        "{\\pntext\\f1\\'b7\\tab}two\\par\\pard plain\\par"
+        "{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart3}three\\par"
+        "{\\pntext 2.\\tab}four\\par\\pard{\\listtext 9)\\tab}kept\\par}");
+    const QTextBlock one = doc->findBlockByNumber(0);
+    const QTextBlock two = doc->findBlockByNumber(1);
+    const QTextBlock three = doc->findBlockByNumber(3);
+    QCOMPARE(one.text(), QStringLiteral("one"));
+    QVERIFY(one.textList());
+    QCOMPARE(one.textList(), two.textList());
+    QCOMPARE(one.textList()->format().style(), QTextListFormat::ListDisc);
+    QVERIFY(!doc->findBlockByNumber(2).textList());
+    QVERIFY(three.textList());
+    QVERIFY(three.textList() != one.textList());
+    QCOMPARE(three.textList()->format().style(), QTextListFormat::ListDecimal);
+    QCOMPARE(three.textList()->format().property(ParagraphProperties::ListStart).toInt(), 3);
+    QCOMPARE(doc->findBlockByNumber(4).textList(), three.textList());
+    // Markers of no list this reader knows stay as text.
+    QCOMPARE(doc->findBlockByNumber(5).text(), QStringLiteral("9)\\tkept"));
 }
 
 void RtfReaderTest::codePages_data() {
@@ -435,6 +493,9 @@ void RtfReaderTest::unicodeFallbacks_data() {
     QTest::newRow("double-byte fallback, unicode") << doubleByte << true << QStringLiteral("中!");
     QTest::newRow("double-byte fallback, fallbacks")
         << doubleByte << false << QStringLiteral("中!");
+    const QByteArray upr("{\\rtf1\\ansi a{\\upr{b\\'e9}{\\*\\ud{b\\u946?}}}c}");
+    QTest::newRow("upr, unicode") << upr << true << QStringLiteral("abβc");
+    QTest::newRow("upr, code page") << upr << false << QStringLiteral("abéc");
     const QByteArray pair("{\\rtf1\\ansi\\uc1\\u-10179?\\u-8704?}");
     QTest::newRow("surrogate pair") << pair << true << QStringLiteral("😀");
 }
