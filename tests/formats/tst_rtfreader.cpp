@@ -432,7 +432,7 @@ void RtfReaderTest::oldStyleLists() {
     QCOMPARE(three.textList()->format().property(ParagraphProperties::ListStart).toInt(), 3);
     QCOMPARE(doc->findBlockByNumber(4).textList(), three.textList());
     // Markers of no list this reader knows stay as text.
-    QCOMPARE(doc->findBlockByNumber(5).text(), QStringLiteral("9)\\tkept"));
+    QCOMPARE(doc->findBlockByNumber(5).text(), QStringLiteral("9)\tkept"));
 }
 
 void RtfReaderTest::codePages_data() {
