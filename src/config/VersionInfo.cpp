@@ -34,7 +34,7 @@ constexpr Marker makeMarker() {
 }
 
 // "used": kept in the object file even though reads of it are folded away.
-__attribute__((used)) alignas(4) const Marker kVersionMarker = makeMarker();
+alignas(4) __attribute__((used)) const Marker kVersionMarker = makeMarker();
 
 quint32 fieldAt(const char* record, int field) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(record) + field * 4;

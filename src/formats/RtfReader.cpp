@@ -1,16 +1,35 @@
 #include "formats/RtfReader.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
+
+#include "documents/DocumentStream.h"
+#include "formats/RtfParser.h"
 
 namespace RtfReader {
 
 bool Read(const QByteArray& rtf, QTextDocument& doc, const Options& options, QString* error) {
-    Q_UNUSED(rtf);
-    Q_UNUSED(doc);
-    Q_UNUSED(options);
-    if (error)
-        *error = QStringLiteral("RTF cannot be read yet");
-    return false;
+    qsizetype start = 0;
+    while (start < rtf.size() && QChar::isSpace(uchar(rtf[start]))) ++start;
+    if (!QByteArrayView(rtf).sliced(start).startsWith("{\\rtf")) {
+        if (error)
+            *error = QStringLiteral("The data is not RTF.");
+        return false;
+    }
+    const bool undo = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
+    doc.clear();
+    doc.setProperty(DocumentStream::PictureBytesProperty, QVariant());
+    // One edit block: Qt then rescans the document's frames once at its end, not after every
+    // table inserted.
+    QTextCursor block(&doc);
+    block.beginEditBlock();
+    RtfParser parser(doc, options);
+    const bool read = parser.parse(rtf, error);
+    block.endEditBlock();
+    doc.setUndoRedoEnabled(undo);
+    doc.setModified(false);
+    return read;
 }
 
 }  // namespace RtfReader
