@@ -1,0 +1,226 @@
+#include "formats/RtfBody.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+
+#include "documents/DocumentStream.h"
+#include "formats/RtfFormats.h"
+#include "formats/RtfLists.h"
+#include "formats/RtfOutput.h"
+#include "formats/RtfPicture.h"
+#include "formats/RtfTableGrid.h"
+#include "formats/RtfTables.h"
+
+namespace {
+
+constexpr int kListHanging = 360;  // twips the number or bullet hangs out of a list paragraph
+
+}  // namespace
+
+RtfBody::RtfBody(const QTextDocument& doc, RtfOutput& out, RtfTables& tables, RtfLists& lists,
+                 int textWidth)
+    : m_doc(doc),
+      m_out(out),
+      m_tables(tables),
+      m_lists(lists),
+      m_defaultFont(doc.defaultFont()),
+      m_textWidth(textWidth) {}
+
+void RtfBody::write() {
+    writeFrame(m_doc.rootFrame());
+}
+
+void RtfBody::writeFrame(const QTextFrame* frame) {
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame* child = it.currentFrame()) {
+            if (const auto* table = qobject_cast<const QTextTable*>(child)) {
+                writeTable(table, m_textWidth);
+            } else {
+                m_boxes.append(child->frameFormat());
+                writeFrame(child);
+                m_boxes.removeLast();
+            }
+        } else {
+            writeBlock(it.currentBlock(), Ending::Paragraph);
+        }
+    }
+}
+
+void RtfBody::writeBlock(const QTextBlock& block, Ending ending) {
+    writeParagraphFormat(block);
+    writeRuns(block);
+    if (ending == Ending::Cell)
+        m_out.control(m_depth > 1 ? "nestcell" : "cell");
+    else if (block != m_doc.lastBlock())  // a \par there would add an empty paragraph
+        m_out.control("par");
+    m_out.raw("\r\n");
+}
+
+void RtfBody::writeParagraphFormat(const QTextBlock& block) {
+    const QTextBlockFormat format = block.blockFormat();
+    m_out.control("pard");
+    if (m_depth > 0) {
+        m_out.control("intbl");
+        m_out.control("itap", m_depth);
+    }
+    int indent = RtfFormats::Twips(format.indent() * m_doc.indentWidth());
+    QTextList* list = block.textList();
+    if (list) {
+        m_lists.writeParagraph(m_out, list);
+        indent += RtfFormats::Twips(list->format().indent() * m_doc.indentWidth());
+    }
+    RtfFormats::WriteBlock(m_out, m_tables, format, indent);
+    if (list && format.textIndent() == 0)
+        m_out.control("fi", -kListHanging);
+    if (m_breakBefore && !(format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+        m_out.control("pagebb");
+    m_breakBefore = format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+    if (!m_boxes.isEmpty() && m_boxes.last().border() > 0) {
+        const QTextFrameFormat& box = m_boxes.last();
+        m_out.control("box");
+        m_out.control("brdrs");
+        m_out.control("brdrw", qBound(1, RtfFormats::Twips(box.border()), 75));
+        if (const int color = m_tables.color(box.borderBrush().color()))
+            m_out.control("brdrcf", color);
+        m_out.control("brsp", RtfFormats::Twips(box.padding()));
+    }
+    // The paragraph mark takes the block's character format (an empty line's height).
+    m_out.control("plain");
+    RtfFormats::WriteChar(m_out, m_tables, block.charFormat(), m_defaultFont);
+    if (list)
+        RtfLists::writeListText(m_out, block, m_tables.font(m_defaultFont.family()));
+}
+
+void RtfBody::writeRuns(const QTextBlock& block) {
+    const QString text = block.text();
+    QString link;  // the target of the field open now
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        const QString href = format.isAnchor() ? format.anchorHref() : QString();
+        if (href != link) {
+            if (!link.isEmpty())
+                m_out.raw("}}");
+            link = href;
+            if (!link.isEmpty())
+                writeLinkInstruction(link);
+        }
+        const QStringList names = format.isAnchor() ? format.anchorNames() : QStringList();
+        closeBookmarks(names);
+        for (const QString& name : names)
+            if (!m_openBookmarks.contains(name)) {
+                m_out.destination("bkmkstart");
+                m_out.text(name);
+                m_out.close();
+                m_openBookmarks.append(name);
+            }
+        const int start = fragment.position() - block.position();
+        if (format.isImageFormat()) {
+            for (int i = 0; i < fragment.length(); ++i) writePicture(block, start + i);
+            continue;
+        }
+        m_out.open();
+        RtfFormats::WriteChar(m_out, m_tables, format, m_defaultFont);
+        m_out.text(QStringView(text).mid(start, fragment.length()));
+        m_out.close();
+    }
+    if (!link.isEmpty())
+        m_out.raw("}}");
+    closeBookmarks({});
+}
+
+void RtfBody::writeLinkInstruction(const QString& href) {
+    m_out.raw("{\\field{\\*\\fldinst{HYPERLINK ");
+    QString target = href;
+    if (target.startsWith(QLatin1Char('#'))) {
+        // A place in this document: its bookmark.
+        target.remove(0, 1);
+        m_out.raw("\\\\l ");
+    }
+    // Inside the quotes a backslash is doubled and a quote cannot appear.
+    target.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    target.replace(QLatin1Char('"'), QLatin1String("%22"));
+    m_out.raw('"');
+    m_out.text(target);
+    m_out.raw("\"}}{\\fldrslt");
+    m_out.raw(' ');
+}
+
+void RtfBody::closeBookmarks(const QStringList& kept) {
+    for (qsizetype i = 0; i < m_openBookmarks.size();) {
+        if (kept.contains(m_openBookmarks[i])) {
+            ++i;
+            continue;
+        }
+        m_out.destination("bkmkend");
+        m_out.text(m_openBookmarks[i]);
+        m_out.close();
+        m_openBookmarks.removeAt(i);
+    }
+}
+
+void RtfBody::writePicture(const QTextBlock& block, int position) {
+    QTextCursor at(block);
+    at.setPosition(block.position() + position + 1);
+    const QTextImageFormat format = at.charFormat().toImageFormat();
+    const QByteArray bytes = DocumentStream::PictureBytes(m_doc, format.name());
+    if (bytes.isEmpty())
+        return;
+    RtfPicture::Write(m_out, bytes, QSizeF(format.width(), format.height()));
+}
+
+void RtfBody::writeTable(const QTextTable* table, int width) {
+    ++m_depth;
+    const RtfTableGrid grid(table, width);
+    for (int row = 0; row < table->rows(); ++row) {
+        if (m_depth == 1)
+            RtfTableGrid::WriteRow(m_out, m_tables, table, row, grid.edges());
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            if (cell.row() == row && cell.column() == column)
+                writeCell(cell, grid.width(column, cell.columnSpan()));
+            else
+                writeEmptyCell();
+        }
+        if (m_depth == 1) {
+            m_out.control("row");
+        } else {
+            m_out.destination("nesttableprops");
+            RtfTableGrid::WriteRow(m_out, m_tables, table, row, grid.edges());
+            m_out.control("nestrow");
+            m_out.close();
+            m_out.open();
+            m_out.control("nonesttables");
+            m_out.control("par");
+            m_out.close();
+        }
+        m_out.raw("\r\n");
+    }
+    --m_depth;
+}
+
+void RtfBody::writeCell(const QTextTableCell& cell, int width) {
+    const QTextBlock last = cell.lastCursorPosition().block();
+    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame* child = it.currentFrame()) {
+            if (const auto* table = qobject_cast<const QTextTable*>(child))
+                writeTable(table, width);
+            else
+                writeFrame(child);
+        } else {
+            const QTextBlock block = it.currentBlock();
+            writeBlock(block, block == last ? Ending::Cell : Ending::Paragraph);
+        }
+    }
+}
+
+void RtfBody::writeEmptyCell() {
+    m_out.control("pard");
+    m_out.control("intbl");
+    m_out.control("itap", m_depth);
+    m_out.control(m_depth > 1 ? "nestcell" : "cell");
+}

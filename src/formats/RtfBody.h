@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QFont>
+#include <QStringList>
+#include <QTextFrameFormat>
+
+class QTextBlock;
+class QTextDocument;
+class QTextFrame;
+class QTextTable;
+class QTextTableCell;
+class RtfLists;
+class RtfOutput;
+class RtfTables;
+
+// The body of an RTF file: the paragraphs, tables (nested ones with \itap and \nestcell),
+// frames, runs, hyperlink fields, bookmarks and pictures of a document, in document order.
+class RtfBody {
+public:
+    // textWidth: the width in twips a table of relative width shares.
+    RtfBody(const QTextDocument& doc, RtfOutput& out, RtfTables& tables, RtfLists& lists,
+            int textWidth);
+
+    void write();
+
+private:
+    // What ends a paragraph: \par outside tables, \cell or \nestcell as a cell's last one.
+    enum class Ending { Paragraph, Cell };
+
+    void writeFrame(const QTextFrame* frame);
+    void writeBlock(const QTextBlock& block, Ending ending);
+    void writeParagraphFormat(const QTextBlock& block);
+    void writeRuns(const QTextBlock& block);
+    void writeLinkInstruction(const QString& href);
+    void writePicture(const QTextBlock& block, int position);
+    void closeBookmarks(const QStringList& kept);
+    void writeTable(const QTextTable* table, int width);
+    void writeCell(const QTextTableCell& cell, int width);
+    void writeEmptyCell();
+
+    const QTextDocument& m_doc;
+    RtfOutput& m_out;
+    RtfTables& m_tables;
+    RtfLists& m_lists;
+    QFont m_defaultFont;
+    int m_textWidth;
+    int m_depth = 0;                  // tables around the text written now
+    QList<QTextFrameFormat> m_boxes;  // frames drawn around the paragraphs written now
+    QStringList m_openBookmarks;
+    bool m_breakBefore = false;  // the previous paragraph asked for a page break after it
+};
