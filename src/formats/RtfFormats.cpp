@@ -176,7 +176,9 @@ void WriteChar(RtfOutput& out, RtfTables& tables, const QTextCharFormat& format,
 
 void WriteBlock(RtfOutput& out, RtfTables& tables, const QTextBlockFormat& format,
                 int extraIndent) {
-    writeAlignment(out, format.alignment());
+    // Unset, the paragraph starts at its leading edge (the right one in right-to-left text).
+    if (format.hasProperty(QTextFormat::BlockAlignment))
+        writeAlignment(out, format.alignment());
     if (format.layoutDirection() == Qt::RightToLeft)
         out.control("rtlpar");
     else if (format.hasProperty(QTextFormat::LayoutDirection))

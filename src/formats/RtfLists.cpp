@@ -51,7 +51,9 @@ void writeLevelText(RtfOutput& out, const QTextListFormat& format, int level) {
         return;
     }
     const QString prefix = format.numberPrefix();
-    const QString suffix = format.numberSuffix();
+    // Qt draws "." after the number when the list sets no suffix.
+    const QString suffix = format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix()
+                                                                             : QStringLiteral(".");
     const qsizetype length = qMin<qsizetype>(prefix.size() + 1 + suffix.size(), 255);
     const char hex[] = "0123456789abcdef";
     const char lengthByte[] = {'\\', '\'', hex[length >> 4], hex[length & 15], 0};

@@ -338,6 +338,7 @@ void TestRtfWriter::text() {
 void TestRtfWriter::controls_data() {
     QTest::addColumn<Builder>("build");
     QTest::addColumn<QStringList>("controls");  // in this order among the control words
+    QTest::addColumn<QByteArray>("written");    // a piece of RTF that must appear
 
     QTest::newRow("bold, italic, struck") << Builder([](QTextDocument& doc) {
         addText(doc, QStringLiteral("strong"), charFormat([](QTextCharFormat& f) {
@@ -345,20 +346,22 @@ void TestRtfWriter::controls_data() {
                     f.setFontItalic(true);
                     f.setFontStrikeOut(true);
                 }));
-    }) << QStringList{"b", "i", "strike"};
+    }) << QStringList{"b", "i", "strike"} << QByteArray();
     QTest::newRow("font and size") << Builder([](QTextDocument& doc) {
         addText(doc, QStringLiteral("plain "));
         addText(doc, QStringLiteral("big"), charFormat([](QTextCharFormat& f) {
                     f.setFontFamilies({QStringLiteral("Courier New")});
                     f.setFontPointSize(14.5);
                 }));
-    }) << QStringList{"f0", "fs18", "f1", "fs29"};
+    }) << QStringList{"f0", "fs18", "f1", "fs29"}
+                                   << QByteArray();
     QTest::newRow("underline kinds") << Builder([](QTextDocument& doc) {
         for (auto style : {QTextCharFormat::SingleUnderline, QTextCharFormat::DotLine,
                            QTextCharFormat::DashUnderline, QTextCharFormat::WaveUnderline})
             addText(doc, QStringLiteral("u "),
                     charFormat([style](QTextCharFormat& f) { f.setUnderlineStyle(style); }));
-    }) << QStringList{"ul", "uld", "uldash", "ulwave"};
+    }) << QStringList{"ul", "uld", "uldash", "ulwave"}
+                                     << QByteArray();
     QTest::newRow("sub- and superscript") << Builder([](QTextDocument& doc) {
         addText(doc, QStringLiteral("2"), charFormat([](QTextCharFormat& f) {
                     f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
@@ -366,14 +369,15 @@ void TestRtfWriter::controls_data() {
         addText(doc, QStringLiteral("3"), charFormat([](QTextCharFormat& f) {
                     f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
                 }));
-    }) << QStringList{"sub", "super"};
+    }) << QStringList{"sub", "super"} << QByteArray();
     QTest::newRow("colours and highlight") << Builder([](QTextDocument& doc) {
         addText(doc, QStringLiteral("red on yellow"), charFormat([](QTextCharFormat& f) {
                     f.setForeground(QColor(255, 0, 0));
                     f.setBackground(QColor(255, 255, 0));
                 }));
     }) << QStringList{"red255", "green0", "blue0",    "red255",    "green255",
-                      "blue0",  "cf1",    "chcbpat2", "highlight2"};
+                      "blue0",  "cf1",    "chcbpat2", "highlight2"}
+                                           << QByteArray();
     QTest::newRow("alignment, indents, spacing") << Builder([](QTextDocument& doc) {
         addParagraph(doc, QStringLiteral("centred"), blockFormat([](QTextBlockFormat& f) {
                          f.setAlignment(Qt::AlignHCenter);
@@ -385,7 +389,8 @@ void TestRtfWriter::controls_data() {
                      }));
         addParagraph(doc, QStringLiteral("justified"),
                      blockFormat([](QTextBlockFormat& f) { f.setAlignment(Qt::AlignJustify); }));
-    }) << QStringList{"qc", "li300", "ri150", "fi-120", "sb60", "sa90", "qj"};
+    }) << QStringList{"qc", "li300", "ri150", "fi-120", "sb60", "sa90", "qj"}
+                                                 << QByteArray();
     QTest::newRow("line spacing") << Builder([](QTextDocument& doc) {
         addParagraph(doc, QStringLiteral("wide"), blockFormat([](QTextBlockFormat& f) {
                          f.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
@@ -393,14 +398,16 @@ void TestRtfWriter::controls_data() {
         addParagraph(doc, QStringLiteral("exact"), blockFormat([](QTextBlockFormat& f) {
                          f.setLineHeight(20, QTextBlockFormat::FixedHeight);
                      }));
-    }) << QStringList{"sl360", "slmult1", "sl-300", "slmult0"};
+    }) << QStringList{"sl360", "slmult1", "sl-300", "slmult0"}
+                                  << QByteArray();
     QTest::newRow("tabs with leaders") << Builder([](QTextDocument& doc) {
         addParagraph(doc, QStringLiteral("a\tb\tc"), blockFormat([](QTextBlockFormat& f) {
                          f.setTabPositions({QTextOption::Tab(100, QTextOption::LeftTab),
                                             QTextOption::Tab(300, QTextOption::RightTab)});
                          f.setProperty(ParagraphProperties::TabLeaders, QStringLiteral(" ."));
                      }));
-    }) << QStringList{"tx1500", "tldot", "tqr", "tx4500"};
+    }) << QStringList{"tx1500", "tldot", "tqr", "tx4500"}
+                                       << QByteArray();
     QTest::newRow("page breaks, keep, direction") << Builder([](QTextDocument& doc) {
         addParagraph(doc, QStringLiteral("new page"), blockFormat([](QTextBlockFormat& f) {
                          f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
@@ -411,28 +418,38 @@ void TestRtfWriter::controls_data() {
                          f.setLayoutDirection(Qt::RightToLeft);
                          f.setProperty(ParagraphProperties::KeepLinesTogether, true);
                      }));
-    }) << QStringList{"keepn", "par", "rtlpar", "keep", "pagebb"};
-    QTest::newRow("numbered and bulleted lists")
-        << Builder([](QTextDocument& doc) {
-               QTextCursor cursor(&doc);
-               cursor.insertText(QStringLiteral("one"));
-               QTextListFormat numbers;
-               numbers.setStyle(QTextListFormat::ListDecimal);
-               numbers.setProperty(ParagraphProperties::ListStart, 3);
-               cursor.createList(numbers);
-               cursor.insertBlock();
-               cursor.insertText(QStringLiteral("two"));
-               cursor.insertBlock(QTextBlockFormat());
-               QTextListFormat bullets;
-               bullets.setStyle(QTextListFormat::ListDisc);
-               bullets.setIndent(2);
-               cursor.createList(bullets);
-               cursor.insertText(QStringLiteral("dot"));
-           })
-        << QStringList{
-               "listtable",  "levelnfc0",         "levelstartat3", "listid2000", "levelnfc23",
-               "listid2001", "listoverridetable", "ls1",           "ls2",        "ls1",
-               "ilvl0",      "listtext",          "ls1",           "ls2",        "ilvl1"};
+    }) << QStringList{"keepn", "par", "rtlpar", "keep", "pagebb"}
+                                                  << QByteArray();
+    QTest::newRow("numbered and bulleted lists") << Builder([](QTextDocument& doc) {
+        QTextCursor cursor(&doc);
+        cursor.insertText(QStringLiteral("one"));
+        QTextListFormat numbers;
+        numbers.setStyle(QTextListFormat::ListDecimal);
+        numbers.setProperty(ParagraphProperties::ListStart, 3);
+        cursor.createList(numbers);
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("two"));
+        cursor.insertBlock(QTextBlockFormat());
+        QTextListFormat bullets;
+        bullets.setStyle(QTextListFormat::ListDisc);
+        bullets.setIndent(2);
+        cursor.createList(bullets);
+        cursor.insertText(QStringLiteral("dot"));
+    }) << QStringList{"listtable",
+                      "levelnfc0",
+                      "levelstartat3",
+                      "listid2000",
+                      "levelnfc23",
+                      "listid2001",
+                      "listoverridetable",
+                      "ls1",
+                      "ls2",
+                      "ls1",
+                      "ilvl0",
+                      "listtext",
+                      "ls1",
+                      "ls2",
+                      "ilvl1"} << QByteArray("{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}");
     QTest::newRow("paragraph in a frame") << Builder([](QTextDocument& doc) {
         QTextCursor cursor(&doc);
         QTextFrameFormat box;
@@ -440,20 +457,23 @@ void TestRtfWriter::controls_data() {
         box.setBorderBrush(QColor(0, 0, 255));
         cursor.insertFrame(box);
         cursor.insertText(QStringLiteral("boxed"));
-    }) << QStringList{"box", "brdrs", "brdrw30", "brdrcf1"};
+    }) << QStringList{"box", "brdrs", "brdrw30", "brdrcf1"}
+                                          << QByteArray();
 }
 
 void TestRtfWriter::controls() {
     QFETCH(Builder, build);
     QFETCH(QStringList, controls);
+    QFETCH(QByteArray, written);
     QScopedPointer<QTextDocument> doc(newDocument());
     build(*doc);
     const QByteArray rtf = RtfWriter::Write(*doc);
     verifyWellFormed(rtf);
-    const QStringList written = controlsOf(rtf);
+    QVERIFY2(rtf.contains(written), rtf.constData());
+    const QStringList words = controlsOf(rtf);
     qsizetype at = 0;
     for (const QString& control : controls) {
-        const qsizetype found = written.indexOf(control, at);
+        const qsizetype found = words.indexOf(control, at);
         QVERIFY2(found >= 0,
                  qPrintable(control + QStringLiteral(" in order in ") + QString::fromLatin1(rtf)));
         at = found + 1;
