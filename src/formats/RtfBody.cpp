@@ -73,7 +73,10 @@ void RtfBody::writeParagraphFormat(const QTextBlock& block) {
         m_lists.writeParagraph(m_out, list);
         indent += RtfFormats::Twips(list->format().indent() * m_doc.indentWidth());
     }
-    RtfFormats::WriteBlock(m_out, m_tables, format, indent);
+    if (indent)
+        RtfFormats::WriteBlock(m_out, m_tables, format, indent);
+    else
+        m_out.controls(blockControls(block.blockFormatIndex(), format));
     if (list && format.textIndent() == 0)
         m_out.control("fi", -kListHanging);
     if (m_breakBefore && !(format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
@@ -90,7 +93,7 @@ void RtfBody::writeParagraphFormat(const QTextBlock& block) {
     }
     // The paragraph mark takes the block's character format (an empty line's height).
     m_out.control("plain");
-    RtfFormats::WriteChar(m_out, m_tables, block.charFormat(), m_defaultFont);
+    m_out.controls(charControls(block.charFormatIndex(), block.charFormat()));
     if (list)
         RtfLists::writeListText(m_out, block, m_tables.font(m_defaultFont.family()));
 }
@@ -124,7 +127,7 @@ void RtfBody::writeRuns(const QTextBlock& block) {
             continue;
         }
         m_out.open();
-        RtfFormats::WriteChar(m_out, m_tables, format, m_defaultFont);
+        m_out.controls(charControls(fragment.charFormatIndex(), format));
         m_out.text(QStringView(text).mid(start, fragment.length()));
         m_out.close();
     }
@@ -223,4 +226,26 @@ void RtfBody::writeEmptyCell() {
     m_out.control("intbl");
     m_out.control("itap", m_depth);
     m_out.control(m_depth > 1 ? "nestcell" : "cell");
+}
+
+const QByteArray& RtfBody::charControls(int index, const QTextCharFormat& format) {
+    auto found = m_charControls.find(index);
+    if (found == m_charControls.end()) {
+        QByteArray words;
+        RtfOutput out(words);
+        RtfFormats::WriteChar(out, m_tables, format, m_defaultFont);
+        found = m_charControls.insert(index, words);
+    }
+    return found.value();
+}
+
+const QByteArray& RtfBody::blockControls(int index, const QTextBlockFormat& format) {
+    auto found = m_blockControls.find(index);
+    if (found == m_blockControls.end()) {
+        QByteArray words;
+        RtfOutput out(words);
+        RtfFormats::WriteBlock(out, m_tables, format, 0);
+        found = m_blockControls.insert(index, words);
+    }
+    return found.value();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QStringList>
 #include <QTextFrameFormat>
 
 class QTextBlock;
+class QTextBlockFormat;
+class QTextCharFormat;
 class QTextDocument;
 class QTextFrame;
 class QTextTable;
@@ -37,6 +40,9 @@ private:
     void writeTable(const QTextTable* table, int width);
     void writeCell(const QTextTableCell& cell, int width);
     void writeEmptyCell();
+    // The control words of a character (block) format, made once per format of the document.
+    const QByteArray& charControls(int index, const QTextCharFormat& format);
+    const QByteArray& blockControls(int index, const QTextBlockFormat& format);
 
     const QTextDocument& m_doc;
     RtfOutput& m_out;
@@ -44,8 +50,10 @@ private:
     RtfLists& m_lists;
     QFont m_defaultFont;
     int m_textWidth;
-    int m_depth = 0;                  // tables around the text written now
-    QList<QTextFrameFormat> m_boxes;  // frames drawn around the paragraphs written now
+    int m_depth = 0;                        // tables around the text written now
+    QList<QTextFrameFormat> m_boxes;        // frames drawn around the paragraphs written now
+    QHash<int, QByteArray> m_charControls;  // by the document's format index
+    QHash<int, QByteArray> m_blockControls;
     QStringList m_openBookmarks;
     bool m_breakBefore = false;  // the previous paragraph asked for a page break after it
 };

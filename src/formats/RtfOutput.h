@@ -25,6 +25,12 @@ public:
         m_bytes.append(byte);
         m_afterControl = false;
     }
+    // Control words made before (by another RtfOutput), as they stand.
+    void controls(const QByteArray& words) {
+        m_bytes.append(words);
+        if (!words.isEmpty())
+            m_afterControl = true;
+    }
     // Text: "\", "{" and "}" escaped, tabs, line separators and special spaces as their control
     // words, everything beyond ASCII as \uN with a Windows-1252 fallback (\uc1), characters
     // outside the BMP as the \u escapes of their two surrogates.
