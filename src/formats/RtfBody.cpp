@@ -28,24 +28,24 @@ RtfBody::RtfBody(const QTextDocument& doc, RtfOutput& out, RtfTables& tables, Rt
       m_tables(tables),
       m_lists(lists),
       m_defaultFont(doc.defaultFont()),
-      m_textWidth(textWidth) {}
+      m_width(textWidth) {}
 
 void RtfBody::write() {
-    writeFrame(m_doc.rootFrame());
+    writeItems(m_doc.rootFrame()->begin(), QTextBlock());
 }
 
-void RtfBody::writeFrame(const QTextFrame* frame) {
-    for (auto it = frame->begin(); !it.atEnd(); ++it) {
-        if (const QTextFrame* child = it.currentFrame()) {
-            if (const auto* table = qobject_cast<const QTextTable*>(child)) {
-                writeTable(table, m_textWidth);
-            } else {
-                m_boxes.append(child->frameFormat());
-                writeFrame(child);
-                m_boxes.removeLast();
-            }
+void RtfBody::writeItems(QTextFrame::iterator it, const QTextBlock& cellEnd) {
+    for (; !it.atEnd(); ++it) {
+        const QTextFrame* child = it.currentFrame();
+        if (!child) {
+            const QTextBlock block = it.currentBlock();
+            writeBlock(block, block == cellEnd ? Ending::Cell : Ending::Paragraph);
+        } else if (const auto* table = qobject_cast<const QTextTable*>(child)) {
+            writeTable(table, m_width);
         } else {
-            writeBlock(it.currentBlock(), Ending::Paragraph);
+            m_boxes.append(child->frameFormat());
+            writeItems(child->begin(), QTextBlock());
+            m_boxes.removeLast();
         }
     }
 }
@@ -123,9 +123,11 @@ void RtfBody::writeRuns(const QTextBlock& block) {
             }
         const int start = fragment.position() - block.position();
         if (format.isImageFormat()) {
-            for (int i = 0; i < fragment.length(); ++i) writePicture(block, start + i);
+            for (int i = 0; i < fragment.length(); ++i) writePicture(format.toImageFormat());
             continue;
         }
+        if (format.objectType() != QTextFormat::NoObject)
+            continue;  // an object of the editor's own, which RTF cannot carry
         m_out.open();
         m_out.controls(charControls(fragment.charFormatIndex(), format));
         m_out.text(QStringView(text).mid(start, fragment.length()));
@@ -166,14 +168,10 @@ void RtfBody::closeBookmarks(const QStringList& kept) {
     }
 }
 
-void RtfBody::writePicture(const QTextBlock& block, int position) {
-    QTextCursor at(block);
-    at.setPosition(block.position() + position + 1);
-    const QTextImageFormat format = at.charFormat().toImageFormat();
+void RtfBody::writePicture(const QTextImageFormat& format) {
     const QByteArray bytes = DocumentStream::PictureBytes(m_doc, format.name());
-    if (bytes.isEmpty())
-        return;
-    RtfPicture::Write(m_out, bytes, QSizeF(format.width(), format.height()));
+    if (!bytes.isEmpty())
+        RtfPicture::Write(m_out, bytes, QSizeF(format.width(), format.height()));
 }
 
 void RtfBody::writeTable(const QTextTable* table, int width) {
@@ -207,18 +205,10 @@ void RtfBody::writeTable(const QTextTable* table, int width) {
 }
 
 void RtfBody::writeCell(const QTextTableCell& cell, int width) {
-    const QTextBlock last = cell.lastCursorPosition().block();
-    for (auto it = cell.begin(); !it.atEnd(); ++it) {
-        if (const QTextFrame* child = it.currentFrame()) {
-            if (const auto* table = qobject_cast<const QTextTable*>(child))
-                writeTable(table, width);
-            else
-                writeFrame(child);
-        } else {
-            const QTextBlock block = it.currentBlock();
-            writeBlock(block, block == last ? Ending::Cell : Ending::Paragraph);
-        }
-    }
+    const int outer = m_width;
+    m_width = width;
+    writeItems(cell.begin(), cell.lastCursorPosition().block());
+    m_width = outer;
 }
 
 void RtfBody::writeEmptyCell() {

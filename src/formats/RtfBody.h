@@ -3,13 +3,14 @@
 #include <QFont>
 #include <QHash>
 #include <QStringList>
+#include <QTextFrame>
 #include <QTextFrameFormat>
 
 class QTextBlock;
 class QTextBlockFormat;
 class QTextCharFormat;
 class QTextDocument;
-class QTextFrame;
+class QTextImageFormat;
 class QTextTable;
 class QTextTableCell;
 class RtfLists;
@@ -20,7 +21,7 @@ class RtfTables;
 // frames, runs, hyperlink fields, bookmarks and pictures of a document, in document order.
 class RtfBody {
 public:
-    // textWidth: the width in twips a table of relative width shares.
+    // textWidth: the width in twips between the page margins.
     RtfBody(const QTextDocument& doc, RtfOutput& out, RtfTables& tables, RtfLists& lists,
             int textWidth);
 
@@ -30,12 +31,13 @@ private:
     // What ends a paragraph: \par outside tables, \cell or \nestcell as a cell's last one.
     enum class Ending { Paragraph, Cell };
 
-    void writeFrame(const QTextFrame* frame);
+    // The blocks, tables and frames from it on; the block cellEnd ends its table cell.
+    void writeItems(QTextFrame::iterator it, const QTextBlock& cellEnd);
     void writeBlock(const QTextBlock& block, Ending ending);
     void writeParagraphFormat(const QTextBlock& block);
     void writeRuns(const QTextBlock& block);
     void writeLinkInstruction(const QString& href);
-    void writePicture(const QTextBlock& block, int position);
+    void writePicture(const QTextImageFormat& format);
     void closeBookmarks(const QStringList& kept);
     void writeTable(const QTextTable* table, int width);
     void writeCell(const QTextTableCell& cell, int width);
@@ -49,8 +51,8 @@ private:
     RtfTables& m_tables;
     RtfLists& m_lists;
     QFont m_defaultFont;
-    int m_textWidth;
-    int m_depth = 0;                        // tables around the text written now
+    int m_width;      // twips a table of relative width shares: the page's, or its cell's
+    int m_depth = 0;  // tables around the text written now
     QList<QTextFrameFormat> m_boxes;        // frames drawn around the paragraphs written now
     QHash<int, QByteArray> m_charControls;  // by the document's format index
     QHash<int, QByteArray> m_blockControls;

@@ -301,6 +301,7 @@ private slots:
     void pictures_data();
     void pictures();
     void linksAndBookmarks();
+    void editorObjectsAreLeftOut();
     void pageSettings();
     void roundTrip();
 };
@@ -585,6 +586,18 @@ void TestRtfWriter::linksAndBookmarks() {
     const QByteArray result = groupOf(rtf, "fldrslt");
     QCOMPARE(textOf(result), QStringLiteral("the garden"));
     QCOMPARE(textOf(rtf), QStringLiteral("Top see the garden or up"));
+}
+
+void TestRtfWriter::editorObjectsAreLeftOut() {
+    QScopedPointer<QTextDocument> doc(newDocument());
+    QTextCharFormat line;
+    line.setObjectType(QTextFormat::UserObject + 1);
+    addText(*doc, QStringLiteral("a"));
+    addText(*doc, QString(QChar::ObjectReplacementCharacter), line);
+    addText(*doc, QStringLiteral("b"));
+    const QByteArray rtf = RtfWriter::Write(*doc);
+    verifyWellFormed(rtf);
+    QCOMPARE(textOf(rtf), QStringLiteral("ab"));
 }
 
 void TestRtfWriter::pageSettings() {
