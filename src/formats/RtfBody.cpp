@@ -11,7 +11,7 @@
 #include "formats/RtfFormats.h"
 #include "formats/RtfLists.h"
 #include "formats/RtfOutput.h"
-#include "formats/RtfPicture.h"
+#include "formats/RtfPictureWriter.h"
 #include "formats/RtfTableGrid.h"
 #include "formats/RtfTables.h"
 
@@ -171,7 +171,7 @@ void RtfBody::closeBookmarks(const QStringList& kept) {
 void RtfBody::writePicture(const QTextImageFormat& format) {
     const QByteArray bytes = DocumentStream::PictureBytes(m_doc, format.name());
     if (!bytes.isEmpty())
-        RtfPicture::Write(m_out, bytes, QSizeF(format.width(), format.height()));
+        RtfPictureWriter::Write(m_out, bytes, QSizeF(format.width(), format.height()));
 }
 
 void RtfBody::writeTable(const QTextTable* table, int width) {

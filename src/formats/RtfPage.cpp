@@ -8,7 +8,7 @@
 #include "documents/DocumentStream.h"
 #include "formats/RtfFormats.h"
 #include "formats/RtfOutput.h"
-#include "formats/RtfPicture.h"
+#include "formats/RtfPictureWriter.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ void WriteBackground(RtfOutput& out, const QTextDocument& doc) {
         const bool tiled = position == kTiledWithText || position == kFixedTiles;
         property(out, "fillType", tiled ? 2 : 3);
         out.raw("{\\sp{\\sn fillBlip}{\\sv ");
-        RtfPicture::Write(out, picture, QSizeF());
+        RtfPictureWriter::Write(out, picture, QSizeF());
         out.raw("}}");
     }
     property(out, "fFilled", 1);

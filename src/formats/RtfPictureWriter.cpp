@@ -1,4 +1,4 @@
-#include "formats/RtfPicture.h"
+#include "formats/RtfPictureWriter.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -49,7 +49,7 @@ QSizeF shownSize(QSizeF shown, QSize pixels) {
 
 }  // namespace
 
-namespace RtfPicture {
+namespace RtfPictureWriter {
 
 bool Write(RtfOutput& out, const QByteArray& bytes, QSizeF shown) {
     const QByteArray kept = isPng(bytes) || isJpeg(bytes) ? bytes : asPng(bytes);
@@ -69,4 +69,4 @@ bool Write(RtfOutput& out, const QByteArray& bytes, QSizeF shown) {
     return true;
 }
 
-}  // namespace RtfPicture
+}  // namespace RtfPictureWriter
