@@ -680,7 +680,10 @@ void TestRtfWriter::roundTrip() {
     QCOMPARE(table->columns(), 3);
     QCOMPARE(table->cellAt(0, 0).columnSpan(), 2);
     QCOMPARE(table->cellAt(1, 2).rowSpan(), 2);
-    QVERIFY(table->cellAt(1, 1).firstCursorPosition().currentTable() != table);
+    const QTextTable* nested = read.find(QStringLiteral("deep")).currentTable();
+    QVERIFY(nested && nested != table);
+    QCOMPARE(nested->rows(), 2);
+    QCOMPARE(nested->columns(), 2);
     QTextCursor linked = read.find(QStringLiteral("link"));
     QCOMPARE(linked.charFormat().anchorHref(), QStringLiteral("https://example.org/x"));
     QTextCursor marked = read.find(QStringLiteral("mark"));
