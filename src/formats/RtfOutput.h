@@ -38,8 +38,6 @@ public:
     // Bytes as hexadecimal digits, in lines of 128.
     void hex(const QByteArray& bytes);
 
-    QByteArray& bytes() { return m_bytes; }
-
 private:
     void number(qint64 value);
     void escaped(char16_t unit);

@@ -19,10 +19,11 @@ constexpr int kTiledWithText = 3;  // the positions: 1 stretched, 2 fixed tiles,
 constexpr int kFixedTiles = 2;
 
 void property(RtfOutput& out, const char* name, qint64 value) {
-    QByteArray& bytes = out.bytes();
-    bytes.append("{\\sp{\\sn ").append(name).append("}{\\sv ");
-    bytes.append(QByteArray::number(value));
-    bytes.append("}}");
+    out.raw("{\\sp{\\sn ");
+    out.raw(name);
+    out.raw("}{\\sv ");
+    out.raw(QByteArray::number(value).constData());
+    out.raw("}}");
 }
 
 }  // namespace
