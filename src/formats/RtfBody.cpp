@@ -28,6 +28,7 @@ RtfBody::RtfBody(const QTextDocument& doc, RtfOutput& out, RtfTables& tables, Rt
       m_tables(tables),
       m_lists(lists),
       m_defaultFont(doc.defaultFont()),
+      m_formats(doc.allFormats()),
       m_width(textWidth) {}
 
 void RtfBody::write() {
@@ -93,7 +94,8 @@ void RtfBody::writeParagraphFormat(const QTextBlock& block) {
     }
     // The paragraph mark takes the block's character format (an empty line's height).
     m_out.control("plain");
-    m_out.controls(charControls(block.charFormatIndex(), block.charFormat()));
+    const int index = block.charFormatIndex();
+    m_out.controls(runFormat(index, m_formats.at(index)).controls);
     if (list)
         RtfLists::writeListText(m_out, block, m_tables.font(m_defaultFont.family()));
 }
@@ -103,8 +105,9 @@ void RtfBody::writeRuns(const QTextBlock& block) {
     QString link;  // the target of the field open now
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        const QTextCharFormat format = fragment.charFormat();
-        const QString href = format.isAnchor() ? format.anchorHref() : QString();
+        const int index = fragment.charFormatIndex();
+        const RunFormat& format = runFormat(index, m_formats.at(index));
+        const QString& href = format.href;
         if (href != link) {
             if (!link.isEmpty())
                 m_out.raw("}}");
@@ -112,9 +115,8 @@ void RtfBody::writeRuns(const QTextBlock& block) {
             if (!link.isEmpty())
                 writeLinkInstruction(link);
         }
-        const QStringList names = format.isAnchor() ? format.anchorNames() : QStringList();
-        closeBookmarks(names);
-        for (const QString& name : names)
+        closeBookmarks(format.names);
+        for (const QString& name : format.names)
             if (!m_openBookmarks.contains(name)) {
                 m_out.destination("bkmkstart");
                 m_out.text(name);
@@ -122,14 +124,15 @@ void RtfBody::writeRuns(const QTextBlock& block) {
                 m_openBookmarks.append(name);
             }
         const int start = fragment.position() - block.position();
-        if (format.isImageFormat()) {
-            for (int i = 0; i < fragment.length(); ++i) writePicture(format.toImageFormat());
+        if (format.picture) {
+            const QTextImageFormat picture = m_formats.at(index).toImageFormat();
+            for (int i = 0; i < fragment.length(); ++i) writePicture(picture);
             continue;
         }
-        if (format.objectType() != QTextFormat::NoObject)
+        if (format.object)
             continue;  // an object of the editor's own, which RTF cannot carry
         m_out.open();
-        m_out.controls(charControls(fragment.charFormatIndex(), format));
+        m_out.controls(format.controls);
         m_out.text(QStringView(text).mid(start, fragment.length()));
         m_out.close();
     }
@@ -218,15 +221,21 @@ void RtfBody::writeEmptyCell() {
     m_out.control(m_depth > 1 ? "nestcell" : "cell");
 }
 
-const QByteArray& RtfBody::charControls(int index, const QTextCharFormat& format) {
-    auto found = m_charControls.find(index);
-    if (found == m_charControls.end()) {
-        QByteArray words;
-        RtfOutput out(words);
-        RtfFormats::WriteChar(out, m_tables, format, m_defaultFont);
-        found = m_charControls.insert(index, words);
+const RtfBody::RunFormat& RtfBody::runFormat(int index, const QTextFormat& any) {
+    auto found = m_runFormats.find(index);
+    if (found != m_runFormats.end())
+        return found.value();
+    const QTextCharFormat format = any.toCharFormat();
+    RunFormat run;
+    RtfOutput out(run.controls);
+    RtfFormats::WriteChar(out, m_tables, format, m_defaultFont);
+    if (format.isAnchor()) {
+        run.href = format.anchorHref();
+        run.names = format.anchorNames();
     }
-    return found.value();
+    run.picture = format.isImageFormat();
+    run.object = format.objectType() != QTextFormat::NoObject;
+    return m_runFormats.insert(index, run).value();
 }
 
 const QByteArray& RtfBody::blockControls(int index, const QTextBlockFormat& format) {

@@ -3,12 +3,12 @@
 #include <QFont>
 #include <QHash>
 #include <QStringList>
+#include <QTextFormat>
 #include <QTextFrame>
 #include <QTextFrameFormat>
 
 class QTextBlock;
 class QTextBlockFormat;
-class QTextCharFormat;
 class QTextDocument;
 class QTextImageFormat;
 class QTextTable;
@@ -42,8 +42,16 @@ private:
     void writeTable(const QTextTable* table, int width);
     void writeCell(const QTextTableCell& cell, int width);
     void writeEmptyCell();
-    // The control words of a character (block) format, made once per format of the document.
-    const QByteArray& charControls(int index, const QTextCharFormat& format);
+    // What a run needs of its character format, taken once per format of the document.
+    struct RunFormat {
+        QByteArray controls;
+        QString href;       // a hyperlink's target
+        QStringList names;  // the bookmarks it marks
+        bool picture = false;
+        bool object = false;  // an object other than a picture
+    };
+    const RunFormat& runFormat(int index, const QTextFormat& format);
+    // The control words of a block format, made once per format of the document.
     const QByteArray& blockControls(int index, const QTextBlockFormat& format);
 
     const QTextDocument& m_doc;
@@ -51,10 +59,12 @@ private:
     RtfTables& m_tables;
     RtfLists& m_lists;
     QFont m_defaultFont;
+    const QList<QTextFormat> m_formats;  // the document's, by index
     int m_width;      // twips a table of relative width shares: the page's, or its cell's
     int m_depth = 0;  // tables around the text written now
-    QList<QTextFrameFormat> m_boxes;        // frames drawn around the paragraphs written now
-    QHash<int, QByteArray> m_charControls;  // by the document's format index
+    QList<QTextFrameFormat> m_boxes;  // frames drawn around the paragraphs written now
+    // By the document's format index.
+    QHash<int, RunFormat> m_runFormats;
     QHash<int, QByteArray> m_blockControls;
     QStringList m_openBookmarks;
     bool m_breakBefore = false;  // the previous paragraph asked for a page break after it
