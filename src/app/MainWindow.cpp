@@ -41,6 +41,7 @@
 #include "documents/ui/NodeProtection.h"
 #include "documents/ui/PasswordGate.h"
 #include "editor/RichTextEditor.h"
+#include "editor/RtfClipboard.h"
 #include "editor/SpellHighlighter.h"
 #include "extras/BalloonHints.h"
 #include "extras/BalloonTip.h"
@@ -260,6 +261,9 @@ void MainWindow::applyTexts() {
     updateStatusPanes();
     showNodeCount();
     showCaption();  // its read-only mark is in the pack's language
+    // RTF is read in the Unicode mode of the settings; like the pack's texts it follows a change
+    // of the setting at the next start or change of language.
+    RichTextEditor::setRtfReader(RtfClipboard::Reader(m_settings.useUnicode));
     // Spelling follows the pack's language where a dictionary exists.
     if (SpellHighlighter* spelling = SpellHighlighter::Of(*m_editor))
         spelling->setLanguage(m_languageMenu ? m_languageMenu->current().name

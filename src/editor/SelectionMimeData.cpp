@@ -8,6 +8,7 @@
 #include "editor/DocumentPictures.h"
 #include "editor/PasteFormats.h"
 #include "editor/PasteInserter.h"
+#include "formats/RtfWriter.h"
 
 namespace {
 
@@ -64,7 +65,8 @@ SelectionMimeData::SelectionMimeData(const QTextCursor& selection)
 }
 
 QStringList SelectionMimeData::formats() const {
-    QStringList types = {PasteFormats::documentMimeType(), QStringLiteral("text/html")};
+    QStringList types = {PasteFormats::documentMimeType(), QStringLiteral("text/rtf"),
+                         QStringLiteral("application/rtf"), QStringLiteral("text/html")};
     if (!m_pictureType.isEmpty())
         types << m_pictureType;
     if (!m_text.isEmpty())
@@ -77,6 +79,11 @@ QVariant SelectionMimeData::retrieveData(const QString& type, QMetaType preferre
         return {};
     if (type == PasteFormats::documentMimeType())
         return documentStream();
+    if (type == QLatin1String("text/rtf") || type == QLatin1String("application/rtf")) {
+        if (m_rtf.isEmpty())
+            m_rtf = RtfWriter::Write(*selectionDocument());
+        return m_rtf;
+    }
     if (type == QLatin1String("text/html")) {
         if (m_html.isEmpty())
             m_html = m_fragment.toHtml();
@@ -90,15 +97,18 @@ QVariant SelectionMimeData::retrieveData(const QString& type, QMetaType preferre
 }
 
 QByteArray SelectionMimeData::documentStream() const {
-    if (!m_stream.isEmpty())
-        return m_stream;
-    QTextDocument copy;
-    copy.setDefaultFont(m_defaultFont);
-    QTextCursor cursor(&copy);
+    if (m_stream.isEmpty())
+        m_stream = DocumentStream::Save(*selectionDocument());
+    return m_stream;
+}
+
+std::unique_ptr<QTextDocument> SelectionMimeData::selectionDocument() const {
+    auto copy = std::make_unique<QTextDocument>();
+    copy->setDefaultFont(m_defaultFont);
+    QTextCursor cursor(copy.get());
     cursor.insertFragment(m_fragment);
     PasteInserter::removeEmptyBlockAt(cursor, 0);
     for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it)
-        DocumentStream::AddPicture(copy, it.key(), it.value());
-    m_stream = DocumentStream::Save(copy);
-    return m_stream;
+        DocumentStream::AddPicture(*copy, it.key(), it.value());
+    return copy;
 }

@@ -115,6 +115,7 @@ class TestClipboard : public QObject {
     Q_OBJECT
 private slots:
     void copyThenPasteKeepsTableAndPicture();
+    void copyOffersRtf();
     void copyWithinAParagraphPastesInline_data();
     void copyWithinAParagraphPastesInline();
     void pasteSpecialListsTheOfferedFormats_data();
@@ -161,6 +162,30 @@ void TestClipboard::copyThenPasteKeepsTableAndPicture() {
     QCOMPARE(sample.stream(), before);
 }
 
+void TestClipboard::copyOffersRtf() {
+    EditorSample sample;
+    QVERIFY(sample.started());
+    selectBetween(sample.editor(), QStringLiteral("Pears"), QStringLiteral("The last"));
+    sample.action(Action::Copy)->trigger();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    for (const QString type : {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")}) {
+        QVERIFY2(copied->hasFormat(type), qPrintable(type));
+        const QByteArray rtf = copied->data(type);
+        QVERIFY(rtf.startsWith("{\\rtf1"));
+        // The selection alone, as a document: from the table to the picture, with its bytes.
+        QVERIFY(rtf.contains("Pears"));
+        QVERIFY(!rtf.contains("several words"));
+        QVERIFY(!rtf.contains("The last"));
+        QVERIFY(rtf.contains("\\trowd"));
+        QVERIFY(rtf.contains("cell 11"));
+        QVERIFY(rtf.contains("\\pngblip"));
+        QByteArray hex = rtf.mid(rtf.indexOf("\\pngblip"));
+        hex = hex.mid(hex.indexOf('\n'));
+        hex = hex.left(hex.indexOf('}')).replace('\n', QByteArray());
+        QCOMPARE(QByteArray::fromHex(hex), EditorSample::pictureBytes());
+    }
+}
+
 void TestClipboard::copyWithinAParagraphPastesInline_data() {
     QTest::addColumn<QString>("copied");
     QTest::addColumn<QString>("pastedAt");
@@ -191,10 +216,13 @@ void TestClipboard::copyWithinAParagraphPastesInline() {
 
 void TestClipboard::pasteSpecialListsTheOfferedFormats_data() {
     QTest::addColumn<QString>("offered");  // "copy": the editor's own copy of a selection
-    QTest::addColumn<bool>("rtfReader");
+    QTest::addColumn<bool>("rtfReader");   // false: the program's RTF reader is taken away
     QTest::addColumn<QStringList>("listedKeys");
-    QTest::newRow("own copy") << "copy" << false
-                              << QStringList{"RVF", "ps_HTML", "ps_UnicodeText", "ps_Text"};
+    QTest::newRow("own copy") << "copy" << true
+                              << QStringList{"RVF", "ps_RTF", "ps_HTML", "ps_UnicodeText",
+                                             "ps_Text"};
+    QTest::newRow("own copy without a reader")
+        << "copy" << false << QStringList{"RVF", "ps_HTML", "ps_UnicodeText", "ps_Text"};
     QTest::newRow("own copy of the picture")
         << "copy picture" << false << QStringList{"RVF", "ps_HTML", "ps_BMP"};
     QTest::newRow("html and text")
@@ -224,8 +252,10 @@ void TestClipboard::pasteSpecialListsTheOfferedFormats() {
                                                                    : QByteArray("words"));
         offer(data);
     }
-    if (rtfReader)
-        RichTextEditor::setRtfReader([](const QByteArray&, QTextCursor&) { return true; });
+    // The window gives the editor its RTF reader when it starts.
+    QVERIFY(RichTextEditor::hasRtfReader());
+    if (!rtfReader)
+        RichTextEditor::setRtfReader({});
     const QByteArray before = sample.stream();
     QStringList shown;
     sample.fixture().prompter.dialogs.enqueue([&](QDialog& dialog) {
