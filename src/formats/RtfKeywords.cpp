@@ -181,6 +181,9 @@ bool RtfParser::destinationWord(QByteArrayView name, int param, bool hasParam) {
             destination = Destination::Skip;
     } else if (is(name, "nesttableprops")) {
         // Row settings of a nested table, read as text is.
+    } else if (is(name, "nonesttables")) {
+        // Text for readers that know no nested tables; this one reads the tables themselves.
+        destination = Destination::Skip;
     } else if (is(name, "info")) {
         destination = Destination::Object;  // only its \title is read
     } else if (is(name, "stylesheet") || is(name, "header") || is(name, "footer") ||

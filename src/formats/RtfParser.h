@@ -8,7 +8,7 @@
 
 #include "formats/RtfCodePages.h"
 #include "formats/RtfContent.h"
-#include "formats/RtfDocumentWriter.h"
+#include "formats/RtfDocumentBuilder.h"
 #include "formats/RtfPicture.h"
 #include "formats/RtfReader.h"
 #include "formats/RtfState.h"
@@ -113,7 +113,7 @@ private:
 
     QTextDocument& m_doc;
     RtfReader::Options m_options;
-    RtfDocumentWriter m_writer;
+    RtfDocumentBuilder m_writer;
     RtfTableStack m_tables;
     RtfCodePages m_codePages;
 

@@ -297,10 +297,10 @@ void TestClipboard::pasteKeepsOrDropsFormatting() {
 }
 
 void TestClipboard::rtfGoesThroughItsReader_data() {
-    QTest::addColumn<QString>("reader");  // "none", "declines", "reads"
+    QTest::addColumn<QString>("reader");  // "program's", "declines", "reads"
     QTest::addColumn<QString>("inserted");
-    QTest::newRow("no reader") << "none"
-                               << "plain words";
+    QTest::newRow("the program's reader") << "program's"
+                                          << "words";
     QTest::newRow("reader declines") << "declines"
                                      << "plain words";
     QTest::newRow("reader reads") << "reads"
@@ -312,7 +312,7 @@ void TestClipboard::rtfGoesThroughItsReader() {
     QFETCH(QString, inserted);
     EditorSample sample;
     QVERIFY(sample.started());
-    if (reader != QLatin1String("none"))
+    if (reader != QLatin1String("program's"))
         RichTextEditor::setRtfReader(
             [reads = reader == QLatin1String("reads")](const QByteArray& rtf, QTextCursor& cursor) {
                 if (reads)

@@ -527,6 +527,9 @@ void RtfReaderTest::text_data() {
     QTest::newRow("skipped destinations")
         << QByteArray("{\\rtf1{\\stylesheet{\\s0 Normal;}}{\\info{\\author x}}{\\header h}a}")
         << QStringLiteral("a");
+    // The plain-paragraph stand-in for a nested table, for readers that know none.
+    QTest::newRow("nested tables' stand-in")
+        << QByteArray("{\\rtf1 a{\\*\\nonesttables {\\par}b}c}") << QStringLiteral("ac");
     QTest::newRow("bin outside a picture")
         << QByteArray("{\\rtf1 a\\bin3 }}}b}") << QStringLiteral("ab");
     QTest::newRow("other field: its result")

@@ -637,11 +637,6 @@ void TestRtfWriter::pageSettings() {
 }
 
 void TestRtfWriter::roundTrip() {
-    {
-        QTextDocument probe;
-        if (!RtfReader::Read(QByteArray("{\\rtf1\\ansi probe\\par}"), probe))
-            QSKIP("RtfReader::Read cannot read RTF yet");
-    }
     QScopedPointer<QTextDocument> doc(newDocument());
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);

@@ -10,9 +10,9 @@ class QTextList;
 
 // Writes the paragraphs and tables the RTF reader collected into a QTextDocument, in order,
 // from its start.
-class RtfDocumentWriter {
+class RtfDocumentBuilder {
 public:
-    explicit RtfDocumentWriter(QTextDocument& doc);
+    explicit RtfDocumentBuilder(QTextDocument& doc);
 
     void write(const RtfContent::Block& block);
 

@@ -1,4 +1,4 @@
-#include "formats/RtfDocumentWriter.h"
+#include "formats/RtfDocumentBuilder.h"
 
 #include <QTextDocument>
 #include <QTextList>
@@ -63,22 +63,22 @@ QTextTableFormat tableFormatOf(const Table& table, const RtfTableLayout& layout)
 
 }  // namespace
 
-RtfDocumentWriter::RtfDocumentWriter(QTextDocument& doc) : m_cursor(&doc) {}
+RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument& doc) : m_cursor(&doc) {}
 
-void RtfDocumentWriter::write(const Block& block) {
+void RtfDocumentBuilder::write(const Block& block) {
     writeBlock(m_cursor, m_fresh, block, 0);
 }
 
-void RtfDocumentWriter::writeBlock(QTextCursor& cursor, bool& fresh, const Block& block,
-                                   int depth) {
+void RtfDocumentBuilder::writeBlock(QTextCursor& cursor, bool& fresh, const Block& block,
+                                    int depth) {
     if (block.table)
         writeTable(cursor, fresh, *block.table, depth);
     else
         writeParagraph(cursor, fresh, block.paragraph);
 }
 
-void RtfDocumentWriter::writeParagraph(QTextCursor& cursor, bool& fresh,
-                                       const Paragraph& paragraph) {
+void RtfDocumentBuilder::writeParagraph(QTextCursor& cursor, bool& fresh,
+                                        const Paragraph& paragraph) {
     if (fresh) {
         cursor.setBlockFormat(paragraph.block);
         // Merged: in a table cell the first block's char format holds the cell's format.
@@ -97,7 +97,7 @@ void RtfDocumentWriter::writeParagraph(QTextCursor& cursor, bool& fresh,
         joinList(cursor, paragraph);
 }
 
-void RtfDocumentWriter::joinList(QTextCursor& cursor, const Paragraph& paragraph) {
+void RtfDocumentBuilder::joinList(QTextCursor& cursor, const Paragraph& paragraph) {
     QTextList* list = m_lists.value(paragraph.listKey);
     if (list)
         list->add(cursor.block());
@@ -105,8 +105,8 @@ void RtfDocumentWriter::joinList(QTextCursor& cursor, const Paragraph& paragraph
         m_lists.insert(paragraph.listKey, cursor.createList(paragraph.list));
 }
 
-void RtfDocumentWriter::writeTable(QTextCursor& cursor, bool& fresh, const Table& table,
-                                   int depth) {
+void RtfDocumentBuilder::writeTable(QTextCursor& cursor, bool& fresh, const Table& table,
+                                    int depth) {
     const RtfTableLayout layout = RtfTableLayout::Of(table);
     if (layout.columns < 1 || depth >= kMaxTableDepth) {
         // No usable shape: the cells' paragraphs one after the other.
