@@ -35,10 +35,11 @@ public:
     // Inserts the URLs as hyperlinks whose texts are the URLs (only web and mail addresses link;
     // others are inserted as text).
     void insertLinks(const QList<QUrl>& urls);
+    // RTF bytes, from the clipboard or a dropped file.
+    Result insertRtf(const QByteArray& rtf);
 
 private:
     Result insertDocument(const QByteArray& stream);
-    Result insertRtf(const QByteArray& rtf);
     Result insertHtml(const QString& html);
     // Inserts a whole document read from the clipboard, its pictures with it.
     Result insertContent(QTextDocument& pasted);

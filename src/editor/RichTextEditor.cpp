@@ -1,10 +1,13 @@
 #include "editor/RichTextEditor.h"
 
+#include <QFile>
+
 #include <QEvent>
 #include <QMimeData>
 
 #include "editor/EditorStyleTable.h"
 #include "editor/SelectionMimeData.h"
+#include "formats/FileKind.h"
 
 namespace {
 
@@ -78,6 +81,7 @@ PasteInserter::Result RichTextEditor::insertAs(const QMimeData& source, PasteFor
                 files << url.toLocalFile();
             else
                 links << url;
+        files = insertRtfFiles(inserter, files);
         if (!files.isEmpty())
             emit filesDropped(files);
         if (links.isEmpty())
@@ -91,4 +95,22 @@ PasteInserter::Result RichTextEditor::insertAs(const QMimeData& source, PasteFor
     setTextCursor(inserter.cursor());
     ensureCursorVisible();
     return PasteInserter::Result::Inserted;
+}
+
+// Dropped RTF files are read as RTF from the clipboard is; the other files are left to whoever
+// handles dropped files.
+QStringList RichTextEditor::insertRtfFiles(PasteInserter& inserter, const QStringList& files) {
+    QStringList others;
+    for (const QString& path : files) {
+        if (FileKindOfPath(path) != FileKind::Rtf || !hasRtfReader()) {
+            others << path;
+            continue;
+        }
+        QFile file(path);
+        const bool inserted = file.size() <= kLargestDroppedRtf && file.open(QIODevice::ReadOnly) &&
+                              inserter.insertRtf(file.readAll()) == PasteInserter::Result::Inserted;
+        if (!inserted)
+            emit pasteRefused();
+    }
+    return others;
 }

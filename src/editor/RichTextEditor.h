@@ -29,7 +29,7 @@ public:
 
 signals:
     void readOnlyChanged(bool readOnly);
-    // Local files were dropped or pasted; nothing was inserted for them.
+    // Local files other than RTF were dropped or pasted; nothing was inserted for them.
     void filesDropped(const QStringList& paths);
     // A paste or drop carried a payload that cannot be read; nothing was inserted.
     void pasteRefused();
@@ -41,5 +41,9 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    // A bigger RTF file is no document to drop into another.
+    static constexpr qint64 kLargestDroppedRtf = qint64(512) << 20;
+
     PasteInserter::Result insertAs(const QMimeData& source, PasteFormat format);
+    QStringList insertRtfFiles(PasteInserter& inserter, const QStringList& files);
 };

@@ -414,23 +414,29 @@ void TestClipboard::payloads() {
 }
 
 void TestClipboard::drops_data() {
-    QTest::addColumn<bool>("localFile");
-    QTest::newRow("local file") << true;
-    QTest::newRow("web address") << false;
+    QTest::addColumn<QString>("dropped");  // "file", "rtf" or "web"
+    QTest::newRow("local file") << "file";
+    QTest::newRow("rtf file") << "rtf";
+    QTest::newRow("web address") << "web";
 }
 
 void TestClipboard::drops() {
-    QFETCH(bool, localFile);
+    QFETCH(QString, dropped);
     EditorSample sample;
     QVERIFY(sample.started());
     auto* editor = qobject_cast<RichTextEditor*>(&sample.editor());
     QVERIFY(editor);
-    QTemporaryFile file;
+    QTemporaryFile file(QDir::temp().filePath(
+        dropped == QLatin1String("rtf") ? QStringLiteral("XXXXXX.rtf") : QStringLiteral("XXXXXX")));
     QVERIFY(file.open());
-    const QUrl url = localFile ? QUrl::fromLocalFile(file.fileName())
-                               : QUrl(QStringLiteral("https://example.org/notes?a=1"));
+    file.write("{\\rtf1\\ansi {\\b dropped} words}");
+    file.flush();
+    const QUrl url = dropped == QLatin1String("web")
+                         ? QUrl(QStringLiteral("https://example.org/notes?a=1"))
+                         : QUrl::fromLocalFile(file.fileName());
     const QByteArray before = sample.stream();
-    QSignalSpy dropped(editor, &RichTextEditor::filesDropped);
+    const QString beforeText = editor->toPlainText();
+    QSignalSpy reported(editor, &RichTextEditor::filesDropped);
     QMimeData data;
     data.setUrls({url});
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -438,13 +444,25 @@ void TestClipboard::drops() {
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(editor->viewport(), &drop);
-    if (localFile) {
-        QCOMPARE(dropped.size(), 1);
-        QCOMPARE(dropped[0][0].toStringList(), QStringList{file.fileName()});
+    if (dropped == QLatin1String("file")) {
+        QCOMPARE(reported.size(), 1);
+        QCOMPARE(reported[0][0].toStringList(), QStringList{file.fileName()});
         QCOMPARE(sample.stream(), before);
         return;
     }
-    QCOMPARE(dropped.size(), 0);
+    QCOMPARE(reported.size(), 0);
+    if (dropped == QLatin1String("rtf")) {
+        // Read as RTF, formatting and all, as one undo step.
+        const QTextCursor bold = editor->document()->find(QStringLiteral("dropped"));
+        QVERIFY(!bold.isNull());
+        QCOMPARE(bold.charFormat().fontWeight(), int(QFont::Bold));
+        QVERIFY(editor->toPlainText().contains(QStringLiteral("dropped words")));
+        // Undo takes the text back; formats the file brought may stay listed in the document,
+        // unused, so the text is what is compared.
+        editor->document()->undo();
+        QCOMPARE(editor->toPlainText(), beforeText);
+        return;
+    }
     const QTextCursor link = editor->document()->find(url.toString());
     QVERIFY(!link.isNull());
     QTextCursor inside(link);
