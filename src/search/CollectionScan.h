@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+
+#include "store/NodeId.h"
+
+// One search over every node of the collection, in the order of parent then ID, through a
+// read-only connection of its own, so it runs in a worker thread while the window repaints.
+// The title rule: the key occurs in the title, letter case significant. The full-text rule:
+// the document's text (read from its stored plain-text record, inflating no further) holds the
+// key with only A-Z folded, or failing that the title rule; a node without a stored document
+// is never found by it. A body that cannot be read has an empty text.
+class CollectionScan final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CollectionScan)
+public:
+    CollectionScan(QString dataFile, QString key, bool fullText);
+
+    // Runs the whole scan; the signals report it. Call in the worker thread.
+    void run();
+    // Asks a running scan to end after the row it examines.
+    void cancel() { m_cancelled = true; }
+
+signals:
+    // Row number examined (1-based) of count, and its title; reported at most every few
+    // milliseconds and for the last row, so a large collection does not flood the window.
+    void examining(int number, int count, const QString& title);
+    void found(NodeId id, const QString& title);
+    // The scan ended; error is empty unless the collection could not be read.
+    void finished(const QString& error);
+
+private:
+    void scanRows(class SqliteDb& db);
+    bool isFound(class SqliteDb& db, NodeId id, const QString& title, bool hasBody) const;
+
+    QString m_dataFile;
+    QString m_key;
+    bool m_fullText;
+    std::atomic_bool m_cancelled = false;
+};
