@@ -27,7 +27,6 @@
 #include "app/EditorToolBars.h"
 #include "app/MenuBarBuilder.h"
 #include "app/ProgramTray.h"
-#include "search/ui/SearchPage.h"
 #include "app/StatusPanes.h"
 #include "config/ConfiguredFont.h"
 #include "config/Translation.h"
@@ -49,6 +48,7 @@
 #include "maintenance/Compaction.h"
 #include "maintenance/ui/BackupCommands.h"
 #include "search/ui/CollectionSearch.h"
+#include "search/ui/SearchPage.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionLock.h"
 #include "store/CollectionModel.h"
@@ -209,6 +209,8 @@ void MainWindow::buildDocumentParts() {
     m_treeActions->wire(*m_treeCommands, *m_nodeProtection, *m_documents, m_prompter);
     m_backupCommands = std::make_unique<BackupCommands>(m_paths, m_prompter, this);
     m_search = new CollectionSearch(*m_searchPage, m_prompter, m_paths.dataFile(), this);
+    m_search->setReadableProtectedNodes(
+        [gate = m_passwordGate.get()] { return gate->openedNodes(); });
     connectDocumentParts();
 }
 

@@ -25,8 +25,12 @@ QString plainTextOfBody(SqliteDb& db, NodeId id) {
 
 }  // namespace
 
-CollectionScan::CollectionScan(QString dataFile, QString key, bool fullText)
-    : m_dataFile(std::move(dataFile)), m_key(std::move(key)), m_fullText(fullText) {}
+CollectionScan::CollectionScan(QString dataFile, QString key, bool fullText,
+                               QSet<NodeId> readableProtected)
+    : m_dataFile(std::move(dataFile)),
+      m_key(std::move(key)),
+      m_fullText(fullText),
+      m_readableProtected(std::move(readableProtected)) {}
 
 void CollectionScan::run() {
     QString error;
@@ -42,28 +46,33 @@ void CollectionScan::run() {
 void CollectionScan::scanRows(SqliteDb& db) {
     Statement counter = db.prepare("SELECT count(*) FROM Node");
     const int count = counter.step() ? counter.columnInt(0) : 0;
-    Statement rows = db.prepare("SELECT ID, Caption, OLE IS NOT NULL FROM Node ORDER BY PID, ID");
+    Statement rows = db.prepare(
+        "SELECT ID, Caption, OLE IS NOT NULL, coalesce(PassWord, '') <> '' FROM Node "
+        "ORDER BY PID, ID");
     QElapsedTimer sinceReport;
     sinceReport.start();
     int number = 0;
     while (!m_cancelled && rows.step()) {
         ++number;
-        const NodeId id = rows.columnInt64(0);
-        const QString title = rows.columnText(1);
+        const Row row{rows.columnInt64(0), rows.columnText(1), rows.columnInt(2) != 0,
+                      rows.columnInt(3) != 0};
         if (number == count || sinceReport.elapsed() >= kReportEveryMs) {
-            emit examining(number, count, title);
+            emit examining(number, count, row.title);
             sinceReport.restart();
         }
-        if (isFound(db, id, title, rows.columnInt(2) != 0))
-            emit found(id, title);
+        if (isFound(db, row))
+            emit found(row.id, row.title);
     }
 }
 
-bool CollectionScan::isFound(SqliteDb& db, NodeId id, const QString& title, bool hasBody) const {
+bool CollectionScan::isFound(SqliteDb& db, const Row& row) const {
+    const bool inTitle = row.title.contains(m_key, Qt::CaseSensitive);
     if (!m_fullText)
-        return title.contains(m_key, Qt::CaseSensitive);
-    if (!hasBody)
+        return inTitle;
+    if (!row.hasBody)
         return false;
-    return ContainsFoldingAsciiLetters(plainTextOfBody(db, id), m_key) ||
-           title.contains(m_key, Qt::CaseSensitive);
+    if (inTitle)
+        return true;
+    const bool textReadable = !row.isProtected || m_readableProtected.contains(row.id);
+    return textReadable && ContainsFoldingAsciiLetters(plainTextOfBody(db, row.id), m_key);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <atomic>
 
@@ -11,12 +12,16 @@
 // The title rule: the key occurs in the title, letter case significant. The full-text rule:
 // the document's text (read from its stored plain-text record, inflating no further) holds the
 // key with only A-Z folded, or failing that the title rule; a node without a stored document
-// is never found by it. A body that cannot be read has an empty text.
+// is never found by it. A body that cannot be read has an empty text. The text of a node with a
+// password is read only when its password was given in this run; otherwise only its title can
+// find it, so a search never tells which words a protected document holds.
 class CollectionScan final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CollectionScan)
 public:
-    CollectionScan(QString dataFile, QString key, bool fullText);
+    // readableProtected: the protected nodes whose text may be read.
+    CollectionScan(QString dataFile, QString key, bool fullText,
+                   QSet<NodeId> readableProtected = {});
 
     // Runs the whole scan; the signals report it. Call in the worker thread.
     void run();
@@ -33,10 +38,17 @@ signals:
 
 private:
     void scanRows(class SqliteDb& db);
-    bool isFound(class SqliteDb& db, NodeId id, const QString& title, bool hasBody) const;
+    struct Row {
+        NodeId id;
+        QString title;
+        bool hasBody;
+        bool isProtected;
+    };
+    bool isFound(class SqliteDb& db, const Row& row) const;
 
     QString m_dataFile;
     QString m_key;
     bool m_fullText;
+    QSet<NodeId> m_readableProtected;
     std::atomic_bool m_cancelled = false;
 };

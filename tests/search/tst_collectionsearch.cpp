@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "app/MainWindow.h"
+#include "documents/PasswordHash.h"
 #include "documents/ui/DocumentManager.h"
 #include "search/ui/CollectionSearch.h"
 #include "search/ui/SearchPage.h"
@@ -79,6 +80,8 @@ private slots:
     void emptyCollection();
     void resultShowsAPreviewNeverStored();
     void previewOffersUnsavedChangesFirst();
+    void savingAfterASearchStoresTheCurrentNode();
+    void protectedTextIsReadOnlyOnceItsPasswordWasGiven();
 };
 
 void TestCollectionSearch::findsInScanOrder_data() {
@@ -233,6 +236,44 @@ void TestCollectionSearch::previewOffersUnsavedChangesFirst() {
     s.clickResult(0);
     QCOMPARE(s.f.storedText(7), QStringLiteral("soup, bread, salt"));
     QCOMPARE(s.f.editor()->toPlainText(), QStringLiteral("Overview of the projects"));
+}
+
+void TestCollectionSearch::savingAfterASearchStoresTheCurrentNode() {
+    SearchFixture s;
+    QVERIFY(s.start());
+    s.f.click(4);
+    const auto otherBody = s.f.storedBody(9);
+    QCOMPARE(s.run(QStringLiteral("note"), true).last(), QStringLiteral("Notes"));
+    s.f.editor()->moveCursor(QTextCursor::End);
+    s.f.editor()->insertPlainText(QStringLiteral(" and the hall"));
+    s.f.window().documentManager()->save();
+    QCOMPARE(s.f.storedText(4), QStringLiteral("a note on the kitchen and the hall"));
+    QCOMPARE(s.f.storedBody(9), otherBody);  // the scan's last row
+}
+
+void TestCollectionSearch::protectedTextIsReadOnlyOnceItsPasswordWasGiven() {
+    SearchFixture s;
+    s.f.setPassword(9, HashPassword(QStringLiteral("pw")));
+    s.f.setPassword(3, HashPassword(QStringLiteral("pw3")));
+    QVERIFY(s.start());
+    // Titles still find protected nodes; their words do not.
+    QCOMPARE(s.run(QStringLiteral("NOTE"), false), QStringList{"My NOTE"});
+    QCOMPARE(s.run(QStringLiteral("more"), true), QStringList{});
+    QCOMPARE(s.run(QStringLiteral("note"), true), (QStringList{"My note", "Notes", "Broken note"}));
+
+    // A result behind a password asks for it; a cancelled prompt leaves the editor as it was.
+    s.f.click(7);
+    QCOMPARE(s.run(QStringLiteral("Notes"), false).size(), 2);
+    s.f.answerPassword(std::nullopt);
+    s.clickResult(1);  // node 9
+    QCOMPARE(s.f.editor()->toPlainText(), QStringLiteral("soup, bread"));
+    QVERIFY(!s.f.editor()->isReadOnly());
+    s.f.answerPassword(QStringLiteral("pw"));
+    s.clickResult(1);
+    QCOMPARE(s.f.editor()->toPlainText(), QStringLiteral("more notes"));
+
+    // Its password given in this run, its text is searched too.
+    QCOMPARE(s.run(QStringLiteral("more"), true), QStringList{"Notes"});
 }
 
 QTEST_MAIN(TestCollectionSearch)

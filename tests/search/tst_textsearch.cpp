@@ -14,6 +14,8 @@ private slots:
     void unicodeTextFoldsOnlyAsciiLetters();
     void keyIsTrimmedOfControlCodesAndBlanks_data();
     void keyIsTrimmedOfControlCodesAndBlanks();
+    void progressRoundsHalvesToEven_data();
+    void progressRoundsHalvesToEven();
 };
 
 void TestTextSearch::findNoCase_data() {
@@ -97,6 +99,27 @@ void TestTextSearch::keyIsTrimmedOfControlCodesAndBlanks() {
     QFETCH(QString, typed);
     QFETCH(QString, key);
     QCOMPARE(CollectionSearch::TrimmedKey(typed), key);
+}
+
+void TestTextSearch::progressRoundsHalvesToEven_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("12.5 down") << 1 << 8 << 12;
+    QTest::newRow("37.5 up") << 3 << 8 << 38;
+    QTest::newRow("62.5 down") << 5 << 8 << 62;
+    QTest::newRow("one third") << 1 << 3 << 33;
+    QTest::newRow("two thirds") << 2 << 3 << 67;
+    QTest::newRow("last row") << 7 << 7 << 100;
+    QTest::newRow("rows added meanwhile") << 9 << 7 << 100;
+    QTest::newRow("nothing to scan") << 0 << 0 << 100;
+}
+
+void TestTextSearch::progressRoundsHalvesToEven() {
+    QFETCH(int, number);
+    QFETCH(int, count);
+    QFETCH(int, percent);
+    QCOMPARE(CollectionSearch::PercentOf(number, count), percent);
 }
 
 QTEST_MAIN(TestTextSearch)

@@ -22,13 +22,6 @@ QString t(const char* key) {
     return ReadTranslation(QLatin1String(key));
 }
 
-// number of count in whole percent, halves rounded to even.
-int percentOf(int number, int count) {
-    if (count <= 0)
-        return 100;
-    return qBound(0, int(std::nearbyint(100.0 * number / count)), 100);
-}
-
 }  // namespace
 
 CollectionSearch::CollectionSearch(SearchPage& page, Prompter& prompter, QString dataFile,
@@ -50,6 +43,12 @@ CollectionSearch::~CollectionSearch() {
         m_thread->quit();
         m_thread->wait();
     }
+}
+
+int CollectionSearch::PercentOf(int number, int count) {
+    if (count <= 0)
+        return 100;
+    return qBound(0, int(std::nearbyint(100.0 * number / count)), 100);
 }
 
 QString CollectionSearch::TrimmedKey(const QString& text) {
@@ -76,7 +75,8 @@ void CollectionSearch::search() {
     m_scanFinished = false;
     m_scanError.clear();
     m_thread = new QThread(this);
-    m_scan = new CollectionScan(m_dataFile, key, m_page.fullTextBox()->isChecked());
+    m_scan = new CollectionScan(m_dataFile, key, m_page.fullTextBox()->isChecked(),
+                                m_readableProtected ? m_readableProtected() : QSet<NodeId>());
     m_scan->moveToThread(m_thread);
     connect(m_thread, &QThread::started, m_scan, &CollectionScan::run);
     connect(m_scan, &CollectionScan::examining, this, &CollectionSearch::showExamined);
@@ -106,7 +106,7 @@ void CollectionSearch::search() {
 void CollectionSearch::showExamined(int number, int count, const QString& title) {
     if (m_wait)
         m_wait->showTitle(title);
-    emit progress(percentOf(number, count));
+    emit progress(PercentOf(number, count));
 }
 
 void CollectionSearch::addResult(NodeId id, const QString& title) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <functional>
 
 #include "store/NodeId.h"
 
@@ -25,12 +27,19 @@ public:
     CollectionSearch(SearchPage& page, Prompter& prompter, QString dataFile, QWidget* window);
     ~CollectionSearch() override;
 
+    // The protected nodes whose text a full-text search may read, asked at each search.
+    void setReadableProtectedNodes(std::function<QSet<NodeId>()> nodes) {
+        m_readableProtected = std::move(nodes);
+    }
+
     // The Search button: returns when the search is over and its results are listed.
     void search();
     bool running() const { return m_scan != nullptr; }
 
     // The key as searched: the box's text without leading and trailing codes 0 to 32.
     static QString TrimmedKey(const QString& text);
+    // number of count in whole percent, halves rounded to even.
+    static int PercentOf(int number, int count);
 
 signals:
     // The progress of a search in percent: 0 as it starts, 100 when it is over.
@@ -55,4 +64,5 @@ private:
     class QEventLoop* m_waitLoop = nullptr;
     bool m_scanFinished = false;
     QString m_scanError;
+    std::function<QSet<NodeId>()> m_readableProtected;
 };
