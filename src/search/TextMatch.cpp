@@ -16,6 +16,14 @@ bool matchesAt(QStringView text, QStringView key, qsizetype at) {
 
 }  // namespace
 
+QString TrimmedSearchKey(const QString& typed) {
+    qsizetype begin = 0;
+    qsizetype end = typed.size();
+    while (begin < end && typed[begin].unicode() <= 32) ++begin;
+    while (end > begin && typed[end - 1].unicode() <= 32) --end;
+    return typed.mid(begin, end - begin);
+}
+
 bool ContainsFoldingAsciiLetters(QStringView text, QStringView key) {
     if (key.isEmpty() || key.size() > text.size())
         return false;

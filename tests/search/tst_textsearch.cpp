@@ -98,7 +98,7 @@ void TestTextSearch::keyIsTrimmedOfControlCodesAndBlanks_data() {
 void TestTextSearch::keyIsTrimmedOfControlCodesAndBlanks() {
     QFETCH(QString, typed);
     QFETCH(QString, key);
-    QCOMPARE(CollectionSearch::TrimmedKey(typed), key);
+    QCOMPARE(TrimmedSearchKey(typed), key);
 }
 
 void TestTextSearch::progressRoundsHalvesToEven_data() {

@@ -11,6 +11,7 @@
 #include "config/Translation.h"
 #include "config/ui/Prompter.h"
 #include "search/CollectionScan.h"
+#include "search/TextMatch.h"
 #include "search/ui/SearchPage.h"
 #include "search/ui/SearchWaitDialog.h"
 
@@ -51,18 +52,10 @@ int CollectionSearch::PercentOf(int number, int count) {
     return qBound(0, int(std::nearbyint(100.0 * number / count)), 100);
 }
 
-QString CollectionSearch::TrimmedKey(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32) ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32) --end;
-    return text.mid(begin, end - begin);
-}
-
 void CollectionSearch::search() {
     if (running())
         return;
-    const QString key = TrimmedKey(m_page.keyEdit()->text());
+    const QString key = TrimmedSearchKey(m_page.keyEdit()->text());
     if (key.isEmpty()) {
         m_prompter.message(m_window, t("TitleError"), t("KeyEmpty"), Prompter::Icon::Warning);
         m_page.keyEdit()->setFocus();

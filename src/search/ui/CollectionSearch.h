@@ -36,8 +36,6 @@ public:
     void search();
     bool running() const { return m_scan != nullptr; }
 
-    // The key as searched: the box's text without leading and trailing codes 0 to 32.
-    static QString TrimmedKey(const QString& text);
     // number of count in whole percent, halves rounded to even.
     static int PercentOf(int number, int count);
 
