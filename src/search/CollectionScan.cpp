@@ -11,15 +11,20 @@ namespace {
 
 constexpr qint64 kReportEveryMs = 40;
 
-QString plainTextOfBody(SqliteDb& db, NodeId id) {
-    Statement st = db.prepare("SELECT OLE FROM Node WHERE ID = ?1");
-    st.bind(1, qint64(id));
-    if (!st.step() || st.isNull(0))
-        return QString();
-    try {
-        return DocumentStream::PlainTextOfBody(st.columnBlob(0));
-    } catch (const std::exception&) {
-        return QString();  // a damaged body: only its title can still find it
+constexpr qsizetype kFirstBodyRead = 16 * 1024;
+
+// The text comes first in a body: only as much of the blob is read as its inflating needs,
+// never the pictures behind it.
+QString plainTextOfBody(BlobPrefixReader& bodies, NodeId id) {
+    for (qsizetype wanted = kFirstBodyRead;; wanted *= 4) {
+        qsizetype size = 0;
+        const QByteArray prefix = bodies.read(id, wanted, &size);
+        try {
+            return DocumentStream::PlainTextOfBody(prefix);
+        } catch (const std::exception&) {
+            if (prefix.size() >= size)
+                return QString();  // a damaged body: only its title can still find it
+        }
     }
 }
 
@@ -49,6 +54,7 @@ void CollectionScan::scanRows(SqliteDb& db) {
     Statement rows = db.prepare(
         "SELECT ID, Caption, OLE IS NOT NULL, coalesce(PassWord, '') <> '' FROM Node "
         "ORDER BY PID, ID");
+    BlobPrefixReader bodies(db, "Node", "OLE");
     QElapsedTimer sinceReport;
     sinceReport.start();
     int number = 0;
@@ -60,12 +66,12 @@ void CollectionScan::scanRows(SqliteDb& db) {
             emit examining(number, count, row.title);
             sinceReport.restart();
         }
-        if (isFound(db, row))
+        if (isFound(bodies, row))
             emit found(row.id, row.title);
     }
 }
 
-bool CollectionScan::isFound(SqliteDb& db, const Row& row) const {
+bool CollectionScan::isFound(BlobPrefixReader& bodies, const Row& row) const {
     const bool inTitle = row.title.contains(m_key, Qt::CaseSensitive);
     if (!m_fullText)
         return inTitle;
@@ -74,5 +80,5 @@ bool CollectionScan::isFound(SqliteDb& db, const Row& row) const {
     if (inTitle)
         return true;
     const bool textReadable = !row.isProtected || m_readableProtected.contains(row.id);
-    return textReadable && ContainsFoldingAsciiLetters(plainTextOfBody(db, row.id), m_key);
+    return textReadable && ContainsFoldingAsciiLetters(plainTextOfBody(bodies, row.id), m_key);
 }

@@ -44,7 +44,7 @@ private:
         bool hasBody;
         bool isProtected;
     };
-    bool isFound(class SqliteDb& db, const Row& row) const;
+    bool isFound(class BlobPrefixReader& bodies, const Row& row) const;
 
     QString m_dataFile;
     QString m_key;

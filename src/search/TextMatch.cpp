@@ -2,16 +2,13 @@
 
 namespace {
 
-char16_t fold(QChar c) {
-    const char16_t u = c.unicode();
-    return u >= u'a' && u <= u'z' ? char16_t(u - 0x20) : u;
-}
-
-bool matchesAt(QStringView text, QStringView key, qsizetype at) {
-    for (qsizetype j = 0; j < key.size(); ++j)
-        if (fold(text[at + j]) != fold(key[j]))
-            return false;
-    return true;
+// A copy with a-z turned into A-Z and nothing else changed.
+QString foldedAsciiLetters(QStringView text) {
+    QString folded = text.toString();
+    for (QChar& c : folded)
+        if (c.unicode() >= u'a' && c.unicode() <= u'z')
+            c = QChar(char16_t(c.unicode() - 0x20));
+    return folded;
 }
 
 }  // namespace
@@ -27,11 +24,14 @@ QString TrimmedSearchKey(const QString& typed) {
 bool ContainsFoldingAsciiLetters(QStringView text, QStringView key) {
     if (key.isEmpty() || key.size() > text.size())
         return false;
-    const qsizetype last = text.size() - key.size();
-    for (qsizetype at = 0; at <= last; ++at) {
-        if (text[at].isLowSurrogate() && at > 0 && text[at - 1].isHighSurrogate())
-            continue;
-        if (matchesAt(text, key, at))
+    // Folding both sides first lets the search itself run at memory speed.
+    const QString foldedText = foldedAsciiLetters(text);
+    const QString foldedKey = foldedAsciiLetters(key);
+    for (qsizetype at = foldedText.indexOf(foldedKey); at >= 0;
+         at = foldedText.indexOf(foldedKey, at + 1)) {
+        const bool insidePair =
+            at > 0 && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate();
+        if (!insidePair)
             return true;
     }
     return false;
