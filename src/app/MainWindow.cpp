@@ -27,7 +27,6 @@
 #include "app/EditorToolBars.h"
 #include "app/MenuBarBuilder.h"
 #include "app/ProgramTray.h"
-#include "app/SearchPage.h"
 #include "app/StatusPanes.h"
 #include "config/ConfiguredFont.h"
 #include "config/Translation.h"
@@ -49,6 +48,8 @@
 #include "extras/TipOfTheDay.h"
 #include "maintenance/Compaction.h"
 #include "maintenance/ui/BackupCommands.h"
+#include "search/ui/CollectionSearch.h"
+#include "search/ui/SearchPage.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionLock.h"
 #include "store/CollectionModel.h"
@@ -208,6 +209,9 @@ void MainWindow::buildDocumentParts() {
     m_treeCommands->setGateOnExpand([this] { return m_shownOnce && isVisible(); });
     m_treeActions->wire(*m_treeCommands, *m_nodeProtection, *m_documents, m_prompter);
     m_backupCommands = std::make_unique<BackupCommands>(m_paths, m_prompter, this);
+    m_search = new CollectionSearch(*m_searchPage, m_prompter, m_paths.dataFile(), this);
+    m_search->setReadableProtectedNodes(
+        [gate = m_passwordGate.get()] { return gate->openedNodes(); });
     connectDocumentParts();
 }
 
@@ -231,6 +235,9 @@ void MainWindow::connectDocumentParts() {
                 showCaption();
             });
     connect(m_documents.get(), &DocumentManager::loadProgress, this, &MainWindow::showProgress);
+    connect(m_search, &CollectionSearch::progress, this, &MainWindow::showProgress);
+    connect(m_search, &CollectionSearch::resultChosen, m_documents.get(),
+            &DocumentManager::showPreview);
     connect(m_actions->get(Action::Save), &QAction::triggered, m_documents.get(),
             &DocumentManager::save);
     connect(m_treeCommands.get(), &TreeCommands::nodeCountChanged, this,

@@ -17,6 +17,7 @@ class HelpCommands;
 class CollapsibleSizePanel;
 class StatusPanes;
 class CollectionDb;
+class CollectionSearch;
 class CollectionLock;
 class CollectionModel;
 class CollectionTreeView;
@@ -140,6 +141,7 @@ private:
     RichTextEditor* m_editor = nullptr;
     DocumentPane* m_documentPane = nullptr;
     SearchPage* m_searchPage = nullptr;
+    CollectionSearch* m_search = nullptr;
     AttachmentPanel* m_attachmentPanel = nullptr;
     StatusPanes* m_statusPanes = nullptr;
     EditorToolBars* m_toolBars = nullptr;

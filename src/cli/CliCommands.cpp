@@ -15,6 +15,7 @@
 #include "cli/NodePasswordCheck.h"
 #include "cli/PasswordReader.h"
 #include "cli/PlainTextRecord.h"
+#include "cli/SearchCommand.h"
 #include "cli/TerminalText.h"
 #include "cli/TreePrinter.h"
 #include "documents/BodyCodec.h"
@@ -161,6 +162,9 @@ std::vector<CliCommand> CliCommands::standardCommands() {
         {QStringLiteral("cat"), QStringLiteral("ID"),
          QStringLiteral("Print the plain text of the document of node ID"), false, 1, 1, catCommand,
          true},
+        {QStringLiteral("search"), QStringLiteral("KEY [--full]"),
+         QStringLiteral("Print the nodes whose caption (with --full: or document) holds KEY"),
+         false, 1, 1, SearchCommand, true},
         {QStringLiteral("passwd"), QStringLiteral("ID"),
          QStringLiteral("Set node ID's password from a line of input; an empty line removes it"),
          true, 1, 1, passwdCommand, true},
@@ -209,7 +213,9 @@ void CliCommands::printUsage(QTextStream& out) const {
         out << "  " << heads[int(i)].leftJustified(width + 2) << m_commands[i].summary << '\n';
     out << "\nOptions:\n"
         << "  --folder DIR      Use the program folder DIR\n"
-        << "  --password-fd N   Read the password of a protected node, for cat, put and passwd,\n"
+        << "  --password-fd N   Read the password of a protected node, for cat, put, passwd and\n"
+        << "                    search --full (which reads the texts of the protected nodes it\n"
+        << "                    opens, and of no others),\n"
         << "                    as one line from file descriptor N (safe)\n"
         << "  --password TEXT   The same on the command line; other users can read it with ps\n"
         << "  -h, --help        Show this help\n\n"
@@ -283,6 +289,8 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
         return usageError(QStringLiteral("%1 takes no --password").arg(command->name));
     if (options.passwordFd && !command->takesPassword)
         return usageError(QStringLiteral("%1 takes no --password-fd").arg(command->name));
+    if (options.fullText && command->name != QLatin1String("search"))
+        return usageError(QStringLiteral("%1 takes no --full").arg(command->name));
     if (options.password && options.passwordFd)
         return usageError(
             QStringLiteral("give the password by --password-fd or by --password, not both"));
@@ -297,7 +305,8 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
                        m_in,
                        m_inputIsTerminal,
                        m_outputIsTerminal,
-                       CliSettings{}};
+                       CliSettings{},
+                       options.fullText};
     // The one place where writing is locked: no writing command can forget it. The lock is
     // held until the command has ended. Without a collection file there is nothing to guard, and
     // the command says so itself.

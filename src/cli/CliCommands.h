@@ -43,6 +43,7 @@ struct CliContext {
     bool outputIsTerminal = false;
     // config.ini's settings, read once for the command.
     CliSettings settings;
+    bool fullText = false;  // --full
 
     // The collection of the program folder; throws CliFailure when there is none to use.
     std::unique_ptr<CollectionDb> openCollection() const;

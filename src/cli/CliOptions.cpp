@@ -48,6 +48,8 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
             optionsEnded = true;
         } else if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
             options.help = true;
+        } else if (word == QLatin1String("--full")) {
+            options.fullText = true;
         } else if (takeValue(arguments, i, QStringLiteral("--folder"), value, missing)) {
             if (missing) {
                 options.usageError = QStringLiteral("--folder needs a folder");

@@ -12,6 +12,7 @@ struct CliOptions {
     std::optional<QString> password;  // --password TEXT: the password of a protected node
     std::optional<int> passwordFd;    // --password-fd N: read that password from descriptor N
     bool help = false;
+    bool fullText = false;  // --full: the search reads the documents' texts too
     QString command;
     QStringList arguments;
     QString usageError;  // not empty: the command line cannot be understood

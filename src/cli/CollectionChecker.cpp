@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "documents/BodyInflater.h"
 #include "documents/BodyCodec.h"
+#include "documents/BodyInflater.h"
 #include "documents/DocumentStream.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
@@ -78,7 +78,8 @@ void CollectionChecker::checkStructure(QTextStream& out, Result& result) {
 void CollectionChecker::checkPlacement(QTextStream& out, Result& result) {
     try {
         ParentOf parentOf;
-        for (const PlacementRow& row : m_collection.placementRows()) parentOf.emplace(row.id, row.pid);
+        for (const PlacementRow& row : m_collection.placementRows())
+            parentOf.emplace(row.id, row.pid);
         // Placed by the program's own loader, so the check names exactly what the tree shows.
         CollectionModel model;
         DbTree(m_collection, model).LoadCollectionTree();

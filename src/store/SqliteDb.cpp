@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "store/DbError.h"
 
 SqliteDb::SqliteDb(const QString& path, Mode mode) : m_path(path) {
@@ -66,4 +68,33 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     m_db.exec("COMMIT");
     m_open = false;
+}
+
+BlobPrefixReader::BlobPrefixReader(SqliteDb& db, const char* table, const char* column)
+    : m_db(db), m_table(table), m_column(column) {}
+
+BlobPrefixReader::~BlobPrefixReader() {
+    sqlite3_blob_close(m_blob);
+}
+
+QByteArray BlobPrefixReader::read(qint64 row, qsizetype wanted, qsizetype* size) {
+    *size = 0;
+    // A NULL value or a missing row fails the open or the move as much as an engine error does;
+    // all read as no value, and the next row opens a new handle.
+    const int moved =
+        m_blob ? sqlite3_blob_reopen(m_blob, row)
+               : sqlite3_blob_open(m_db.handle(), "main", m_table, m_column, row, 0, &m_blob);
+    if (moved != SQLITE_OK) {
+        sqlite3_blob_close(m_blob);
+        m_blob = nullptr;
+        return QByteArray();
+    }
+    const int total = sqlite3_blob_bytes(m_blob);
+    const int count = int(std::min<qsizetype>(std::max<qsizetype>(wanted, 0), total));
+    QByteArray bytes(count, Qt::Uninitialized);
+    const int rc = sqlite3_blob_read(m_blob, bytes.data(), count, 0);
+    if (rc != SQLITE_OK)
+        throw DbError(sqlite3_errstr(rc), rc);
+    *size = total;
+    return bytes;
 }

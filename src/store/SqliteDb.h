@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "store/Statement.h"
@@ -26,6 +27,27 @@ public:
 private:
     sqlite3* m_db = nullptr;
     QString m_path;
+};
+
+// Reads the first bytes of one column's blobs row after row without reading the rest of
+// them; the handle moves from row to row instead of being opened anew for each.
+class BlobPrefixReader {
+public:
+    // The names must be plain names.
+    BlobPrefixReader(SqliteDb& db, const char* table, const char* column);
+    ~BlobPrefixReader();
+    BlobPrefixReader(const BlobPrefixReader&) = delete;
+    BlobPrefixReader& operator=(const BlobPrefixReader&) = delete;
+
+    // At most wanted bytes from the start of the row's value, its whole size in size. Empty
+    // with size 0 when the value is NULL or the row is gone.
+    QByteArray read(qint64 row, qsizetype wanted, qsizetype* size);
+
+private:
+    SqliteDb& m_db;
+    const char* m_table;
+    const char* m_column;
+    struct sqlite3_blob* m_blob = nullptr;
 };
 
 // Commits at commit(); rolls back when left without it, so a failing step leaves no half change.

@@ -205,6 +205,8 @@ private slots:
     void passwordAskedOnTerminalWhenNeeded();
     void builtExecutableAsksWithoutEcho();
     void builtExecutableTakesBothPasswordsFromOneInput();
+    void searchPrintsTheNodesFound_data();
+    void searchPrintsTheNodesFound();
     void controlCharactersEscapedForTerminal_data();
     void controlCharactersEscapedForTerminal();
     void builtExecutableEscapesOnlyForTerminal();
@@ -1019,6 +1021,42 @@ void TestCliDocuments::builtExecutableEscapesOnlyForTerminal() {
         QCOMPARE(cat.out,
                  onTerminal ? QStringLiteral("\\x1b[2Jgone\n") : QStringLiteral("\x1b[2Jgone\n"));
     }
+}
+
+void TestCliDocuments::searchPrintsTheNodesFound_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    const QString search = QStringLiteral("search");
+    const QString full = QStringLiteral("--full");
+    QTest::newRow("captions, case counts")
+        << QStringList{search, "Secret"} << 0 << "3\tSecret box\n";
+    QTest::newRow("trimmed key") << QStringList{search, " box\t"} << 0 << "3\tSecret box\n";
+    // Node 1's words stay unread without its password; node 3 has no document.
+    QTest::newRow("texts, folded") << QStringList{search, "SECRET", full} << 0 << "2\tOther\n";
+    QTest::newRow("texts, with the password")
+        << QStringList{search, "SECRET", full, "--password", "s3cret"} << 0
+        << "1\tnode\n2\tOther\n";
+    QTest::newRow("texts, wrong password")
+        << QStringList{search, "SECRET", full, "--password", "guess"} << 0 << "2\tOther\n";
+    QTest::newRow("nothing found") << QStringList{search, "plans"} << 0 << "";
+    QTest::newRow("blank key") << QStringList{search, " "} << 2 << "";
+    QTest::newRow("--full elsewhere") << QStringList{"tree", full} << 2 << "";
+}
+
+void TestCliDocuments::searchPrintsTheNodesFound() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    TempProgramFolder folder;
+    protectedNode(folder);
+    CollectionDb collection(folder.dataFile());
+    const NodeId other = collection.insertNode(0, QStringLiteral("Other"));
+    collection.writeBody(other, BodyCodec::CompressStream(textOnlyStream("Secret plans"), 2));
+    collection.insertNode(other, QStringLiteral("Secret box"));
+    const CliRun run = runOn(folder, arguments);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, out);
 }
 
 QTEST_MAIN(TestCliDocuments)

@@ -60,10 +60,12 @@ bool DocumentManager::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DocumentManager::openNode(NodeId id) {
-    if (!m_window->isVisible() || id == 0 || id == m_currentId)
+    // Selecting the current node again leaves a preview for its own document.
+    if (!m_window->isVisible() || id == 0 || (id == m_currentId && !m_previewing))
         return;
     if (!offerToSaveChanges())
         return;
+    m_previewing = false;
     m_currentId = id;
     showCaption(m_currentId);
     emit loadProgress(0);
@@ -109,9 +111,9 @@ bool DocumentManager::loadDocument(NodeId id) {
     } catch (const std::exception& error) {
         m_editor->clear();
         document->setModified(false);
-        // An empty editor in place of a damaged body must never be stored over it.
-        if (id == m_currentId)
-            showForeignContent();
+        // An empty editor in place of a damaged body (or of the current document, when
+        // another was asked for) must never be stored.
+        showForeignContent();
         showLoadError(id, error);
         return false;
     }
@@ -194,15 +196,26 @@ void DocumentManager::reportModified() {
     emit modifiedChanged(modified);
 }
 
+void DocumentManager::showPreview(NodeId id) {
+    if (id < 1 || !offerToSaveChanges())
+        return;
+    loadDocument(id);
+    // Whatever the editor shows now that is not the current node's own document (the found
+    // one, or nothing after a failed load) gives way when the current node is opened again.
+    m_previewing = m_foreign && id != m_currentId;
+}
+
 void DocumentManager::makeCurrent(NodeId id) {
     m_currentId = id;
     m_foreign = false;
+    m_previewing = false;
     showCaption(id);
 }
 
 void DocumentManager::forgetCurrentNode() {
     m_currentId = 0;
     m_foreign = false;
+    m_previewing = false;
     m_editor->clear();
     m_editor->document()->setModified(false);
     emit currentChanged(0, QString());

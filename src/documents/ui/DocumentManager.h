@@ -51,6 +51,12 @@ public:
     bool offerToSaveChanges();
     void save();
 
+    // Shows the document of row id in place of the current one, read-only and never stored,
+    // while the current node stays; unsaved changes of the current document are offered first.
+    // Opening the current node again shows its own document.
+    void showPreview(NodeId id);
+    bool showsPreview() const { return m_previewing; }
+
     // A node created or named just now becomes current with the editor's content as its own.
     void makeCurrent(NodeId id);
     // The current node was deleted: the editor is emptied, its changes dropped.
@@ -96,6 +102,7 @@ private:
     int m_compressLevel = 2;
     NodeId m_currentId = 0;
     bool m_foreign = false;
+    bool m_previewing = false;     // another node's document is shown by request
     int m_keyPressedInEditor = 0;  // the key last pressed in the editor, 0: none
     ReadOnlyReason m_readOnlyReason = ReadOnlyReason::None;
     bool m_loading = false;

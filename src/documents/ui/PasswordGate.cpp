@@ -39,6 +39,7 @@ bool PasswordGate::checkTyped(NodeId nodeId, const QString& stored, const QStrin
         case PasswordCheck::Match:
             if (verdict.needsRehash)
                 m_db.setPassword(nodeId, HashPassword(typed));
+            m_opened.insert(nodeId);
             return true;
         case PasswordCheck::Mismatch:
             m_prompter.message(m_owner, t("TitleError"), t("PwdEr"), Prompter::Icon::Warning);
