@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -165,11 +166,18 @@ void TestWordConversion::libreOfficeReadsTheFixtures() {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
         QSKIP("LibreOffice (soffice) is not installed");
-    QVERIFY(!programFolder({}, {{QStringLiteral("soffice"), soffice}}).isEmpty());
+    // The real launcher needs the system's own tools, so PATH stays as it is.
     QTextDocument doc;
     QString error;
     QVERIFY2(WordConversion::Read(path, kind, doc, {}, &error), qPrintable(error));
-    QCOMPARE(WordSequence(doc.toPlainText()), ReferenceWords(QFileInfo(path).completeBaseName()));
+    const QString name = QFileInfo(path).completeBaseName();
+    QCOMPARE(WordSequence(doc.toPlainText()), ReferenceWords(name));
+    // Formatting comes only through LibreOffice's RTF, never through antiword's text.
+    if (name == QLatin1String("basic")) {
+        const QTextCursor bold = doc.find(QStringLiteral("bold"));
+        QVERIFY(!bold.isNull());
+        QCOMPARE(bold.charFormat().fontWeight(), int(QFont::Bold));
+    }
 }
 
 void TestWordConversion::standInAntiword_data() {
