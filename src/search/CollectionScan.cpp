@@ -1,6 +1,7 @@
 #include "search/CollectionScan.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 #include "documents/DocumentStream.h"
 #include "search/TextMatch.h"
@@ -11,7 +12,7 @@ namespace {
 
 constexpr qint64 kReportEveryMs = 40;
 
-constexpr qsizetype kFirstBodyRead = 16 * 1024;
+constexpr qsizetype kFirstBodyRead = 8 * 1024;
 
 // The text comes first in a body: only as much of the blob is read as its inflating needs,
 // never the pictures behind it.
@@ -48,30 +49,43 @@ void CollectionScan::run() {
     emit finished(error);
 }
 
+// The rows in the order of parent, then ID. Read in the table's own order and sorted here: that
+// is several times faster than reading through the parent index, and the password column,
+// which lies behind the body, is not read for every row.
+std::vector<CollectionScan::Row> CollectionScan::rowsInScanOrder(SqliteDb& db) const {
+    std::vector<Row> rows;
+    Statement st = db.prepare("SELECT ID, PID, Caption, OLE IS NOT NULL FROM Node");
+    while (!m_cancelled && st.step())
+        rows.push_back(
+            {st.columnInt64(0), st.columnInt64(1), st.columnText(2), st.columnInt(3) != 0});
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.parentId != b.parentId ? a.parentId < b.parentId : a.id < b.id;
+    });
+    return rows;
+}
+
 void CollectionScan::scanRows(SqliteDb& db) {
-    Statement counter = db.prepare("SELECT count(*) FROM Node");
-    const int count = counter.step() ? counter.columnInt(0) : 0;
-    Statement rows = db.prepare(
-        "SELECT ID, Caption, OLE IS NOT NULL, coalesce(PassWord, '') <> '' FROM Node "
-        "ORDER BY PID, ID");
+    const std::vector<Row> rows = rowsInScanOrder(db);
+    const int count = int(rows.size());
+    Statement password = db.prepare("SELECT coalesce(PassWord, '') <> '' FROM Node WHERE ID = ?1");
     BlobPrefixReader bodies(db, "Node", "OLE");
     QElapsedTimer sinceReport;
     sinceReport.start();
     int number = 0;
-    while (!m_cancelled && rows.step()) {
+    for (const Row& row : rows) {
+        if (m_cancelled)
+            break;
         ++number;
-        const Row row{rows.columnInt64(0), rows.columnText(1), rows.columnInt(2) != 0,
-                      rows.columnInt(3) != 0};
         if (number == count || sinceReport.elapsed() >= kReportEveryMs) {
             emit examining(number, count, row.title);
             sinceReport.restart();
         }
-        if (isFound(bodies, row))
+        if (isFound(bodies, password, row))
             emit found(row.id, row.title);
     }
 }
 
-bool CollectionScan::isFound(BlobPrefixReader& bodies, const Row& row) const {
+bool CollectionScan::isFound(BlobPrefixReader& bodies, Statement& password, const Row& row) const {
     const bool inTitle = row.title.contains(m_key, Qt::CaseSensitive);
     if (!m_fullText)
         return inTitle;
@@ -79,6 +93,12 @@ bool CollectionScan::isFound(BlobPrefixReader& bodies, const Row& row) const {
         return false;
     if (inTitle)
         return true;
-    const bool textReadable = !row.isProtected || m_readableProtected.contains(row.id);
-    return textReadable && ContainsFoldingAsciiLetters(plainTextOfBody(bodies, row.id), m_key);
+    if (!ContainsFoldingAsciiLetters(plainTextOfBody(bodies, row.id), m_key))
+        return false;
+    // Only now is the password looked at: it lies behind the body in the row, so reading it
+    // costs as much as the whole body. A protected text counts only once its password was given.
+    password.reset();
+    password.bind(1, qint64(row.id));
+    const bool isProtected = password.step() && password.columnInt(0) != 0;
+    return !isProtected || m_readableProtected.contains(row.id);
 }

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <atomic>
+#include <vector>
 
 #include "store/NodeId.h"
 
@@ -40,11 +41,12 @@ private:
     void scanRows(class SqliteDb& db);
     struct Row {
         NodeId id;
+        NodeId parentId;
         QString title;
         bool hasBody;
-        bool isProtected;
     };
-    bool isFound(class BlobPrefixReader& bodies, const Row& row) const;
+    std::vector<Row> rowsInScanOrder(class SqliteDb& db) const;
+    bool isFound(class BlobPrefixReader& bodies, class Statement& password, const Row& row) const;
 
     QString m_dataFile;
     QString m_key;
