@@ -449,7 +449,12 @@ void TestCliDocuments::putRefusalLeavesCollectionUntouched() {
         file = inputFile(folder, fileName, bytes);
     const QByteArray before = folder.readFile(QStringLiteral("data/data.fnd"));
 
+    // Converters are kept out of reach: LibreOffice would take any bytes as text.
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir noPrograms;
+    qputenv("PATH", QFile::encodeName(noPrograms.path()));
     const CliRun run = runOn(folder, {QStringLiteral("put"), id, file});
+    qputenv("PATH", path);
     QCOMPARE(run.status, status);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.startsWith(QLatin1String("folionest-cli: ")), qPrintable(run.err));
