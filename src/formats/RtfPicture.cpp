@@ -5,17 +5,9 @@
 #include <QImageReader>
 #include <QtEndian>
 
-namespace {
+#include "formats/RtfTokenizer.h"
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+namespace {
 
 bool saneSize(QSize size) {
     return size.isValid() && !size.isEmpty() &&
@@ -115,7 +107,7 @@ QImage decodeBitmap(const RtfPicture& picture) {
 
 void RtfPicture::addHex(QByteArrayView text) {
     for (char c : text) {
-        const int value = hexValue(c);
+        const int value = RtfTokenizer::HexValue(c);
         if (value < 0)
             continue;
         if (pendingNibble)

@@ -11,16 +11,6 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Longest control word kept; longer runs of letters are cut (and so unknown).
 constexpr int kMaxWordLength = 32;
 
@@ -71,7 +61,7 @@ RtfTokenizer::Token RtfTokenizer::readControl() {
         if (c == '\'') {
             int value = 0;
             for (int i = 0; i < 2 && m_pos < m_size; ++i) {
-                const int digit = hexValue(m_data[m_pos]);
+                const int digit = RtfTokenizer::HexValue(m_data[m_pos]);
                 if (digit < 0)
                     break;
                 value = value * 16 + digit;

@@ -7,6 +7,17 @@
 // once and never allocates: tokens are views into the input.
 class RtfTokenizer {
 public:
+    // The value of a hexadecimal digit, -1 for any other character.
+    static int HexValue(char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
     struct Token {
         enum Kind { End, GroupOpen, GroupClose, Word, Symbol, Text, Hex };
         Kind kind = End;
