@@ -35,6 +35,7 @@ CollectionScan::CollectionScan(QString dataFile, QString key, bool fullText,
                                QSet<NodeId> readableProtected)
     : m_dataFile(std::move(dataFile)),
       m_key(std::move(key)),
+      m_keyUtf8(m_key.toUtf8()),
       m_fullText(fullText),
       m_readableProtected(std::move(readableProtected)) {}
 
@@ -51,13 +52,14 @@ void CollectionScan::run() {
 
 // The rows in the order of parent, then ID. Read in the table's own order and sorted here: that
 // is several times faster than reading through the parent index, and the password column,
-// which lies behind the body, is not read for every row.
+// which lies behind the body, is not read for every row. Titles are matched as they pass, on
+// their UTF-8 bytes (a byte match of a whole key is a match of its characters), so none is kept.
 std::vector<CollectionScan::Row> CollectionScan::rowsInScanOrder(SqliteDb& db) const {
     std::vector<Row> rows;
     Statement st = db.prepare("SELECT ID, PID, Caption, OLE IS NOT NULL FROM Node");
     while (!m_cancelled && st.step())
-        rows.push_back(
-            {st.columnInt64(0), st.columnInt64(1), st.columnText(2), st.columnInt(3) != 0});
+        rows.push_back({st.columnInt64(0), st.columnInt64(1), st.columnInt(3) != 0,
+                        st.columnUtf8(2).indexOf(m_keyUtf8) >= 0});
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
         return a.parentId != b.parentId ? a.parentId < b.parentId : a.id < b.id;
     });
@@ -68,6 +70,12 @@ void CollectionScan::scanRows(SqliteDb& db) {
     const std::vector<Row> rows = rowsInScanOrder(db);
     const int count = int(rows.size());
     Statement password = db.prepare("SELECT coalesce(PassWord, '') <> '' FROM Node WHERE ID = ?1");
+    Statement caption = db.prepare("SELECT Caption FROM Node WHERE ID = ?1");
+    const auto titleOf = [&caption](NodeId id) {
+        caption.reset();
+        caption.bind(1, qint64(id));
+        return caption.step() ? caption.columnText(0) : QString();
+    };
     BlobPrefixReader bodies(db, "Node", "OLE");
     QElapsedTimer sinceReport;
     sinceReport.start();
@@ -77,21 +85,20 @@ void CollectionScan::scanRows(SqliteDb& db) {
             break;
         ++number;
         if (number == count || sinceReport.elapsed() >= kReportEveryMs) {
-            emit examining(number, count, row.title);
+            emit examining(number, count, titleOf(row.id));
             sinceReport.restart();
         }
         if (isFound(bodies, password, row))
-            emit found(row.id, row.title);
+            emit found(row.id, titleOf(row.id));
     }
 }
 
 bool CollectionScan::isFound(BlobPrefixReader& bodies, Statement& password, const Row& row) const {
-    const bool inTitle = row.title.contains(m_key, Qt::CaseSensitive);
     if (!m_fullText)
-        return inTitle;
+        return row.titleMatches;
     if (!row.hasBody)
         return false;
-    if (inTitle)
+    if (row.titleMatches)
         return true;
     if (!ContainsFoldingAsciiLetters(plainTextOfBody(bodies, row.id), m_key))
         return false;

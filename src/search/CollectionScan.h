@@ -42,14 +42,15 @@ private:
     struct Row {
         NodeId id;
         NodeId parentId;
-        QString title;
         bool hasBody;
+        bool titleMatches;
     };
     std::vector<Row> rowsInScanOrder(class SqliteDb& db) const;
     bool isFound(class BlobPrefixReader& bodies, class Statement& password, const Row& row) const;
 
     QString m_dataFile;
     QString m_key;
+    QByteArray m_keyUtf8;  // titles are matched on their stored bytes
     bool m_fullText;
     QSet<NodeId> m_readableProtected;
     std::atomic_bool m_cancelled = false;

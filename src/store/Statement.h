@@ -30,6 +30,8 @@ public:
     int columnInt(int column) const;  // NULL reads 0
     qint64 columnInt64(int column) const;
     QString columnText(int column) const;  // NULL reads empty
+    // The text's UTF-8 bytes as stored, valid until the next step; NULL reads empty.
+    QByteArrayView columnUtf8(int column) const;
     QByteArray columnBlob(int column) const;
     bool isNull(int column) const;
 
