@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,9 @@ QString reversedChainOf(int nodes);
 
 // The one application object of the benchmark run, on the offscreen platform.
 QApplication& app();
+
+// A PNG of random opaque pixels, so it does not compress away; the same for the same seed.
+QByteArray NoisyPng(int width, int height, quint32 seed);
 
 // Ordinary words for made-up document text.
 const QStringList& BenchWords();

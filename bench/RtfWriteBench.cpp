@@ -2,13 +2,12 @@
 // table on every page and a picture every ten pages, written whole by RtfWriter.
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
-#include <QImage>
 #include <QRandomGenerator>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 
+#include "BenchCollection.h"
 #include "documents/DocumentStream.h"
 #include "formats/RtfWriter.h"
 
@@ -25,20 +24,6 @@ const QStringList& words() {
         QStringLiteral("lamp"),   QStringLiteral("2026"),      QStringLiteral("window"),
         QStringLiteral("\u20ac"), QStringLiteral("stone"),     QStringLiteral("path\\to")};
     return list;
-}
-
-// A noisy PNG of about 40 KB, so that the hex has something to carry.
-QByteArray picture() {
-    QImage image(120, 100, QImage::Format_RGB32);
-    QRandomGenerator random(7);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, random.generate() | 0xff000000u);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 QTextCharFormat runFormat(int run) {
@@ -89,7 +74,7 @@ const QTextDocument& document() {
         return *doc;
     doc = new QTextDocument;
     doc->setDefaultFont(QFont(QStringLiteral("Arial"), 9));
-    DocumentStream::AddPicture(*doc, QStringLiteral("noise.png"), picture());
+    DocumentStream::AddPicture(*doc, QStringLiteral("noise.png"), NoisyPng(120, 100, 7));
     QTextCursor cursor(doc);
     QRandomGenerator random(42);
     constexpr int kSample = 10;

@@ -3,10 +3,8 @@
 // the title scan over a large tree.
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QRandomGenerator>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -25,21 +23,6 @@ namespace {
 constexpr int kDocuments = 10000;
 constexpr int kDistinctBodies = 50;
 
-// A noisy PNG of about 50 KB, so it does not compress away.
-QByteArray noisyPicture(quint32 seed) {
-    QImage image(130, 100, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) line[x] = random.generate() | 0xFF000000u;
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // A body of about 20 KB of text in paragraphs and one picture.
 QByteArray documentBody(quint32 seed) {
     QTextDocument doc;
@@ -53,7 +36,7 @@ QByteArray documentBody(quint32 seed) {
     }
     cursor.insertText(text);
     const QString name = QStringLiteral("picture-%1.png").arg(seed);
-    doc.addResource(QTextDocument::ImageResource, QUrl(name), noisyPicture(seed));
+    doc.addResource(QTextDocument::ImageResource, QUrl(name), NoisyPng(130, 100, seed));
     QTextImageFormat picture;
     picture.setName(name);
     cursor.insertImage(picture);

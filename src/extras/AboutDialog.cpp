@@ -1,38 +1,24 @@
 #include "extras/AboutDialog.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "config/Settings.h"
-#include "config/VersionInfo.h"
 #include "extras/ProgramIcon.h"
+#include "extras/VersionLabels.h"
 
 AboutDialog::AboutDialog(const Settings& settings, UrlOpener opener, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_opener(std::move(opener)) {
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("About Folionest"));
-    FixedVersionRecord record = OwnVersionRecord();
-    ReadFileVersion(QCoreApplication::applicationFilePath(), record);
-    const VersionTexts versionTexts = FormatVersionText(record);
-
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("imgIcon"));
     picture->setPixmap(ProgramIcon().pixmap(64, 64));
-    auto* product = new QLabel(QStringLiteral("Folionest"), this);
-    product->setObjectName(QStringLiteral("lblProduct"));
-    QFont big = product->font();
-    big.setPointSize(big.pointSize() * 2);
-    big.setBold(true);
-    product->setFont(big);
-    auto* version = new QLabel(versionTexts.version, this);
-    version->setObjectName(QStringLiteral("lblVersion"));
-    auto* build = new QLabel(versionTexts.build, this);
-    build->setObjectName(QStringLiteral("lblBuild"));
+    const VersionLabels labels = VersionLabels::Make(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 24, 32, 24);
-    for (QLabel* label : {picture, product, version, build}) {
+    for (QLabel* label : {picture, labels.product, labels.version, labels.build}) {
         label->setAlignment(Qt::AlignHCenter);
         layout->addWidget(label);
     }
