@@ -48,7 +48,8 @@ void requirePlausibleLength(qint64 n, qsizetype compressed) {
 // Inflates the body at offset until min(N, limit) bytes are out (limit < 0: N). The prefix N
 // is not trusted for memory: the output grows one piece at a time with the data inflated.
 QByteArray inflateBody(const QByteArray& body, qsizetype offset, qsizetype limit) {
-    BodyInflater inflater(body, offset);
+    BodyInflater inflater(
+        body, offset, limit < 0 ? BodyInflater::Checksum::Kept : BodyInflater::Checksum::Skipped);
     if (limit < 0)
         requirePlausibleLength(inflater.size(), inflater.compressedSize());
     const qsizetype want = limit < 0 ? qsizetype(inflater.size())

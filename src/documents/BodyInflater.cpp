@@ -8,7 +8,20 @@
 
 #include "documents/BodyCodec.h"
 
-BodyInflater::BodyInflater(const QByteArray& body, qsizetype offset)
+namespace {
+
+// The two bytes that open a zlib stream: deflate with a window of at most 32 KB, no preset
+// dictionary, and the check bits right.
+bool isZlibHeader(const char* bytes) {
+    const auto method = quint8(bytes[0]);
+    const auto flags = quint8(bytes[1]);
+    return (method & 0x0f) == 8 && (method >> 4) <= 7 && (flags & 0x20) == 0 &&
+           (method * 256 + flags) % 31 == 0;
+}
+
+}  // namespace
+
+BodyInflater::BodyInflater(const QByteArray& body, qsizetype offset, Checksum checksum)
     : m_body(body), m_dataStart(offset + 4), m_inputAt(offset + 4), m_zlib(new z_stream_s{}) {
     if (offset < 0 || m_body.size() - offset < 4)
         throw BodyError("the body is shorter than its header");
@@ -16,6 +29,15 @@ BodyInflater::BodyInflater(const QByteArray& body, qsizetype offset)
     if (declared < 0)
         throw BodyError("the body's length is negative");
     m_size = declared;
+    if (checksum == Checksum::Skipped && m_size > 0) {
+        // Raw deflate after the stream's own header, which is checked here instead.
+        if (m_body.size() - m_inputAt < 2 || !isZlibHeader(m_body.constData() + m_inputAt))
+            throw BodyError("incorrect header check");
+        m_inputAt += 2;
+        if (inflateInit2(m_zlib.get(), -MAX_WBITS) != Z_OK)
+            throw BodyError("the inflater could not start");
+        return;
+    }
     if (inflateInit(m_zlib.get()) != Z_OK)
         throw BodyError("the inflater could not start");
 }

@@ -12,8 +12,14 @@ struct z_stream_s;
 // does not inflate throw BodyError; inflation stops at N bytes without needing the trailer.
 class BodyInflater {
 public:
+    // Whether the zlib stream's checksum is kept up while inflating. A reader that stops
+    // before the end never reaches the trailer that checksum is compared with, so it may skip
+    // the work (about a tenth of the inflating time).
+    enum class Checksum { Kept, Skipped };
+
     // The body starts at offset in the bytes.
-    explicit BodyInflater(const QByteArray& body, qsizetype offset = 0);
+    explicit BodyInflater(const QByteArray& body, qsizetype offset = 0,
+                          Checksum checksum = Checksum::Kept);
     ~BodyInflater();
     BodyInflater(const BodyInflater&) = delete;
     BodyInflater& operator=(const BodyInflater&) = delete;

@@ -10,6 +10,7 @@
 #include <QtEndian>
 #include <cstring>
 
+#include "documents/BodyInflater.h"
 #include "documents/DocumentRecordReader.h"
 #include "documents/DocumentRecordWriter.h"
 #include "documents/StreamReader.h"
@@ -164,7 +165,9 @@ QString PlainText(const QByteArray& stream) {
 }
 
 QString PlainTextOfBody(const QByteArray& body) {
-    const QByteArray head = BodyCodec::DecompressPrefix(body, HeaderSize + RecordHeaderSize);
+    // One inflater reads the header and then the text behind it; nothing after the text.
+    BodyInflater inflater(body, 0, BodyInflater::Checksum::Skipped);
+    const QByteArray head = inflater.read(HeaderSize + RecordHeaderSize);
     if (head.size() < HeaderSize + RecordHeaderSize) {
         checkHeader(head);
         StreamReader::fail("a record is cut off");
@@ -172,13 +175,10 @@ QString PlainTextOfBody(const QByteArray& body) {
     StreamReader in(checkHeader(head));
     if (in.u32() != PlainTextRecord)
         StreamReader::fail("the text does not come first");
-    const qint64 wanted = HeaderSize + RecordHeaderSize + qint64(in.u32());
-    if (wanted > std::numeric_limits<qint32>::max())
+    const quint32 length = in.u32();
+    if (qint64(length) > inflater.size() - inflater.position())
         StreamReader::fail("a record runs beyond the end");
-    const QByteArray start = BodyCodec::DecompressPrefix(body, qsizetype(wanted));
-    if (start.size() < wanted)
-        StreamReader::fail("a record runs beyond the end");
-    return decodeUtf8(QByteArrayView(start).sliced(HeaderSize + RecordHeaderSize));
+    return decodeUtf8(inflater.read(qsizetype(length)));
 }
 
 QByteArray PictureBytes(const QTextDocument& doc, const QString& name) {

@@ -3,29 +3,41 @@
 #include <QElapsedTimer>
 #include <algorithm>
 
-#include "documents/DocumentStream.h"
-#include "search/TextMatch.h"
+#include "search/ParallelTextMatcher.h"
 #include "store/SqliteDb.h"
 #include "store/Statement.h"
 
 namespace {
 
 constexpr qint64 kReportEveryMs = 40;
+// Reading the clock for every row costs more than the rest of a title match.
+constexpr int kRowsBetweenClockReads = 64;
 
-constexpr qsizetype kFirstBodyRead = 8 * 1024;
-
-// The text comes first in a body: only as much of the blob is read as its inflating needs,
-// never the pictures behind it.
-QString plainTextOfBody(BlobPrefixReader& bodies, NodeId id) {
-    for (qsizetype wanted = kFirstBodyRead;; wanted *= 4) {
-        qsizetype size = 0;
-        const QByteArray prefix = bodies.read(id, wanted, &size);
-        try {
-            return DocumentStream::PlainTextOfBody(prefix);
-        } catch (const std::exception&) {
-            if (prefix.size() >= size)
-                return QString();  // a damaged body: only its title can still find it
-        }
+// Puts rows that arrived in rising ID order into the order of parent, then ID: a stable radix
+// sort on the parent keeps each parent's rows in their ID order, in a few linear passes where
+// a comparison sort takes n log n steps.
+template <typename Row>
+void sortByParentKeepingOrder(std::vector<Row>& rows) {
+    if (rows.size() < 2)
+        return;
+    const auto [lowest, highest] =
+        std::minmax_element(rows.begin(), rows.end(),
+                            [](const Row& a, const Row& b) { return a.parentId < b.parentId; });
+    const quint64 base = quint64(lowest->parentId);
+    const quint64 span = quint64(highest->parentId) - base;
+    constexpr int kDigitBits = 16;
+    std::vector<Row> sorted(rows.size());
+    std::vector<size_t> starts(size_t(1) << kDigitBits);
+    for (int shift = 0; shift < 64 && (span >> shift) != 0; shift += kDigitBits) {
+        const auto digitOf = [base, shift](const Row& row) {
+            return size_t(((quint64(row.parentId) - base) >> shift) & 0xffff);
+        };
+        std::fill(starts.begin(), starts.end(), 0);
+        for (const Row& row : rows) ++starts[digitOf(row)];
+        size_t next = 0;
+        for (size_t& start : starts) next += std::exchange(start, next);
+        for (const Row& row : rows) sorted[starts[digitOf(row)]++] = row;
+        rows.swap(sorted);
     }
 }
 
@@ -37,12 +49,13 @@ CollectionScan::CollectionScan(QString dataFile, QString key, bool fullText,
       m_key(std::move(key)),
       m_keyUtf8(m_key.toUtf8()),
       m_fullText(fullText),
-      m_readableProtected(std::move(readableProtected)) {}
+      m_readableProtected(std::move(readableProtected)),
+      m_helperThreads(ParallelTextMatcher::DefaultHelperThreads()) {}
 
 void CollectionScan::run() {
     QString error;
     try {
-        SqliteDb db(m_dataFile, SqliteDb::Mode::ReadOnly);
+        SqliteDb db(m_dataFile, SqliteDb::Mode::ReadOnly, SqliteDb::Threads::One);
         scanRows(db);
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
@@ -57,12 +70,20 @@ void CollectionScan::run() {
 std::vector<CollectionScan::Row> CollectionScan::rowsInScanOrder(SqliteDb& db) const {
     std::vector<Row> rows;
     Statement st = db.prepare("SELECT ID, PID, Caption, OLE IS NOT NULL FROM Node");
-    while (!m_cancelled && st.step())
-        rows.push_back({st.columnInt64(0), st.columnInt64(1), st.columnInt(3) != 0,
-                        st.columnUtf8(2).indexOf(m_keyUtf8) >= 0});
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        return a.parentId != b.parentId ? a.parentId < b.parentId : a.id < b.id;
-    });
+    bool risingIds = true;
+    while (!m_cancelled && st.step()) {
+        const Row row{st.columnInt64(0), st.columnInt64(1), st.columnInt(3) != 0,
+                      st.columnUtf8(2).indexOf(m_keyUtf8) >= 0};
+        risingIds = risingIds && (rows.empty() || rows.back().id < row.id);
+        rows.push_back(row);
+    }
+    // The table keeps its rows in ID order; a collection made otherwise is sorted fully.
+    if (risingIds)
+        sortByParentKeepingOrder(rows);
+    else
+        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+            return a.parentId != b.parentId ? a.parentId < b.parentId : a.id < b.id;
+        });
     return rows;
 }
 
@@ -76,36 +97,46 @@ void CollectionScan::scanRows(SqliteDb& db) {
         caption.bind(1, qint64(id));
         return caption.step() ? caption.columnText(0) : QString();
     };
-    BlobPrefixReader bodies(db, "Node", "OLE");
+    std::unique_ptr<ParallelTextMatcher> texts;
+    if (m_fullText)
+        texts = std::make_unique<ParallelTextMatcher>(db, m_key, textsToRead(rows), m_helperThreads,
+                                                      m_cancelled);
     QElapsedTimer sinceReport;
     sinceReport.start();
-    int number = 0;
-    for (const Row& row : rows) {
-        if (m_cancelled)
-            break;
-        ++number;
-        if (number == count || sinceReport.elapsed() >= kReportEveryMs) {
+    size_t textNumber = 0;
+    for (int number = 1; number <= count && !m_cancelled; ++number) {
+        const Row& row = rows[size_t(number - 1)];
+        if (number == count ||
+            (number % kRowsBetweenClockReads == 0 && sinceReport.elapsed() >= kReportEveryMs)) {
             emit examining(number, count, titleOf(row.id));
             sinceReport.restart();
         }
-        if (isFound(bodies, password, row))
+        bool isFound = row.titleMatches && (!m_fullText || row.hasBody);
+        if (needsText(row))
+            isFound = texts->matches(textNumber++) && mayShowText(password, row.id);
+        if (isFound)
             emit found(row.id, titleOf(row.id));
     }
 }
 
-bool CollectionScan::isFound(BlobPrefixReader& bodies, Statement& password, const Row& row) const {
-    if (!m_fullText)
-        return row.titleMatches;
-    if (!row.hasBody)
-        return false;
-    if (row.titleMatches)
-        return true;
-    if (!ContainsFoldingAsciiLetters(plainTextOfBody(bodies, row.id), m_key))
-        return false;
-    // Only now is the password looked at: it lies behind the body in the row, so reading it
-    // costs as much as the whole body. A protected text counts only once its password was given.
+bool CollectionScan::needsText(const Row& row) const {
+    return m_fullText && row.hasBody && !row.titleMatches;
+}
+
+std::vector<NodeId> CollectionScan::textsToRead(const std::vector<Row>& rows) const {
+    std::vector<NodeId> ids;
+    for (const Row& row : rows)
+        if (needsText(row))
+            ids.push_back(row.id);
+    return ids;
+}
+
+// Only a text that holds the key has its password looked at: the password lies behind the body
+// in the row, so reading it costs as much as the whole body. A protected text counts only once
+// its password was given.
+bool CollectionScan::mayShowText(Statement& password, NodeId id) const {
     password.reset();
-    password.bind(1, qint64(row.id));
+    password.bind(1, qint64(id));
     const bool isProtected = password.step() && password.columnInt(0) != 0;
-    return !isProtected || m_readableProtected.contains(row.id);
+    return !isProtected || m_readableProtected.contains(id);
 }

@@ -28,6 +28,8 @@ public:
     void run();
     // Asks a running scan to end after the row it examines.
     void cancel() { m_cancelled = true; }
+    // Threads reading texts besides the scan's own; by default one less than the cores.
+    void setHelperThreads(int count) { m_helperThreads = count; }
 
 signals:
     // Row number examined (1-based) of count, and its title; reported at most every few
@@ -46,12 +48,15 @@ private:
         bool titleMatches;
     };
     std::vector<Row> rowsInScanOrder(class SqliteDb& db) const;
-    bool isFound(class BlobPrefixReader& bodies, class Statement& password, const Row& row) const;
+    bool needsText(const Row& row) const;
+    std::vector<NodeId> textsToRead(const std::vector<Row>& rows) const;
+    bool mayShowText(class Statement& password, NodeId id) const;
 
     QString m_dataFile;
     QString m_key;
     QByteArray m_keyUtf8;  // titles are matched on their stored bytes
     bool m_fullText;
     QSet<NodeId> m_readableProtected;
+    int m_helperThreads = 0;
     std::atomic_bool m_cancelled = false;
 };

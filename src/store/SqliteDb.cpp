@@ -6,8 +6,8 @@
 
 #include "store/DbError.h"
 
-SqliteDb::SqliteDb(const QString& path, Mode mode) : m_path(path) {
-    int flags = SQLITE_OPEN_FULLMUTEX;
+SqliteDb::SqliteDb(const QString& path, Mode mode, Threads threads) : m_path(path) {
+    int flags = threads == Threads::One ? SQLITE_OPEN_NOMUTEX : SQLITE_OPEN_FULLMUTEX;
     switch (mode) {
         case Mode::ReadWrite:
             flags |= SQLITE_OPEN_READWRITE;

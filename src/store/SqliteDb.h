@@ -11,8 +11,11 @@ struct sqlite3;
 class SqliteDb {
 public:
     enum class Mode { ReadWrite, ReadOnly, Create };
+    // Whether the connection may be used from several threads (the engine then locks around
+    // every call) or only ever from the one that uses it, which spares those locks on scans.
+    enum class Threads { Shared, One };
 
-    SqliteDb(const QString& path, Mode mode);
+    SqliteDb(const QString& path, Mode mode, Threads threads = Threads::Shared);
     ~SqliteDb();
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;
