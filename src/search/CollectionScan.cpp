@@ -101,13 +101,15 @@ void CollectionScan::scanRows(SqliteDb& db) {
     if (m_fullText)
         texts = std::make_unique<ParallelTextMatcher>(db, m_key, textsToRead(rows), m_helperThreads,
                                                       m_cancelled);
+    // A text costs far more than a look at the clock; a title does not.
+    const int clockEvery = m_fullText ? 1 : kRowsBetweenClockReads;
     QElapsedTimer sinceReport;
     sinceReport.start();
     size_t textNumber = 0;
     for (int number = 1; number <= count && !m_cancelled; ++number) {
         const Row& row = rows[size_t(number - 1)];
-        if (number == count ||
-            (number % kRowsBetweenClockReads == 0 && sinceReport.elapsed() >= kReportEveryMs)) {
+        if (number == 1 || number == count ||
+            (number % clockEvery == 0 && sinceReport.elapsed() >= kReportEveryMs)) {
             emit examining(number, count, titleOf(row.id));
             sinceReport.restart();
         }

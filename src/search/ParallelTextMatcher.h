@@ -19,7 +19,8 @@ class SqliteDb;
 // the nodes' order and, while an answer it needs is not ready, reads texts itself.
 class ParallelTextMatcher {
 public:
-    static constexpr size_t kChunkNodes = 32;
+    // Small enough that one chunk of very long texts does not hold up the progress shown.
+    static constexpr size_t kChunkNodes = 4;
 
     // ids: the nodes whose texts are wanted, in the order their answers will be asked for.
     // helperThreads: threads besides the caller's; DefaultHelperThreads() uses the cores there.

@@ -25,6 +25,8 @@ SearchWaitDialog::SearchWaitDialog(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_titleLabel);
     layout->addWidget(busy);
+    // A fixed size: nothing for the window manager to maximise either.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void SearchWaitDialog::showTitle(const QString& title) {
