@@ -2,10 +2,9 @@
 
 #include "app/CollapsibleSizePanel.h"
 
-class QTreeWidget;
+class AttachmentListView;
 
-// The panel below the editor with the "Accessories" group and the attachment list, three
-// columns: file name and path sharing the width, size 100 pixels.
+// The panel below the editor with the "Accessories" group and the attachment list.
 class AttachmentPanel final : public CollapsibleSizePanel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AttachmentPanel)
@@ -14,10 +13,8 @@ public:
 
     explicit AttachmentPanel(QWidget* parent = nullptr);
 
-    QTreeWidget* list() const { return m_list; }
-    // The column titles in the pack's language.
-    void applyTexts();
+    AttachmentListView* list() const { return m_list; }
 
 private:
-    QTreeWidget* m_list;
+    AttachmentListView* m_list;
 };

@@ -28,6 +28,8 @@
 #include "app/MenuBarBuilder.h"
 #include "app/ProgramTray.h"
 #include "app/StatusPanes.h"
+#include "attachments/ui/AttachmentCommands.h"
+#include "attachments/ui/AttachmentListView.h"
 #include "config/ConfiguredFont.h"
 #include "config/Translation.h"
 #include "config/VersionInfo.h"
@@ -209,10 +211,27 @@ void MainWindow::buildDocumentParts() {
     m_treeCommands->setGateOnExpand([this] { return m_shownOnce && isVisible(); });
     m_treeActions->wire(*m_treeCommands, *m_nodeProtection, *m_documents, m_prompter);
     m_backupCommands = std::make_unique<BackupCommands>(m_paths, m_prompter, this);
+    buildAttachments();
     m_search = new CollectionSearch(*m_searchPage, m_prompter, m_paths.dataFile(), this);
     m_search->setReadableProtectedNodes(
         [gate = m_passwordGate.get()] { return gate->openedNodes(); });
     connectDocumentParts();
+}
+
+void MainWindow::buildAttachments() {
+    delete m_attachments;
+    m_attachments = new AttachmentCommands(m_attachmentPanel->list(), m_prompter, this);
+    m_attachments->setCollection(&m_db->db());
+    m_attachments->setOptions(
+        {m_settings.maxAccessMB, m_settings.accessTempDir, m_settings.clearTempDir});
+    m_attachments->setCurrentNodeSource([this] { return m_documents->currentId(); });
+    m_attachments->applyTexts();
+    connect(m_documents.get(), &DocumentManager::nodeOpened, m_attachments,
+            &AttachmentCommands::listNode);
+    connect(m_attachments, &AttachmentCommands::hintWanted, this,
+            [this](const QString& title, const QString& text) {
+                m_balloonTip->showFor(m_attachmentPanel->list(), title, text);
+            });
 }
 
 void MainWindow::connectDocumentParts() {
@@ -261,7 +280,8 @@ void MainWindow::applyTexts() {
     LoadColorNames();
     ApplyConfiguredFont(this);
     Localizer::ApplyComponentTexts(this);
-    m_attachmentPanel->applyTexts();
+    if (m_attachments)
+        m_attachments->applyTexts();
     m_searchPage->applyTexts();
     m_statusPanes->setWelcome(ReadTranslation(QStringLiteral("Welcome")));
     Localizer::ApplyActionTexts(findChildren<QAction*>(QRegularExpression(QStringLiteral("^Act"))));
@@ -428,6 +448,8 @@ void MainWindow::shutDown() {
     m_backupCommands.reset();
     m_treeCommands.reset();
     m_documents.reset();
+    if (m_attachments)
+        m_attachments->cleanUp();
     m_nodeProtection.reset();
     m_passwordGate.reset();
     m_dbTree.reset();

@@ -9,6 +9,7 @@
 #include "config/Settings.h"
 
 class ActionRegistry;
+class AttachmentCommands;
 class AttachmentPanel;
 class BackupCommands;
 class BalloonHints;
@@ -78,6 +79,7 @@ public:
     RichTextEditor* editor() const { return m_editor; }
     NodeProtection* nodeProtection() const { return m_nodeProtection.get(); }
     BackupCommands* backupCommands() const { return m_backupCommands.get(); }
+    AttachmentCommands* attachments() const { return m_attachments; }
 
 public slots:
     void exitProgram();
@@ -97,6 +99,7 @@ private:
     void buildStatusBar();
     void buildTray();
     void buildDocumentParts();
+    void buildAttachments();
     void connectDocumentParts();
     void showProgress(int percent);
     void showCaption();
@@ -143,6 +146,7 @@ private:
     SearchPage* m_searchPage = nullptr;
     CollectionSearch* m_search = nullptr;
     AttachmentPanel* m_attachmentPanel = nullptr;
+    AttachmentCommands* m_attachments = nullptr;
     StatusPanes* m_statusPanes = nullptr;
     EditorToolBars* m_toolBars = nullptr;
     QMenu* m_languageSubmenu = nullptr;

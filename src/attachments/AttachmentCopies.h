@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+#include "attachments/AttachmentStore.h"
+
+// The temporary copies through which stored attachments are opened: one folder per attachment
+// under the temporary folder, so two files of one name never share a copy. A copy that this
+// run wrote or checked and nobody changed since is used again without expanding the stored
+// bytes; any other copy (changed by the program that opened it, or left by an earlier run) is
+// compared with the stored bytes and written again when it differs. At the end only the
+// copies the program made, and the folders it made for them, are removed.
+class AttachmentCopies {
+public:
+    explicit AttachmentCopies(QString folder = QString()) : m_folder(std::move(folder)) {}
+
+    void setFolder(const QString& folder) { m_folder = folder; }
+    const QString& folder() const { return m_folder; }
+
+    // Where the attachment's copy lives: the folder, the attachment's number, the file name
+    // of its path (a path of the original program may use backslashes).
+    QString copyPath(AttachmentId id, const QString& sourcePath) const;
+    // The copy, holding the stored bytes; bytes() is asked only when the copy must be checked
+    // or written. Throws std::runtime_error when it cannot be written.
+    QString ensureCopy(AttachmentId id, const QString& sourcePath,
+                       const std::function<QByteArray()>& bytes);
+    // Removes the copies made, then their folders and the temporary folder when left empty.
+    void removeCopies();
+
+    // The file name part of a stored path; a name that would leave its folder becomes
+    // "attachment".
+    static QString FileNameOf(const QString& sourcePath);
+
+private:
+    struct Known {
+        qint64 size;
+        qint64 modifiedMs;
+    };
+    bool isUnchanged(const QString& copy) const;
+    void remember(const QString& copy);
+
+    QString m_folder;
+    QHash<QString, Known> m_copies;  // copies made or checked in this run
+    bool m_madeFolder = false;       // the temporary folder did not exist before
+};

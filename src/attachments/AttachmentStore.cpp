@@ -1,0 +1,67 @@
+#include "attachments/AttachmentStore.h"
+
+#include "documents/BodyCodec.h"
+#include "store/SqliteDb.h"
+#include "store/Statement.h"
+
+namespace {
+
+constexpr int kAttachmentLevel = 2;
+constexpr const char* kRowColumns = "SELECT ID, NodeID, Path, Data IS NOT NULL FROM Access ";
+
+AttachmentRow rowOf(const Statement& st) {
+    return {st.columnInt64(0), st.columnInt64(1), st.columnText(2), st.columnInt(3) != 0};
+}
+
+}  // namespace
+
+std::vector<AttachmentRow> AttachmentStore::listFor(NodeId nodeId) {
+    Statement st =
+        m_db.prepare(QByteArray(kRowColumns).append("WHERE NodeID = ?1 ORDER BY ID").constData());
+    st.bind(1, qint64(nodeId));
+    std::vector<AttachmentRow> rows;
+    while (st.step()) rows.push_back(rowOf(st));
+    return rows;
+}
+
+std::optional<AttachmentRow> AttachmentStore::find(AttachmentId id) {
+    Statement st = m_db.prepare(QByteArray(kRowColumns).append("WHERE ID = ?1").constData());
+    st.bind(1, qint64(id));
+    if (!st.step())
+        return std::nullopt;
+    return rowOf(st);
+}
+
+AttachmentId AttachmentStore::addStored(NodeId nodeId, const QString& path,
+                                        const QByteArray& bytes) {
+    const QByteArray data = BodyCodec::CompressStream(bytes, kAttachmentLevel);
+    return insert(nodeId, path, &data);
+}
+
+AttachmentId AttachmentStore::addLinked(NodeId nodeId, const QString& path) {
+    return insert(nodeId, path, nullptr);
+}
+
+AttachmentId AttachmentStore::insert(NodeId nodeId, const QString& path, const QByteArray* data) {
+    Statement st = m_db.prepare("INSERT INTO Access (NodeID, Path, Data) VALUES (?1, ?2, ?3)");
+    st.bind(1, qint64(nodeId)).bind(2, path);
+    if (data)
+        st.bind(3, *data);
+    else
+        st.bindNull(3);
+    st.run();
+    return m_db.lastInsertId();
+}
+
+bool AttachmentStore::remove(AttachmentId id) {
+    m_db.prepare("DELETE FROM Access WHERE ID = ?1").bind(1, qint64(id)).run();
+    return m_db.changes() > 0;
+}
+
+std::optional<QByteArray> AttachmentStore::storedBytes(AttachmentId id) {
+    Statement st = m_db.prepare("SELECT Data FROM Access WHERE ID = ?1 AND Data IS NOT NULL");
+    st.bind(1, qint64(id));
+    if (!st.step())
+        return std::nullopt;
+    return BodyCodec::DecompressStream(st.columnBlob(0));
+}

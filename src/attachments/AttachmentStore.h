@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "store/NodeId.h"
+
+class SqliteDb;
+
+using AttachmentId = qint64;
+
+// One attached file as its row holds it.
+struct AttachmentRow {
+    AttachmentId id = 0;
+    NodeId nodeId = 0;
+    QString path;         // where the file was when it was attached
+    bool stored = false;  // its bytes are in the row; otherwise only linked by the path
+};
+
+// The attachment rows of the collection: files stored compressed in the row up to a size limit,
+// larger ones linked by their path. Errors throw DbError (engine) or BodyError (damaged data).
+class AttachmentStore {
+public:
+    explicit AttachmentStore(SqliteDb& db) : m_db(db) {}
+
+    // A node's attachments in the order they were added.
+    std::vector<AttachmentRow> listFor(NodeId nodeId);
+    std::optional<AttachmentRow> find(AttachmentId id);
+    // Adds the file's bytes compressed (level 2) or, when linked, only its path.
+    AttachmentId addStored(NodeId nodeId, const QString& path, const QByteArray& bytes);
+    AttachmentId addLinked(NodeId nodeId, const QString& path);
+    // False when no such row was there.
+    bool remove(AttachmentId id);
+    // The stored file's bytes, expanded; nullopt for a linked file or a missing row.
+    std::optional<QByteArray> storedBytes(AttachmentId id);
+
+private:
+    AttachmentId insert(NodeId nodeId, const QString& path, const QByteArray* data);
+
+    SqliteDb& m_db;
+};

@@ -1,0 +1,221 @@
+#include "attachments/ui/AttachmentCommands.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenu>
+#include <QUrl>
+
+#include "attachments/ui/AttachmentListView.h"
+#include "config/Translation.h"
+#include "config/ui/Localizer.h"
+#include "config/ui/Prompter.h"
+#include "dragdrop/AnyDropTarget.h"
+
+namespace {
+
+QString t(const char* key) {
+    return ReadTranslation(QString::fromLatin1(key));
+}
+
+// The hourglass while a step runs, put back however the step ends.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(
+            QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
+    return file.readAll();
+}
+
+}  // namespace
+
+AttachmentCommands::AttachmentCommands(AttachmentListView* list, Prompter& prompter, QWidget* owner)
+    : QObject(list),
+      m_list(list),
+      m_prompter(prompter),
+      m_owner(owner),
+      m_opener([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
+      m_dropTarget(new AnyDropTarget(this)),
+      m_menu(new QMenu(list)),
+      m_styles(new QActionGroup(this)) {
+    buildMenu();
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_menu->popup(m_list->mapToGlobal(at)); });
+    connect(m_list, &AttachmentListView::entryActivated, this, &AttachmentCommands::openEntry);
+    connect(m_list, &AttachmentListView::entered, this, &AttachmentCommands::showHint);
+    m_dropTarget->setHandledTarget(m_list);
+    connect(m_dropTarget, &AnyDropTarget::filesDropped, this,
+            [this](const QPoint&, Qt::KeyboardModifiers, const QStringList& files) {
+                addFiles(files);
+            });
+}
+
+AttachmentCommands::~AttachmentCommands() {
+    delete m_menu;  // it belongs to the list's widget tree, not to these commands
+}
+
+void AttachmentCommands::buildMenu() {
+    m_menu->setObjectName(QStringLiteral("pm3"));
+    QAction* add =
+        m_menu->addAction(tr("&Add Accessories"), this, &AttachmentCommands::chooseAndAddFiles);
+    add->setObjectName(QStringLiteral("AddAccessor1"));
+    QAction* remove =
+        m_menu->addAction(tr("&Delete Accessories"), this, &AttachmentCommands::deleteSelected);
+    remove->setObjectName(QStringLiteral("DeleteAccessories1"));
+    remove->setShortcut(QKeySequence::Delete);
+    remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_list->addAction(remove);
+    m_menu->addSeparator();
+    const struct {
+        const char* name;
+        const char* text;
+        AttachmentListView::Style style;
+    } styles[] = {{"Report1", QT_TR_NOOP("&Report Style"), AttachmentListView::Style::Report},
+                  {"ListStyle1", QT_TR_NOOP("&List Style"), AttachmentListView::Style::List},
+                  {"IconStyle1", QT_TR_NOOP("&Icon Style"), AttachmentListView::Style::Icons}};
+    for (const auto& entry : styles) {
+        QAction* choice = m_menu->addAction(tr(entry.text));
+        choice->setObjectName(QString::fromLatin1(entry.name));
+        choice->setCheckable(true);
+        choice->setChecked(entry.style == m_list->style());
+        m_styles->addAction(choice);
+        const AttachmentListView::Style style = entry.style;
+        connect(choice, &QAction::triggered, this, [this, style] { m_list->setStyle(style); });
+    }
+}
+
+void AttachmentCommands::applyTexts() {
+    Localizer::ApplyActionTexts(m_menu->actions());
+    m_list->setHeaderTexts({t("FileName"), t("FilePath"), t("FileSize")});
+}
+
+void AttachmentCommands::setCollection(SqliteDb* db) {
+    m_db = db;
+}
+
+void AttachmentCommands::setOptions(const Options& options) {
+    m_options = options;
+    m_copies.setFolder(options.tempFolder);
+}
+
+void AttachmentCommands::listNode(NodeId nodeId) {
+    m_list->clear();
+    m_hintShown = false;
+    if (!m_db || nodeId == 0)
+        return;
+    try {
+        AttachmentStore store(*m_db);
+        for (const AttachmentRow& row : store.listFor(nodeId)) {
+            if (!row.stored) {
+                if (QFileInfo::exists(row.path))
+                    m_list->addEntry(row.path, row.id);
+                continue;
+            }
+            const AttachmentId id = row.id;
+            const QString copy = m_copies.ensureCopy(id, row.path, [&store, id] {
+                return store.storedBytes(id).value_or(QByteArray());
+            });
+            m_list->addEntry(copy, id);
+        }
+    } catch (const std::exception& e) {
+        // The listing stops at the file that failed; what was listed stays.
+        m_prompter.message(m_owner, t("err_Title"), QString::fromUtf8(e.what()),
+                           Prompter::Icon::Error);
+    }
+}
+
+void AttachmentCommands::chooseAndAddFiles() {
+    if (!m_currentNode || m_currentNode() == 0) {
+        m_prompter.message(m_owner, t("Hint"), t("NoNode"), Prompter::Icon::Information);
+        return;
+    }
+    const QStringList files = m_prompter.openFileNames(m_owner, t("AddAccess.title"), QString(),
+                                                       t("AllFile") + QStringLiteral(" (*)"));
+    if (!files.isEmpty())
+        addFiles(files);
+}
+
+void AttachmentCommands::addFiles(const QStringList& files) {
+    const NodeId nodeId = m_currentNode ? m_currentNode() : 0;
+    if (nodeId == 0 || !m_db) {
+        m_prompter.message(m_owner, t("Hint"), t("NoNode"), Prompter::Icon::Information);
+        return;
+    }
+    for (const QString& file : files) {
+        try {
+            addFile(nodeId, file);
+        } catch (const std::exception& e) {
+            m_prompter.message(
+                m_owner, t("err_Title"),
+                FormatTranslation(t("SaveFail"), {file}) + u'\n' + QString::fromUtf8(e.what()),
+                Prompter::Icon::Error);
+            return;  // the adding stops at the file that failed
+        }
+    }
+}
+
+void AttachmentCommands::addFile(NodeId nodeId, const QString& file) {
+    const qint64 limit = qint64(std::max(m_options.maxAccessMB, 0)) * 1024 * 1024;
+    const QString path = QFileInfo(file).absoluteFilePath();
+    AttachmentStore store(*m_db);
+    AttachmentId id = 0;
+    if (QFileInfo(path).size() > limit) {
+        m_prompter.message(m_owner, t("AddAccess"), t("MoreThan"), Prompter::Icon::Information);
+        const BusyCursor busy;
+        id = store.addLinked(nodeId, path);
+    } else {
+        const BusyCursor busy;
+        id = store.addStored(nodeId, path, fileBytes(path));
+    }
+    // Right after adding, the entry shows the source file.
+    m_list->addEntry(path, id);
+}
+
+void AttachmentCommands::deleteSelected() {
+    const int row = m_list->selectedRow();
+    if (row < 0 || !m_db)
+        return;
+    if (!m_prompter.ask(m_owner, t("Hint"), t("QDeleAccess"), Prompter::Icon::Warning))
+        return;
+    const BusyCursor busy;
+    const AttachmentId id = m_list->entryId(row);
+    if (id == 0)
+        return;
+    bool removed = false;
+    try {
+        removed = AttachmentStore(*m_db).remove(id);
+    } catch (const std::exception&) {
+        removed = false;
+    }
+    if (removed)
+        m_list->removeRow(row);  // its temporary copy stays until the program ends
+    else
+        m_prompter.message(m_owner, t("err_Title"),
+                           FormatTranslation(t("DelFail"), {m_list->entryText(row, 0)}),
+                           Prompter::Icon::Error);
+}
+
+void AttachmentCommands::openEntry(int row) {
+    if (row < 0 || row >= m_list->entryCount())
+        return;
+    m_opener(QUrl::fromLocalFile(m_list->entryText(row, 1) + m_list->entryText(row, 0)));
+}
+
+void AttachmentCommands::showHint() {
+    if (m_hintShown || m_list->entryCount() == 0)
+        return;
+    m_hintShown = true;
+    emit hintWanted(t("Hint"), t("DClickOpen"));
+}
+
+void AttachmentCommands::cleanUp() {
+    if (m_options.clearTempFolder)
+        m_copies.removeCopies();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "attachments/AttachmentCopies.h"
+#include "attachments/AttachmentStore.h"
+
+class AnyDropTarget;
+class AttachmentListView;
+class Prompter;
+class QAction;
+class QActionGroup;
+class QMenu;
+class QUrl;
+class SqliteDb;
+
+// What the user does with the current node's attachments: listing them at each node change,
+// adding files by the menu or by dropping them on the list, deleting, opening them with the
+// desktop's program (stored files through their temporary copies), the list's view style and
+// its hint. Reports its hint and failures through the prompter and by signal.
+class AttachmentCommands final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AttachmentCommands)
+public:
+    struct Options {
+        int maxAccessMB = 5;  // larger files are linked, not stored
+        QString tempFolder;
+        bool clearTempFolder = true;
+    };
+
+    AttachmentCommands(AttachmentListView* list, Prompter& prompter, QWidget* owner);
+    ~AttachmentCommands() override;
+
+    void setCollection(SqliteDb* db);
+    void setOptions(const Options& options);
+    // The node whose attachments are added to (0: none).
+    void setCurrentNodeSource(std::function<NodeId()> currentNode) {
+        m_currentNode = std::move(currentNode);
+    }
+    // How a file is opened with the desktop's program (tests watch it).
+    void setOpener(std::function<bool(const QUrl&)> opener) { m_opener = std::move(opener); }
+
+    QMenu* menu() const { return m_menu; }
+    void applyTexts();
+
+    // Fills the list for the node (0: empties it); the hint may show again.
+    void listNode(NodeId nodeId);
+    void chooseAndAddFiles();
+    void addFiles(const QStringList& files);
+    void deleteSelected();
+    void openEntry(int row);
+    // Removes the temporary copies when so configured; at the program's end.
+    void cleanUp();
+
+signals:
+    // The list's hint, once per node shown: the caller shows it as a balloon at the list.
+    void hintWanted(const QString& title, const QString& text);
+
+private:
+    void addFile(NodeId nodeId, const QString& file);
+    void showHint();
+    void buildMenu();
+
+    AttachmentListView* m_list;
+    Prompter& m_prompter;
+    QWidget* m_owner;
+    SqliteDb* m_db = nullptr;
+    Options m_options;
+    AttachmentCopies m_copies;
+    std::function<NodeId()> m_currentNode;
+    std::function<bool(const QUrl&)> m_opener;
+    AnyDropTarget* m_dropTarget;
+    QMenu* m_menu;
+    QActionGroup* m_styles;
+    bool m_hintShown = false;
+};
