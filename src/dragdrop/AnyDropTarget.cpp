@@ -24,6 +24,15 @@ QStringList localFiles(const QMimeData& data) {
     return files;
 }
 
+// The picture as the platform hands it over, or else read from the first picture format's bytes.
+QImage pictureOf(const QMimeData& data) {
+    QImage picture = qvariant_cast<QImage>(data.imageData());
+    for (const QString& format : data.formats())
+        if (picture.isNull() && isPicture(format))
+            picture = QImage::fromData(data.data(format));
+    return picture;
+}
+
 bool isBlank(const QString& text) {
     for (QChar c : text)
         if (c.unicode() > 32)
@@ -107,7 +116,7 @@ bool AnyDropTarget::drop(const QMimeData& data, const QPoint& position,
             return true;
         }
         case Kind::Picture: {
-            const QImage picture = qvariant_cast<QImage>(data.imageData());
+            const QImage picture = pictureOf(data);
             if (!picture.isNull())
                 emit pictureDropped(position, modifiers, picture);
             return true;

@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -75,6 +77,7 @@ private slots:
     void movedLinkedFileComesAndGoes();
     void deleteAsksAndKeepsTheCopyUntilTheEnd();
     void cleanUpRemovesOnlyWhatTheProgramWrote();
+    void filesDroppedOnTheListAreAttached();
     void noCurrentNodeRefusesAdding();
     void hintOncePerNodeShown();
     void sizeText_data();
@@ -220,6 +223,24 @@ void TestAttachments::cleanUpRemovesOnlyWhatTheProgramWrote() {
     QVERIFY(!QFile::exists(copy));
     QVERIFY(!QFileInfo::exists(QFileInfo(copy).path()));
     QCOMPARE(readFile(foreign), QByteArray("the user's own"));
+}
+
+void TestAttachments::filesDroppedOnTheListAreAttached() {
+    AttachmentFixture a;
+    QVERIFY(a.start());
+    a.f.click(2);
+    const QStringList files{a.source(QStringLiteral("b.txt"), "b"),
+                            a.source(QStringLiteral("a.txt"), "a")};
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(files[0]), QUrl::fromLocalFile(files[1])});
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(a.list, &drop);
+    QVERIFY(drop.isAccepted());
+    const auto rows = a.rows(2);
+    QCOMPARE(rows.size(), size_t(2));
+    QCOMPARE(rows[0].path, files[0]);
+    QCOMPARE(rows[1].path, files[1]);
+    QCOMPARE(a.entries(), files);
 }
 
 void TestAttachments::noCurrentNodeRefusesAdding() {
