@@ -1,7 +1,7 @@
 #include <QDir>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -233,6 +233,9 @@ void TestAttachments::filesDroppedOnTheListAreAttached() {
                             a.source(QStringLiteral("a.txt"), "a")};
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(files[0]), QUrl::fromLocalFile(files[1])});
+    // The desktop enters the list with the drag before dropping on it.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(a.list, &enter);
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(a.list, &drop);
     QVERIFY(drop.isAccepted());
