@@ -24,6 +24,7 @@
 #include "app/CollectionOpener.h"
 #include "app/CollectionPage.h"
 #include "app/DocumentPane.h"
+#include "app/DropHandOff.h"
 #include "app/EditorToolBars.h"
 #include "app/MenuBarBuilder.h"
 #include "app/ProgramTray.h"
@@ -41,6 +42,7 @@
 #include "documents/ui/DocumentManager.h"
 #include "documents/ui/NodeProtection.h"
 #include "documents/ui/PasswordGate.h"
+#include "dragdrop/DropWindow.h"
 #include "editor/RichTextEditor.h"
 #include "editor/RtfClipboard.h"
 #include "editor/SpellHighlighter.h"
@@ -87,6 +89,7 @@ MainWindow::MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* paren
     setCentralWidget(m_mainSplitter);
     buildStatusBar();
     buildTray();
+    buildDropWindow();
 }
 
 MainWindow::~MainWindow() {
@@ -212,6 +215,8 @@ void MainWindow::buildDocumentParts() {
     m_treeActions->wire(*m_treeCommands, *m_nodeProtection, *m_documents, m_prompter);
     m_backupCommands = std::make_unique<BackupCommands>(m_paths, m_prompter, this);
     buildAttachments();
+    m_dropHandOff = std::make_unique<DropHandOff>(DropHandOff::Parts{
+        &m_prompter, this, m_treeCommands.get(), m_editor, m_settings.useUnicode, {}});
     m_search = new CollectionSearch(*m_searchPage, m_prompter, m_paths.dataFile(), this);
     m_search->setReadableProtectedNodes(
         [gate = m_passwordGate.get()] { return gate->openedNodes(); });
@@ -331,6 +336,7 @@ void MainWindow::prepareShownWindow() {
     if (m_model->nodeCount() > 0 && m_dbTree)
         m_dbTree->RefreshLeafIcons();
     m_shownOnce = true;
+    m_dropWindow->setVisible(m_actions->get(Action::ShowDropWindow)->isChecked());
 }
 
 // The Help menu's items that reach outside the program, and About.
@@ -352,14 +358,26 @@ void MainWindow::onActivated() {
         m_backupCommands->backUpIfDue(m_settings);
     if (!m_tipShown) {
         m_tipShown = true;  // before the modal window, whose closing activates again
+        QTimer::singleShot(kDropWindowHintDelayMs, this, &MainWindow::pointAtDropWindow);
         TipOfTheDay::showAtStartup(m_prompter, m_paths, this);
     }
+}
+
+// Once a run, shortly after the first activation: where text and files can be dropped.
+void MainWindow::pointAtDropWindow() {
+    if (m_dropWindow && m_dropWindow->isVisible())
+        m_balloonTip->showFor(m_dropWindow.get(), ReadTranslation(QStringLiteral("Hint")),
+                              ReadTranslation(QStringLiteral("Drag-drop")));
 }
 
 bool MainWindow::event(QEvent* event) {
     switch (static_cast<int>(event->type())) {
         case kRestartRequest:
             restartRequested();
+            return true;
+        case kTextDropped:
+        case kFilesDropped:
+            takeDrop(event->type() == QEvent::Type(kTextDropped));
             return true;
         case QEvent::WindowActivate:
             onActivated();
@@ -375,6 +393,31 @@ bool MainWindow::event(QEvent* event) {
             break;
     }
     return QMainWindow::event(event);
+}
+
+// What was dropped on the drop window: the window comes back first, as from the tray.
+void MainWindow::takeDrop(bool text) {
+    if (!m_dropHandOff || !m_dropWindow)
+        return;
+    showFromTray();
+    if (text)
+        m_dropHandOff->takeText(m_dropWindow->droppedText());
+    else
+        m_dropHandOff->takeFiles(QStringList(m_dropWindow->droppedFiles()));
+}
+
+void MainWindow::buildDropWindow() {
+    m_dropWindow = std::make_unique<DropWindow>(this);
+    connect(m_dropWindow.get(), &DropWindow::showHideRequested, this, [this] {
+        if (isVisible())
+            setWindowState(windowState() | Qt::WindowMinimized);
+        else
+            showFromTray();
+    });
+    connect(m_dropWindow.get(), &DropWindow::aboutRequested, m_helpCommands, &HelpCommands::about);
+    connect(m_dropWindow.get(), &DropWindow::exitRequested, this, &MainWindow::exitProgram);
+    connect(m_actions->get(Action::ShowDropWindow), &QAction::toggled, this,
+            [this](bool on) { m_dropWindow->setVisible(on && m_shownOnce); });
 }
 
 void MainWindow::restartRequested() {
@@ -445,6 +488,8 @@ void MainWindow::shutDown() {
         return;
     m_destroyed = true;
     const bool compact = m_created && m_settings.optimize && m_db;
+    m_dropWindow.reset();
+    m_dropHandOff.reset();
     m_backupCommands.reset();
     m_treeCommands.reset();
     m_documents.reset();

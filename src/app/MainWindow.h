@@ -7,9 +7,11 @@
 #include "actions/Action.h"
 #include "config/AppPaths.h"
 #include "config/Settings.h"
+#include "dragdrop/DropWindow.h"
 
 class ActionRegistry;
 class AttachmentCommands;
+class DropHandOff;
 class AttachmentPanel;
 class BackupCommands;
 class BalloonHints;
@@ -48,8 +50,9 @@ class MainWindow final : public QMainWindow {
     Q_DISABLE_COPY_MOVE(MainWindow)
 public:
     static constexpr int kRestartRequest = 1125;
-    static constexpr int kTextDropped = 1126;
-    static constexpr int kFilesDropped = 1127;
+    static constexpr int kTextDropped = DropWindow::kTextDropped;
+    static constexpr int kFilesDropped = DropWindow::kFilesDropped;
+    static constexpr int kDropWindowHintDelayMs = 300;
 
     MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -80,6 +83,7 @@ public:
     NodeProtection* nodeProtection() const { return m_nodeProtection.get(); }
     BackupCommands* backupCommands() const { return m_backupCommands.get(); }
     AttachmentCommands* attachments() const { return m_attachments; }
+    DropWindow* dropWindow() const { return m_dropWindow.get(); }
 
 public slots:
     void exitProgram();
@@ -100,6 +104,9 @@ private:
     void buildTray();
     void buildDocumentParts();
     void buildAttachments();
+    void buildDropWindow();
+    void takeDrop(bool text);
+    void pointAtDropWindow();
     void connectDocumentParts();
     void showProgress(int percent);
     void showCaption();
@@ -147,6 +154,8 @@ private:
     CollectionSearch* m_search = nullptr;
     AttachmentPanel* m_attachmentPanel = nullptr;
     AttachmentCommands* m_attachments = nullptr;
+    std::unique_ptr<DropWindow> m_dropWindow;  // a window of its own, above all others
+    std::unique_ptr<DropHandOff> m_dropHandOff;
     StatusPanes* m_statusPanes = nullptr;
     EditorToolBars* m_toolBars = nullptr;
     QMenu* m_languageSubmenu = nullptr;
