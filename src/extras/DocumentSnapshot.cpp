@@ -58,7 +58,7 @@ QImage TakeDocumentSnapshot(QTextEdit& editor) {
     paintEditorBackground(painter, doc, picture.rect());
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = editor.palette();
-    context.clip = QRectF(0, 0, 268435455, 268435455);
+    context.clip = picture.rect();
     doc.documentLayout()->draw(&painter, context);
     return picture;
 }
