@@ -12,6 +12,8 @@ void StretchedPicture::paintEvent(QPaintEvent* event) {
     QRect placed(QPoint(0, 0), m_picture.size().scaled(size(), Qt::KeepAspectRatio));
     placed.moveCenter(rect().center());
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Only the part in view is drawn: a zoomed picture can be far taller than the window.
     painter.setClipRect(event->rect());
     painter.drawImage(placed, m_picture);
 }
