@@ -37,6 +37,7 @@
 #include "config/ui/ApplyConfiguredFont.h"
 #include "config/ui/LanguageMenu.h"
 #include "config/ui/Localizer.h"
+#include "config/ui/OptionsDialog.h"
 #include "config/ui/Prompter.h"
 #include "documents/BodyCodec.h"
 #include "documents/ui/DocumentManager.h"
@@ -49,6 +50,7 @@
 #include "extras/BalloonHints.h"
 #include "extras/BalloonTip.h"
 #include "extras/HelpCommands.h"
+#include "extras/SnapshotCommands.h"
 #include "extras/TipOfTheDay.h"
 #include "maintenance/Compaction.h"
 #include "maintenance/ui/BackupCommands.h"
@@ -108,6 +110,7 @@ void MainWindow::buildMenus() {
     connect(m_actions->get(Action::Exit), &QAction::triggered, this, &MainWindow::exitProgram);
     connect(m_actions->get(Action::Help), &QAction::triggered, this, &MainWindow::openHelp);
     connectHelpMenu();
+    connectOptionsAndSnapshots();
     m_balloonHints = new BalloonHints(false, this);
     m_balloonTip = new BalloonTip(this);
     connect(m_actions->get(Action::Backup), &QAction::triggered, this, [this] {
@@ -156,9 +159,7 @@ bool MainWindow::start() {
     // and says so once its texts are there.
     QString settingsWriteFailure;
     m_settings = Settings::StartupRead(m_paths, QDate::currentDate(), &settingsWriteFailure);
-    m_balloonHints->setEnabled(m_settings.allowBalloonHints);
-    m_balloonTip->setDisplayTime(m_settings.hintTimeMs);
-    BodyCodec::SetExpandedLimit(qint64(m_settings.maxBodyMB) << 20);
+    applySettings();
     m_actions->get(Action::ShowTableToolbar)->setChecked(m_settings.showTableToolBar);
     m_actions->get(Action::ShowDropWindow)->setChecked(m_settings.showDragWindow);
     m_actions->get(Action::ShowAttachments)->setChecked(m_settings.showAccessWindow);
@@ -274,6 +275,27 @@ void MainWindow::connectDocumentParts() {
             &MainWindow::reportSettingsWriteFailure);
 }
 
+// What the settings change at once; the rest is read where it is used.
+void MainWindow::applySettings() {
+    m_balloonHints->setEnabled(m_settings.allowBalloonHints);
+    m_balloonTip->setDisplayTime(m_settings.hintTimeMs);
+    BodyCodec::SetExpandedLimit(qint64(m_settings.maxBodyMB) << 20);
+    if (m_documents)
+        m_documents->setCompressLevel(m_settings.compressLevel);
+}
+
+void MainWindow::openOptions() {
+    OptionsDialog dialog(m_paths, m_prompter, this);
+    if (m_prompter.runDialog(dialog) != QDialog::Accepted)
+        return;
+    // The View items keep their check marks: they show what is shown, whatever the file says.
+    QString settingsWriteFailure;
+    m_settings = Settings::StartupRead(m_paths, QDate::currentDate(), &settingsWriteFailure);
+    applySettings();
+    if (!settingsWriteFailure.isEmpty())
+        reportSettingsWriteFailure(settingsWriteFailure);
+}
+
 // One bar serves every long task: shown from 0, hidden again at 100.
 void MainWindow::showProgress(int percent) {
     m_statusPanes->showProgress(percent);
@@ -351,6 +373,23 @@ void MainWindow::connectHelpMenu() {
     command("N40", &HelpCommands::openWebSite);
     command("E1", &HelpCommands::contactUs);
     command("A2", &HelpCommands::about);
+}
+
+// Option, and the Tools menu's snapshots (the collection's also on the tree's popup menu).
+void MainWindow::connectOptionsAndSnapshots() {
+    QAction* options = menuBar()->findChild<QAction*>(QStringLiteral("O3"));
+    options->setEnabled(true);
+    connect(options, &QAction::triggered, this, &MainWindow::openOptions);
+    auto* snapshots = new SnapshotCommands(*m_editor, *m_treeView, m_prompter, this);
+    const auto command = [this, snapshots](Action id, void (SnapshotCommands::*take)()) {
+        QAction* action = m_actions->get(id);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, snapshots, take);
+    };
+    command(Action::SnapshotDocument, &SnapshotCommands::snapshotDocument);
+    command(Action::SnapshotCollection, &SnapshotCommands::snapshotCollection);
+    m_treeActions->popupMenu()->addSeparator();
+    m_treeActions->popupMenu()->addAction(m_actions->get(Action::SnapshotCollection));
 }
 
 void MainWindow::onActivated() {

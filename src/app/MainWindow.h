@@ -99,6 +99,9 @@ protected:
 private:
     void buildMenus();
     void connectHelpMenu();
+    void connectOptionsAndSnapshots();
+    void openOptions();
+    void applySettings();
     QWidget* buildCollectionPanel();
     void buildStatusBar();
     void buildTray();

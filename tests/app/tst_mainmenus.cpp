@@ -199,10 +199,10 @@ void TestMainMenus::menuItems_data() {
     row("H2", "BookMar&k...", "", false);
     row("WordCount", "&Word Count...", "", false);
     row("GotoBm", "&Go to BookMark...", "", false);
-    row("Shotd", "Snapshot For &Document...", "", false);
-    row("shotc", "Snapshot For &Collection...", "", false);
+    row("Shotd", "Snapshot For &Document...", "", true);
+    row("shotc", "Snapshot For &Collection...", "", true);
     row("Backup1", "&Backup...", "", true);
-    row("O3", "&Option...", "", false);
+    row("O3", "&Option...", "", true);
     row("H1", "&Help", "F1", true);
     row("sb", "Suggest and Bug report...", "", true);
     row("N40", "Our &Website...", "", true);

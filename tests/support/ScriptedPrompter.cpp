@@ -44,7 +44,7 @@ QString ScriptedPrompter::saveFileName(QWidget* owner, const QString& title, con
                                        const QString& filter, int* selectedFilter) {
     shown.append({QStringLiteral("save"), title, filter, Icon::None, owner != nullptr});
     if (selectedFilter)
-        *selectedFilter = 0;
+        *selectedFilter = saveFilters.isEmpty() ? 0 : saveFilters.dequeue();
     return files.isEmpty() ? QString() : files.dequeue();
 }
 

@@ -1,0 +1,64 @@
+#include "extras/DocumentSnapshot.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QtMath>
+
+#include "editor/DocumentBackground.h"
+
+namespace {
+
+// The parts of the background the editor draws under the text itself (see BackgroundPainter),
+// drawn here for the whole picture instead of the window.
+void paintEditorBackground(QPainter& painter, const QTextDocument& doc, const QRect& area) {
+    const DocumentBackground background = DocumentBackground::of(doc);
+    if (!background.drawnByEditor())
+        return;
+    const QImage picture = background.picture(doc);
+    if (picture.isNull())
+        return;
+    if (background.color.isValid())
+        painter.fillRect(area, background.color);
+    switch (background.position) {
+        case DocumentBackground::Position::Stretched:
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(area, picture);
+            break;
+        case DocumentBackground::Position::Centered: {
+            QRect placed(QPoint(0, 0), picture.size());
+            placed.moveCenter(area.center());
+            painter.drawImage(placed, picture);
+            break;
+        }
+        case DocumentBackground::Position::FixedTiles:
+            painter.fillRect(area, QBrush(picture));
+            break;
+        case DocumentBackground::Position::None:
+        case DocumentBackground::Position::Tiles:
+            break;
+    }
+}
+
+}  // namespace
+
+QImage TakeDocumentSnapshot(QTextEdit& editor) {
+    editor.horizontalScrollBar()->setValue(editor.horizontalScrollBar()->minimum());
+    editor.verticalScrollBar()->setValue(editor.verticalScrollBar()->minimum());
+    QTextDocument& doc = *editor.document();
+    // Asking for the size finishes the layout still to be done.
+    const QSizeF size = doc.documentLayout()->documentSize();
+    QImage picture(qCeil(size.width()), qCeil(size.height()), QImage::Format_RGB16);
+    if (picture.isNull())
+        return picture;
+    picture.fill(editor.viewport()->palette().color(editor.viewport()->backgroundRole()));
+    QPainter painter(&picture);
+    paintEditorBackground(painter, doc, picture.rect());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = editor.palette();
+    context.clip = picture.rect();
+    doc.documentLayout()->draw(&painter, context);
+    return picture;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+
+class Prompter;
+class StretchedPicture;
+
+// The snapshot's preview: the picture one screen pixel per picture pixel at first, zoomed in
+// and out by half steps, and saved as a JPEG or BMP file. Its texts are its own, in no
+// language pack.
+class SnapshotPreview : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SnapshotPreview)
+public:
+    // Zooming in stops at this width, zooming out at this one.
+    static constexpr int kWidestZoom = 3000;
+    static constexpr int kNarrowestZoom = 50;
+
+    SnapshotPreview(const QImage& picture, Prompter& prompter, QWidget* parent = nullptr);
+
+    // The size the picture is shown at.
+    QSize shownSize() const;
+
+public slots:
+    void zoomIn();
+    void zoomOut();
+    // Asks for a file, saves and tells how it went, then closes; a cancelled file dialog
+    // leaves the preview open.
+    void save();
+
+private:
+    void showAtHeight(int height);
+
+    Prompter& m_prompter;
+    StretchedPicture* m_view = nullptr;
+    double m_ratio = 1.0;  // height / width
+};
