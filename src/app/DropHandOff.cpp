@@ -15,7 +15,7 @@ void DropHandOff::takeText(const QString& text) {
     if (m_parts.editor->isReadOnly())
         return;
     m_parts.editor->textCursor().insertText(
-        m_parts.useUnicode ? text : Windows1252::Decode(Windows1252::Encode(text)));
+        m_parts.useUnicode() ? text : Windows1252::Decode(Windows1252::Encode(text)));
 }
 
 void DropHandOff::takeFiles(const QStringList& files) {

@@ -17,7 +17,7 @@ public:
         QWidget* owner = nullptr;
         TreeCommands* tree = nullptr;
         QTextEdit* editor = nullptr;
-        bool useUnicode = true;
+        std::function<bool()> useUnicode;  // as the settings say at the drop
         std::function<void(const QStringList&)> openFiles;
     };
 

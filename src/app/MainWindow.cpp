@@ -216,8 +216,13 @@ void MainWindow::buildDocumentParts() {
     m_treeActions->wire(*m_treeCommands, *m_nodeProtection, *m_documents, m_prompter);
     m_backupCommands = std::make_unique<BackupCommands>(m_paths, m_prompter, this);
     buildAttachments();
-    m_dropHandOff = std::make_unique<DropHandOff>(DropHandOff::Parts{
-        &m_prompter, this, m_treeCommands.get(), m_editor, m_settings.useUnicode, {}});
+    m_dropHandOff =
+        std::make_unique<DropHandOff>(DropHandOff::Parts{&m_prompter,
+                                                         this,
+                                                         m_treeCommands.get(),
+                                                         m_editor,
+                                                         [this] { return m_settings.useUnicode; },
+                                                         {}});
     m_search = new CollectionSearch(*m_searchPage, m_prompter, m_paths.dataFile(), this);
     m_search->setReadableProtectedNodes(
         [gate = m_passwordGate.get()] { return gate->openedNodes(); });
@@ -228,8 +233,7 @@ void MainWindow::buildAttachments() {
     delete m_attachments;
     m_attachments = new AttachmentCommands(m_attachmentPanel->list(), m_prompter, this);
     m_attachments->setCollection(&m_db->db());
-    m_attachments->setOptions(
-        {m_settings.maxAccessMB, m_settings.accessTempDir, m_settings.clearTempDir});
+    m_attachments->setOptions(attachmentOptions());
     m_attachments->setCurrentNodeSource([this] { return m_documents->currentId(); });
     m_attachments->applyTexts();
     connect(m_documents.get(), &DocumentManager::nodeOpened, m_attachments,
@@ -282,6 +286,12 @@ void MainWindow::applySettings() {
     BodyCodec::SetExpandedLimit(qint64(m_settings.maxBodyMB) << 20);
     if (m_documents)
         m_documents->setCompressLevel(m_settings.compressLevel);
+    if (m_attachments)
+        m_attachments->setOptions(attachmentOptions());
+}
+
+AttachmentCommands::Options MainWindow::attachmentOptions() const {
+    return {m_settings.maxAccessMB, m_settings.accessTempDir, m_settings.clearTempDir};
 }
 
 void MainWindow::openOptions() {

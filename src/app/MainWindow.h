@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "actions/Action.h"
+#include "attachments/ui/AttachmentCommands.h"
 #include "config/AppPaths.h"
 #include "config/Settings.h"
 #include "dragdrop/DropWindow.h"
 
 class ActionRegistry;
-class AttachmentCommands;
 class DropHandOff;
 class AttachmentPanel;
 class BackupCommands;
@@ -107,6 +107,7 @@ private:
     void buildTray();
     void buildDocumentParts();
     void buildAttachments();
+    AttachmentCommands::Options attachmentOptions() const;
     void buildDropWindow();
     void takeDrop(bool text);
     void pointAtDropWindow();

@@ -39,6 +39,7 @@ DropWindow::DropWindow(QWidget* mainWindow)
     auto* picture = new QLabel(panel);
     picture->setObjectName(QStringLiteral("img1"));
     picture->setAlignment(Qt::AlignCenter);
+    picture->setProperty("fixedText", true);  // a picture, no caption
     picture->setPixmap(QApplication::windowIcon().pixmap(20, 20));
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     (new QVBoxLayout(panel))->setContentsMargins(2, 2, 2, 2);
@@ -74,7 +75,7 @@ QPoint DropWindow::PlaceOn(const QRect& screen) {
 
 void DropWindow::applyTexts() {
     ApplyConfiguredFont(this);
-    Localizer::ApplyActionTexts(m_menu->actions());
+    Localizer::ApplyComponentTexts(this);
 }
 
 void DropWindow::showEvent(QShowEvent* event) {

@@ -9,7 +9,6 @@
 
 #include "attachments/ui/AttachmentListView.h"
 #include "config/Translation.h"
-#include "config/ui/Localizer.h"
 #include "config/ui/Prompter.h"
 #include "dragdrop/AnyDropTarget.h"
 
@@ -91,8 +90,8 @@ void AttachmentCommands::buildMenu() {
     }
 }
 
+// The menu's items take their captions with the window's other menus.
 void AttachmentCommands::applyTexts() {
-    Localizer::ApplyActionTexts(m_menu->actions());
     m_list->setHeaderTexts({t("FileName"), t("FilePath"), t("FileSize")});
 }
 
