@@ -46,6 +46,8 @@
 #include "extras/BalloonTip.h"
 #include "extras/HelpCommands.h"
 #include "extras/TipOfTheDay.h"
+#include "extras/editor/EditorExtras.h"
+#include "extras/editor/StyleList.h"
 #include "maintenance/Compaction.h"
 #include "maintenance/ui/BackupCommands.h"
 #include "search/ui/CollectionSearch.h"
@@ -80,6 +82,9 @@ MainWindow::MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* paren
     m_mainSplitter->addWidget(m_documentPane);
     buildMenus();
     m_documentPane->fillToolBars();
+    m_editorExtras = new EditorExtras(
+        {*m_actions, *m_editor, *m_toolBars->styleBox(), m_prompter, this, m_paths.configIni()},
+        this);
     m_mainSplitter->setStretchFactor(1, 1);
     m_mainSplitter->setSizes({171, 755});
     setCentralWidget(m_mainSplitter);
@@ -184,6 +189,7 @@ bool MainWindow::start() {
     m_treeCommands->expandOpenRoots();
     m_editor->clear();
     m_toolBars->listFontFamilies();
+    m_editorExtras->styleList().rebuild();
     m_created = true;
     return true;
 }

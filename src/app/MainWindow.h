@@ -24,6 +24,7 @@ class CollectionTreeView;
 class DbTree;
 class DocumentPane;
 class DocumentManager;
+class EditorExtras;
 class EditorToolBars;
 class RichTextEditor;
 class LanguageMenu;
@@ -145,6 +146,7 @@ private:
     AttachmentPanel* m_attachmentPanel = nullptr;
     StatusPanes* m_statusPanes = nullptr;
     EditorToolBars* m_toolBars = nullptr;
+    EditorExtras* m_editorExtras = nullptr;
     QMenu* m_languageSubmenu = nullptr;
     ProgramTray* m_tray = nullptr;
     std::function<bool()> m_trayAvailable;
