@@ -19,9 +19,31 @@ namespace {
 constexpr int kNotLook[] = {QTextFormat::AnchorHref, QTextFormat::AnchorName,
                             ItemTags::BookmarkTagProperty, QTextFormat::ObjectIndex};
 
-QMap<int, QVariant> lookOf(const QTextCharFormat& format) {
+// The look of a format, as it shows in doc: what it leaves unset is the document's default
+// face and size, normal weight; what is off is left out, so that an unset and a cleared
+// property look the same.
+QMap<int, QVariant> lookOf(const QTextDocument& doc, const QTextCharFormat& format) {
     QMap<int, QVariant> look = format.properties();
     for (int property : kNotLook) look.remove(property);
+    const QFont defaultFont = doc.defaultFont();
+    const QVariant family = look.take(QTextFormat::FontFamily);
+    if (!look.contains(QTextFormat::FontFamilies))
+        look.insert(QTextFormat::FontFamilies,
+                    family.isValid() ? QStringList{family.toString()} : defaultFont.families());
+    if (!look.contains(QTextFormat::FontPointSize))
+        look.insert(QTextFormat::FontPointSize, defaultFont.pointSizeF());
+    if (!look.contains(QTextFormat::FontWeight))
+        look.insert(QTextFormat::FontWeight, int(QFont::Normal));
+    for (auto it = look.begin(); it != look.end();) {
+        const bool off = (it->typeId() == QMetaType::Bool && !it->toBool()) ||
+                         ((it.key() == QTextFormat::TextVerticalAlignment ||
+                           it.key() == QTextFormat::TextUnderlineStyle) &&
+                          it->toInt() == 0);
+        it = off ? look.erase(it) : std::next(it);
+    }
+    // Numbers compare by value, whatever type a reader gave them.
+    look[QTextFormat::FontPointSize] = look.value(QTextFormat::FontPointSize).toDouble();
+    look[QTextFormat::FontWeight] = look.value(QTextFormat::FontWeight).toInt();
     return look;
 }
 
@@ -75,9 +97,9 @@ QTextCharFormat style(const QTextDocument& doc, int number) {
 
 int numberOf(const QTextDocument& doc, const QTextCharFormat& format) {
     const QList<QTextCharFormat> styles = table(doc);
-    const QMap<int, QVariant> look = lookOf(format);
+    const QMap<int, QVariant> look = lookOf(doc, format);
     for (qsizetype i = 0; i < styles.size(); ++i)
-        if (lookOf(styles[i]) == look)
+        if (lookOf(doc, styles[i]) == look)
             return int(i);
     return -1;
 }

@@ -8,7 +8,8 @@ class QTextEdit;
 
 // A document's table of text styles: named character formats, a style's number being its
 // index. A document without a table of its own uses the default one (EditorStyleTable); the
-// table travels with the document (DocumentStream). Formats are compared without what belongs
+// table travels with the document (DocumentStream). Formats are compared by their look as the
+// document shows them (unset face and size are the document's default), without what belongs
 // to the text rather than its look: a link's target, a bookmark's name and tag.
 namespace DocumentTextStyles {
 
