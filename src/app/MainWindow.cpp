@@ -273,7 +273,8 @@ void MainWindow::applyTexts() {
     Localizer::ApplyActionTexts(findChildren<QAction*>(QRegularExpression(QStringLiteral("^Act"))));
     updateStatusPanes();
     showNodeCount();
-    showCaption();  // its read-only mark is in the pack's language
+    showCaption();                          // its read-only mark is in the pack's language
+    m_editorExtras->styleList().rebuild();  // so is the style list's normal entry
     // RTF is read in the Unicode mode of the settings; like the pack's texts it follows a change
     // of the setting at the next start or change of language.
     RichTextEditor::setRtfReader(RtfClipboard::Reader(m_settings.useUnicode));

@@ -119,6 +119,8 @@ int atCaret(const QTextEdit& editor) {
 }
 
 void apply(QTextEdit& editor, int number) {
+    if (editor.isReadOnly())
+        return;
     QTextDocument& doc = *editor.document();
     const QTextCharFormat chosen = style(doc, number);
     // The table is the document's own from its first styled text on.

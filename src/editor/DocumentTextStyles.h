@@ -27,7 +27,7 @@ int numberFor(QTextDocument& doc, const QTextCharFormat& format);
 int atCaret(const QTextEdit& editor);
 // Replaces the whole character format of the selected text by style number's, keeping
 // bookmarks where they are; without a selection, the format of the text typed next. One undo
-// step.
+// step; nothing on a read-only editor.
 void apply(QTextEdit& editor, int number);
 
 }  // namespace DocumentTextStyles

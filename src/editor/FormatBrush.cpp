@@ -27,10 +27,10 @@ FormatBrush::FormatBrush(QTextEdit& editor, std::function<bool()> controlDown)
 }
 
 bool FormatBrush::load() {
-    if (!m_editor.textCursor().hasSelection())
+    if (!m_editor.textCursor().hasSelection() || m_editor.isReadOnly())
         return false;
-    // A look no style has yet becomes one of the document's table.
-    m_style = DocumentTextStyles::numberFor(*m_editor.document(), m_editor.currentCharFormat());
+    m_style = DocumentTextStyles::atCaret(m_editor);
+    m_picked = m_editor.currentCharFormat();
     m_loaded = true;
     m_editor.viewport()->setCursor(brushCursor());
     emit loadedChanged(true);
@@ -55,6 +55,9 @@ void FormatBrush::selectionChanged() {
         return;
     }
     m_applying = true;
+    // A look no style had yet becomes one of the document's table once it is given to text.
+    if (m_style < 0 && !m_editor.isReadOnly())
+        m_style = DocumentTextStyles::numberFor(*m_editor.document(), m_picked);
     DocumentTextStyles::apply(m_editor, m_style);
     m_applying = false;
     if (!m_controlDown())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTextCharFormat>
 #include <functional>
 
 class QTextEdit;
@@ -15,7 +16,7 @@ public:
     // controlDown tells whether Control is held now; by default the application's modifiers.
     explicit FormatBrush(QTextEdit& editor, std::function<bool()> controlDown = {});
 
-    // Without a selection nothing happens; false then.
+    // Without a selection, or on a read-only editor, nothing happens; false then.
     bool load();
     bool loaded() const { return m_loaded; }
     int style() const { return m_style; }
@@ -35,5 +36,6 @@ private:
     bool m_loaded = false;
     bool m_applying = false;
     bool m_waitingForRelease = false;
-    int m_style = 0;
+    int m_style = 0;           // -1: a look no style of the table has
+    QTextCharFormat m_picked;  // the look picked up
 };

@@ -35,6 +35,7 @@ private slots:
     void brushWithoutSelectionDoesNothing();
     void shiftTogglesReplaceTheWholeFormat_data();
     void shiftTogglesReplaceTheWholeFormat();
+    void readOnlyTextKeepsItsFormat();
     void toolbarFollowsTheCaret();
     void fontNameTypedInAnyCase();
     void unknownFontNameBeepsWithoutChange();
@@ -169,6 +170,26 @@ void TestFormatHelpers::shiftTogglesReplaceTheWholeFormat() {
     // One undo step each.
     editor.document()->undo();
     QCOMPARE(styleOf(editor, QStringLiteral("several")), style);
+}
+
+void TestFormatHelpers::readOnlyTextKeepsItsFormat() {
+    EditorSample sample;
+    QVERIFY(sample.started());
+    QTextEdit& editor = sample.editor();
+    select(editor, QStringLiteral("several"));
+    editor.setReadOnly(true);
+    const QByteArray before = sample.stream();
+    auto* up = part<QToolButton>(sample, "btnUpSp");
+    up->click();
+    QVERIFY(!up->isChecked());
+    QCOMPARE(sample.stream(), before);
+    auto* brush = part<QToolButton>(sample, "btnBrush");
+    brush->click();
+    select(editor, QStringLiteral("words"));
+    QCOMPARE(sample.stream(), before);
+    auto* styles = part<QComboBox>(sample, "cbbstyle");
+    styles->activated(styles->count() - 1);
+    QCOMPARE(sample.stream(), before);
 }
 
 void TestFormatHelpers::toolbarFollowsTheCaret() {
