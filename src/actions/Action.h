@@ -132,4 +132,10 @@ enum class Action {
     InsertFile,
     SnapshotDocument,
     SnapshotCollection,
+    // Editor extras: text styles, date, bookmarks, word count
+    TextStyles,
+    InsertDate,
+    Bookmark,
+    GoToBookmark,
+    WordCount,
 };

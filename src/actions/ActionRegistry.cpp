@@ -130,6 +130,11 @@ constexpr NamedAction kObjectNames[] = {
     {Action::InsertFile, "ActInsertFile"},
     {Action::SnapshotDocument, "ActShotd"},
     {Action::SnapshotCollection, "ActShotc"},
+    {Action::TextStyles, "Style1"},
+    {Action::InsertDate, "DateTime1"},
+    {Action::Bookmark, "H2"},
+    {Action::GoToBookmark, "GotoBm"},
+    {Action::WordCount, "WordCount"},
 };
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include "app/AttachmentPanel.h"
 #include "app/EditorToolBars.h"
 #include "editor/CaretCheck.h"
+#include "editor/LinkFollower.h"
 #include "editor/RichTextEditor.h"
 #include "editor/Ruler.h"
 #include "editor/actions/EditorActions.h"
 #include "editor/actions/TextActions.h"
+#include "extras/UrlOpener.h"
 
 DocumentPane::DocumentPane(ActionRegistry& actions, Prompter& prompter, const AppPaths& paths,
                            QWidget* window)
@@ -26,6 +28,7 @@ DocumentPane::DocumentPane(ActionRegistry& actions, Prompter& prompter, const Ap
     m_editor->setObjectName(QStringLiteral("rve"));
     m_ruler = new Ruler(*m_editor, this);
     new CaretCheck(m_editor, prompter);
+    new LinkFollower(*m_editor, prompter, DesktopUrlOpener());
     m_editorActions = new EditorActions({actions, *m_editor, prompter, window, paths}, this);
     m_toolBars = new EditorToolBars(actions, *m_editor, *bands);
     bands->setCentralWidget(buildEditorSplitter(bands));

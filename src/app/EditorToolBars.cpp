@@ -2,10 +2,15 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QToolBar>
@@ -15,13 +20,17 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/TextColorButton.h"
+#include "editor/DocumentTextStyles.h"
 #include "editor/EditorFormatter.h"
+#include "editor/EditorStyleTable.h"
+#include "editor/FormatBrush.h"
 
 namespace {
 
 enum class Kind {
     Command,      // follows its action
     Placeholder,  // its command is still to come: disabled
+    Own,          // a toggle of the bar's own, wired by name in fill()
     Hidden,       // follows its action, never shown
     Separator,
     FontBoxes,
@@ -42,6 +51,9 @@ constexpr Button command(Action id, const char* objectName, const char* iconName
 constexpr Button placeholder(const char* objectName, const char* iconName, bool checkable) {
     return {Kind::Placeholder, objectName, iconName, Action::NewNode, checkable};
 }
+constexpr Button own(const char* objectName, const char* iconName) {
+    return {Kind::Own, objectName, iconName, Action::NewNode, true};
+}
 constexpr Button kBar{Kind::Separator};
 
 constexpr Button kGeneral[] = {
@@ -55,7 +67,7 @@ constexpr Button kGeneral[] = {
     command(Action::Cut, "btnCut", "edit-cut"),
     command(Action::Copy, "btnCopy", "edit-copy"),
     command(Action::Paste, "btnPaste", "edit-paste"),
-    placeholder("btnBrush", "draw-brush", true),
+    own("btnBrush", "draw-brush"),
     kBar,
     command(Action::Undo, "btnUndo", "edit-undo"),
     command(Action::Redo, "btnRedo", "edit-redo"),
@@ -90,8 +102,8 @@ constexpr Button kFormat[] = {
     command(Action::IndentDecrease, "btn15", "format-indent-less"),
     command(Action::IndentIncrease, "btn16", "format-indent-more"),
     kBar,
-    placeholder("btnUpSp", "format-text-superscript", true),
-    placeholder("btnDownSP", "format-text-subscript", true),
+    own("btnUpSp", "format-text-superscript"),
+    own("btnDownSP", "format-text-subscript"),
 };
 
 constexpr Button kTable[] = {
@@ -189,6 +201,9 @@ void EditorToolBars::fill(const Commands& commands) {
                 case Kind::Placeholder:
                     bar->addWidget(makeToolButton(bar, *b))->setEnabled(false);
                     break;
+                case Kind::Own:
+                    bar->addWidget(makeToolButton(bar, *b));
+                    break;
                 case Kind::Command:
                 case Kind::Hidden: {
                     QToolButton* tool = makeToolButton(bar, *b);
@@ -203,29 +218,81 @@ void EditorToolBars::fill(const Commands& commands) {
     fillBand(m_format, kFormat, int(std::size(kFormat)));
     fillBand(m_table, kTable, int(std::size(kTable)));
     attachTableSizeChooser(commands);
+    wireOwnButtons();
+}
+
+// The brush and the two shift toggles: behaviour of the editor's text styles, shown here.
+void EditorToolBars::wireOwnButtons() {
+    m_brushButton = m_general->findChild<QToolButton*>(QStringLiteral("btnBrush"));
+    m_upButton = m_format->findChild<QToolButton*>(QStringLiteral("btnUpSp"));
+    m_downButton = m_format->findChild<QToolButton*>(QStringLiteral("btnDownSP"));
+    m_brush = new FormatBrush(m_editor);
+    connect(m_brushButton, &QToolButton::clicked, this, [this] {
+        m_brush->load();
+        m_brushButton->setChecked(m_brush->loaded());
+    });
+    connect(m_brush, &FormatBrush::loadedChanged, m_brushButton, &QToolButton::setChecked);
+    const auto shift = [this](QToolButton* button, int style) {
+        connect(button, &QToolButton::clicked, this, [this, button, style] {
+            if (m_editor.isReadOnly()) {
+                followCaret();
+                return;
+            }
+            DocumentTextStyles::apply(m_editor, button->isChecked() ? style : 0);
+            followCaret();
+        });
+    };
+    shift(m_upButton, EditorStyleTable::UpShifted);
+    shift(m_downButton, EditorStyleTable::DownShifted);
 }
 
 void EditorToolBars::addFontBoxes() {
-    auto* styleBox = new QComboBox(m_format);
-    styleBox->setObjectName(QStringLiteral("cbbstyle"));
-    styleBox->setEnabled(false);  // the text styles are still to come
+    m_styleBox = new QComboBox(m_format);
+    m_styleBox->setObjectName(QStringLiteral("cbbstyle"));
+    m_styleBox->setEnabled(false);  // until the text styles are there
     m_fontNameBox = new QComboBox(m_format);
     m_fontNameBox->setObjectName(QStringLiteral("cmbfont"));
     m_fontSizeBox = new QComboBox(m_format);
     m_fontSizeBox->setObjectName(QStringLiteral("cmbFontSize"));
-    m_fontSizeBox->setEditable(true);
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         m_fontSizeBox->addItem(QString::number(size));
     // Fixed widths, not the longest entry's, so a long family name never pushes the band's
     // buttons out of sight; the lists open as wide as their entries.
     const std::pair<QComboBox*, int> widths[] = {
-        {styleBox, 80}, {m_fontNameBox, 112}, {m_fontSizeBox, 42}};
+        {m_styleBox, 80}, {m_fontNameBox, 112}, {m_fontSizeBox, 42}};
     for (const auto& [box, width] : widths) {
         box->setFixedWidth(width);
         m_format->addWidget(box);
     }
-    connect(m_fontNameBox, &QComboBox::textActivated, this, &EditorToolBars::applyFamily);
-    connect(m_fontSizeBox, &QComboBox::textActivated, this, &EditorToolBars::applySize);
+    // Both boxes take typed text; Enter and leaving the box apply it, a pick from the list at
+    // once. Nothing typed is ever added to the lists.
+    for (QComboBox* box : {m_fontNameBox, m_fontSizeBox}) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->lineEdit()->installEventFilter(this);
+    }
+    m_fontNameBox->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    connect(m_fontNameBox, &QComboBox::textActivated, this, [this] { applyFamily(true); });
+    connect(m_fontSizeBox, &QComboBox::textActivated, this, [this] { applySize(true); });
+}
+
+bool EditorToolBars::eventFilter(QObject* watched, QEvent* event) {
+    const bool nameBox = watched == m_fontNameBox->lineEdit();
+    if (!nameBox && watched != m_fontSizeBox->lineEdit())
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            nameBox ? applyFamily(true) : applySize(true);
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // The list opening takes the focus from the box without leaving it.
+        if (reason != Qt::PopupFocusReason)
+            nameBox ? applyFamily(false) : applySize(false);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void EditorToolBars::addTextColorButton(const Commands& commands) {
@@ -252,8 +319,10 @@ void EditorToolBars::addTextColorButton(const Commands& commands) {
             *undoStepsBefore >= 0 && m_editor.document()->availableUndoSteps() > *undoStepsBefore;
         *undoStepsBefore = -1;
         const QBrush shown = m_editor.currentCharFormat().foreground();
-        if (chosen && shown.style() != Qt::NoBrush)
+        if (chosen && shown.style() != Qt::NoBrush) {
+            m_pickedColor = shown.color();
             m_textColor->setColor(shown.color());
+        }
     });
     m_format->addWidget(m_textColor);
 }
@@ -276,42 +345,81 @@ void EditorToolBars::listFontFamilies() {
     QAbstractItemView* list = m_fontNameBox->view();
     list->setMinimumWidth(list->sizeHintForColumn(0) +
                           list->verticalScrollBar()->sizeHint().width());
-    connect(&m_editor, &QTextEdit::currentCharFormatChanged, this, &EditorToolBars::showCaretFont);
-    connect(&m_editor, &QTextEdit::cursorPositionChanged, this, &EditorToolBars::showCaretFont);
-    showCaretFont();
+    connect(&m_editor, &QTextEdit::currentCharFormatChanged, this, &EditorToolBars::followCaret);
+    connect(&m_editor, &QTextEdit::cursorPositionChanged, this, &EditorToolBars::followCaret);
+    followCaret();
 }
 
-// The font box names the face of the text at the caret; a face that is not installed is still
-// named, so the box never claims another one.
-void EditorToolBars::showCaretFont() {
-    const QFont font =
-        m_editor.currentCharFormat().font().resolve(m_editor.document()->defaultFont());
+// The bar shows the text at the caret: its shift, its face and size, the colour the colour
+// command gives next. The boxes' own handlers apply nothing meanwhile.
+void EditorToolBars::followCaret() {
+    const int style = DocumentTextStyles::atCaret(m_editor);
+    if (m_upButton) {
+        m_downButton->setChecked(style == EditorStyleTable::DownShifted);
+        m_upButton->setChecked(style == EditorStyleTable::UpShifted);
+    }
+    m_textColor->setColor(
+        m_pickedColor.value_or(m_textColor->palette().color(QPalette::WindowText)));
+    m_updating = true;
+    const auto clearMark = qScopeGuard([this] { m_updating = false; });
+    const QFont font = caretFont();
     const QString family = font.families().value(0, font.family());
+    // A face that is not installed is still named, so the box never claims another one.
     int index = m_fontNameBox->findText(family);
     if (index < 0) {
         m_fontNameBox->addItem(family);
         index = m_fontNameBox->count() - 1;
     }
     m_fontNameBox->setCurrentIndex(index);
+    applyFamily(false);
     m_fontSizeBox->setCurrentText(QString::number(font.pointSizeF()));
 }
 
-void EditorToolBars::applyFamily(const QString& family) {
-    QTextCharFormat format;
-    format.setFontFamilies({family});
-    EditorFormatter(m_editor).mergeCharFormat(format);
-    m_editor.setFocus();
+QFont EditorToolBars::caretFont() const {
+    return m_editor.currentCharFormat().font().resolve(m_editor.document()->defaultFont());
 }
 
-void EditorToolBars::applySize(const QString& size) {
-    bool ok = false;
-    const double points = size.toDouble(&ok);
-    if (!ok || points <= 0 || points > 1638) {
-        showCaretFont();
+void EditorToolBars::beep() {
+    QApplication::beep();
+    emit beeped();
+}
+
+// The typed or picked face: an installed one (in any letter case) is applied and its entry
+// chosen; any other beeps and changes nothing.
+void EditorToolBars::applyFamily(bool giveFocusBack) {
+    if (m_updating)
         return;
+    const int index = m_fontNameBox->findText(m_fontNameBox->currentText(), Qt::MatchFixedString);
+    if (index < 0) {
+        beep();
+    } else {
+        m_fontNameBox->setCurrentIndex(index);
+        const QString family = m_fontNameBox->itemText(index);
+        // Leaving the box unchanged is no edit of the document.
+        if (family != caretFont().families().value(0, caretFont().family()) &&
+            !m_editor.isReadOnly()) {
+            QTextCharFormat format;
+            format.setFontFamilies({family});
+            EditorFormatter(m_editor).mergeCharFormat(format);
+        }
     }
-    QTextCharFormat format;
-    format.setFontPointSize(points);
-    EditorFormatter(m_editor).mergeCharFormat(format);
-    m_editor.setFocus();
+    if (giveFocusBack)
+        m_editor.setFocus();
+}
+
+// The typed or picked size in whole points; anything else beeps and changes nothing.
+void EditorToolBars::applySize(bool giveFocusBack) {
+    if (m_updating)
+        return;
+    bool ok = false;
+    const int points = m_fontSizeBox->currentText().trimmed().toInt(&ok, 10);
+    if (!ok || points <= 0 || points > kLargestSize) {
+        beep();
+    } else if (points != caretFont().pointSizeF() && !m_editor.isReadOnly()) {
+        QTextCharFormat format;
+        format.setFontPointSize(points);
+        EditorFormatter(m_editor).mergeCharFormat(format);
+    }
+    if (giveFocusBack)
+        m_editor.setFocus();
 }

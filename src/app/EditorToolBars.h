@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <functional>
+#include <optional>
 
 class ActionRegistry;
+class FormatBrush;
 class QComboBox;
+class QToolButton;
 class QMainWindow;
 class QTextEdit;
 class QToolBar;
@@ -31,26 +35,47 @@ public:
     void fill(const Commands& commands);
     // Fills the font box with the system's families and lets both boxes follow the caret.
     void listFontFamilies();
-    void showCaretFont();
+    // Brings the bar in line with the text at the caret (shift toggles, colour bar, boxes).
+    void followCaret();
 
     QToolBar* general() const { return m_general; }
     QToolBar* format() const { return m_format; }
     QToolBar* table() const { return m_table; }
+    QComboBox* styleBox() const { return m_styleBox; }
+
+signals:
+    // A typed face or size was refused (the system's beep sounded).
+    void beeped();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QToolBar* addBand(QMainWindow& bands, const char* name);
     void addFontBoxes();
     void addTextColorButton(const Commands& commands);
     void attachTableSizeChooser(const Commands& commands);
-    void applyFamily(const QString& family);
-    void applySize(const QString& size);
+    void wireOwnButtons();
+    QFont caretFont() const;
+    void beep();
+    void applyFamily(bool giveFocusBack);
+    void applySize(bool giveFocusBack);
+
+    static constexpr int kLargestSize = 1638;
 
     ActionRegistry& m_actions;
     QTextEdit& m_editor;
     QToolBar* m_general = nullptr;
     QToolBar* m_format = nullptr;
     QToolBar* m_table = nullptr;
+    QComboBox* m_styleBox = nullptr;
     QComboBox* m_fontNameBox = nullptr;
     QComboBox* m_fontSizeBox = nullptr;
     TextColorButton* m_textColor = nullptr;
+    QToolButton* m_brushButton = nullptr;
+    QToolButton* m_upButton = nullptr;
+    QToolButton* m_downButton = nullptr;
+    FormatBrush* m_brush = nullptr;
+    std::optional<QColor> m_pickedColor;  // the colour command's last choice
+    bool m_updating = false;              // the bar is following the caret
 };

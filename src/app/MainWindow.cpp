@@ -52,6 +52,8 @@
 #include "extras/HelpCommands.h"
 #include "extras/SnapshotCommands.h"
 #include "extras/TipOfTheDay.h"
+#include "extras/editor/EditorExtras.h"
+#include "extras/editor/StyleList.h"
 #include "maintenance/Compaction.h"
 #include "maintenance/ui/BackupCommands.h"
 #include "search/ui/CollectionSearch.h"
@@ -86,6 +88,9 @@ MainWindow::MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* paren
     m_mainSplitter->addWidget(m_documentPane);
     buildMenus();
     m_documentPane->fillToolBars();
+    m_editorExtras = new EditorExtras(
+        {*m_actions, *m_editor, *m_toolBars->styleBox(), m_prompter, this, m_paths.configIni()},
+        this);
     m_mainSplitter->setStretchFactor(1, 1);
     m_mainSplitter->setSizes({171, 755});
     setCentralWidget(m_mainSplitter);
@@ -190,6 +195,7 @@ bool MainWindow::start() {
     m_treeCommands->expandOpenRoots();
     m_editor->clear();
     m_toolBars->listFontFamilies();
+    m_editorExtras->styleList().rebuild();
     m_created = true;
     return true;
 }
@@ -324,7 +330,8 @@ void MainWindow::applyTexts() {
     Localizer::ApplyActionTexts(findChildren<QAction*>(QRegularExpression(QStringLiteral("^Act"))));
     updateStatusPanes();
     showNodeCount();
-    showCaption();  // its read-only mark is in the pack's language
+    showCaption();                          // its read-only mark is in the pack's language
+    m_editorExtras->styleList().rebuild();  // so is the style list's normal entry
     // RTF is read in the Unicode mode of the settings; like the pack's texts it follows a change
     // of the setting at the next start or change of language.
     RichTextEditor::setRtfReader(RtfClipboard::Reader(m_settings.useUnicode));

@@ -27,6 +27,7 @@ class CollectionTreeView;
 class DbTree;
 class DocumentPane;
 class DocumentManager;
+class EditorExtras;
 class EditorToolBars;
 class RichTextEditor;
 class LanguageMenu;
@@ -162,6 +163,7 @@ private:
     std::unique_ptr<DropHandOff> m_dropHandOff;
     StatusPanes* m_statusPanes = nullptr;
     EditorToolBars* m_toolBars = nullptr;
+    EditorExtras* m_editorExtras = nullptr;
     QMenu* m_languageSubmenu = nullptr;
     ProgramTray* m_tray = nullptr;
     std::function<bool()> m_trayAvailable;

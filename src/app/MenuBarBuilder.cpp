@@ -120,7 +120,7 @@ constexpr Item kFormat[] = {
     bound("Background1", Action::DocumentBackground),
     bound("BackgroundColor1", Action::BackgroundColor),
     kBar,
-    plain("Style1", "Style..."),
+    made("Style1", "Style...", Action::TextStyles),
 };
 
 // Ctrl+F belongs to Find, the Edit menu's item: the Format toggle has no key of its own.
@@ -144,13 +144,13 @@ constexpr Item kInsert[] = {
     bound("N14", Action::InsertPageBreak),
     bound("RemovePageBreak1", Action::RemovePageBreak),
     kBar,
-    plain("DateTime1", "&Date"),
+    made("DateTime1", "&Date", Action::InsertDate),
     kBar,
     bound("N13", Action::InsertHorizontalLine),
     bound("N22", Action::InsertSymbol),
     bound("NonprintingCharacters1", Action::ShowSpecialCharacters),
     kBar,
-    plain("H2", "BookMar&k..."),
+    made("H2", "BookMar&k...", Action::Bookmark),
 };
 
 constexpr Item kTable[] = {
@@ -195,8 +195,8 @@ constexpr Item kTable[] = {
 };
 
 constexpr Item kTools[] = {
-    plain("WordCount", "&Word Count..."),
-    plain("GotoBm", "&Go to BookMark..."),
+    made("WordCount", "&Word Count...", Action::WordCount),
+    made("GotoBm", "&Go to BookMark...", Action::GoToBookmark),
     kBar,
     pending("Shotd", "Snapshot For &Document...", Action::SnapshotDocument),
     pending("shotc", "Snapshot For &Collection...", Action::SnapshotCollection),

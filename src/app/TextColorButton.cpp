@@ -1,25 +1,30 @@
 #include "app/TextColorButton.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
-TextColorButton::TextColorButton(const QIcon& icon, QWidget* parent)
-    : QToolButton(parent), m_icon(icon) {
+TextColorButton::TextColorButton(const QIcon& icon, QWidget* parent) : QToolButton(parent) {
+    setIcon(icon);
     setPopupMode(QToolButton::MenuButtonPopup);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setAutoRaise(true);
-    setColor(m_color);
     connect(this, &QToolButton::clicked, this, [this] { emit colorApplied(m_color); });
 }
 
 void TextColorButton::setColor(const QColor& color) {
+    if (color == m_color)
+        return;
     m_color = color;
-    const QSize size(16, 16);
-    QPixmap picture(size * 2);
-    picture.setDevicePixelRatio(2);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    m_icon.paint(&painter, QRect(QPoint(0, 0), QSize(16, 13)));
-    painter.fillRect(QRect(0, 13, 16, 3), m_color);
-    painter.end();
-    setIcon(QIcon(picture));
+    update();
+}
+
+void TextColorButton::paintEvent(QPaintEvent* event) {
+    QToolButton::paintEvent(event);
+    QPainter painter(this);
+    painter.fillRect(QRect(4, height() - 7, 17, 5), m_color);
+}
+
+// A second quick click is one more click, not a double click.
+void TextColorButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
 }

@@ -4,7 +4,8 @@
 #include <QToolButton>
 
 // The text colour button: a click colours the text with the colour shown in the bar under its
-// icon; its arrow opens the colour choice, whose colour the bar then shows.
+// icon (17 x 5 pixels, black at first); its arrow opens the colour choice. Two quick clicks are
+// two clicks.
 class TextColorButton final : public QToolButton {
     Q_OBJECT
 public:
@@ -16,7 +17,10 @@ public:
 signals:
     void colorApplied(const QColor& color);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 private:
-    QIcon m_icon;
-    QColor m_color = Qt::red;
+    QColor m_color = Qt::black;
 };

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QStringDecoder>
 #include <QTextDocument>
+#include <QTextFormat>
 #include <QUrl>
 #include <QVariantHash>
 #include <QtEndian>
@@ -13,6 +14,7 @@
 #include "documents/BodyInflater.h"
 #include "documents/DocumentRecordReader.h"
 #include "documents/DocumentRecordWriter.h"
+#include "documents/FormatCodec.h"
 #include "documents/StreamReader.h"
 #include "documents/StreamWriter.h"
 
@@ -69,14 +71,39 @@ void writeRecordHeader(StreamWriter& out, RecordType type, qsizetype length) {
     out.u32(quint32(length));
 }
 
+// The text styles record's payload; null when the document has no table of its own.
+QByteArray textStylesPayload(const QTextDocument& doc) {
+    const QVariant table = doc.property(TextStylesProperty);
+    if (!table.isValid())
+        return {};
+    const QVariantList styles = table.toList();
+    StreamWriter out;
+    out.varint(quint64(styles.size()));
+    for (const QVariant& style : styles) FormatCodec::write(out, style.value<QTextFormat>());
+    QByteArray payload = out.take();
+    return payload.isNull() ? QByteArray("", 0) : payload;
+}
+
+QVariantList readTextStyles(QByteArrayView payload) {
+    StreamReader in(payload);
+    const qsizetype count = in.count();
+    QVariantList styles;
+    styles.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) styles.append(QVariant(FormatCodec::read(in)));
+    return styles;
+}
+
 }  // namespace
 
 QByteArray Save(const QTextDocument& doc) {
     const DocumentRecordWriter writer(doc);
     const QByteArray text = writer.plainText();
     const QByteArray payload = writer.documentPayload();
+    const QByteArray styles = textStylesPayload(doc);
     std::vector<std::pair<QByteArray, QByteArray>> pictures;
     qsizetype total = HeaderSize + 2 * RecordHeaderSize + text.size() + payload.size();
+    if (!styles.isNull())
+        total += RecordHeaderSize + styles.size();
     for (const QString& name : writer.pictureNames()) {
         QByteArray bytes = PictureBytes(doc, name);
         if (bytes.isNull())
@@ -101,6 +128,10 @@ QByteArray Save(const QTextDocument& doc) {
         out.raw(name);
         out.raw(bytes);
     }
+    if (!styles.isNull()) {
+        writeRecordHeader(out, TextStylesRecord, styles.size());
+        out.raw(styles);
+    }
     return out.take();
 }
 
@@ -112,6 +143,7 @@ void Load(const QByteArray& stream, QTextDocument& doc) {
     QByteArrayView documentPayload;
     bool haveDocument = false;
     std::vector<std::pair<QString, QByteArray>> pictures;
+    QVariant textStyles;
     while (!in.atEnd()) {
         const Record record = nextRecord(in);
         if (record.type == DocumentRecord) {
@@ -123,6 +155,8 @@ void Load(const QByteArray& stream, QTextDocument& doc) {
             StreamReader picture(record.payload);
             QString name = picture.string();
             pictures.emplace_back(std::move(name), picture.raw(picture.remaining()).toByteArray());
+        } else if (record.type == TextStylesRecord) {
+            textStyles = readTextStyles(record.payload);
         }
         // Records of other types belong to later versions: skipped.
     }
@@ -153,6 +187,7 @@ void Load(const QByteArray& stream, QTextDocument& doc) {
         kept.insert(name, bytes);
     }
     doc.setProperty(PictureBytesProperty, kept);
+    doc.setProperty(TextStylesProperty, textStyles);
     reader.build(doc);
 }
 

@@ -26,6 +26,8 @@ class QTextDocument;
 //            whose text runs are spans of record 1's text.
 //   record 3 (Picture), one per picture the document refers to, in order of first use:
 //            name (varint length + UTF-8), then the picture's bytes as they were given.
+//   record 4 (TextStyles), when the document has a table of text styles (TextStylesProperty):
+//            a varint count, then each style's character format (FormatCodec), by number.
 //
 // A reader skips records of types it does not know. A stream whose major version is higher
 // than this build's is refused; a higher minor version is read as far as it is understood.
@@ -63,10 +65,15 @@ enum RecordType : quint32 {
     PlainTextRecord = 1,
     DocumentRecord = 2,
     PictureRecord = 3,
+    TextStylesRecord = 4,
 };
 
 // Dynamic property of a QTextDocument holding the original bytes of its pictures.
 inline constexpr char PictureBytesProperty[] = "folionestPictureBytes";
+// Dynamic property of a QTextDocument holding its table of text styles: a QVariantList of
+// QTextFormat (character formats), a style's number being its index. Load sets it from the stream,
+// or removes it when the stream has none; Save writes it when it is there.
+inline constexpr char TextStylesProperty[] = "folionestTextStyles";
 
 QByteArray Save(const QTextDocument& doc);
 

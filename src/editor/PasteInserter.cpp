@@ -13,6 +13,7 @@
 
 #include "documents/DocumentStream.h"
 #include "editor/DocumentPictures.h"
+#include "editor/LinkFollower.h"
 
 namespace {
 
@@ -232,14 +233,15 @@ void PasteInserter::insertLinks(const QList<QUrl>& urls) {
         for (qsizetype i = 0; i < urls.size(); ++i) {
             if (i > 0)
                 cursor.insertText(QStringLiteral(" "), plain);
-            const QString text = urls[i].toString();
+            // A target and its text never hold a line break.
+            const QString text = LinkFollower::cleanTarget(urls[i].toString());
             if (!linkable(urls[i])) {
                 cursor.insertText(text, plain);
                 continue;
             }
             QTextCharFormat link = plain;
             link.setAnchor(true);
-            link.setAnchorHref(urls[i].toString(QUrl::FullyEncoded));
+            link.setAnchorHref(LinkFollower::cleanTarget(urls[i].toString(QUrl::FullyEncoded)));
             link.setFontUnderline(true);
             link.setForeground(QGuiApplication::palette().link());
             cursor.insertText(text, link);

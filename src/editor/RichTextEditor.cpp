@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMimeData>
 
+#include "editor/BookmarkMarks.h"
 #include "editor/EditorStyleTable.h"
 #include "editor/SelectionMimeData.h"
 #include "formats/FileKind.h"
@@ -21,6 +22,7 @@ PasteInserter::RtfReader& rtfReader() {
 RichTextEditor::RichTextEditor(QWidget* parent) : QTextEdit(parent) {
     document()->setDefaultFont(EditorStyleTable::defaultFont());
     setCurrentCharFormat(EditorStyleTable::textStyle(EditorStyleTable::Normal));
+    new BookmarkMarks(*this);
 }
 
 void RichTextEditor::setRtfReader(PasteInserter::RtfReader reader) {

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QWidgetAction>
 
+#include "config/Translation.h"
+
 namespace {
 
 constexpr int kMargin = 4;
@@ -84,8 +86,9 @@ void TableSizeChooser::paintEvent(QPaintEvent*) {
     painter.setPen(colors.color(QPalette::Text));
     const QRect caption(kMargin, kMargin + m_shownRows * kCellSize, width() - 2 * kMargin,
                         captionHeight());
-    const QString size =
-        m_rows > 0 ? QStringLiteral("%1 x %2").arg(m_rows).arg(m_columns) : QString();
+    // Without a size chosen, letting go closes the grid: the caption says so.
+    const QString size = m_rows > 0 ? QStringLiteral("%1 x %2").arg(m_rows).arg(m_columns)
+                                    : ReadTranslation(QStringLiteral("btn_Cancel"));
     painter.drawText(caption, Qt::AlignCenter, size);
 }
 

@@ -180,7 +180,7 @@ void TestMainMenus::menuItems_data() {
     row("FillColor1", "&Fill Color...", "", true);
     row("Background1", "&Background...", "", true);
     row("BackgroundColor1", "Background &Color...", "", true);
-    row("Style1", "St&yle...", "", false);
+    row("Style1", "St&yle...", "", true);
     row("N26", "General", "Ctrl+G", true);
     row("N53", "Format", "", true);
     row("N49", "Table", "Ctrl+T", true);
@@ -192,13 +192,13 @@ void TestMainMenus::menuItems_data() {
     row("N12", "&Picture...", "", true);
     row("N25", "Hypertext &Link...", "Ctrl+K", true);
     row("N14", "&Insert Page Break", "Ctrl+Return", true);
-    row("DateTime1", "&Date", "", false);
+    row("DateTime1", "&Date", "", true);
     row("N13", "&Horizontal Line", "", true);
     row("N22", "&Symbol...", "", true);
     row("NonprintingCharacters1", "&Nonprinting Characters", "", true);
-    row("H2", "BookMar&k...", "", false);
-    row("WordCount", "&Word Count...", "", false);
-    row("GotoBm", "&Go to BookMark...", "", false);
+    row("H2", "BookMar&k...", "", true);
+    row("WordCount", "&Word Count...", "", true);
+    row("GotoBm", "&Go to BookMark...", "", true);
     row("Shotd", "Snapshot For &Document...", "", true);
     row("shotc", "Snapshot For &Collection...", "", true);
     row("Backup1", "&Backup...", "", true);

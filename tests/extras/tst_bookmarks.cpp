@@ -1,0 +1,251 @@
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QtTest>
+
+#include "actions/ActionRegistry.h"
+#include "app/MainWindow.h"
+#include "config/Translation.h"
+#include "documents/DocumentStream.h"
+#include "editor/DocumentBookmarks.h"
+#include "extras/editor/BookmarkDialog.h"
+#include "extras/editor/EditorExtras.h"
+#include "support/EditorSample.h"
+
+// Bookmarks at the caret added, renamed and deleted through their dialog, listed with their
+// places and gone to; the word count of a document of two pages.
+class TestBookmarks : public QObject {
+    Q_OBJECT
+private slots:
+    void addRenameDelete();
+    void cancelChangesNothing();
+    void listLinesAndGoTo_data();
+    void listLinesAndGoTo();
+    void emptyListCannotGoAnywhere();
+    void bookmarksTravelWithTheDocument();
+    void wordCountOfTwoPages();
+};
+
+namespace {
+
+QString packText(const char* key) {
+    return ReadTranslation(QLatin1String(key));
+}
+
+void caretInto(QTextEdit& editor, const QString& text, int offset = 1) {
+    QTextCursor cursor(editor.document());
+    cursor.setPosition(editor.document()->find(text).selectionStart() + offset);
+    editor.setTextCursor(cursor);
+}
+
+// What the bookmark dialog showed, and the answer given: the fields filled, then a button.
+struct Visit {
+    QString status, name, tag, confirm;
+    bool deleteEnabled = false;
+};
+
+std::function<int(QDialog&)> answer(Visit* seen, const QString& name, const QString& tag,
+                                    const char* button) {
+    return [=](QDialog& dialog) {
+        auto* nameEdit = dialog.findChild<QLineEdit*>(QStringLiteral("txtName"));
+        auto* tagEdit = dialog.findChild<QLineEdit*>(QStringLiteral("txtTag"));
+        *seen = {dialog.findChild<QLabel*>(QStringLiteral("lblStatus"))->text(), nameEdit->text(),
+                 tagEdit->text(), dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->text(),
+                 dialog.findChild<QPushButton*>(QStringLiteral("btnDelete"))->isEnabled()};
+        nameEdit->setText(name);
+        tagEdit->setText(tag);
+        dialog.findChild<QPushButton*>(QLatin1String(button))->click();
+        return dialog.result();
+    };
+}
+
+}  // namespace
+
+void TestBookmarks::addRenameDelete() {
+    EditorSample sample;
+    QVERIFY(sample.started());
+    QTextEdit& editor = sample.editor();
+    QAction* bookmark = sample.action(Action::Bookmark);
+    QVERIFY(bookmark->isEnabled());
+    auto& prompter = sample.fixture().prompter;
+    Visit seen;
+
+    // Add: two bookmarks, the second before the first in the document.
+    caretInto(editor, QStringLiteral("second"));
+    prompter.dialogs.enqueue(answer(&seen, QStringLiteral("Later"), QStringLiteral("b2"), "btnOK"));
+    bookmark->trigger();
+    QCOMPARE(seen.status, packText("frmCp.lblStatus2"));
+    QCOMPARE(seen.confirm, packText("frmCp.btn_Add"));
+    QVERIFY(seen.name.isEmpty() && seen.tag.isEmpty());
+    QVERIFY(!seen.deleteEnabled);
+    caretInto(editor, QStringLiteral("several"));
+    const int caret = editor.textCursor().position();
+    prompter.dialogs.enqueue(answer(&seen, QStringLiteral("Intro"), QStringLiteral("a1"), "btnOK"));
+    bookmark->trigger();
+    QCOMPARE(editor.textCursor().position(), caret);
+    QList<DocumentBookmarks::Bookmark> all = DocumentBookmarks::all(*editor.document());
+    QCOMPARE(all.size(), 2);
+    QCOMPARE(all[0].name, QStringLiteral("Intro"));
+    QCOMPARE(all[0].tag, QStringLiteral("a1"));
+    QCOMPARE(all[1].name, QStringLiteral("Later"));
+
+    // Rename: the same bookmark, found from either side of its character.
+    caretInto(editor, QStringLiteral("several"), 2);
+    prompter.dialogs.enqueue(
+        answer(&seen, QStringLiteral("Opening"), QStringLiteral("a2"), "btnOK"));
+    bookmark->trigger();
+    QCOMPARE(seen.status, packText("frmCp.lblStatus1") + QStringLiteral("0"));
+    QCOMPARE(seen.name, QStringLiteral("Intro"));
+    QCOMPARE(seen.tag, QStringLiteral("a1"));
+    QCOMPARE(seen.confirm, packText("frmCp.btn_Ok"));
+    QVERIFY(seen.deleteEnabled);
+    all = DocumentBookmarks::all(*editor.document());
+    QCOMPARE(all.size(), 2);
+    QCOMPARE(all[0].number, 0);
+    QCOMPARE(all[0].name, QStringLiteral("Opening"));
+    QCOMPARE(all[0].tag, QStringLiteral("a2"));
+    QCOMPARE(editor.toPlainText().count(QStringLiteral("several")), 1);
+
+    // Delete.
+    prompter.dialogs.enqueue(answer(&seen, {}, {}, "btnDelete"));
+    bookmark->trigger();
+    all = DocumentBookmarks::all(*editor.document());
+    QCOMPARE(all.size(), 1);
+    QCOMPARE(all[0].name, QStringLiteral("Later"));
+    QCOMPARE(all[0].number, 0);
+    // The text keeps its look: only the mark went.
+    QTextCursor inside(editor.document());
+    inside.setPosition(editor.document()->find(QStringLiteral("several")).selectionStart() + 1);
+    QVERIFY(!inside.charFormat().isAnchor());
+}
+
+void TestBookmarks::cancelChangesNothing() {
+    EditorSample sample;
+    QVERIFY(sample.started());
+    caretInto(sample.editor(), QStringLiteral("several"));
+    const QByteArray before = sample.stream();
+    Visit seen;
+    sample.fixture().prompter.dialogs.enqueue(
+        answer(&seen, QStringLiteral("Intro"), {}, "btnCancel"));
+    sample.action(Action::Bookmark)->trigger();
+    QCOMPARE(sample.stream(), before);
+}
+
+void TestBookmarks::listLinesAndGoTo_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("plain") << "Intro"
+                           << "a1";
+    QTest::newRow("double quotes inside") << "say \"hi\""
+                                          << "\"";
+    QTest::newRow("empty name and tag") << ""
+                                        << "";
+    QTest::newRow("percent signs") << "100%s"
+                                   << "%d";
+}
+
+void TestBookmarks::listLinesAndGoTo() {
+    QFETCH(QString, name);
+    QFETCH(QString, tag);
+    EditorSample sample;
+    QVERIFY(sample.started());
+    QTextEdit& editor = sample.editor();
+    editor.resize(editor.width(), 120);  // the last paragraph lies below the view
+    caretInto(editor, QStringLiteral("several"));
+    QVERIFY(DocumentBookmarks::setAtCaret(editor, QStringLiteral("first"), QStringLiteral("t")));
+    caretInto(editor, QStringLiteral("ends"));
+    QVERIFY(DocumentBookmarks::setAtCaret(editor, name, tag));
+    editor.moveCursor(QTextCursor::Start);
+    const int caret = editor.textCursor().position();
+    const QList<DocumentBookmarks::Bookmark> all = DocumentBookmarks::all(*editor.document());
+    QCOMPARE(all.size(), 2);
+    const QPointF place = DocumentBookmarks::place(*editor.document(), all[1]);
+    const QString expected = QStringLiteral("(X:%1,Y:%2) Name:\"%3\" Tag:\"%4\"")
+                                 .arg(qRound(place.x()))
+                                 .arg(qRound(place.y()))
+                                 .arg(name, tag);
+    QStringList lines;
+    bool startedDisabled = false;
+    sample.fixture().prompter.dialogs.enqueue([&](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lst"));
+        auto* goTo = dialog.findChild<QPushButton*>(QStringLiteral("Button1"));
+        startedDisabled = !goTo->isEnabled();
+        for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+        list->setCurrentRow(1);
+        goTo->click();
+        return dialog.result();
+    });
+    sample.action(Action::GoToBookmark)->trigger();
+    QVERIFY(startedDisabled);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[1], expected);
+    QVERIFY(lines[0].startsWith(QStringLiteral("(X:")));
+    QVERIFY(place.y() > 0);
+    QCOMPARE(editor.verticalScrollBar()->value(),
+             qMin(qRound(place.y()), editor.verticalScrollBar()->maximum()));
+    QVERIFY(editor.verticalScrollBar()->value() > 0);
+    QCOMPARE(editor.textCursor().position(), caret);
+}
+
+void TestBookmarks::emptyListCannotGoAnywhere() {
+    EditorSample sample;
+    QVERIFY(sample.started());
+    int entries = -1;
+    bool enabled = true;
+    sample.fixture().prompter.dialogs.enqueue([&](QDialog& dialog) {
+        entries = dialog.findChild<QListWidget*>(QStringLiteral("lst"))->count();
+        enabled = dialog.findChild<QPushButton*>(QStringLiteral("Button1"))->isEnabled();
+        return int(QDialog::Rejected);
+    });
+    sample.action(Action::GoToBookmark)->trigger();
+    QCOMPARE(entries, 0);
+    QVERIFY(!enabled);
+}
+
+void TestBookmarks::bookmarksTravelWithTheDocument() {
+    QTextEdit editor;
+    editor.setPlainText(QStringLiteral("one two"));
+    caretInto(editor, QStringLiteral("two"), 0);
+    QVERIFY(DocumentBookmarks::setAtCaret(editor, QStringLiteral("mark"), QStringLiteral("tag")));
+    QTextDocument loaded;
+    DocumentStream::Load(DocumentStream::Save(*editor.document()), loaded);
+    const QList<DocumentBookmarks::Bookmark> all = DocumentBookmarks::all(loaded);
+    QCOMPARE(all.size(), 1);
+    QCOMPARE(all[0].name, QStringLiteral("mark"));
+    QCOMPARE(all[0].tag, QStringLiteral("tag"));
+    QCOMPARE(all[0].position, 4);
+    // An empty paragraph holds nothing to mark.
+    editor.clear();
+    QVERIFY(!DocumentBookmarks::setAtCaret(editor, QStringLiteral("x"), {}));
+}
+
+void TestBookmarks::wordCountOfTwoPages() {
+    EditorSample sample;
+    QVERIFY(sample.started());
+    QTextEdit& editor = sample.editor();
+    editor.clear();
+    QTextCursor cursor(editor.document());
+    cursor.insertText(QStringLiteral("First page."));
+    QTextBlockFormat breakBefore;
+    breakBefore.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.insertBlock(breakBefore);
+    cursor.insertText(QStringLiteral("Second page."));
+    QCOMPARE(EditorExtras::pageCount(*editor.document()), 2);
+    sample.action(Action::WordCount)->trigger();
+    const auto& shown = sample.fixture().prompter.shown.last();
+    QCOMPARE(shown.title, packText("WordCount.Title"));
+    QCOMPARE(shown.icon, Prompter::Icon::Information);
+    // Characters, paragraph breaks included: 11 + 1 + 12.
+    QCOMPARE(shown.text, packText("PageCount") + QStringLiteral(" 2\n") + packText("WordCount") +
+                             QStringLiteral(" 24"));
+}
+
+QTEST_MAIN(TestBookmarks)
+#include "tst_bookmarks.moc"
