@@ -25,6 +25,9 @@ class DbTree;
 class DocumentPane;
 class DocumentManager;
 class EditorToolBars;
+class ExportCommand;
+class FileOpenCommands;
+class FolderImportCommand;
 class RichTextEditor;
 class LanguageMenu;
 class NodeProtection;
@@ -78,6 +81,8 @@ public:
     RichTextEditor* editor() const { return m_editor; }
     NodeProtection* nodeProtection() const { return m_nodeProtection.get(); }
     BackupCommands* backupCommands() const { return m_backupCommands.get(); }
+    FolderImportCommand* folderImport() const { return m_folderImport; }
+    FileOpenCommands* fileOpening() const { return m_fileOpening; }
 
 public slots:
     void exitProgram();
@@ -98,6 +103,7 @@ private:
     void buildTray();
     void buildDocumentParts();
     void connectDocumentParts();
+    void buildTransferCommands();
     void showProgress(int percent);
     void showCaption();
     void prepareShownWindow();
@@ -133,6 +139,9 @@ private:
     std::unique_ptr<TreeCommands> m_treeCommands;
     TreeActions* m_treeActions = nullptr;
     std::unique_ptr<BackupCommands> m_backupCommands;
+    FolderImportCommand* m_folderImport = nullptr;
+    FileOpenCommands* m_fileOpening = nullptr;
+    ExportCommand* m_export = nullptr;
 
     QSplitter* m_mainSplitter = nullptr;
     CollapsibleSizePanel* m_collectionPanel = nullptr;
