@@ -160,11 +160,14 @@ std::vector<CliCommand> CliCommands::standardCommands() {
          QStringLiteral(
              "Store FILE as node ID's document: rtf, doc, docx, odt, htm(l), txt, md, fdoc"),
          true, 2, 2, putCommand, true},
-        {QStringLiteral("import"), QStringLiteral("DIR [--types all|txt|rtf|html|doc] [--under ID]"),
-         QStringLiteral("Import the folder tree DIR as a new branch (under node ID); prints its ID"),
+        {QStringLiteral("import"),
+         QStringLiteral("DIR [--types all|txt|rtf|html|doc] [--under ID]"),
+         QStringLiteral(
+             "Import the folder tree DIR as a new branch (under node ID); prints its ID"),
          true, 1, 1, TransferCommands::Import},
         {QStringLiteral("export"), QStringLiteral("ID FILE [--format rtf|txt|doc|htm]"),
-         QStringLiteral("Write node ID's document to FILE; the format defaults to FILE's extension"),
+         QStringLiteral(
+             "Write node ID's document to FILE; the format defaults to FILE's extension"),
          false, 2, 2, TransferCommands::Export, true},
         {QStringLiteral("cat"), QStringLiteral("ID"),
          QStringLiteral("Print the plain text of the document of node ID"), false, 1, 1, catCommand,

@@ -43,7 +43,7 @@ struct CliContext {
     bool outputIsTerminal = false;
     // config.ini's settings, read once for the command.
     CliSettings settings;
-    bool fullText = false;  // --full
+    bool fullText = false;          // --full
     std::optional<QString> types;   // --types (import)
     std::optional<QString> under;   // --under (import)
     std::optional<QString> format;  // --format (export)

@@ -37,11 +37,10 @@ int exportIndex(const CliContext& context, const QString& file) {
     const QString name = context.format ? *context.format : QFileInfo(file).suffix();
     const int index = ExportFormats::IndexOfName(name);
     if (index == 0)
-        throw CliUsageError(context.format
-                                ? QStringLiteral("--format takes rtf, txt, doc or htm, not %1")
-                                      .arg(*context.format)
-                                : QStringLiteral("give --format rtf, txt, doc or htm for %1")
-                                      .arg(shown(file)));
+        throw CliUsageError(
+            context.format
+                ? QStringLiteral("--format takes rtf, txt, doc or htm, not %1").arg(*context.format)
+                : QStringLiteral("give --format rtf, txt, doc or htm for %1").arg(shown(file)));
     return index;
 }
 
@@ -66,13 +65,12 @@ int Import(CliContext& context) {
     options.compressLevel = context.settings.compressLevel;
     const FolderImport::Outcome outcome =
         import.run(QFileInfo(folder).absoluteFilePath(), under, options);
-    for (const QString& skipped : outcome.skipped)
-        context.err << "skipped " << skipped << '\n';
+    for (const QString& skipped : outcome.skipped) context.err << "skipped " << skipped << '\n';
     if (!outcome.failure.isEmpty())
         throw CliFailure(QStringLiteral("the import stopped: %1").arg(outcome.failure));
     if (outcome.total == 0)
-        throw CliFailure(
-            QStringLiteral("no file of the chosen kind in %1 or its sub-folders").arg(shown(folder)));
+        throw CliFailure(QStringLiteral("no file of the chosen kind in %1 or its sub-folders")
+                             .arg(shown(folder)));
     if (outcome.root == 0)
         throw CliFailure(QStringLiteral("none of the %1 files could be read").arg(outcome.total));
     context.out << outcome.root << '\n';
