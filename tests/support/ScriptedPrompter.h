@@ -23,7 +23,8 @@ public:
     QQueue<bool> answers;
     QQueue<Answer> choices;  // unscripted: Cancel
     QQueue<std::optional<QString>> inputs;
-    QQueue<QString> files;  // open, save and folder answers
+    QQueue<QString> files;    // open, save and folder answers
+    QQueue<int> saveFilters;  // the filter entry each save answer chose (0-based); unscripted: 0
     QQueue<std::function<int(QDialog&)>> dialogs;
     // Called as each message box is shown, to look at the screen at that moment.
     std::function<void(const Shown&)> onMessage;

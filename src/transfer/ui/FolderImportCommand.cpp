@@ -74,11 +74,11 @@ void FolderImportCommand::importFolder(const QString& folder, int choice) {
             [&progress](const QString& path) { progress.setText(t("NowImport") + path); });
     connect(&import, &FolderImport::advanced, &progress, &ImportProgressWindow::setValue);
 
-    emit runningChanged(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The tree is not redrawn for every node; it shows the branch once it is complete.
     m_parts.view->setUpdatesEnabled(false);
     progress.show();
+    emit runningChanged(true);
     const FolderImport::Outcome outcome = import.run(folder, selectedBefore, options);
     progress.finish();
     m_progress = nullptr;
