@@ -239,6 +239,8 @@ void MainWindow::buildTransferCommands() {
     enable(Action::Export, [this] { m_export->run(); });
     connect(m_editor, &RichTextEditor::filesDropped, m_fileOpening,
             &FileOpenCommands::insertDroppedFiles);
+    connect(m_treeView, &CollectionTreeView::filesDropped, m_fileOpening,
+            &FileOpenCommands::openCollectionFiles);
     connect(m_folderImport, &FolderImportCommand::nodeCountChanged, this,
             &MainWindow::showNodeCount);
     connect(m_fileOpening, &FileOpenCommands::nodeCountChanged, this, &MainWindow::showNodeCount);

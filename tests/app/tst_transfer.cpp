@@ -2,10 +2,12 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -13,6 +15,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextImageFormat>
+#include <QWindow>
 #include <QtTest>
 
 #include "actions/ActionRegistry.h"
@@ -97,6 +100,7 @@ private slots:
     void utf16RefusedOnTheTreeButOpenedByTheDialog();
     void mixedDropOnTheTree();
     void dropIntoTheEditor();
+    void filesDroppedOnTheTreeAreOpened();
 
     void exportNeedsASelectedNode();
     void exportNames_data();
@@ -399,6 +403,28 @@ void TestTransfer::dropIntoTheEditor() {
     QCOMPARE(fixture.editor()->toPlainText().simplified(), QStringLiteral("first x;y"));
     QVERIFY(fixture.prompter.shown.isEmpty());
     QCOMPARE(fixture.rowCount(), 1);
+}
+
+void TestTransfer::filesDroppedOnTheTreeAreOpened() {
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start());
+    QTemporaryDir dir;
+    writeFile(dir.filePath("dropped.txt"), "from outside");
+    fixture.answerNewNode(QStringLiteral("dropped"), false);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.filePath("dropped.txt"))});
+    // Through the window, as the platform delivers a drag from another program.
+    QWindow* window = fixture.window().windowHandle();
+    const QPointF at =
+        fixture.treeView()->viewport()->mapTo(&fixture.window(), QPoint(5, 5)).toPointF();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    QVERIFY(drop.isAccepted());
+    QTRY_COMPARE(fixture.rowCount(), 1);
+    QCOMPARE(fixture.editor()->toPlainText(), QStringLiteral("from outside"));
 }
 
 void TestTransfer::exportNeedsASelectedNode() {
