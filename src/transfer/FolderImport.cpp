@@ -26,7 +26,14 @@ void FolderImport::start(const QString& folder, NodeId parentId, const Options& 
     m_plan = {};
     m_folderNodes.clear();
     m_folderHolds.clear();
-    m_outcome.root = m_target.addFolder(parentId, LastPathComponent(WithTrailingBackslash(folder)));
+    try {
+        m_outcome.root =
+            m_target.addFolder(parentId, LastPathComponent(WithTrailingBackslash(folder)));
+    } catch (const std::exception& e) {
+        // Nothing was made, so nothing is to be removed; the worker does not start.
+        m_outcome.failure = QString::fromUtf8(e.what());
+        return;
+    }
     m_thread.reset(QThread::create([this, folder, options] { work(folder, options); }));
     m_thread->start();
 }

@@ -44,7 +44,8 @@ public:
     // Stops the worker when it still runs: it is not left reading after its import is gone.
     ~FolderImport() override;
 
-    // Makes the branch root under parentId (0: top level) at once and starts the worker.
+    // Makes the branch root under parentId (0: top level) at once and starts the worker. When
+    // the root cannot be made, the outcome says why and nothing runs.
     void start(const QString& folder, NodeId parentId, const Options& options);
     bool running() const { return m_thread != nullptr; }
     const Outcome& outcome() const { return m_outcome; }

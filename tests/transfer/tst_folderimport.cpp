@@ -2,10 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
 
+#include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
@@ -101,6 +105,7 @@ private slots:
     void linkLoopsEnd();
     void everyNodeLeftHoldsADocumentOrChildren();
     void reportFinalDoc();
+    void pagePicturesOnlyFromTheirOwnFolder();
     void fixturesKeepTheirWords();
 };
 
@@ -325,6 +330,40 @@ void TestFolderImport::reportFinalDoc() {
         QCOMPARE(result.outcome.imported, 1);
         QCOMPARE(result.shape, QFileInfo(dir.path()).fileName() + "(Report.final)");
     }
+}
+
+// A page names a picture beside it and one outside its folder: only the first is loaded.
+void TestFolderImport::pagePicturesOnlyFromTheirOwnFolder() {
+    TempProgramFolder program;
+    QTemporaryDir dir;
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(dir.filePath("outside.png")));
+    QVERIFY(QDir().mkpath(dir.filePath("site")));
+    QVERIFY(picture.save(dir.filePath("site/inside.png")));
+    makeTree(dir.filePath("site"),
+             {"page.html=<p>a <img src=\"inside.png\"> b <img src=\"../outside.png\"></p>"});
+    const Imported result = importInto(program, dir.filePath("site"), 3);
+    QCOMPARE(result.outcome.imported, 1);
+    CollectionDb db(program.dataFile());
+    QTextDocument doc;
+    DocumentStream::Load(BodyCodec::DecompressStream(*db.readBody(result.outcome.lastImported)),
+                         doc);
+    QStringList loaded;
+    QStringList named;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString name = format.toImageFormat().name();
+            named << name;
+            if (!DocumentStream::PictureBytes(doc, name).isEmpty())
+                loaded << name;
+        }
+    QCOMPARE(named.size(), 2);
+    QCOMPARE(loaded.size(), 1);
+    QVERIFY2(loaded.first().contains(QLatin1String("inside")), qPrintable(loaded.first()));
 }
 
 // Every document of the shared fixtures that an import takes keeps its words: RTF, web pages,
