@@ -63,6 +63,9 @@
 #include "store/CollectionModel.h"
 #include "store/DbTree.h"
 #include "store/ui/CollectionTreeView.h"
+#include "transfer/ui/ExportCommand.h"
+#include "transfer/ui/FileOpenCommands.h"
+#include "transfer/ui/FolderImportCommand.h"
 #include "tree/TreeActions.h"
 #include "tree/TreeCommands.h"
 
@@ -232,6 +235,7 @@ void MainWindow::buildDocumentParts() {
     m_search = new CollectionSearch(*m_searchPage, m_prompter, m_paths.dataFile(), this);
     m_search->setReadableProtectedNodes(
         [gate = m_passwordGate.get()] { return gate->openedNodes(); });
+    buildTransferCommands();
     connectDocumentParts();
 }
 
@@ -248,6 +252,33 @@ void MainWindow::buildAttachments() {
             [this](const QString& title, const QString& text) {
                 m_balloonTip->showFor(m_attachmentPanel->list(), title, text);
             });
+}
+
+void MainWindow::buildTransferCommands() {
+    TransferParts parts{
+        m_db.get(),        m_model,     m_dbTree.get(),
+        m_documents.get(), &m_prompter, m_treeView,
+        m_editor,          this,        [this]() -> const Settings& { return m_settings; }};
+    m_folderImport = new FolderImportCommand(parts, this);
+    m_fileOpening = new FileOpenCommands(parts, this);
+    m_export = new ExportCommand(parts, this);
+    QAction* importFolder = menuBar()->findChild<QAction*>(QStringLiteral("IFF"));
+    importFolder->setEnabled(true);
+    connect(importFolder, &QAction::triggered, m_folderImport, &FolderImportCommand::run);
+    const auto enable = [this](Action id, auto run) {
+        m_actions->get(id)->setEnabled(true);
+        connect(m_actions->get(id), &QAction::triggered, this, run);
+    };
+    enable(Action::Open, [this] { m_fileOpening->runDialog(false); });
+    enable(Action::InsertFile, [this] { m_fileOpening->runDialog(true); });
+    enable(Action::Export, [this] { m_export->run(); });
+    connect(m_editor, &RichTextEditor::filesDropped, m_fileOpening,
+            &FileOpenCommands::insertDroppedFiles);
+    connect(m_treeView, &CollectionTreeView::filesDropped, m_fileOpening,
+            &FileOpenCommands::openCollectionFiles);
+    connect(m_folderImport, &FolderImportCommand::nodeCountChanged, this,
+            &MainWindow::showNodeCount);
+    connect(m_fileOpening, &FileOpenCommands::nodeCountChanged, this, &MainWindow::showNodeCount);
 }
 
 void MainWindow::connectDocumentParts() {
@@ -546,6 +577,13 @@ void MainWindow::shutDown() {
     const bool compact = m_created && m_settings.optimize && m_db;
     m_dropWindow.reset();
     m_dropHandOff.reset();
+    // They hold the parts below; their actions do nothing once they are gone.
+    delete m_folderImport;
+    delete m_fileOpening;
+    delete m_export;
+    m_folderImport = nullptr;
+    m_fileOpening = nullptr;
+    m_export = nullptr;
     m_backupCommands.reset();
     m_treeCommands.reset();
     m_documents.reset();

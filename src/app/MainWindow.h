@@ -29,6 +29,9 @@ class DocumentPane;
 class DocumentManager;
 class EditorExtras;
 class EditorToolBars;
+class ExportCommand;
+class FileOpenCommands;
+class FolderImportCommand;
 class RichTextEditor;
 class LanguageMenu;
 class NodeProtection;
@@ -85,6 +88,8 @@ public:
     BackupCommands* backupCommands() const { return m_backupCommands.get(); }
     AttachmentCommands* attachments() const { return m_attachments; }
     DropWindow* dropWindow() const { return m_dropWindow.get(); }
+    FolderImportCommand* folderImport() const { return m_folderImport; }
+    FileOpenCommands* fileOpening() const { return m_fileOpening; }
 
 public slots:
     void exitProgram();
@@ -113,6 +118,7 @@ private:
     void takeDrop(bool text);
     void pointAtDropWindow();
     void connectDocumentParts();
+    void buildTransferCommands();
     void showProgress(int percent);
     void showCaption();
     void prepareShownWindow();
@@ -148,6 +154,9 @@ private:
     std::unique_ptr<TreeCommands> m_treeCommands;
     TreeActions* m_treeActions = nullptr;
     std::unique_ptr<BackupCommands> m_backupCommands;
+    FolderImportCommand* m_folderImport = nullptr;
+    FileOpenCommands* m_fileOpening = nullptr;
+    ExportCommand* m_export = nullptr;
 
     QSplitter* m_mainSplitter = nullptr;
     CollapsibleSizePanel* m_collectionPanel = nullptr;

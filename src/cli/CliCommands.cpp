@@ -17,6 +17,7 @@
 #include "cli/PlainTextRecord.h"
 #include "cli/SearchCommand.h"
 #include "cli/TerminalText.h"
+#include "cli/TransferCommands.h"
 #include "cli/TreePrinter.h"
 #include "documents/BodyCodec.h"
 #include "documents/PasswordHash.h"
@@ -159,6 +160,15 @@ std::vector<CliCommand> CliCommands::standardCommands() {
          QStringLiteral(
              "Store FILE as node ID's document: rtf, doc, docx, odt, htm(l), txt, md, fdoc"),
          true, 2, 2, putCommand, true},
+        {QStringLiteral("import"),
+         QStringLiteral("DIR [--types all|txt|rtf|html|doc] [--under ID]"),
+         QStringLiteral(
+             "Import the folder tree DIR as a new branch (under node ID); prints its ID"),
+         true, 1, 1, TransferCommands::Import},
+        {QStringLiteral("export"), QStringLiteral("ID FILE [--format rtf|txt|doc|htm]"),
+         QStringLiteral(
+             "Write node ID's document to FILE; the format defaults to FILE's extension"),
+         false, 2, 2, TransferCommands::Export, true},
         {QStringLiteral("cat"), QStringLiteral("ID"),
          QStringLiteral("Print the plain text of the document of node ID"), false, 1, 1, catCommand,
          true},
@@ -213,8 +223,8 @@ void CliCommands::printUsage(QTextStream& out) const {
         out << "  " << heads[int(i)].leftJustified(width + 2) << m_commands[i].summary << '\n';
     out << "\nOptions:\n"
         << "  --folder DIR      Use the program folder DIR\n"
-        << "  --password-fd N   Read the password of a protected node, for cat, put, passwd and\n"
-        << "                    search, as one line from file descriptor N (safe)\n"
+        << "  --password-fd N   Read the password of a protected node, for cat, put, passwd,\n"
+        << "                    export and search, as one line from file descriptor N (safe)\n"
         << "  --password TEXT   The same on the command line; other users can read it with ps\n"
         << "  -h, --help        Show this help\n\n"
         << "The password may also come from the environment variable FOLIONEST_PASSWORD (safe:\n"
@@ -290,6 +300,18 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
         return usageError(QStringLiteral("%1 takes no --password-fd").arg(command->name));
     if (options.fullText && command->name != QLatin1String("search"))
         return usageError(QStringLiteral("%1 takes no --full").arg(command->name));
+    const auto refused = [&](const std::optional<QString>& given, const char* option,
+                             const char* owner) {
+        return given && command->name != QLatin1String(owner)
+                   ? usageError(QStringLiteral("%1 takes no %2").arg(command->name, option))
+                   : 0;
+    };
+    if (const int status = refused(options.types, "--types", "import"))
+        return status;
+    if (const int status = refused(options.under, "--under", "import"))
+        return status;
+    if (const int status = refused(options.format, "--format", "export"))
+        return status;
     if (options.password && options.passwordFd)
         return usageError(
             QStringLiteral("give the password by --password-fd or by --password, not both"));
@@ -305,7 +327,10 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
                        m_inputIsTerminal,
                        m_outputIsTerminal,
                        CliSettings{},
-                       options.fullText};
+                       options.fullText,
+                       options.types,
+                       options.under,
+                       options.format};
     // The one place where writing is locked: no writing command can forget it. The lock is
     // held until the command has ended. Without a collection file there is nothing to guard, and
     // the command says so itself.

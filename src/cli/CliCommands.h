@@ -43,7 +43,10 @@ struct CliContext {
     bool outputIsTerminal = false;
     // config.ini's settings, read once for the command.
     CliSettings settings;
-    bool fullText = false;  // --full
+    bool fullText = false;          // --full
+    std::optional<QString> types;   // --types (import)
+    std::optional<QString> under;   // --under (import)
+    std::optional<QString> format;  // --format (export)
 
     // The collection of the program folder; throws CliFailure when there is none to use.
     std::unique_ptr<CollectionDb> openCollection() const;

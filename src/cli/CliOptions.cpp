@@ -22,6 +22,24 @@ bool takeValue(const QStringList& arguments, qsizetype& i, const QString& name, 
     return false;
 }
 
+// --types, --under and --format: each names a value for import or export.
+bool takeTransferOption(const QStringList& arguments, qsizetype& i, CliOptions& options,
+                        bool& missing) {
+    const std::pair<const char*, std::optional<QString> CliOptions::*> kOptions[] = {
+        {"--types", &CliOptions::types},
+        {"--under", &CliOptions::under},
+        {"--format", &CliOptions::format},
+    };
+    QString value;
+    for (const auto& [name, field] : kOptions)
+        if (takeValue(arguments, i, QLatin1String(name), value, missing)) {
+            if (!missing)
+                options.*field = value;
+            return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 CliOptions CliOptions::parse(const QStringList& arguments) {
@@ -50,6 +68,11 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
             options.help = true;
         } else if (word == QLatin1String("--full")) {
             options.fullText = true;
+        } else if (takeTransferOption(arguments, i, options, missing)) {
+            if (missing) {
+                options.usageError = QStringLiteral("%1 needs a value").arg(word);
+                return options;
+            }
         } else if (takeValue(arguments, i, QStringLiteral("--folder"), value, missing)) {
             if (missing) {
                 options.usageError = QStringLiteral("--folder needs a folder");

@@ -12,7 +12,10 @@ struct CliOptions {
     std::optional<QString> password;  // --password TEXT: the password of a protected node
     std::optional<int> passwordFd;    // --password-fd N: read that password from descriptor N
     bool help = false;
-    bool fullText = false;  // --full: the search reads the documents' texts too
+    bool fullText = false;          // --full: the search reads the documents' texts too
+    std::optional<QString> types;   // --types: which files import takes
+    std::optional<QString> under;   // --under ID: where import puts its branch
+    std::optional<QString> format;  // --format: how export writes
     QString command;
     QStringList arguments;
     QString usageError;  // not empty: the command line cannot be understood

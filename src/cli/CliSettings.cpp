@@ -19,5 +19,6 @@ CliSettings CliSettings::read(const AppPaths& paths) {
         qint64(std::clamp(ini.readInt(option, QStringLiteral("MaxBodyMB"), defaults.maxBodyMB),
                           Settings::kMinMaxBody, Settings::kMaxMaxBody))
         << 20;
+    settings.useUnicode = ini.readBool(option, QStringLiteral("UseUnicode"), defaults.useUnicode);
     return settings;
 }

@@ -10,6 +10,7 @@ struct CliSettings {
     int compressLevel = 2;  // 0..3; any other value in the file reads as 2
     QString scrambleKey;
     qint64 maxBodyBytes = qint64(1024) << 20;  // how far one stored body may expand
+    bool useUnicode = true;  // RTF read with its \u escapes; text exported as UTF-16
 
     static CliSettings read(const AppPaths& paths);
 };

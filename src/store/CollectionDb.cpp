@@ -145,6 +145,17 @@ NodeId CollectionDb::insertNode(NodeId pid, const QString& caption) {
     return m_db->lastInsertId();
 }
 
+NodeId CollectionDb::insertNodeWithBody(NodeId pid, const QString& caption,
+                                        const QByteArray& body) {
+    Transaction transaction(*m_db);
+    Statement st =
+        m_db->prepare("INSERT INTO Node (PID, Caption, Locked, OLE) VALUES (?1, ?2, 0, ?3)");
+    st.bind(1, pid).bind(2, caption).bind(3, body).run();
+    const NodeId id = m_db->lastInsertId();
+    transaction.commit();
+    return id;
+}
+
 std::optional<NodeRow> CollectionDb::readNode(NodeId id) {
     Statement st = m_db->prepare(
         "SELECT ID, PID, Caption, PassWord, Locked, OLE IS NOT NULL FROM Node WHERE ID = ?1");

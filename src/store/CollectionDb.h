@@ -39,6 +39,9 @@ public:
                            const std::function<void(PlacementRow&&)>& row);
 
     NodeId insertNode(NodeId pid, const QString& caption);
+    // A new row with its body, in one transaction: the row appears with its document or not at
+    // all.
+    NodeId insertNodeWithBody(NodeId pid, const QString& caption, const QByteArray& body);
     std::optional<NodeRow> readNode(NodeId id);
     void renameNode(NodeId id, const QString& caption);
     void setParent(NodeId id, NodeId pid);

@@ -153,10 +153,10 @@ void TestMainMenus::menuItems_data() {
                             << QString::fromLatin1(key) << enabled;
     };
     row("W1", "&New", "Ctrl+N", true);
-    row("O1", "&Open...", "Ctrl+O", false);
+    row("O1", "&Open...", "Ctrl+O", true);
     row("N8", "&Save", "Ctrl+S", true);
-    row("IFF", "&Import From Folder...", "", false);
-    row("N6", "&Export...", "", false);
+    row("IFF", "&Import From Folder...", "", true);
+    row("N6", "&Export...", "", true);
     row("P1", "&Print...", "Ctrl+P", true);
     row("N23", "P&rint Preview...", "", true);
     row("N35", "Pa&ge Setup...", "", true);
@@ -188,7 +188,7 @@ void TestMainMenus::menuItems_data() {
     row("N29", "Status bar", "", true);
     row("N56", "Accessories Window", "Ctrl+W", true);
     row("N57", "Drag and drop Window", "", true);
-    row("N11", "&File...", "", false);
+    row("N11", "&File...", "", true);
     row("N12", "&Picture...", "", true);
     row("N25", "Hypertext &Link...", "Ctrl+K", true);
     row("N14", "&Insert Page Break", "Ctrl+Return", true);

@@ -447,7 +447,10 @@ void TestClipboard::drops() {
     if (dropped == QLatin1String("file")) {
         QCOMPARE(reported.size(), 1);
         QCOMPARE(reported[0][0].toStringList(), QStringList{file.fileName()});
-        QCOMPARE(sample.stream(), before);
+        // The window inserts a dropped file of no known kind as the plain text it holds.
+        const QString inserted = QStringLiteral("{\\rtf1\\ansi {\\b dropped} words}");
+        QVERIFY(!beforeText.contains(inserted));
+        QVERIFY(editor->toPlainText().contains(inserted));
         return;
     }
     QCOMPARE(reported.size(), 0);

@@ -43,8 +43,9 @@ QStringList ScriptedPrompter::openFileNames(QWidget* owner, const QString& title
 QString ScriptedPrompter::saveFileName(QWidget* owner, const QString& title, const QString&,
                                        const QString& filter, int* selectedFilter) {
     shown.append({QStringLiteral("save"), title, filter, Icon::None, owner != nullptr});
+    const int entry = saveFilters.isEmpty() ? 0 : saveFilters.dequeue();
     if (selectedFilter)
-        *selectedFilter = saveFilters.isEmpty() ? 0 : saveFilters.dequeue();
+        *selectedFilter = entry;
     return files.isEmpty() ? QString() : files.dequeue();
 }
 

@@ -24,7 +24,7 @@ public:
     QQueue<Answer> choices;  // unscripted: Cancel
     QQueue<std::optional<QString>> inputs;
     QQueue<QString> files;    // open, save and folder answers
-    QQueue<int> saveFilters;  // the filter entry chosen in each save dialog; unscripted: the first
+    QQueue<int> saveFilters;  // the filter entry each save answer chose (0-based); unscripted: 0
     QQueue<std::function<int(QDialog&)>> dialogs;
     // Called as each message box is shown, to look at the screen at that moment.
     std::function<void(const Shown&)> onMessage;

@@ -73,8 +73,24 @@ void CollectionTreeView::keyReleaseEvent(QKeyEvent* event) {
         emit selectionStepped();
 }
 
+namespace {
+
+// The local files of a drop from outside the tree.
+QStringList droppedFiles(const QDropEvent& event, const QObject* tree) {
+    QStringList paths;
+    if (event.source() == tree || !event.mimeData()->hasUrls())
+        return paths;
+    for (const QUrl& url : event.mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
+}
+
+}  // namespace
+
 void CollectionTreeView::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->source() == this && event->mimeData()->hasFormat(CollectionModel::kNodeMimeType))
+    if ((event->source() == this && event->mimeData()->hasFormat(CollectionModel::kNodeMimeType)) ||
+        !droppedFiles(*event, this).isEmpty())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -82,7 +98,8 @@ void CollectionTreeView::dragEnterEvent(QDragEnterEvent* event) {
 
 void CollectionTreeView::dragMoveEvent(QDragMoveEvent* event) {
     const bool accept =
-        event->source() == this && dropAllowed && dropAllowed(event->position().toPoint());
+        (event->source() == this && dropAllowed && dropAllowed(event->position().toPoint())) ||
+        !droppedFiles(*event, this).isEmpty();
     if (accept)
         event->acceptProposedAction();
     else
@@ -91,7 +108,15 @@ void CollectionTreeView::dragMoveEvent(QDragMoveEvent* event) {
 
 void CollectionTreeView::dropEvent(QDropEvent* event) {
     if (event->source() != this) {
-        event->ignore();
+        const QStringList files = droppedFiles(*event, this);
+        if (files.isEmpty()) {
+            event->ignore();
+            return;
+        }
+        event->acceptProposedAction();
+        // Opening asks questions: the drop is finished first, so the other program goes on.
+        QMetaObject::invokeMethod(
+            this, [this, files] { emit filesDropped(files); }, Qt::QueuedConnection);
         return;
     }
     emit dropped(event->position().toPoint());

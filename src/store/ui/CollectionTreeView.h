@@ -31,6 +31,8 @@ signals:
     void dropped(const QPoint& pos);
     // Up or Down was released: the selection may have moved to another node.
     void selectionStepped();
+    // Files from another program were dropped on the tree, in the order the drop lists them.
+    void filesDropped(const QStringList& paths);
 
 protected:
     void keyReleaseEvent(QKeyEvent* event) override;

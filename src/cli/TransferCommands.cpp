@@ -1,0 +1,97 @@
+#include "cli/TransferCommands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextDocument>
+#include <QTextStream>
+
+#include "cli/CliCollection.h"
+#include "cli/CliCommands.h"
+#include "cli/NodeLookup.h"
+#include "cli/NodePasswordCheck.h"
+#include "documents/BodyCodec.h"
+#include "documents/DocumentStream.h"
+#include "store/CollectionDb.h"
+#include "transfer/CollectionImportTarget.h"
+#include "transfer/ExportFormats.h"
+#include "transfer/FolderImport.h"
+#include "transfer/ImportTypes.h"
+
+namespace {
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+int importChoice(const CliContext& context) {
+    if (!context.types)
+        return 0;
+    const int choice = ImportTypes::ChoiceOfName(*context.types);
+    if (choice < 0)
+        throw CliUsageError(
+            QStringLiteral("--types takes all, txt, rtf, html or doc, not %1").arg(*context.types));
+    return choice;
+}
+
+int exportIndex(const CliContext& context, const QString& file) {
+    const QString name = context.format ? *context.format : QFileInfo(file).suffix();
+    const int index = ExportFormats::IndexOfName(name);
+    if (index == 0)
+        throw CliUsageError(
+            context.format
+                ? QStringLiteral("--format takes rtf, txt, doc or htm, not %1").arg(*context.format)
+                : QStringLiteral("give --format rtf, txt, doc or htm for %1").arg(shown(file)));
+    return index;
+}
+
+}  // namespace
+
+namespace TransferCommands {
+
+int Import(CliContext& context) {
+    const QString folder = context.arguments[0];
+    const int choice = importChoice(context);
+    const NodeId under = context.under ? NodeLookup::parseId(*context.under, true) : 0;
+    if (!QFileInfo(folder).isDir())
+        throw CliFailure(QStringLiteral("no folder %1").arg(shown(folder)));
+    const auto collection = context.openCollection();
+    if (under != 0)
+        NodeLookup::require(*collection, under);
+    CollectionImportTarget target(*collection);
+    FolderImport import(target);
+    FolderImport::Options options;
+    options.masks = ImportTypes::MasksOf(choice);
+    options.conversion.useUnicode = context.settings.useUnicode;
+    options.compressLevel = context.settings.compressLevel;
+    const FolderImport::Outcome outcome =
+        import.run(QFileInfo(folder).absoluteFilePath(), under, options);
+    for (const QString& skipped : outcome.skipped) context.err << "skipped " << skipped << '\n';
+    if (!outcome.failure.isEmpty())
+        throw CliFailure(QStringLiteral("the import stopped: %1").arg(outcome.failure));
+    if (outcome.total == 0)
+        throw CliFailure(QStringLiteral("no file of the chosen kind in %1 or its sub-folders")
+                             .arg(shown(folder)));
+    if (outcome.root == 0)
+        throw CliFailure(QStringLiteral("none of the %1 files could be read").arg(outcome.total));
+    context.out << outcome.root << '\n';
+    context.err << "imported " << outcome.imported << " of " << outcome.total << " files\n";
+    return outcome.imported == outcome.total ? CliExitOk : CliExitFailure;
+}
+
+int Export(CliContext& context) {
+    const NodeId id = NodeLookup::parseId(context.arguments[0]);
+    const QString file = context.arguments[1];
+    const int index = exportIndex(context, file);
+    const auto collection = context.openCollection();
+    const NodeRow row = NodeLookup::require(*collection, id);
+    NodePasswordCheck(context.settings.scrambleKey).require(row, context.passwordFor(row));
+    QTextDocument document;
+    if (const auto body = collection->readBody(id))
+        DocumentStream::Load(BodyCodec::DecompressStream(*body), document);
+    QString error;
+    if (!ExportFormats::Write(document, file, index, context.settings.useUnicode, &error))
+        throw CliFailure(error);
+    return CliExitOk;
+}
+
+}  // namespace TransferCommands

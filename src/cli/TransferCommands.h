@@ -1,0 +1,15 @@
+#pragma once
+
+struct CliContext;
+
+// Folder import and document export from the command line.
+namespace TransferCommands {
+
+// import DIR [--types all|txt|rtf|html|doc] [--under ID]: the folder tree as a new branch, as
+// the window's Import From Folder makes it; prints the branch's ID and what was imported.
+int Import(CliContext& context);
+// export ID FILE [--format rtf|txt|doc|htm]: node ID's document written to FILE as it is
+// named (no extension appended); the format defaults to FILE's extension.
+int Export(CliContext& context);
+
+}  // namespace TransferCommands

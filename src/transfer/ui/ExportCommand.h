@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "transfer/ui/TransferParts.h"
+
+// Export: writes the document the editor shows, unsaved changes included, to a file outside
+// the collection as RTF, text, Word-named RTF or a web page. The selected node names the file.
+class ExportCommand final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ExportCommand)
+public:
+    explicit ExportCommand(const TransferParts& parts, QObject* parent = nullptr);
+
+    // The save dialog's four entries, in Qt's ";;" form.
+    static QString filter();
+    void run();
+
+private:
+    TransferParts m_parts;
+};

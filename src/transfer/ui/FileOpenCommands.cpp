@@ -1,0 +1,178 @@
+#include "transfer/ui/FileOpenCommands.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTextEdit>
+#include <QThread>
+
+#include "config/FileUtils.h"
+#include "config/Settings.h"
+#include "config/Translation.h"
+#include "config/ui/Prompter.h"
+#include "documents/DocumentStream.h"
+#include "documents/ui/DocumentManager.h"
+#include "editor/PasteFormats.h"
+#include "editor/PasteInserter.h"
+#include "store/CollectionModel.h"
+#include "store/DbTree.h"
+#include "store/TreeNode.h"
+#include "transfer/ImportTypes.h"
+#include "tree/NewNodeDialog.h"
+
+namespace {
+
+QString t(const char* key) {
+    return ReadTranslation(QLatin1String(key));
+}
+
+// The hourglass for as long as it lives.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
+
+FileOpenCommands::FileOpenCommands(const TransferParts& parts, QObject* parent)
+    : QObject(parent), m_parts(parts) {}
+
+QString FileOpenCommands::filter() {
+    return QStringList{t("AllFile") + QStringLiteral("(*.txt *.rtf *.htm *.html *.doc)"),
+                       t("Rtf") + QStringLiteral("(*.rtf)"), t("Txt") + QStringLiteral("(*.txt)"),
+                       t("Word") + QStringLiteral("(*.doc)"),
+                       t("Html") + QStringLiteral("(*.htm *.html)")}
+        .join(QStringLiteral(";;"));
+}
+
+template <typename Result>
+Result FileOpenCommands::onWorker(const std::function<Result()>& read) {
+    Result result{};
+    QEventLoop loop;
+    std::unique_ptr<QThread> worker(QThread::create([&result, &read] { result = read(); }));
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    return result;
+}
+
+FileOpening::Options FileOpenCommands::readOptions() const {
+    FileOpening::Options options;
+    options.useUnicode = m_parts.settings().useUnicode;
+    return options;
+}
+
+void FileOpenCommands::runDialog(bool insert) {
+    if (m_busy)
+        return;
+    if (!insert && !m_parts.documents->offerToSaveChanges())
+        return;
+    const QStringList files = m_parts.prompter->openFileNames(
+        m_parts.owner, t(insert ? "InsertFile" : "ImportFile"), QString(), filter());
+    if (files.isEmpty())
+        return;
+    openFile(files.first(), insert);
+    emit nodeCountChanged();
+}
+
+bool FileOpenCommands::openFile(const QString& path, bool insert) {
+    // An insertion into a document that may not be changed (a locked node, none current)
+    // would slip past its protection.
+    if (m_busy || (insert && m_parts.editor->isReadOnly() && m_parts.model->nodeCount() > 0))
+        return false;
+    m_busy = true;
+    const int kind = FileOpening::KindOf(path);
+    if (!insert)
+        m_parts.editor->clear();
+    FileOpening::Content content;
+    {
+        BusyCursor busy;
+        const FileOpening::Options options = readOptions();
+        content = onWorker<FileOpening::Content>(
+            [&path, kind, options] { return FileOpening::Read(path, kind, options); });
+    }
+    if (!content.stream) {
+        m_parts.prompter->message(m_parts.owner, t("TitleError"), t("N1"), Prompter::Icon::Error);
+    } else if (insert || content.picture) {
+        insert = true;
+        insertStream(*content.stream);
+    } else {
+        DocumentStream::Load(*content.stream, *m_parts.editor->document());
+    }
+    finishOpen(path, insert);
+    m_busy = false;
+    return true;
+}
+
+bool FileOpenCommands::insertStream(const QByteArray& stream) {
+    QMimeData data;
+    data.setData(PasteFormats::documentMimeType(), stream);
+    PasteInserter inserter(m_parts.editor->textCursor(), {});
+    if (inserter.insert(data, PasteFormat::Document) != PasteInserter::Result::Inserted)
+        return false;
+    m_parts.editor->setTextCursor(inserter.cursor());
+    return true;
+}
+
+void FileOpenCommands::finishOpen(const QString& path, bool insert) {
+    QTextEdit& editor = *m_parts.editor;
+    if (insert && m_parts.model->nodeCount() > 0) {
+        editor.setFocus();
+        editor.document()->setModified(true);
+        return;
+    }
+    NewNodeDialog naming(*m_parts.prompter, m_parts.owner,
+                         ImportTypes::TitleOf(QFileInfo(path).fileName()));
+    if (m_parts.prompter->runDialog(naming) != QDialog::Accepted) {
+        editor.clear();
+        editor.document()->setModified(false);
+        return;
+    }
+    const NodeId baseId = m_parts.documents->currentId();
+    TreeNode* node = naming.placement() == NewNodeDialog::ChildNode
+                         ? m_parts.dbTree->AddChildNode(baseId, naming.caption())
+                         : m_parts.dbTree->AddSiblingNode(baseId, naming.caption());
+    editor.setReadOnly(false);
+    m_parts.documents->makeCurrent(node->id);
+    m_parts.dbTree->RefreshLeafIcons();
+    editor.setFocus();
+    editor.document()->setModified(true);
+    emit nodeCountChanged();
+}
+
+void FileOpenCommands::openCollectionFiles(const QStringList& paths) {
+    for (const QString& path : paths) {
+        const QString suffix = QFileInfo(path).fileName().contains(QLatin1Char('.'))
+                                   ? QFileInfo(path).suffix().toUpper()
+                                   : QString();
+        if (suffix != QLatin1String("DOC") && suffix != QLatin1String("RTF") &&
+            !IsPlainTextFile(path)) {
+            m_parts.prompter->message(m_parts.owner, t("err_Title"), t("NoSupport"),
+                                      Prompter::Icon::Information);
+            continue;
+        }
+        if (!m_parts.documents->offerToSaveChanges())
+            return;
+        openFile(path, false);
+    }
+}
+
+void FileOpenCommands::insertDroppedFiles(const QStringList& paths) {
+    if (m_busy || m_parts.editor->isReadOnly())
+        return;
+    m_busy = true;
+    const FileOpening::Options options = readOptions();
+    for (const QString& path : paths) {
+        BusyCursor busy;
+        const auto stream = onWorker<std::optional<QByteArray>>(
+            [&path, options] { return FileOpening::ReadDropped(path, options); });
+        if (stream)
+            insertStream(*stream);
+    }
+    m_busy = false;
+}

@@ -1,0 +1,111 @@
+#include "transfer/ui/FolderImportCommand.h"
+
+#include <QApplication>
+#include <QDialog>
+
+#include "config/Settings.h"
+#include "config/Translation.h"
+#include "config/ui/BrowseForFolder.h"
+#include "config/ui/Prompter.h"
+#include "documents/ui/DocumentManager.h"
+#include "store/CollectionModel.h"
+#include "store/DbTree.h"
+#include "store/TreeNode.h"
+#include "store/ui/CollectionTreeView.h"
+#include "transfer/FolderImport.h"
+#include "transfer/ImportTypes.h"
+#include "transfer/ui/FileTypeDialog.h"
+#include "transfer/ui/ImportProgressWindow.h"
+#include "transfer/ui/TreeImportTarget.h"
+
+namespace {
+
+QString t(const char* key) {
+    return ReadTranslation(QLatin1String(key));
+}
+
+}  // namespace
+
+FolderImportCommand::FolderImportCommand(const TransferParts& parts, QObject* parent)
+    : QObject(parent), m_parts(parts) {}
+
+void FolderImportCommand::run() {
+    if (m_progress)
+        return;
+    FileTypeDialog types(m_parts.owner);
+    if (m_parts.prompter->runDialog(types) != QDialog::Accepted)
+        return;
+    const int choice = types.choice();
+    if (!m_parts.documents->offerToSaveChanges())
+        return;
+    const auto [chosen, folder] =
+        BrowseForFolder(*m_parts.prompter, m_parts.owner, t("SelDir"), QStringLiteral("Desktop"));
+    if (!chosen)
+        return;
+    importFolder(folder, choice);
+}
+
+void FolderImportCommand::importFolder(const QString& folder, int choice) {
+    const Settings& settings = m_parts.settings();
+    FolderImport::Options options;
+    options.masks = ImportTypes::MasksOf(choice);
+    options.conversion.useUnicode = settings.useUnicode;
+    options.compressLevel = settings.compressLevel;
+    const TreeNode* selected = m_parts.dbTree->selectedNode();
+    const NodeId selectedBefore = selected ? selected->id : 0;
+
+    ImportProgressWindow progress(m_parts.owner);
+    m_progress = &progress;
+    progress.setValue(0);
+    TreeImportTarget target(*m_parts.db, *m_parts.dbTree, *m_parts.model);
+    FolderImport import(target);
+    connect(&import, &FolderImport::scanning, &progress, [&progress] {
+        progress.setText(t("DealDir"));
+        progress.setValue(0);
+    });
+    connect(&import, &FolderImport::counted, &progress, [this, &progress](int total) {
+        if (total == 0)
+            m_parts.prompter->message(m_parts.owner, t("ImportFile"), t("NoFindFile"),
+                                      Prompter::Icon::Information);
+        else
+            progress.setMaximum(total);
+    });
+    connect(&import, &FolderImport::importing, &progress,
+            [&progress](const QString& path) { progress.setText(t("NowImport") + path); });
+    connect(&import, &FolderImport::advanced, &progress, &ImportProgressWindow::setValue);
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The tree is not redrawn for every node; it shows the branch once it is complete.
+    m_parts.view->setUpdatesEnabled(false);
+    progress.show();
+    emit runningChanged(true);
+    const FolderImport::Outcome outcome = import.run(folder, selectedBefore, options);
+    progress.finish();
+    m_progress = nullptr;
+    m_parts.dbTree->RefreshLeafIcons();
+    m_parts.view->setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
+    emit runningChanged(false);
+    if (!outcome.failure.isEmpty())
+        m_parts.prompter->message(m_parts.owner, t("TitleError"), outcome.failure,
+                                  Prompter::Icon::Error);
+    showResult(outcome.lastImported, selectedBefore);
+    emit nodeCountChanged();
+}
+
+// The last node imported becomes current. When nothing was imported the tree is as before:
+// the node selected then is selected again, and the current node stays; a node removed with
+// the empty folders is never left current.
+void FolderImportCommand::showResult(NodeId lastImported, NodeId selectedBefore) {
+    TreeNode* shown = m_parts.model->find(lastImported);
+    if (!shown)
+        shown = m_parts.model->find(selectedBefore);
+    m_parts.dbTree->select(shown);
+    if (shown) {
+        m_parts.view->scrollTo(m_parts.model->indexOf(shown));
+        m_parts.documents->openNode(shown->id);
+    }
+    const NodeId current = m_parts.documents->currentId();
+    if (current != 0 && !m_parts.model->find(current))
+        m_parts.documents->forgetCurrentNode();
+}

@@ -1,0 +1,213 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextStream>
+#include <QtTest>
+
+#include "cli/CliCommands.h"
+#include "documents/BodyCodec.h"
+#include "documents/DocumentStream.h"
+#include "documents/PasswordHash.h"
+#include "store/CollectionDb.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments) {
+    CliRun run;
+    QString input;
+    QTextStream in(&input, QIODevice::ReadOnly);
+    QTextStream out(&run.out);
+    QTextStream err(&run.err);
+    CliCommands cli(out, err);
+    cli.setInput(in, false);
+    cli.setLockWait(std::chrono::milliseconds(0));
+    run.status =
+        cli.run(QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments,
+                QStringLiteral("/nonexistent-program-folder"));
+    return run;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A node holding the text, with the body stored as the program stores it.
+NodeId nodeWithText(const TempProgramFolder& folder, const QString& text) {
+    CollectionDb db(folder.dataFile());
+    QTextDocument doc;
+    doc.setPlainText(text);
+    return db.insertNodeWithBody(0, QStringLiteral("Doc"),
+                                 BodyCodec::CompressStream(DocumentStream::Save(doc), 2));
+}
+
+}  // namespace
+
+// folionest-cli import and export.
+class TestCliTransfer : public QObject {
+    Q_OBJECT
+private slots:
+    void importMakesTheBranch();
+    void importRefusals_data();
+    void importRefusals();
+    void exportFormats_data();
+    void exportFormats();
+    void exportRefusals_data();
+    void exportRefusals();
+    void exportOfAProtectedNodeNeedsItsPassword();
+};
+
+void TestCliTransfer::importMakesTheBranch() {
+    TempProgramFolder folder;
+    QTemporaryDir source;
+    writeFile(source.filePath("Notes/a.txt"), "alpha words");
+    writeFile(source.filePath("Notes/sub/b.rtf"), "{\\rtf1\\ansi beta}");
+    writeFile(source.filePath("Notes/sub/c.pdf"), "no");
+    const CliRun all = runOn(folder, {"import", source.filePath("Notes")});
+    QCOMPARE(all.status, int(CliExitOk));
+    QCOMPARE(all.out, QStringLiteral("1\n"));
+    QVERIFY2(all.err.contains(QLatin1String("imported 2 of 2 files")), qPrintable(all.err));
+    const CliRun rtfOnly =
+        runOn(folder, {"import", source.filePath("Notes"), "--types", "rtf", "--under", "1"});
+    QCOMPARE(rtfOnly.status, int(CliExitOk));
+    const CliRun tree = runOn(folder, {"tree"});
+    QCOMPARE(tree.out, QStringLiteral("1\tNotes\n"
+                                      "  5\tNotes\n"
+                                      "    6\tsub\n"
+                                      "      7\tb\n"
+                                      "  3\ta\n"
+                                      "  2\tsub\n"
+                                      "    4\tb\n"));
+    QCOMPARE(runOn(folder, {"cat", "3"}).out, QStringLiteral("alpha words"));
+    QCOMPARE(runOn(folder, {"cat", "7"}).out, QStringLiteral("beta"));
+}
+
+void TestCliTransfer::importRefusals_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing found")
+        << QStringList{"import", "SOURCE"} << int(CliExitFailure) << "no file of the chosen kind";
+    QTest::newRow("unknown kind") << QStringList{"import", "SOURCE", "--types", "pdf"}
+                                  << int(CliExitUsage)
+                                  << "--types takes all, txt, rtf, html or doc";
+    QTest::newRow("no such node") << QStringList{"import", "SOURCE", "--under", "9"}
+                                  << int(CliExitFailure) << "9";
+    QTest::newRow("no such folder")
+        << QStringList{"import", "/nonexistent-folder"} << int(CliExitFailure) << "no folder";
+    QTest::newRow("types elsewhere")
+        << QStringList{"tree", "--types", "txt"} << int(CliExitUsage) << "tree takes no --types";
+    QTest::newRow("a value missing") << QStringList{"import", "SOURCE", "--under"}
+                                     << int(CliExitUsage) << "--under needs a value";
+}
+
+void TestCliTransfer::importRefusals() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    TempProgramFolder folder;
+    QTemporaryDir source;
+    writeFile(source.filePath("x.pdf"), "no");
+    arguments.replaceInStrings(QStringLiteral("SOURCE"), source.path());
+    const CliRun run = runOn(folder, arguments);
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(CollectionDb(folder.dataFile()).nodeCount(), 0);
+}
+
+void TestCliTransfer::exportFormats_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("rtf by the name")
+        << "out.rtf" << QStringList{} << QByteArray() << QByteArray("{\\rtf1");
+    QTest::newRow("word by the name gets RTF")
+        << "out.doc" << QStringList{} << QByteArray() << QByteArray("{\\rtf1");
+    QTest::newRow("text, Unicode on")
+        << "out.txt" << QStringList{} << QByteArray() << QByteArray("\xFF\xFEw\0", 4);
+    QTest::newRow("text, Unicode off")
+        << "out.txt" << QStringList{} << QByteArray("[Option]\nUseUnicode=0\n")
+        << QByteArray("words caf\xE9");
+    QTest::newRow("format over the name")
+        << "out.data" << QStringList{"--format", "htm"} << QByteArray() << QByteArray("<!DOCTYPE");
+    QTest::newRow("no extension appended")
+        << "report.rtf" << QStringList{"--format", "rtf"} << QByteArray() << QByteArray("{\\rtf1");
+}
+
+void TestCliTransfer::exportFormats() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, config);
+    QFETCH(QByteArray, start);
+    TempProgramFolder folder;
+    if (!config.isEmpty())
+        folder.writeFile(QStringLiteral("config.ini"), config);
+    const NodeId id = nodeWithText(folder, QString::fromUtf8("words café"));
+    QTemporaryDir out;
+    const CliRun run =
+        runOn(folder, QStringList{"export", QString::number(id), out.filePath(file)} + options);
+    QCOMPARE(run.status, int(CliExitOk));
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{file});
+    QVERIFY(readFile(out.filePath(file)).startsWith(start));
+}
+
+void TestCliTransfer::exportRefusals_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown extension")
+        << QStringList{"export", "1", "OUT/x.pdf"} << int(CliExitUsage) << "give --format";
+    QTest::newRow("unknown format") << QStringList{"export", "1", "OUT/x", "--format", "pdf"}
+                                    << int(CliExitUsage) << "--format takes rtf, txt, doc or htm";
+    QTest::newRow("no such node") << QStringList{"export", "5", "OUT/x.rtf"} << int(CliExitFailure)
+                                  << "5";
+    QTest::newRow("unwritable") << QStringList{"export", "1", "/nonexistent-folder/x.rtf"}
+                                << int(CliExitFailure) << "cannot write";
+}
+
+void TestCliTransfer::exportRefusals() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    TempProgramFolder folder;
+    nodeWithText(folder, QStringLiteral("text"));
+    QTemporaryDir out;
+    arguments.replaceInStrings(QStringLiteral("OUT"), out.path());
+    const CliRun run = runOn(folder, arguments);
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY(QDir(out.path()).entryList(QDir::Files).isEmpty());
+}
+
+void TestCliTransfer::exportOfAProtectedNodeNeedsItsPassword() {
+    TempProgramFolder folder;
+    const NodeId id = nodeWithText(folder, QStringLiteral("secret words"));
+    CollectionDb(folder.dataFile()).setPassword(id, HashPassword(QStringLiteral("pw")));
+    QTemporaryDir out;
+    const QString file = out.filePath("s.txt");
+    QCOMPARE(runOn(folder, {"export", QString::number(id), file}).status, int(CliExitFailure));
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(runOn(folder, {"export", QString::number(id), file, "--password", "pw"}).status,
+             int(CliExitOk));
+    QVERIFY(readFile(file).size() > 0);
+}
+
+QTEST_MAIN(TestCliTransfer)
+#include "tst_clitransfer.moc"
