@@ -225,18 +225,26 @@ void MainWindow::buildDocumentParts() {
     m_treeActions->wire(*m_treeCommands, *m_nodeProtection, *m_documents, m_prompter);
     m_backupCommands = std::make_unique<BackupCommands>(m_paths, m_prompter, this);
     buildAttachments();
-    m_dropHandOff =
-        std::make_unique<DropHandOff>(DropHandOff::Parts{&m_prompter,
-                                                         this,
-                                                         m_treeCommands.get(),
-                                                         m_editor,
-                                                         [this] { return m_settings.useUnicode; },
-                                                         {}});
     m_search = new CollectionSearch(*m_searchPage, m_prompter, m_paths.dataFile(), this);
     m_search->setReadableProtectedNodes(
         [gate = m_passwordGate.get()] { return gate->openedNodes(); });
     buildTransferCommands();
+    buildDropHandOff();
     connectDocumentParts();
+}
+
+void MainWindow::buildDropHandOff() {
+    DropHandOff::Parts parts;
+    parts.prompter = &m_prompter;
+    parts.owner = this;
+    parts.tree = m_treeCommands.get();
+    parts.editor = m_editor;
+    parts.useUnicode = [this] { return m_settings.useUnicode; };
+    parts.openFiles = [this](const QStringList& files) {
+        if (m_fileOpening)
+            m_fileOpening->openCollectionFiles(files);
+    };
+    m_dropHandOff = std::make_unique<DropHandOff>(std::move(parts));
 }
 
 void MainWindow::buildAttachments() {

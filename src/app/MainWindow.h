@@ -115,6 +115,7 @@ private:
     void buildAttachments();
     AttachmentCommands::Options attachmentOptions() const;
     void buildDropWindow();
+    void buildDropHandOff();
     void takeDrop(bool text);
     void pointAtDropWindow();
     void connectDocumentParts();

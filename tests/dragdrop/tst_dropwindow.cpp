@@ -1,5 +1,7 @@
 #include <QDialog>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -35,6 +37,7 @@ private slots:
     void textGoesWhereTheUserChooses_data();
     void textGoesWhereTheUserChooses();
     void singleByteTextWithoutUnicode();
+    void droppedFilesOpenAsNewNodesInOrder();
     void viewItemShowsAndHidesIt();
 };
 
@@ -95,6 +98,41 @@ void TestDropWindow::singleByteTextWithoutUnicode() {
     f.prompter.dialogs.enqueue(answer(QDialog::Rejected));
     dropText(*f.window().dropWindow(), QStringLiteral("café € Ω"));
     QCOMPARE(f.editor()->toPlainText(), QStringLiteral("café € ?"));
+}
+
+void TestDropWindow::droppedFilesOpenAsNewNodesInOrder() {
+    MainWindowFixture f(kRows);
+    QVERIFY(f.start());
+    QTemporaryDir dir;
+    QStringList files;
+    for (const char* name : {"second.txt", "first.txt"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("text of ") + name);
+        files << file.fileName();
+    }
+    // Each file asks for its node's name, preset with the file's.
+    QStringList presets;
+    for (int i = 0; i < 2; ++i)
+        f.prompter.dialogs.enqueue([&presets](QDialog& dialog) {
+            presets << dialog.findChild<QLineEdit*>(QStringLiteral("edt1"))->text();
+            dialog.accept();
+            return dialog.result();
+        });
+    f.prompter.answers.enqueue(true);  // store the first before the second opens
+    f.window().hide();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(files[0]), QUrl::fromLocalFile(files[1])});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.window().dropWindow(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.window().dropWindow(), &drop);
+
+    QVERIFY(f.window().isVisible());
+    QCOMPARE(f.window().dropWindow()->droppedFiles(), files);
+    QCOMPARE(presets, (QStringList{"second", "first"}));
+    QCOMPARE(f.rowCount(), 4);
+    QCOMPARE(f.editor()->toPlainText(), QStringLiteral("text of first.txt"));
 }
 
 void TestDropWindow::viewItemShowsAndHidesIt() {

@@ -9,6 +9,7 @@
 
 #include "attachments/ui/AttachmentListView.h"
 #include "config/Translation.h"
+#include "config/ui/Localizer.h"
 #include "config/ui/Prompter.h"
 #include "dragdrop/AnyDropTarget.h"
 
@@ -90,8 +91,8 @@ void AttachmentCommands::buildMenu() {
     }
 }
 
-// The menu's items take their captions with the window's other menus.
 void AttachmentCommands::applyTexts() {
+    Localizer::ApplyComponentTexts(m_list);  // the list's menu
     m_list->setHeaderTexts({t("FileName"), t("FilePath"), t("FileSize")});
 }
 
