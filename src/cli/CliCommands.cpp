@@ -5,6 +5,7 @@
 #include <QTextStream>
 #include <algorithm>
 
+#include "cli/AttachCommands.h"
 #include "cli/CliCollection.h"
 #include "cli/CliOptions.h"
 #include "cli/CliSettings.h"
@@ -175,6 +176,15 @@ std::vector<CliCommand> CliCommands::standardCommands() {
         {QStringLiteral("search"), QStringLiteral("KEY [--full]"),
          QStringLiteral("Print the nodes whose caption (with --full: or document) holds KEY"),
          false, 1, 1, SearchCommand, true},
+        {QStringLiteral("attach"), QStringLiteral("ID FILE [--link]"),
+         QStringLiteral("Attach FILE to node ID, stored up to MaxAccess MB, else (or with --link) "
+                        "linked by its path; prints the attachment's ID"),
+         true, 2, 2, AttachCommands::Attach, true},
+        {QStringLiteral("attachments"), QStringLiteral("ID"),
+         QStringLiteral("Print node ID's attachments: ID, stored or linked, size in bytes, path"),
+         false, 1, 1, AttachCommands::List, true},
+        {QStringLiteral("detach"), QStringLiteral("AID"),
+         QStringLiteral("Remove the attachment AID"), true, 1, 1, AttachCommands::Detach, true},
         {QStringLiteral("passwd"), QStringLiteral("ID"),
          QStringLiteral("Set node ID's password from a line of input; an empty line removes it"),
          true, 1, 1, passwdCommand, true},
@@ -300,6 +310,8 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
         return usageError(QStringLiteral("%1 takes no --password-fd").arg(command->name));
     if (options.fullText && command->name != QLatin1String("search"))
         return usageError(QStringLiteral("%1 takes no --full").arg(command->name));
+    if (options.link && command->name != QLatin1String("attach"))
+        return usageError(QStringLiteral("%1 takes no --link").arg(command->name));
     const auto refused = [&](const std::optional<QString>& given, const char* option,
                              const char* owner) {
         return given && command->name != QLatin1String(owner)
@@ -328,6 +340,7 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
                        m_outputIsTerminal,
                        CliSettings{},
                        options.fullText,
+                       options.link,
                        options.types,
                        options.under,
                        options.format};

@@ -44,6 +44,7 @@ struct CliContext {
     // config.ini's settings, read once for the command.
     CliSettings settings;
     bool fullText = false;          // --full
+    bool link = false;              // --link (attach)
     std::optional<QString> types;   // --types (import)
     std::optional<QString> under;   // --under (import)
     std::optional<QString> format;  // --format (export)

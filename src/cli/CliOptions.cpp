@@ -68,6 +68,8 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
             options.help = true;
         } else if (word == QLatin1String("--full")) {
             options.fullText = true;
+        } else if (word == QLatin1String("--link")) {
+            options.link = true;
         } else if (takeTransferOption(arguments, i, options, missing)) {
             if (missing) {
                 options.usageError = QStringLiteral("%1 needs a value").arg(word);

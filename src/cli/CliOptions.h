@@ -13,6 +13,7 @@ struct CliOptions {
     std::optional<int> passwordFd;    // --password-fd N: read that password from descriptor N
     bool help = false;
     bool fullText = false;          // --full: the search reads the documents' texts too
+    bool link = false;              // --link: attach only links the file
     std::optional<QString> types;   // --types: which files import takes
     std::optional<QString> under;   // --under ID: where import puts its branch
     std::optional<QString> format;  // --format: how export writes

@@ -20,5 +20,9 @@ CliSettings CliSettings::read(const AppPaths& paths) {
                           Settings::kMinMaxBody, Settings::kMaxMaxBody))
         << 20;
     settings.useUnicode = ini.readBool(option, QStringLiteral("UseUnicode"), defaults.useUnicode);
+    settings.maxAccessBytes =
+        qint64(std::clamp(ini.readInt(option, QStringLiteral("MaxAccess"), defaults.maxAccessMB),
+                          Settings::kMinMaxAccess, Settings::kMaxMaxAccess))
+        << 20;
     return settings;
 }

@@ -1,0 +1,91 @@
+#include "cli/AttachCommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "attachments/AttachmentStore.h"
+#include "cli/CliCollection.h"
+#include "cli/CliCommands.h"
+#include "cli/NodeLookup.h"
+#include "cli/NodePasswordCheck.h"
+#include "store/CollectionDb.h"
+
+namespace {
+
+// The node, when its password (if any) is given.
+void requireOpenNode(const CliContext& context, CollectionDb& collection, NodeId id) {
+    const NodeRow row = NodeLookup::require(collection, id);
+    NodePasswordCheck(context.settings.scrambleKey).require(row, context.passwordFor(row));
+}
+
+AttachmentId parseAttachmentId(const QString& text) {
+    bool ok = false;
+    const qint64 id = text.toLongLong(&ok);
+    if (!ok || id <= 0)
+        throw CliUsageError(QStringLiteral("%1 is no attachment ID").arg(text));
+    return id;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CliFailure(QStringLiteral("cannot read %1: %2")
+                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return file.readAll();
+}
+
+}  // namespace
+
+namespace AttachCommands {
+
+int Attach(CliContext& context) {
+    const NodeId id = NodeLookup::parseId(context.arguments[0]);
+    const QFileInfo file(context.arguments[1]);
+    if (!file.isFile())
+        throw CliFailure(
+            QStringLiteral("no file %1").arg(QDir::toNativeSeparators(file.filePath())));
+    const auto collection = context.openCollection();
+    requireOpenNode(context, *collection, id);
+    AttachmentStore store(collection->db());
+    const QString path = file.absoluteFilePath();
+    AttachmentId attached = 0;
+    if (context.link || file.size() > context.settings.maxAccessBytes) {
+        if (!context.link)
+            context.err << "larger than MaxAccess: only a link to the file is kept\n";
+        attached = store.addLinked(id, path);
+    } else {
+        attached = store.addStored(id, path, fileBytes(path));
+    }
+    context.out << attached << '\n';
+    return CliExitOk;
+}
+
+int List(CliContext& context) {
+    const NodeId id = NodeLookup::parseId(context.arguments[0]);
+    const auto collection = context.openCollection();
+    requireOpenNode(context, *collection, id);
+    AttachmentStore store(collection->db());
+    for (const AttachmentRow& row : store.listFor(id)) {
+        const qint64 size = row.stored ? store.storedBytes(row.id).value_or(QByteArray()).size()
+                                       : QFileInfo(row.path).size();
+        context.out << row.id << '\t' << (row.stored ? "stored" : "linked") << '\t' << size << '\t'
+                    << row.path << '\n';
+    }
+    return CliExitOk;
+}
+
+int Detach(CliContext& context) {
+    const AttachmentId id = parseAttachmentId(context.arguments[0]);
+    const auto collection = context.openCollection();
+    AttachmentStore store(collection->db());
+    const auto row = store.find(id);
+    if (!row)
+        throw CliFailure(QStringLiteral("no attachment %1").arg(id));
+    requireOpenNode(context, *collection, row->nodeId);
+    store.remove(id);
+    return CliExitOk;
+}
+
+}  // namespace AttachCommands
