@@ -12,6 +12,7 @@ namespace {
 constexpr qint64 kReportEveryMs = 40;
 // Reading the clock for every row costs more than the rest of a title match.
 constexpr int kRowsBetweenClockReads = 64;
+constexpr qint64 kMostRowsReserved = 10'000'000;
 
 // Puts rows that arrived in rising ID order into the order of parent, then ID: a stable radix
 // sort on the parent keeps each parent's rows in their ID order, in a few linear passes where
@@ -69,7 +70,13 @@ void CollectionScan::run() {
 // their UTF-8 bytes (a byte match of a whole key is a match of its characters), so none is kept.
 std::vector<CollectionScan::Row> CollectionScan::rowsInScanOrder(SqliteDb& db) const {
     std::vector<Row> rows;
-    Statement st = db.prepare("SELECT ID, PID, Caption, OLE IS NOT NULL FROM Node");
+    // The largest ID is one step down the table's tree and bounds the row count but for gaps.
+    Statement largest = db.prepare("SELECT max(ID) FROM Node");
+    if (largest.step())
+        rows.reserve(size_t(std::clamp<qint64>(largest.columnInt64(0), 0, kMostRowsReserved)));
+    // A title search has no use for the body column.
+    Statement st = db.prepare(m_fullText ? "SELECT ID, PID, Caption, OLE IS NOT NULL FROM Node"
+                                         : "SELECT ID, PID, Caption, 0 FROM Node");
     bool risingIds = true;
     while (!m_cancelled && st.step()) {
         const Row row{st.columnInt64(0), st.columnInt64(1), st.columnInt(3) != 0,
