@@ -39,26 +39,7 @@ void BackgroundPainter::paint() {
         return;
     QPainter painter(m_editor.viewport());
     const QRect area = m_editor.viewport()->rect();
-    if (background.color.isValid())
-        painter.fillRect(area, background.color);
-    switch (background.position) {
-        case DocumentBackground::Position::Stretched:
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(area, picture);
-            break;
-        case DocumentBackground::Position::Centered: {
-            QRect placed(QPoint(0, 0), picture.size());
-            placed.moveCenter(area.center());
-            painter.drawImage(placed, picture);
-            break;
-        }
-        case DocumentBackground::Position::FixedTiles:
-            painter.fillRect(area, QBrush(picture));
-            break;
-        case DocumentBackground::Position::None:
-        case DocumentBackground::Position::Tiles:
-            break;
-    }
+    background.paintUnderText(painter, area, picture);
 }
 
 QImage BackgroundPainter::decoded(const QString& name) {

@@ -8,25 +8,10 @@
 
 #include "editor/DocumentBookmarks.h"
 
-BookmarkMarks::BookmarkMarks(QTextEdit& editor) : QWidget(editor.viewport()), m_editor(editor) {
-    setObjectName(QStringLiteral("bookmarkMarks"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::NoFocus);
-    setGeometry(editor.viewport()->rect());
-    editor.viewport()->installEventFilter(this);
-    const auto repaint = [this] { update(); };
-    connect(editor.verticalScrollBar(), &QScrollBar::valueChanged, this, repaint);
-    connect(editor.horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
+BookmarkMarks::BookmarkMarks(QTextEdit& editor)
+    : EditorOverlay(editor, QStringLiteral("bookmarkMarks")) {
     connect(editor.document()->documentLayout(), &QAbstractTextDocumentLayout::update, this,
-            repaint);
-    raise();
-}
-
-bool BookmarkMarks::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_editor.viewport() && event->type() == QEvent::Resize)
-        setGeometry(m_editor.viewport()->rect());
-    return QWidget::eventFilter(watched, event);
+            [this] { update(); });
 }
 
 void BookmarkMarks::paintEvent(QPaintEvent*) {

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QImage>
+#include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -52,4 +53,28 @@ void DocumentBackground::applyTo(QTextDocument& doc) const {
 
 QImage DocumentBackground::picture(const QTextDocument& doc) const {
     return PictureFile::fromDocument(doc, pictureName);
+}
+
+void DocumentBackground::paintUnderText(QPainter& painter, const QRect& area,
+                                        const QImage& picture) const {
+    if (color.isValid())
+        painter.fillRect(area, color);
+    switch (position) {
+        case Position::Stretched:
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(area, picture);
+            break;
+        case Position::Centered: {
+            QRect placed(QPoint(0, 0), picture.size());
+            placed.moveCenter(area.center());
+            painter.drawImage(placed, picture);
+            break;
+        }
+        case Position::FixedTiles:
+            painter.fillRect(area, QBrush(picture));
+            break;
+        case Position::None:
+        case Position::Tiles:
+            break;
+    }
 }

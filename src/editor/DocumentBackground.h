@@ -12,6 +12,9 @@ class QTextDocument;
 // and a picture tiled with the text are the frame's background brush, which Qt draws and
 // prints; a picture stretched, centred or tiled fixed to the window is drawn by the editor
 // (BackgroundPainter) from the picture's name and position, the colour then kept beside them.
+class QPainter;
+class QRect;
+
 struct DocumentBackground {
     enum class Position { None, Stretched, FixedTiles, Tiles, Centered };
     // Root frame format property holding the position of the picture (an int).
@@ -31,6 +34,9 @@ struct DocumentBackground {
     bool hasPicture() const { return !pictureName.isEmpty() && position != Position::None; }
     // True when the editor, not the document's layout, draws the picture.
     bool drawnByEditor() const { return hasPicture() && position != Position::Tiles; }
+    // Draws the colour and the decoded picture into area as the position says, for the
+    // positions the editor draws itself (not the tiles that scroll with the text).
+    void paintUnderText(QPainter& painter, const QRect& area, const QImage& picture) const;
 
     bool operator==(const DocumentBackground&) const = default;
 };

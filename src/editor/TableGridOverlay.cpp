@@ -40,34 +40,16 @@ QRectF contentRect(const QTextTableCell& cell, QAbstractTextDocumentLayout& layo
 }  // namespace
 
 TableGridOverlay::TableGridOverlay(QTextEdit& editor)
-    : QWidget(editor.viewport()), m_editor(editor) {
-    setObjectName(QStringLiteral("tableGridOverlay"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::NoFocus);
-    setGeometry(editor.viewport()->rect());
-    editor.viewport()->installEventFilter(this);
-    const auto repaint = [this] { update(); };
-    connect(editor.verticalScrollBar(), &QScrollBar::valueChanged, this, repaint);
-    connect(editor.horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
+    : EditorOverlay(editor, QStringLiteral("tableGridOverlay")) {
     connect(editor.document(), &QTextDocument::contentsChanged, this,
             &TableGridOverlay::layoutChanged);
     connect(editor.document()->documentLayout(), &QAbstractTextDocumentLayout::update, this,
             &TableGridOverlay::layoutChanged);
-    raise();
 }
 
 void TableGridOverlay::layoutChanged() {
     m_linesValid = false;
     update();
-}
-
-bool TableGridOverlay::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_editor.viewport() && event->type() == QEvent::Resize) {
-        setGeometry(m_editor.viewport()->rect());
-        layoutChanged();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 QList<QLineF> TableGridOverlay::gridLines() const {

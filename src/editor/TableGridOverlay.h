@@ -2,7 +2,8 @@
 
 #include <QLineF>
 #include <QList>
-#include <QWidget>
+
+#include "editor/EditorOverlay.h"
 
 class QTextEdit;
 class QTextFrame;
@@ -11,7 +12,7 @@ class QTextTable;
 // Dotted lines where tables and cells have no visible border, so their cells can be seen while
 // editing. Only shown on screen: a transparent layer over the editor's viewport that takes no
 // mouse input and never touches the document.
-class TableGridOverlay final : public QWidget {
+class TableGridOverlay final : public EditorOverlay {
     Q_OBJECT
 public:
     explicit TableGridOverlay(QTextEdit& editor);
@@ -22,7 +23,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void viewportResized() override { layoutChanged(); }
 
 private:
     void addFrame(QTextFrame* frame, QList<QLineF>& lines) const;
@@ -30,7 +31,6 @@ private:
 
     void layoutChanged();
 
-    QTextEdit& m_editor;
     mutable QList<QLineF> m_lines;
     mutable bool m_linesValid = false;
 };

@@ -20,26 +20,7 @@ void paintEditorBackground(QPainter& painter, const QTextDocument& doc, const QR
     const QImage picture = background.picture(doc);
     if (picture.isNull())
         return;
-    if (background.color.isValid())
-        painter.fillRect(area, background.color);
-    switch (background.position) {
-        case DocumentBackground::Position::Stretched:
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(area, picture);
-            break;
-        case DocumentBackground::Position::Centered: {
-            QRect placed(QPoint(0, 0), picture.size());
-            placed.moveCenter(area.center());
-            painter.drawImage(placed, picture);
-            break;
-        }
-        case DocumentBackground::Position::FixedTiles:
-            painter.fillRect(area, QBrush(picture));
-            break;
-        case DocumentBackground::Position::None:
-        case DocumentBackground::Position::Tiles:
-            break;
-    }
+    background.paintUnderText(painter, area, picture);
 }
 
 }  // namespace

@@ -408,12 +408,10 @@ void TestCli::unusableCommandLineOrCollection_data() {
         << "garbage" << QStringList{"check"} << 1 << "is not a usable collection: file is not a";
     QTest::newRow("data.fnd SQLite but not a collection")
         << "foreign" << QStringList{"tree"} << 1 << "the table Node is missing";
-    QTest::newRow("duplicate IDs: check")
-        << "duplicates" << QStringList{"check"} << 1
-        << "table Node holds the ID 4294967297 more than once";
-    QTest::newRow("duplicate IDs: tree")
-        << "duplicates" << QStringList{"tree"} << 1
-        << "table Node holds the ID 4294967297 more than once";
+    QTest::newRow("duplicate IDs: check") << "duplicates" << QStringList{"check"} << 1
+                                          << "table Node holds the ID 4294967297 more than once";
+    QTest::newRow("duplicate IDs: tree") << "duplicates" << QStringList{"tree"} << 1
+                                         << "table Node holds the ID 4294967297 more than once";
     QTest::newRow("--folder without a folder")
         << "good" << QStringList{"tree", "--folder"} << 2 << "--folder needs a folder";
     QTest::newRow("--folder= empty")
@@ -445,12 +443,13 @@ void TestCli::unusableCommandLineOrCollection() {
         // Made by another tool, without a key: two rows claim the same 64-bit ID.
         QDir().mkpath(folder.path(QStringLiteral("data")));
         SqliteDb db(folder.dataFile(), SqliteDb::Mode::Create);
-        db.exec("CREATE TABLE Node (ID INTEGER, PID INTEGER, Caption TEXT, OLE BLOB, PassWord "
-                "TEXT, Locked INTEGER);"
-                "CREATE TABLE Access (ID INTEGER PRIMARY KEY, NodeID INTEGER, Path TEXT, Data "
-                "BLOB);"
-                "INSERT INTO Node (ID, PID, Caption) VALUES (1, 0, 'a'), (4294967297, 1, 'b'), "
-                "(4294967297, 0, 'c');");
+        db.exec(
+            "CREATE TABLE Node (ID INTEGER, PID INTEGER, Caption TEXT, OLE BLOB, PassWord "
+            "TEXT, Locked INTEGER);"
+            "CREATE TABLE Access (ID INTEGER PRIMARY KEY, NodeID INTEGER, Path TEXT, Data "
+            "BLOB);"
+            "INSERT INTO Node (ID, PID, Caption) VALUES (1, 0, 'a'), (4294967297, 1, 'b'), "
+            "(4294967297, 0, 'c');");
     }
     const QByteArray before = folder.readFile(QStringLiteral("data/data.fnd"));
 

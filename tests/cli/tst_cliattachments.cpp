@@ -4,33 +4,12 @@
 #include <QTextStream>
 #include <QtTest>
 
-#include "cli/CliCommands.h"
+#include "cli/CliTestRun.h"
 #include "documents/PasswordHash.h"
 #include "store/CollectionDb.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments) {
-    CliRun run;
-    QString input;
-    QTextStream in(&input, QIODevice::ReadOnly);
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    CliCommands cli(out, err);
-    cli.setInput(in, false);
-    cli.setLockWait(std::chrono::milliseconds(0));
-    run.status =
-        cli.run(QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments,
-                QStringLiteral("/nonexistent-program-folder"));
-    return run;
-}
 
 QString writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);

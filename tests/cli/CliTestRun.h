@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <chrono>
+
+#include "cli/CliCommands.h"
+#include "support/TempProgramFolder.h"
+
+// What one folionest-cli command run in this process gave.
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the command on the program folder with no input to read and no wait for the lock.
+inline CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments) {
+    CliRun run;
+    QString input;
+    QTextStream in(&input, QIODevice::ReadOnly);
+    QTextStream out(&run.out);
+    QTextStream err(&run.err);
+    CliCommands cli(out, err);
+    cli.setInput(in, false);
+    cli.setLockWait(std::chrono::milliseconds(0));
+    run.status =
+        cli.run(QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments,
+                QStringLiteral("/nonexistent-program-folder"));
+    return run;
+}
