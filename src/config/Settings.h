@@ -39,7 +39,7 @@ struct Settings {
     // Ranges of the numbers; a value outside is brought to the nearest end (compression levels
     // other than 0 to 3 are passed on: the codec compresses them as level 2).
     static constexpr int kMinHintTime = 1, kMaxHintTime = 60;      // seconds
-    static constexpr int kMinMaxAccess = 1, kMaxMaxAccess = 2047;  // megabytes
+    static constexpr int kMinMaxAccess = 0, kMaxMaxAccess = 2047;  // megabytes; 0: link every file
     static constexpr int kMaxBackTime = 3650;                      // days
     static constexpr int kMinMaxBody = 1, kMaxMaxBody = 2047;      // megabytes
 

@@ -99,8 +99,7 @@ void TestAttachments::sizeLimitDecidesStoredOrLinked() {
     QFETCH(int, size);
     QFETCH(bool, stored);
     AttachmentFixture a;
-    QVERIFY(a.start());
-    a.commands->setOptions({maxAccessMB, a.f.folder.path("temp"), true});
+    QVERIFY(a.start("MaxAccess=" + QByteArray::number(maxAccessMB) + '\n'));
     a.f.click(1);
     const QString file = a.source(QStringLiteral("data.bin"), QByteArray(size, 'x'));
     a.commands->addFiles({file});

@@ -249,8 +249,10 @@ void TestSettings::numbersAreBroughtIntoRange_data() {
     QTest::newRow("largest int")
         << QByteArray("HintTime=2147483647\nMaxAccess=2147483647\nBackTime=2147483647") << 60000
         << 2047 << 3650;
-    QTest::newRow("too small") << QByteArray("HintTime=0\nMaxAccess=-3\nBackTime=5") << 1000 << 1
+    QTest::newRow("too small") << QByteArray("HintTime=0\nMaxAccess=-3\nBackTime=5") << 1000 << 0
                                << 5;
+    // No attachment stored at all: every file with a byte in it is only linked.
+    QTest::newRow("nothing stored") << QByteArray("MaxAccess=0") << 2000 << 0 << 10;
     QTest::newRow("beyond an int")
         << QByteArray("HintTime=99999999999\nMaxAccess=4294967295\nBackTime=5") << 2000 << 5 << 5;
 }
