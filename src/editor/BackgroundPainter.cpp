@@ -10,7 +10,8 @@
 #include "editor/DocumentBackground.h"
 #include "editor/PictureFile.h"
 
-BackgroundPainter::BackgroundPainter(QTextEdit& editor) : QObject(&editor), m_editor(editor) {
+BackgroundPainter::BackgroundPainter(QTextEdit& editor)
+    : QObject(&editor), m_editor(editor), m_viewport(editor.viewport()) {
     editor.viewport()->installEventFilter(this);
     // Scrolling moves the pixels already shown; a picture fixed to the window must not move.
     for (QScrollBar* bar : {editor.verticalScrollBar(), editor.horizontalScrollBar()})
@@ -24,7 +25,7 @@ void BackgroundPainter::repaintFixedPicture() {
 
 // The viewport has its base colour by now; the text is painted over what is drawn here.
 bool BackgroundPainter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint && watched == m_editor.viewport())
+    if (event->type() == QEvent::Paint && watched == m_viewport)
         paint();
     return false;
 }

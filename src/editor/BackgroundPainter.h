@@ -5,6 +5,7 @@
 #include <QVariant>
 
 class QTextEdit;
+class QWidget;
 
 // Draws the document's background picture under the text where the document's layout does
 // not: stretched over the window, centred in it, or tiled fixed to it while the text scrolls.
@@ -24,6 +25,8 @@ private:
     QImage decoded(const QString& name);
 
     QTextEdit& m_editor;
+    // Compared with, never called: events still come while the editor is being destroyed.
+    QWidget* m_viewport;
     // Held, so that the bytes cannot be freed and their address taken by other bytes.
     QVariant m_cachedResource;
     QImage m_cached;

@@ -5,7 +5,7 @@
 #include <QTextEdit>
 
 EditorOverlay::EditorOverlay(QTextEdit& editor, const QString& name)
-    : QWidget(editor.viewport()), m_editor(editor) {
+    : QWidget(editor.viewport()), m_editor(editor), m_viewport(editor.viewport()) {
     setObjectName(name);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -19,7 +19,7 @@ EditorOverlay::EditorOverlay(QTextEdit& editor, const QString& name)
 }
 
 bool EditorOverlay::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_editor.viewport() && event->type() == QEvent::Resize) {
+    if (watched == m_viewport && event->type() == QEvent::Resize) {
         setGeometry(m_editor.viewport()->rect());
         viewportResized();
     }

@@ -17,4 +17,6 @@ protected:
     virtual void viewportResized() {}
 
     QTextEdit& m_editor;
+    // Compared with, never called: events still come while the editor is being destroyed.
+    QWidget* m_viewport;
 };

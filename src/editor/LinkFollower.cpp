@@ -7,7 +7,11 @@
 #include "config/ui/Prompter.h"
 
 LinkFollower::LinkFollower(QTextEdit& editor, Prompter& prompter, Opener open)
-    : QObject(&editor), m_editor(editor), m_prompter(prompter), m_open(std::move(open)) {
+    : QObject(&editor),
+      m_editor(editor),
+      m_viewport(editor.viewport()),
+      m_prompter(prompter),
+      m_open(std::move(open)) {
     m_editor.viewport()->installEventFilter(this);
 }
 
@@ -29,7 +33,7 @@ bool LinkFollower::follow(const QString& target) {
 }
 
 bool LinkFollower::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_editor.viewport() || event->type() != QEvent::MouseButtonRelease)
+    if (watched != m_viewport || event->type() != QEvent::MouseButtonRelease)
         return QObject::eventFilter(watched, event);
     const auto* click = static_cast<QMouseEvent*>(event);
     const bool asked = m_editor.isReadOnly() || click->modifiers().testFlag(Qt::ControlModifier);

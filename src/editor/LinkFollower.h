@@ -6,6 +6,7 @@
 
 class Prompter;
 class QTextEdit;
+class QWidget;
 
 // Follows the editor's hyperlinks: a click on a link with Control held (any click while the
 // document cannot be edited) hands the link's target to the desktop; a target nothing can
@@ -29,6 +30,8 @@ protected:
 
 private:
     QTextEdit& m_editor;
+    // Compared with, never called: events still come while the editor is being destroyed.
+    QWidget* m_viewport;
     Prompter& m_prompter;
     Opener m_open;
 };

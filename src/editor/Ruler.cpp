@@ -63,6 +63,7 @@ int tabNear(const QList<QTextOption::Tab>& tabs, double position) {
 Ruler::Ruler(QTextEdit& editor, QWidget* parent)
     : QWidget(parent),
       m_editor(editor),
+      m_viewport(editor.viewport()),
       m_page(QPageSize(QPageSize::A4), QPageLayout::Portrait,
              QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter) {
     setObjectName(QStringLiteral("Ruler1"));
@@ -252,8 +253,7 @@ bool Ruler::event(QEvent* event) {
 }
 
 bool Ruler::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_editor.viewport() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    if (watched == m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         followCaret();
     return QWidget::eventFilter(watched, event);
 }

@@ -76,6 +76,8 @@ private:
     void paintMarkers(QPainter& painter) const;
 
     QTextEdit& m_editor;
+    // Compared with, never called: events still come while the editor is being destroyed.
+    QWidget* m_viewport;
     QPageLayout m_page;
     Paragraph m_paragraph;
     Part m_dragPart = Part::None;

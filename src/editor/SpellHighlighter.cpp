@@ -115,7 +115,7 @@ bool StartsBefore(const QTextLayout::FormatRange& a, const QTextLayout::FormatRa
 }  // namespace
 
 SpellHighlighter::SpellHighlighter(QTextEdit& editor, SpellChecker* checker)
-    : QObject(&editor), m_editor(editor), m_checker(checker) {
+    : QObject(&editor), m_editor(editor), m_viewport(editor.viewport()), m_checker(checker) {
     setObjectName(QStringLiteral("spellHighlighter"));
     m_checker->setParent(this);
     m_blockCount = editor.document()->blockCount();
@@ -160,8 +160,7 @@ void SpellHighlighter::setEnabled(bool enabled) {
 }
 
 bool SpellHighlighter::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_editor.viewport() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if (watched == m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         schedule();
     return QObject::eventFilter(watched, event);
 }

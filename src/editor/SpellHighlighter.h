@@ -7,6 +7,7 @@
 #include <QTimer>
 
 class QTextEdit;
+class QWidget;
 class SpellChecker;
 
 // Underlines unknown words in the editor with a red wavy line. The marks are formats of the
@@ -76,6 +77,8 @@ private:
     static bool IsLong(const QTextBlock& block) { return block.length() > kMaxWholeBlock; }
 
     QTextEdit& m_editor;
+    // Compared with, never called: events still come while the editor is being destroyed.
+    QWidget* m_viewport;
     SpellChecker* m_checker;
     QTimer m_step;
     bool m_enabled = true;
