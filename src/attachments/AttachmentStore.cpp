@@ -1,5 +1,9 @@
 #include "attachments/AttachmentStore.h"
 
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
+
 #include "documents/BodyCodec.h"
 #include "store/SqliteDb.h"
 #include "store/Statement.h"
@@ -36,6 +40,15 @@ AttachmentId AttachmentStore::addStored(NodeId nodeId, const QString& path,
                                         const QByteArray& bytes) {
     const QByteArray data = BodyCodec::CompressStream(bytes, kAttachmentLevel);
     return insert(nodeId, path, &data);
+}
+
+AttachmentId AttachmentStore::addStoredFile(NodeId nodeId, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("cannot read %1: %2")
+                                     .arg(QDir::toNativeSeparators(path), file.errorString())
+                                     .toStdString());
+    return addStored(nodeId, path, file.readAll());
 }
 
 AttachmentId AttachmentStore::addLinked(NodeId nodeId, const QString& path) {

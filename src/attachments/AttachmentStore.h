@@ -31,6 +31,9 @@ public:
     // Adds the file's bytes compressed (level 2) or, when linked, only its path.
     AttachmentId addStored(NodeId nodeId, const QString& path, const QByteArray& bytes);
     AttachmentId addLinked(NodeId nodeId, const QString& path);
+    // Reads the file and adds its bytes; throws std::runtime_error naming the file when it
+    // cannot be read.
+    AttachmentId addStoredFile(NodeId nodeId, const QString& path);
     // False when no such row was there.
     bool remove(AttachmentId id);
     // The stored file's bytes, expanded; nullopt for a linked file or a missing row.

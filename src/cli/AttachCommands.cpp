@@ -1,7 +1,6 @@
 #include "cli/AttachCommands.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -28,14 +27,6 @@ AttachmentId parseAttachmentId(const QString& text) {
     return id;
 }
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw CliFailure(QStringLiteral("cannot read %1: %2")
-                             .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return file.readAll();
-}
-
 }  // namespace
 
 namespace AttachCommands {
@@ -56,7 +47,7 @@ int Attach(CliContext& context) {
             context.err << "larger than MaxAccess: only a link to the file is kept\n";
         attached = store.addLinked(id, path);
     } else {
-        attached = store.addStored(id, path, fileBytes(path));
+        attached = store.addStoredFile(id, path);
     }
     context.out << attached << '\n';
     return CliExitOk;

@@ -9,6 +9,7 @@
 
 #include "attachments/ui/AttachmentListView.h"
 #include "config/Translation.h"
+#include "config/ui/BusyCursor.h"
 #include "config/ui/Localizer.h"
 #include "config/ui/Prompter.h"
 #include "dragdrop/AnyDropTarget.h"
@@ -17,20 +18,6 @@ namespace {
 
 QString t(const char* key) {
     return ReadTranslation(QString::fromLatin1(key));
-}
-
-// The hourglass while a step runs, put back however the step ends.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
-    return file.readAll();
 }
 
 }  // namespace
@@ -172,7 +159,7 @@ void AttachmentCommands::addFile(NodeId nodeId, const QString& file) {
         id = store.addLinked(nodeId, path);
     } else {
         const BusyCursor busy;
-        id = store.addStored(nodeId, path, fileBytes(path));
+        id = store.addStoredFile(nodeId, path);
     }
     // Right after adding, the entry shows the source file.
     m_list->addEntry(path, id);

@@ -5,6 +5,7 @@
 
 #include "config/Settings.h"
 #include "config/Translation.h"
+#include "config/ui/BusyCursor.h"
 #include "config/ui/Prompter.h"
 #include "store/DbTree.h"
 #include "store/TreeNode.h"
@@ -42,10 +43,12 @@ void ExportCommand::run() {
         return;
     const int index = entry + 1;
     const QString path = ExportFormats::OutputPath(name, index);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool written = ExportFormats::Write(*m_parts.editor->document(), path, index,
-                                              m_parts.settings().useUnicode);
-    QApplication::restoreOverrideCursor();
+    bool written = false;
+    {
+        const BusyCursor busy;
+        written = ExportFormats::Write(*m_parts.editor->document(), path, index,
+                                       m_parts.settings().useUnicode);
+    }
     if (!written)
         m_parts.prompter->message(m_parts.owner, t("TitleError"),
                                   FormatTranslation(t("SaveFail"), {path}), Prompter::Icon::Error);

@@ -10,6 +10,7 @@
 #include "config/FileUtils.h"
 #include "config/Settings.h"
 #include "config/Translation.h"
+#include "config/ui/BusyCursor.h"
 #include "config/ui/Prompter.h"
 #include "documents/DocumentStream.h"
 #include "documents/ui/DocumentManager.h"
@@ -26,15 +27,6 @@ namespace {
 QString t(const char* key) {
     return ReadTranslation(QLatin1String(key));
 }
-
-// The hourglass for as long as it lives.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 }  // namespace
 
