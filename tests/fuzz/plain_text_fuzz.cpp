@@ -1,0 +1,36 @@
+// Plain-text files: any bytes are told apart and decoded, and the text read writes back as
+// UTF-16 and reads again to the same paragraphs.
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include "FuzzApplication.h"
+#include "formats/PlainTextFormat.h"
+#include "formats/TextEncoding.h"
+
+namespace {
+
+QStringList paragraphs(const QTextDocument& doc) {
+    QStringList texts;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        texts << block.text();
+    return texts;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzApplication::ensure("plain_text_fuzz");
+    const QByteArray bytes = FuzzApplication::bytes(data, size);
+    TextEncoding::DecodeCesu8(bytes);
+    const QString text = TextEncoding::Decode(bytes);
+    if (TextEncoding::Of(bytes) == TextEncoding::Encoding::SingleByte &&
+        text.size() != bytes.size())
+        FuzzApplication::fail("a single-byte file decodes to another number of characters");
+    QTextDocument doc;
+    PlainTextFormat::Read(bytes, doc);
+    QTextDocument again;
+    PlainTextFormat::Read(PlainTextFormat::Write(doc, PlainTextFormat::Output::Utf16), again);
+    if (paragraphs(again) != paragraphs(doc))
+        FuzzApplication::fail("a text written as UTF-16 reads back with other paragraphs");
+    return 0;
+}
