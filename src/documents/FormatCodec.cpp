@@ -77,7 +77,8 @@ QColor readColor(StreamReader& in) {
     return color;
 }
 
-bool isGradientStyle(Qt::BrushStyle style) {
+// Takes the style as a number: a stored one may be no Qt::BrushStyle at all.
+bool isGradientStyle(int style) {
     return style == Qt::LinearGradientPattern || style == Qt::RadialGradientPattern ||
            style == Qt::ConicalGradientPattern;
 }
@@ -154,7 +155,7 @@ QBrush readBrush(StreamReader& in) {
     if (transformed)
         transform = readTransform(in);
     QBrush brush;
-    if (isGradientStyle(Qt::BrushStyle(style))) {
+    if (isGradientStyle(style)) {
         const quint8 type = in.u8();
         const quint8 spread = in.u8();
         const quint8 mode = in.u8();
