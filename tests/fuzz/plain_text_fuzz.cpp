@@ -1,5 +1,5 @@
 // Plain-text files: any bytes are told apart and decoded, and the text read writes back as
-// UTF-16 and reads again to the same paragraphs.
+// UTF-16 and reads again to the same lines.
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -9,11 +9,16 @@
 
 namespace {
 
-QStringList paragraphs(const QTextDocument& doc) {
+// The lines a text file of the document holds: pictures (U+FFFC) are left out and a line
+// separator ends a line.
+QStringList lines(const QTextDocument& doc) {
     QStringList texts;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
         texts << block.text();
-    return texts;
+    return texts.join(QLatin1Char('\n'))
+        .remove(QChar::ObjectReplacementCharacter)
+        .replace(QChar::LineSeparator, QLatin1Char('\n'))
+        .split(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -30,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlainTextFormat::Read(bytes, doc);
     QTextDocument again;
     PlainTextFormat::Read(PlainTextFormat::Write(doc, PlainTextFormat::Output::Utf16), again);
-    if (paragraphs(again) != paragraphs(doc))
-        FuzzApplication::fail("a text written as UTF-16 reads back with other paragraphs");
+    if (lines(again) != lines(doc))
+        FuzzApplication::fail("a text written as UTF-16 reads back with other lines");
     return 0;
 }
