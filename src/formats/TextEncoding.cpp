@@ -64,9 +64,11 @@ QString Decode(const QByteArray& bytes) {
     switch (Of(bytes)) {
         case Encoding::Utf16: {
             const bool bigEndian = bytes.startsWith("\xFE\xFF");
-            QStringDecoder decoder(bigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE,
-                                   QStringDecoder::Flag::Stateless);
-            // The decoder drops a leading mark only when it names the same order.
+            // The decoder keeps the mark, so exactly one goes here: a text that itself starts
+            // with U+FEFF keeps that character.
+            QStringDecoder decoder(
+                bigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE,
+                QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
             QString text = decoder(bytes);
             if (text.startsWith(QChar(0xFEFF)))
                 text.remove(0, 1);

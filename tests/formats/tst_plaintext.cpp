@@ -118,6 +118,14 @@ void TestPlainText::decodedText_data() {
     QTest::newRow("UTF-8 without mark") << text.toUtf8() << text;
     QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x80 \x93q\x94")
                                   << QStringLiteral("café € “q”");
+    // Only the mark goes: a text that itself starts with U+FEFF keeps it.
+    const QString marked = QChar(0xFEFF) + text;
+    QTest::newRow("UTF-16 LE text starting with U+FEFF")
+        << QByteArray("\xFF\xFE") + utf16le(marked) << marked;
+    QTest::newRow("UTF-16 BE text starting with U+FEFF")
+        << QByteArray("\xFE\xFF") + utf16be(marked) << marked;
+    QTest::newRow("UTF-8 text starting with U+FEFF")
+        << QByteArray("\xEF\xBB\xBF") + marked.toUtf8() << marked;
 }
 
 void TestPlainText::decodedText() {

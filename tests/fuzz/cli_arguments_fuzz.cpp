@@ -9,10 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList arguments =
         QString::fromUtf8(FuzzApplication::bytes(data, size)).split(QLatin1Char('\n'));
     const CliOptions options = CliOptions::parse(arguments);
-    const bool optionsEnded =
-        arguments.indexOf(QStringLiteral("--")) >= 0 &&
-        arguments.indexOf(QStringLiteral("--")) < arguments.indexOf(options.command);
-    if (options.usageError.isEmpty() && options.command.startsWith(QLatin1String("--")) &&
+    // After "--" a command may start with '-'.
+    const bool optionsEnded = arguments.contains(QStringLiteral("--"));
+    if (options.usageError.isEmpty() && options.command.startsWith(QLatin1Char('-')) &&
         !optionsEnded)
         FuzzApplication::fail("an unknown option was taken for the command");
     if (options.passwordFd && *options.passwordFd < 0)
