@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -196,7 +197,7 @@ void TestFaultsUnderLoad::initTestCase() {
     QVERIFY(m_runtime.use());
     QVERIFY2(QFileInfo(kCli).isExecutable() && QFileInfo(kProgram).isExecutable(),
              "the program folder is not built");
-    QVERIFY2(QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-v")}) == 0,
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty(),
              "unzip is needed to test the archives");
 }
 
@@ -461,7 +462,7 @@ void TestFaultsUnderLoad::runRound() {
     // killed.
     if (m_random.bounded(2) == 0) {
         const int startMs = int(m_random.bounded(kRoundMs / 2));
-        const int killMs = startMs + 200 + int(m_random.bounded(2000));
+        const int killMs = startMs + int(m_random.bounded(2200));
         QTimer::singleShot(startMs, &round, [this, &program] { startProgram(program); });
         QTimer::singleShot(killMs, &round, [this, &program] { killProgram(program); });
         lastMomentMs = std::max(lastMomentMs, killMs);
