@@ -1,10 +1,11 @@
 #include "store/CollectionLock.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QThread>
+
+#include "store/UnwrittenLockFile.h"
 
 QString CollectionLock::Holder::name() const {
     const QString shown = isProgram() ? QStringLiteral("Folionest") : executable;
@@ -25,9 +26,9 @@ CollectionLock::CollectionLock(const QString& dataFile)
 CollectionLock::Outcome CollectionLock::take(
     std::chrono::milliseconds wait,
     const std::function<bool(const std::optional<Holder>&)>& shallWait) {
-    // Qt takes over the lock of a holder that no longer runs only when the lock file names it.
     const auto takeOverUnwritten = [this] {
-        return m_lock.error() == QLockFile::LockFailedError && removeUnwritten() &&
+        return m_lock.error() == QLockFile::LockFailedError &&
+               RemoveUnwrittenLockFile(m_lock, m_path, kUnwrittenLockStaleAfter) &&
                m_lock.tryLock(0);
     };
     if (m_lock.tryLock(0) || takeOverUnwritten())
@@ -38,23 +39,6 @@ CollectionLock::Outcome CollectionLock::take(
         (m_lock.tryLock(int(wait.count())) || takeOverUnwritten()))
         return Outcome::Taken;
     return m_lock.error() == QLockFile::LockFailedError ? Outcome::Held : Outcome::Failed;
-}
-
-bool CollectionLock::removeUnwritten() {
-    qint64 pid = 0;
-    QString host;
-    QString executable;
-    if (m_lock.getLockInfo(&pid, &host, &executable))
-        return false;
-    const QFileInfo info(m_path);
-    if (!info.exists())
-        return true;
-    const qint64 unchangedMs = info.lastModified().msecsTo(QDateTime::currentDateTime());
-    // A file from the future is left alone: its age cannot be told.
-    if (unchangedMs < kUnwrittenStaleAfter.count())
-        return false;
-    // Qt first takes the file's own lock, which a holder still alive keeps.
-    return m_lock.removeStaleLockFile() || !QFileInfo::exists(m_path);
 }
 
 std::optional<CollectionLock::Holder> CollectionLock::holder() const {

@@ -11,14 +11,11 @@
 // folionest-cli for a command that changes the collection; readers never take it. Beside the
 // file, it guards that collection and no other, and only those who may write the collection can
 // make it. The lock of a process that no longer runs is taken over, and so is a lock file that
-// has stayed without its holder's lines for kUnwrittenStaleAfter: its holder died between making
-// it and writing them (killed, or the system went down before the lines reached the disk).
+// has named nobody for a while (RemoveUnwrittenLockFile).
 class CollectionLock {
 public:
     // How long a writer waits for another to finish, as the engine waits for a busy file.
     static constexpr std::chrono::milliseconds kWait{5000};
-    // A holder writes its lines the moment it has made the lock file.
-    static constexpr std::chrono::milliseconds kUnwrittenStaleAfter{2000};
     // The executables that take the lock, as the lock file names its holder.
     static constexpr const char* kProgramExecutable = "folionest";
     static constexpr const char* kCliExecutable = "folionest-cli";
@@ -60,10 +57,6 @@ public:
     void release() { m_lock.unlock(); }
 
 private:
-    // Removes the lock file when it has stayed without its holder's lines for long enough and
-    // no running process holds it; true when it is gone.
-    bool removeUnwritten();
-
     QString m_path;
     QLockFile m_lock;
 };

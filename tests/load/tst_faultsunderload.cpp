@@ -4,9 +4,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -60,8 +62,8 @@ class CommandLane : public QObject {
 public:
     // The arguments of the next command.
     using Next = std::function<QStringList()>;
-    // How a command ended and what it printed.
-    using Ended = std::function<void(End end, const QByteArray& output)>;
+    // How a command ended and what it printed on standard output and standard error.
+    using Ended = std::function<void(End end, const QByteArray& output, const QByteArray& errors)>;
 
     CommandLane(QProcessEnvironment environment, Next next, Ended ended)
         : m_environment(std::move(environment)),
@@ -98,8 +100,9 @@ private:
     void finished() {
         const End end = endOf(*m_process);
         const QByteArray output = m_process->readAllStandardOutput();
+        const QByteArray errors = m_process->readAllStandardError();
         m_process.release()->deleteLater();
-        m_ended(end, output);
+        m_ended(end, output, errors);
         if (!m_stopped)
             launch();
     }
@@ -154,6 +157,7 @@ private:
     void writeEnded(End end, const QByteArray& output);
     QStringList nextMaintenance();
     void maintenanceEnded(End end);
+    void noteRefusal(End end, const QByteArray& errors);
     void runRound();
     void startProgram(QProcess& program);
     void killProgram(QProcess& program);
@@ -171,6 +175,7 @@ private:
     int m_round = 0;
     int m_serial = 0;
     Figures m_figures;
+    QMap<QString, int> m_refusals;  // why commands failed, and how often
 
     // What must be there: nodes and their captions, attachments and their names, per node the
     // texts its document may hold (more than one after a put that was killed).
@@ -396,6 +401,15 @@ QStringList TestFaultsUnderLoad::nextMaintenance() {
     return {QStringLiteral("--folder"), folder, QStringLiteral("backup"), m_backup.folder};
 }
 
+void TestFaultsUnderLoad::noteRefusal(End end, const QByteArray& errors) {
+    if (end != End::Failed)
+        return;
+    // The last line says why; without paths and numbers, alike reasons are counted together.
+    static const QRegularExpression specifics(QStringLiteral("/\\S*|\\d+"));
+    const QList<QByteArray> lines = errors.trimmed().split('\n');
+    ++m_refusals[QString::fromUtf8(lines.last()).replace(specifics, QStringLiteral("_"))];
+}
+
 void TestFaultsUnderLoad::maintenanceEnded(End end) {
     if (m_maintaining == Kind::Compact) {
         m_figures.compactionsDone += end == End::Done;
@@ -434,10 +448,16 @@ void TestFaultsUnderLoad::runRound() {
     m_killedAttaches.clear();
     CommandLane writer(
         childEnvironment(), [this] { return nextWrite(); },
-        [this](End end, const QByteArray& output) { writeEnded(end, output); });
+        [this](End end, const QByteArray& output, const QByteArray& errors) {
+            noteRefusal(end, errors);
+            writeEnded(end, output);
+        });
     CommandLane maintenance(
         childEnvironment(), [this] { return nextMaintenance(); },
-        [this](End end, const QByteArray&) { maintenanceEnded(end); });
+        [this](End end, const QByteArray&, const QByteArray& errors) {
+            noteRefusal(end, errors);
+            maintenanceEnded(end);
+        });
     QProcess program;
     // The timers of this round; gone with it.
     QObject round;
@@ -462,7 +482,8 @@ void TestFaultsUnderLoad::runRound() {
     // killed.
     if (m_random.bounded(2) == 0) {
         const int startMs = int(m_random.bounded(kRoundMs / 2));
-        const int killMs = startMs + int(m_random.bounded(2200));
+        // Half the kills early, while it starts and may still wait for the lock.
+        const int killMs = startMs + int(m_random.bounded(m_random.bounded(2) == 0 ? 300 : 2200));
         QTimer::singleShot(startMs, &round, [this, &program] { startProgram(program); });
         QTimer::singleShot(killMs, &round, [this, &program] { killProgram(program); });
         lastMomentMs = std::max(lastMomentMs, killMs);
@@ -629,6 +650,7 @@ void TestFaultsUnderLoad::roundsOfKills() {
     m_seed = quint32(numberFromEnvironment("FOLIONEST_LOAD_SEED", int(kDefaultSeed)));
     m_random.seed(m_seed * 2 + (writerFirst ? 1 : 0));
     m_figures = Figures();
+    m_refusals.clear();
     setUpCollection();
     if (QTest::currentTestFailed())
         return;
@@ -651,6 +673,8 @@ void TestFaultsUnderLoad::roundsOfKills() {
         qPrintable(m_order), m_seed, f.rounds, clock.elapsed(), f.writes, f.writesDone,
         f.writesFailed, f.writerKills, f.backupsDone, f.backupKills, f.compactionsDone,
         f.compactKills, f.programKills, f.programKillsHoldingLock, f.archivesChecked);
+    for (auto it = m_refusals.cbegin(); it != m_refusals.cend(); ++it)
+        qInfo("%d times: %s", it.value(), qPrintable(it.key()));
     // Rounds in which no kill met a running process would prove nothing.
     QVERIFY(f.writerKills > 0);
     QVERIFY(f.backupKills + f.compactKills > 0);

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "store/CollectionLock.h"
+#include "store/UnwrittenLockFile.h"
 #include "support/TempProgramFolder.h"
 
 // Lock files that no running holder keeps: who may take them over and who may not.
@@ -30,8 +31,7 @@ void TestCollectionLock::lockFileWithoutHolderLines_data() {
     // Just made: its holder may be writing the lines this moment.
     QTest::newRow("empty, just made") << QByteArray() << 0 << false << 0 << false;
     QTest::newRow("empty, just made, waited for")
-        << QByteArray() << 0 << false << int(CollectionLock::kUnwrittenStaleAfter.count()) + 1000
-        << true;
+        << QByteArray() << 0 << false << int(kUnwrittenLockStaleAfter.count()) + 1000 << true;
     // A holder that is alive keeps its lock however its file looks.
     QTest::newRow("empty, old, held by a running process")
         << QByteArray() << 60 << true << 0 << false;
