@@ -8,12 +8,18 @@
 #include "config/AppPaths.h"
 #include "config/ui/Prompter.h"
 #include "extras/SplashScreen.h"
+#include "store/UnwrittenLockFile.h"
 
 int RunProgram(QApplication& app, const AppPaths& paths, Prompter& prompter) {
-    // The lock of a crashed instance is taken over: its process no longer exists.
-    QLockFile instanceLock(AppPaths::instanceLockPath());
+    // The lock of a crashed instance is taken over: its process no longer exists, or it died
+    // before it could name itself in the lock file.
+    const QString instanceLockPath = AppPaths::instanceLockPath();
+    QLockFile instanceLock(instanceLockPath);
     instanceLock.setStaleLockTime(0);
-    if (!instanceLock.tryLock(0)) {
+    if (!instanceLock.tryLock(0) &&
+        !(instanceLock.error() == QLockFile::LockFailedError &&
+          RemoveUnwrittenLockFile(instanceLock, instanceLockPath, kUnwrittenLockStaleAfter) &&
+          instanceLock.tryLock(0))) {
         prompter.message(nullptr, QStringLiteral("Folionest"),
                          QStringLiteral("Folionest already run!"), Prompter::Icon::Information);
         return 0;

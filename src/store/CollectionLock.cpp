@@ -5,6 +5,8 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include "store/UnwrittenLockFile.h"
+
 QString CollectionLock::Holder::name() const {
     const QString shown = isProgram() ? QStringLiteral("Folionest") : executable;
     return host.isEmpty() ? shown : QStringLiteral("%1 on host %2").arg(shown, host);
@@ -24,12 +26,17 @@ CollectionLock::CollectionLock(const QString& dataFile)
 CollectionLock::Outcome CollectionLock::take(
     std::chrono::milliseconds wait,
     const std::function<bool(const std::optional<Holder>&)>& shallWait) {
-    if (m_lock.tryLock(0))
+    const auto takeOverUnwritten = [this] {
+        return m_lock.error() == QLockFile::LockFailedError &&
+               RemoveUnwrittenLockFile(m_lock, m_path, kUnwrittenLockStaleAfter) &&
+               m_lock.tryLock(0);
+    };
+    if (m_lock.tryLock(0) || takeOverUnwritten())
         return Outcome::Taken;
     if (m_lock.error() != QLockFile::LockFailedError)
         return Outcome::Failed;
     if (wait.count() > 0 && (!shallWait || shallWait(holder())) &&
-        m_lock.tryLock(int(wait.count())))
+        (m_lock.tryLock(int(wait.count())) || takeOverUnwritten()))
         return Outcome::Taken;
     return m_lock.error() == QLockFile::LockFailedError ? Outcome::Held : Outcome::Failed;
 }

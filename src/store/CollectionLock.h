@@ -10,7 +10,8 @@
 // changes the collection holds it for as long as it may write: the program for its whole run,
 // folionest-cli for a command that changes the collection; readers never take it. Beside the
 // file, it guards that collection and no other, and only those who may write the collection can
-// make it. The lock of a process that no longer runs is taken over.
+// make it. The lock of a process that no longer runs is taken over, and so is a lock file that
+// has named nobody for a while (RemoveUnwrittenLockFile).
 class CollectionLock {
 public:
     // How long a writer waits for another to finish, as the engine waits for a busy file.

@@ -54,6 +54,7 @@ class TestStartup : public QObject {
 private slots:
     void initTestCase();
     void secondInstanceChangesNothing();
+    void instanceLockThatNamesNobodyIsTakenOver();
     void missingCollection();
     void noLanguagePack();
     void unusableCollection_data();
@@ -93,6 +94,22 @@ void TestStartup::secondInstanceChangesNothing() {
     QVERIFY(!prompter.shown[0].hasOwner);
     QVERIFY(!QFile::exists(folder.paths().configIni()));
     QCOMPARE(folder.readFile("data/data.fnd"), before);
+}
+
+void TestStartup::instanceLockThatNamesNobodyIsTakenOver() {
+    // An instance killed between making its lock file and writing its lines into it.
+    TempProgramFolder folder(TempProgramFolder::WithLanguages);
+    QFile left(AppPaths::instanceLockPath());
+    QVERIFY(left.open(QIODevice::WriteOnly));
+    QVERIFY(left.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                             QFileDevice::FileModificationTime));
+    left.close();
+    ScriptedPrompter prompter;
+    // It starts, and stops only at the missing collection.
+    QCOMPARE(RunProgram(*qApp, folder.paths(), prompter), 1);
+    QCOMPARE(prompter.messageTexts(), QStringList{IniFile(folder.path("Language/English(US).ini"))
+                                                      .readString("Translation", "ErrorDataBase")});
+    QVERIFY(!QFile::exists(AppPaths::instanceLockPath()));
 }
 
 void TestStartup::missingCollection() {
