@@ -9,10 +9,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList arguments =
         QString::fromUtf8(FuzzApplication::bytes(data, size)).split(QLatin1Char('\n'));
     const CliOptions options = CliOptions::parse(arguments);
-    // After "--" a command may start with '-'.
+    // After "--" a command may start with '-'; a lone "-" is no option anywhere.
     const bool optionsEnded = arguments.contains(QStringLiteral("--"));
     if (options.usageError.isEmpty() && options.command.startsWith(QLatin1Char('-')) &&
-        !optionsEnded)
+        options.command.size() > 1 && !optionsEnded)
         FuzzApplication::fail("an unknown option was taken for the command");
     if (options.passwordFd && *options.passwordFd < 0)
         FuzzApplication::fail("a descriptor number is negative");
