@@ -528,7 +528,7 @@ QString RandomSession::editTable() {
     QList<QTextTable*> tables;
     collectTables(editor->document()->rootFrame(), &tables);
     if (tables.isEmpty())
-        return QStringLiteral("edit table: none");
+        return insertTable();
     QPointer<QTextTable> table = tables[m_random.bounded(int(tables.size()))];
     const int row = m_random.bounded(table->rows());
     const int column = m_random.bounded(table->columns());
@@ -708,11 +708,9 @@ QString RandomSession::importFolder() {
     expect(m_f.rowCount() == rowsBefore + added, QStringLiteral("importing %1 files gave %2 nodes")
                                                      .arg(matching)
                                                      .arg(m_f.rowCount() - rowsBefore));
+    const QString names = QDir(folder).entryList(QDir::Files).join(QLatin1Char(','));
     QDir(folder).removeRecursively();
-    return QStringLiteral("import %1 of %2 files, kind %3")
-        .arg(matching)
-        .arg(QDir(folder).entryList(QDir::Files).join(QLatin1Char(',')))
-        .arg(choice);
+    return QStringLiteral("import %1 of %2, kind %3").arg(matching).arg(names).arg(choice);
 }
 
 // Open: a file of another program becomes the document of a new node.

@@ -214,6 +214,13 @@ void DocumentManager::makeCurrent(NodeId id) {
     showCaption(id);
 }
 
+void DocumentManager::showOtherContent() {
+    if (m_currentId == 0)
+        return;
+    showForeignContent();
+    m_previewing = true;
+}
+
 void DocumentManager::forgetCurrentNode() {
     m_currentId = 0;
     m_foreign = false;
