@@ -45,9 +45,21 @@ namespace {
 const QStringList kWords{"harbour", "ledger", "Überblick", "café", "notes", "2026", "plan"};
 // At most 16 characters, as the password dialogs take.
 const QStringList kPasswords{"sesam", "Käse-7", "0000", "geheim!passwort1"};
-// Files of other programs the import and Open read.
-const QStringList kImportFolders{"rtf", "doc", "html", "ref"};
-const QStringList kOpenFolders{"rtf", "doc", "docx", "odt", "html", "ref"};
+// Files of other programs the import and Open read. Word and OpenDocument files are converted
+// by an outside program, seconds each: only with FOLIONEST_SOAK_WORD=1.
+bool withWordFiles() {
+    return qEnvironmentVariableIntValue("FOLIONEST_SOAK_WORD") != 0;
+}
+QStringList importFolders() {
+    return withWordFiles() ? QStringList{"rtf", "doc", "html", "ref"}
+                           : QStringList{"rtf", "html", "ref"};
+}
+QStringList openFolders() {
+    return withWordFiles() ? QStringList{"rtf", "doc", "docx", "odt", "html", "ref"}
+                           : QStringList{"rtf", "html", "ref"};
+}
+// The long documents take seconds to convert; the session runs the short ones.
+const QStringList kShortFiles{"[!l]*", "l[!o]*"};
 
 QString t(const char* key) {
     return ReadTranslation(QLatin1String(key));
@@ -164,16 +176,16 @@ QString RandomSession::currentDocumentProblem(const StoredRows& rows) {
     if (current != 0 && !documents->holdsOwnDocument() && !editor->isReadOnly())
         return QStringLiteral("node %1 is current with other content in the editor, editable")
             .arg(current);
-    if (current != m_droppedEditsOf)
-        m_droppedEditsOf = 0;
+    if (current != m_unstoredContentOf)
+        m_unstoredContentOf = 0;
     if (!documents->holdsOwnDocument() || editor->document()->isModified() ||
-        current == m_droppedEditsOf)
+        current == m_unstoredContentOf)
         return {};
     const QString stored = SessionChecks::PlainTextOf(rows.value(current).body);
     const QString shown = editor->document()->toPlainText();
     // Edits declined as the node was locked stay shown, unmarked, until the next node change.
     if (shown != stored && rows.value(current).locked) {
-        m_droppedEditsOf = current;
+        m_unstoredContentOf = current;
         return {};
     }
     if (shown != stored)
@@ -211,7 +223,7 @@ QString RandomSession::word() {
 QString RandomSession::fixtureFile(const QStringList& folders) {
     const QDir dir(QStringLiteral(FOLIONEST_FORMAT_FIXTURES_DIR) + QLatin1Char('/') +
                    folders[m_random.bounded(int(folders.size()))]);
-    const QStringList names = dir.entryList(QDir::Files, QDir::Name);
+    const QStringList names = dir.entryList(kShortFiles, QDir::Files, QDir::Name);
     return dir.filePath(names[m_random.bounded(int(names.size()))]);
 }
 
@@ -242,7 +254,10 @@ RandomSession::GateAnswer RandomSession::answerGate(NodeId id) {
 }
 
 void RandomSession::revealNode(NodeId id) {
-    // From the top down, as the user opens the branches, each with its password.
+    // From the top down, as the user opens the branches, each with its password. The dialogs
+    // scripted for the action itself wait meanwhile.
+    const auto forTheAction = std::exchange(m_f.prompter.dialogs, {});
+    const auto restore = qScopeGuard([&] { m_f.prompter.dialogs = forTheAction; });
     QList<TreeNode*> ancestors;
     for (TreeNode* up = m_f.node(id) ? m_f.node(id)->parent : nullptr;
          up && up != m_f.model()->root(); up = up->parent)
@@ -305,7 +320,13 @@ QString RandomSession::newNode() {
     const QString caption = word() + QString::number(m_random.bounded(100));
     m_f.prompter.answers.enqueue(answer());  // store changes first, or not
     m_f.answerNewNode(caption, answer());
+    // Changes not stored are asked about again as the editor is emptied: mostly dropped, now
+    // and then kept as the new node's document.
+    const bool keep = m_random.bounded(4) == 0;
+    m_f.prompter.choices.enqueue(keep ? Prompter::Answer::Cancel : Prompter::Answer::No);
     m_f.window().treeCommands()->newNode();
+    if (keep && m_f.editor()->document()->isModified())
+        m_unstoredContentOf = m_f.window().documentManager()->currentId();
     return QStringLiteral("new node ") + caption;
 }
 
@@ -332,9 +353,8 @@ QString RandomSession::openNode() {
     const NodeId id = randomNode();
     m_f.prompter.answers.enqueue(answer());
     if (id != 0) {
-        revealNode(id);
         answerGate(id);
-        m_f.click(id);
+        click(id);
     }
     return QStringLiteral("open node %1").arg(id);
 }
@@ -346,10 +366,9 @@ QString RandomSession::openProtectedNode() {
         return QStringLiteral("open protected: none");
     DocumentManager* documents = m_f.window().documentManager();
     const bool asks = id != documents->currentId() || documents->showsPreview();
-    revealNode(id);
     m_f.prompter.answers.enqueue(answer());
     const GateAnswer gate = answerGate(id);
-    m_f.click(id);
+    click(id);
     if (qEnvironmentVariableIsSet("SOAK_DEBUG"))
         for (const auto& shown : m_f.prompter.shown)
             qInfo() << shown.kind << shown.title << shown.text << m_passwords.value(id);
@@ -689,10 +708,11 @@ QString RandomSession::importFolder() {
     QDir().mkpath(folder);
     const int files = 1 + m_random.bounded(3);
     for (int i = 0; i < files; ++i) {
-        const QString source = fixtureFile(kImportFolders);
+        const QString source = fixtureFile(importFolders());
         QFile::copy(source, folder + QLatin1Char('/') + QFileInfo(source).fileName());
     }
-    const int choice = m_random.bounded(ImportTypes::kChoiceCount);
+    // Mostly all kinds; now and then only one.
+    const int choice = answer() ? 0 : m_random.bounded(ImportTypes::kChoiceCount);
     const int matching =
         int(QDir(folder).entryList(ImportTypes::MasksOf(choice), QDir::Files).size());
     m_f.prompter.dialogs.enqueue([choice](QDialog& dialog) {
@@ -715,7 +735,7 @@ QString RandomSession::importFolder() {
 
 // Open: a file of another program becomes the document of a new node.
 QString RandomSession::openFile() {
-    const QString file = fixtureFile(kOpenFolders);
+    const QString file = fixtureFile(openFolders());
     const bool named = m_random.bounded(5) != 0;
     const QString caption = QFileInfo(file).completeBaseName();
     m_f.prompter.answers.enqueue(answer());
@@ -724,7 +744,9 @@ QString RandomSession::openFile() {
         m_f.answerNewNode(caption, answer());
     const int rowsBefore = m_f.rowCount();
     triggerWhenEnabled(Action::Open);
-    expect(m_f.rowCount() == rowsBefore + (named ? 1 : 0),
+    // A picture goes into the emptied editor, unnamed, unless the collection is empty.
+    const bool picture = QFileInfo(file).suffix() == QLatin1String("png") && rowsBefore > 0;
+    expect(m_f.rowCount() == rowsBefore + (named && !picture ? 1 : 0),
            QStringLiteral("opening a file made %1 nodes").arg(m_f.rowCount() - rowsBefore));
     return QStringLiteral("open %1%2").arg(file, named ? QString() : QStringLiteral(", unnamed"));
 }

@@ -85,5 +85,8 @@ private:
     StoredRows m_before;          // the rows as the step began
     NodeId m_ownBefore = 0;       // the node whose own document the editor held then
     QString m_expectationFailed;  // of the running step
-    NodeId m_droppedEditsOf = 0;  // the current node, while it shows edits dropped at its lock
+    // The current node while the editor shows, by design, content that is not its stored
+    // document nor marked as changed: edits dropped as it was locked, or the document kept
+    // when New was cancelled at the second question and undone back to where it was clean.
+    NodeId m_unstoredContentOf = 0;
 };

@@ -34,10 +34,12 @@ void TestRandomSession::collectionStaysSoundThroughoutTheSession() {
     // FOLIONEST_SOAK_TRACE=1 lists every step, to follow a failure to its start.
     const bool trace = qEnvironmentVariableIntValue("FOLIONEST_SOAK_TRACE") != 0;
     for (int step = 1; step <= steps; ++step) {
+        QElapsedTimer timer;
+        timer.start();
         const QString action = session.step();
         const QString problem = session.problem();
         if (trace)
-            qInfo("%d: %s", step, qPrintable(action));
+            qInfo("%d: %s (%lld ms)", step, qPrintable(action), timer.elapsed());
         QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("seed %1, step %2 (%3): %4")
                                                    .arg(seed)
                                                    .arg(step)
