@@ -140,7 +140,9 @@ QString RandomSession::step() {
     const Choice* chosen = kChoices;
     while (pick >= chosen->weight) pick -= (chosen++)->weight;
 
-    m_before = SessionChecks::ReadRows(m_f.folder.dataFile());
+    // The rows the last check read are the rows now: nothing ran in between.
+    if (!m_bodiesChecked)
+        m_before = SessionChecks::ReadRows(m_f.folder.dataFile());
     m_ownBefore = ownDocument();
     m_expectationFailed.clear();
     m_f.prompter.shown.clear();
@@ -153,7 +155,8 @@ QString RandomSession::problem() {
     const StoredRows rows = SessionChecks::ReadRows(m_f.folder.dataFile());
     for (const QString& problem :
          {SessionChecks::TreeAgainstRows(m_f.model()->root(), rows),
-          SessionChecks::BodiesDecode(rows), SessionChecks::PasswordsHashed(rows, m_typedPasswords),
+          SessionChecks::BodiesDecode(rows, m_bodiesChecked ? m_before : StoredRows()),
+          SessionChecks::PasswordsHashed(rows, m_typedPasswords),
           SessionChecks::OnlyTheOwnDocumentStored(m_before, rows, m_ownBefore),
           SessionChecks::AttachmentsBelongToNodes(m_f.folder.dataFile()),
           currentDocumentProblem(rows)})
@@ -164,6 +167,8 @@ QString RandomSession::problem() {
     if (!pane || !pane->text().endsWith(count))
         return QStringLiteral("the node count pane shows \"%1\" for %2 rows")
             .arg(pane ? pane->text() : QString(), count);
+    m_before = rows;
+    m_bodiesChecked = true;
     return {};
 }
 
@@ -205,7 +210,7 @@ NodeId RandomSession::randomNode() {
 
 NodeId RandomSession::randomNodeWhere(bool (*wanted)(const StoredRow&)) {
     // In ID order, so that the seed alone chooses.
-    const StoredRows rows = SessionChecks::ReadRows(m_f.folder.dataFile());
+    const StoredRows rows = SessionChecks::ReadRows(m_f.folder.dataFile(), false);
     QList<NodeId> ids;
     for (auto row = rows.cbegin(); row != rows.cend(); ++row)
         if (wanted(*row))
@@ -233,7 +238,7 @@ void RandomSession::enterEditor() {
 }
 
 RandomSession::GateAnswer RandomSession::answerGate(NodeId id) {
-    if (SessionChecks::ReadRows(m_f.folder.dataFile()).value(id).password.isEmpty())
+    if (SessionChecks::ReadRows(m_f.folder.dataFile(), false).value(id).password.isEmpty())
         return GateAnswer::None;
     const int roll = m_random.bounded(10);
     if (roll < 5) {
@@ -384,7 +389,7 @@ QString RandomSession::openProtectedNode() {
                QStringLiteral("a refused node's editor is editable"));
         expect((gate == GateAnswer::Wrong) == m_f.prompter.messageTexts().contains(t("PwdEr")),
                QStringLiteral("the wrong password was not told as such"));
-        const bool locked = SessionChecks::ReadRows(m_f.folder.dataFile()).value(id).locked;
+        const bool locked = SessionChecks::ReadRows(m_f.folder.dataFile(), false).value(id).locked;
         expect(!let || m_f.editor()->isReadOnly() == locked,
                QStringLiteral("the editor's read-only state is not the node's lock"));
     }
@@ -599,7 +604,7 @@ QString RandomSession::addPassword() {
     const QString password = kPasswords[m_random.bounded(int(kPasswords.size()))];
     // Mostly typed the same twice; now and then differently, or not at all.
     const int roll = m_random.bounded(10);
-    const QString confirmation = roll == 0   ? password + QLatin1Char('!')
+    const QString confirmation = roll == 0   ? QLatin1Char('!') + password.left(15)
                                  : roll == 1 ? QString()
                                              : password;
     const QString typed = roll == 1 ? QString() : password;
@@ -613,7 +618,7 @@ QString RandomSession::addPassword() {
     expect(chosen, QStringLiteral("Add PassWord is disabled for node %1 without one").arg(id));
     const bool set = roll >= 2;
     const bool stored =
-        !SessionChecks::ReadRows(m_f.folder.dataFile()).value(id).password.isEmpty();
+        !SessionChecks::ReadRows(m_f.folder.dataFile(), false).value(id).password.isEmpty();
     expect(stored == set, QStringLiteral("node %1 %2 a password after typing \"%3\", \"%4\"")
                               .arg(id)
                               .arg(stored ? QStringLiteral("has") : QStringLiteral("has no"))
@@ -634,7 +639,7 @@ QString RandomSession::removePassword() {
     const bool chosen = choosePopupItem(id, Action::RemovePassword);
     expect(chosen, QStringLiteral("Remove PassWord is disabled for node %1 with one").arg(id));
     const bool removed =
-        SessionChecks::ReadRows(m_f.folder.dataFile()).value(id).password.isEmpty();
+        SessionChecks::ReadRows(m_f.folder.dataFile(), false).value(id).password.isEmpty();
     expect(removed == (gate == GateAnswer::Right),
            QStringLiteral("the password of node %1 %2 after password answer %3")
                .arg(id)
@@ -650,7 +655,7 @@ QString RandomSession::toggleLock() {
     m_f.prompter.answers.enqueue(answer());  // edits made before the lock
     choosePopupItem(id, Action::ToggleLock);
     const bool checked = m_f.window().actions().get(Action::ToggleLock)->isChecked();
-    const bool locked = SessionChecks::ReadRows(m_f.folder.dataFile()).value(id).locked;
+    const bool locked = SessionChecks::ReadRows(m_f.folder.dataFile(), false).value(id).locked;
     expect(
         locked == checked,
         QStringLiteral("node %1's lock is %2 with the item %3").arg(id).arg(locked).arg(checked));

@@ -82,9 +82,10 @@ private:
     int m_made = 0;                      // numbers the folders and files made for the actions
     QHash<NodeId, QString> m_passwords;  // the password set on each node
     QStringList m_typedPasswords;
-    StoredRows m_before;          // the rows as the step began
-    NodeId m_ownBefore = 0;       // the node whose own document the editor held then
-    QString m_expectationFailed;  // of the running step
+    StoredRows m_before;           // the rows as the step began
+    bool m_bodiesChecked = false;  // the bodies of m_before were decoded in the last check
+    NodeId m_ownBefore = 0;        // the node whose own document the editor held then
+    QString m_expectationFailed;   // of the running step
     // The current node while the editor shows, by design, content that is not its stored
     // document nor marked as changed: edits dropped as it was locked, or the document kept
     // when New was cancelled at the second question and undone back to where it was clean.

@@ -11,9 +11,11 @@
 
 namespace SessionChecks {
 
-StoredRows ReadRows(const QString& dataFile) {
+StoredRows ReadRows(const QString& dataFile, bool withBodies) {
     SqliteDb db(dataFile, SqliteDb::Mode::ReadOnly);
-    Statement st = db.prepare("SELECT ID, PID, Caption, OLE, PassWord, Locked FROM Node");
+    Statement st =
+        db.prepare(withBodies ? "SELECT ID, PID, Caption, OLE, PassWord, Locked FROM Node"
+                              : "SELECT ID, PID, Caption, NULL, PassWord, Locked FROM Node");
     StoredRows rows;
     while (st.step()) {
         StoredRow row;
@@ -54,9 +56,9 @@ QString TreeAgainstRows(const TreeNode* root, const StoredRows& rows) {
     return problem;
 }
 
-QString BodiesDecode(const StoredRows& rows) {
+QString BodiesDecode(const StoredRows& rows, const StoredRows& checked) {
     for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
-        if (!row->body)
+        if (!row->body || checked.value(row.key()).body == row->body)
             continue;
         try {
             QTextDocument doc;
@@ -102,7 +104,8 @@ QString OnlyTheOwnDocumentStored(const StoredRows& before, const StoredRows& aft
                 .arg(ownBefore)
                 .arg(was->password.isEmpty() ? QStringLiteral("no") : QStringLiteral("a"))
                 .arg(was->locked ? QStringLiteral("locked") : QStringLiteral("unlocked"));
-        if (was->locked && now->locked && PlainTextOf(now->body) != PlainTextOf(was->body))
+        if (was->locked && now->locked && now->body != was->body &&
+            PlainTextOf(now->body) != PlainTextOf(was->body))
             return QStringLiteral("the text of locked node %1 changed from \"%2\" to \"%3\"")
                 .arg(was.key())
                 .arg(PlainTextOf(was->body).left(80), PlainTextOf(now->body).left(80));

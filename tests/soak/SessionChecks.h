@@ -23,14 +23,16 @@ using StoredRows = QHash<NodeId, StoredRow>;
 
 namespace SessionChecks {
 
-StoredRows ReadRows(const QString& dataFile);
+// withBodies false leaves every body out (nullopt), for a quick look at the rest.
+StoredRows ReadRows(const QString& dataFile, bool withBodies = true);
 
 // The rules that hold after every step; each returns what is wrong, empty when it holds.
 
 // Every row is shown under its parent with its caption, and nothing else is shown.
 QString TreeAgainstRows(const TreeNode* root, const StoredRows& rows);
-// Every stored body decodes into a document.
-QString BodiesDecode(const StoredRows& rows);
+// Every stored body decodes into a document; those that have the bytes they had in checked
+// were decoded before.
+QString BodiesDecode(const StoredRows& rows, const StoredRows& checked = {});
 // A stored password is a hash, never the typed text.
 QString PasswordsHashed(const StoredRows& rows, const QStringList& typedPasswords);
 // A step stores a body only into the node whose own document the editor held as it began
