@@ -374,9 +374,6 @@ QString RandomSession::openProtectedNode() {
     m_f.prompter.answers.enqueue(answer());
     const GateAnswer gate = answerGate(id);
     click(id);
-    if (qEnvironmentVariableIsSet("SOAK_DEBUG"))
-        for (const auto& shown : m_f.prompter.shown)
-            qInfo() << shown.kind << shown.title << shown.text << m_passwords.value(id);
     if (asks) {
         const bool let = gate == GateAnswer::Right;
         expect(documents->currentId() == id && documents->holdsOwnDocument() == let,
