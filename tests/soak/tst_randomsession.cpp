@@ -31,6 +31,8 @@ void TestRandomSession::collectionStaysSoundThroughoutTheSession() {
     f.putText(2, QStringLiteral("Quotes from the builders"));
     QVERIFY(f.start());
     RandomSession session(f, seed);
+    QElapsedTimer sessionTime;
+    sessionTime.start();
     // FOLIONEST_SOAK_TRACE=1 lists every step, to follow a failure to its start.
     const bool trace = qEnvironmentVariableIntValue("FOLIONEST_SOAK_TRACE") != 0;
     for (int step = 1; step <= steps; ++step) {
@@ -52,6 +54,9 @@ void TestRandomSession::collectionStaysSoundThroughoutTheSession() {
         f.prompter.dialogs.clear();
         // Closed editors and dialogs go now, as the event loop would remove them.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (step % 1000 == 0)
+            qInfo("seed %u: step %d, %d nodes, %lld s", seed, step, f.rowCount(),
+                  sessionTime.elapsed() / 1000);
     }
     qInfo("seed %u: %d steps, %d nodes at the end", seed, steps, f.rowCount());
 }
