@@ -85,6 +85,7 @@ public:
     TreeCommands* treeCommands() const { return m_treeCommands.get(); }
     RichTextEditor* editor() const { return m_editor; }
     NodeProtection* nodeProtection() const { return m_nodeProtection.get(); }
+    PasswordGate* passwordGate() const { return m_passwordGate.get(); }
     BackupCommands* backupCommands() const { return m_backupCommands.get(); }
     AttachmentCommands* attachments() const { return m_attachments; }
     DropWindow* dropWindow() const { return m_dropWindow.get(); }

@@ -307,6 +307,10 @@ void TestCurrentDocument::lockingTheOpenDocumentOffersItsEdits() {
     f.window().treeCommands()->endPopup();
     QCOMPARE(asks(f.prompter), 1);
     QTEST(*f.storedText(1), "stored");
+    // The edits declined at the lock are shown until the next node change; saving does not
+    // store them into the locked node.
+    f.window().actions().get(Action::Save)->trigger();
+    QTEST(*f.storedText(1), "stored");
     f.click(2);
     QCOMPARE(asks(f.prompter), 1);
     QVERIFY(action(f.window(), "Lock2")->isChecked());

@@ -337,6 +337,15 @@ void TestTransfer::cancelledNamingLeavesTheEditorEmpty() {
     QVERIFY(!fixture.editor()->document()->isModified());
     QCOMPARE(fixture.window().documentManager()->currentId(), NodeId(1));
     QCOMPARE(*fixture.storedText(1), QStringLiteral("kept"));
+    // The emptied editor is not node 1's document: nothing typed there replaces it.
+    QVERIFY(fixture.editor()->isReadOnly());
+    fixture.editor()->insertPlainText(QStringLiteral("typed"));
+    fixture.window().actions().get(Action::Save)->trigger();
+    QCOMPARE(*fixture.storedText(1), QStringLiteral("kept"));
+    // Opening node 1 again shows its own document.
+    fixture.click(1);
+    QCOMPARE(fixture.editor()->toPlainText(), QStringLiteral("kept"));
+    QVERIFY(!fixture.editor()->isReadOnly());
 }
 
 void TestTransfer::unreadableFileReportsN1() {

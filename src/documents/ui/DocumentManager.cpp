@@ -145,8 +145,10 @@ bool DocumentManager::offerToSaveChanges() {
 
 void DocumentManager::save() {
     QTextDocument* document = m_editor->document();
-    // characterCount() counts the closing paragraph mark: 1 means no content at all.
-    if (!holdsOwnDocument() || document->characterCount() <= 1)
+    // characterCount() counts the closing paragraph mark: 1 means no content at all. Changes
+    // to a locked node are never stored: edits declined as the lock was set stay shown until
+    // the next node change, and saving them would change the locked document after all.
+    if (!holdsOwnDocument() || document->characterCount() <= 1 || currentRowLocked())
         return;
     try {
         saveEditorToRow(m_currentId);
@@ -210,6 +212,13 @@ void DocumentManager::makeCurrent(NodeId id) {
     m_foreign = false;
     m_previewing = false;
     showCaption(id);
+}
+
+void DocumentManager::showOtherContent() {
+    if (m_currentId == 0)
+        return;
+    showForeignContent();
+    m_previewing = true;
 }
 
 void DocumentManager::forgetCurrentNode() {

@@ -59,6 +59,10 @@ public:
 
     // A node created or named just now becomes current with the editor's content as its own.
     void makeCurrent(NodeId id);
+    // Another command emptied or filled the editor without making a node current (an opened
+    // file left unnamed): that content is shown read-only and never stored, and opening the
+    // current node again shows its own document.
+    void showOtherContent();
     // The current node was deleted: the editor is emptied, its changes dropped.
     void forgetCurrentNode();
 

@@ -123,6 +123,9 @@ void FileOpenCommands::finishOpen(const QString& path, bool insert) {
     if (m_parts.prompter->runDialog(naming) != QDialog::Accepted) {
         editor.clear();
         editor.document()->setModified(false);
+        // The emptied editor is not the current node's document: typing there and saving
+        // would replace that document.
+        m_parts.documents->showOtherContent();
         return;
     }
     const NodeId baseId = m_parts.documents->currentId();
