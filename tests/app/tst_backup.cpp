@@ -1,8 +1,5 @@
-#include <zip.h>
-
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
 #include <QtTest>
 
 #include "actions/ActionRegistry.h"
@@ -10,6 +7,7 @@
 #include "config/IniFile.h"
 #include "maintenance/ui/BackupCommands.h"
 #include "store/SqliteDb.h"
+#include "support/ArchivedCollection.h"
 #include "support/MainWindowFixture.h"
 #include "support/ReadOnlyFolder.h"
 
@@ -19,24 +17,10 @@ const QString kArchive = QStringLiteral("FLN_BkFile.zip");
 
 // The captions stored in the archive's data.fnd, in ID order; empty when there is no archive.
 QStringList archivedCaptions(const QString& archive) {
-    int error = 0;
-    zip_t* zip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
-    if (!zip)
+    const ArchivedCollection copy(archive);
+    if (!copy.isReadable())
         return {};
-    QByteArray bytes;
-    if (zip_file_t* entry = zip_fopen(zip, "data.fnd", 0)) {
-        char buffer[65536];
-        for (zip_int64_t n; (n = zip_fread(entry, buffer, sizeof buffer)) > 0;)
-            bytes.append(buffer, n);
-        zip_fclose(entry);
-    }
-    zip_close(zip);
-    QTemporaryFile copy;
-    if (bytes.isEmpty() || !copy.open())
-        return {};
-    copy.write(bytes);
-    copy.close();
-    SqliteDb db(copy.fileName(), SqliteDb::Mode::ReadOnly);
+    SqliteDb db(copy.path(), SqliteDb::Mode::ReadOnly);
     Statement st = db.prepare("SELECT Caption FROM Node ORDER BY ID");
     QStringList captions;
     while (st.step()) captions << st.columnText(0);

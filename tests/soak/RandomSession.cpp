@@ -1,7 +1,5 @@
 #include "soak/RandomSession.h"
 
-#include <zip.h>
-
 #include <QAbstractItemDelegate>
 #include <QAction>
 #include <QCheckBox>
@@ -15,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTemporaryFile>
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextTable>
@@ -35,6 +32,7 @@
 #include "store/SqliteDb.h"
 #include "store/TreeNode.h"
 #include "store/ui/CollectionTreeView.h"
+#include "support/ArchivedCollection.h"
 #include "support/MainWindowFixture.h"
 #include "transfer/ExportFormats.h"
 #include "transfer/ImportTypes.h"
@@ -88,24 +86,10 @@ void collectTables(QTextFrame* frame, QList<QTextTable*>* tables) {
 
 // The number of rows of table Node in the archive's data.fnd; -1 when it cannot be read.
 int archivedRowCount(const QString& archive) {
-    int error = 0;
-    zip_t* zip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
-    if (!zip)
+    const ArchivedCollection copy(archive);
+    if (!copy.isReadable())
         return -1;
-    QByteArray bytes;
-    if (zip_file_t* entry = zip_fopen(zip, "data.fnd", 0)) {
-        char buffer[65536];
-        for (zip_int64_t n; (n = zip_fread(entry, buffer, sizeof buffer)) > 0;)
-            bytes.append(buffer, n);
-        zip_fclose(entry);
-    }
-    zip_close(zip);
-    QTemporaryFile copy;
-    if (bytes.isEmpty() || !copy.open())
-        return -1;
-    copy.write(bytes);
-    copy.close();
-    SqliteDb db(copy.fileName(), SqliteDb::Mode::ReadOnly);
+    SqliteDb db(copy.path(), SqliteDb::Mode::ReadOnly);
     Statement st = db.prepare("SELECT COUNT(*) FROM Node");
     return st.step() ? st.columnInt(0) : -1;
 }
