@@ -1,5 +1,3 @@
-#include <sys/resource.h>
-
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -19,6 +17,7 @@
 #include "store/CollectionDb.h"
 #include "store/CollectionLock.h"
 #include "store/SqliteDb.h"
+#include "support/MemoryLimit.h"
 #include "support/PrivateRuntimeFolder.h"
 #include "support/RepeatedBody.h"
 #include "support/TempProgramFolder.h"
@@ -315,6 +314,7 @@ void TestCli::checkReportsMisplacedRows() {
 }
 
 void TestCli::checkHoldsOnePieceOfAnAttachmentAtATime() {
+    FOLIONEST_SKIP_UNDER_MEMORY_LIMIT();
     // Attachments of 512 MiB in bodies of a few hundred kilobytes, checked by an executable
     // allowed 128 MiB: expanded whole, they could not be checked at all. The second claims more
     // than it holds.
@@ -326,10 +326,7 @@ void TestCli::checkHoldsOnePieceOfAnAttachmentAtATime() {
     storeAttachment(folder.dataFile(), 2, 1, withLength(1 << 30, large.mid(4)));
 
     QProcess process;
-    process.setChildProcessModifier([] {
-        const rlimit limit{kMemory, kMemory};
-        setrlimit(RLIMIT_DATA, &limit);
-    });
+    process.setChildProcessModifier([] { LimitDataMemory(kMemory); });
     process.start(QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"),
                   {"--folder", folder.paths().programFolder(), "check"});
     QVERIFY(process.waitForFinished(-1));

@@ -1,4 +1,3 @@
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -20,6 +19,7 @@
 #include "documents/PasswordScrambler.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionLock.h"
+#include "support/MemoryLimit.h"
 #include "support/PrivateRuntimeFolder.h"
 #include "support/PseudoTerminal.h"
 #include "support/RandomBytes.h"
@@ -770,6 +770,7 @@ void TestCliDocuments::builtExecutableWithoutDisplay() {
 }
 
 void TestCliDocuments::catHoldsOnePieceOfTheTextAtATime() {
+    FOLIONEST_SKIP_UNDER_MEMORY_LIMIT();
     // 64 MiB of text: held whole, with its UTF-16 copy, it needs three times the memory the
     // executable is allowed here.
     constexpr qsizetype kText = 64 * 1024 * 1024;
@@ -780,10 +781,7 @@ void TestCliDocuments::catHoldsOnePieceOfTheTextAtATime() {
     const QString printed = folder.path(QStringLiteral("printed.txt"));
 
     QProcess process;
-    process.setChildProcessModifier([] {
-        const rlimit limit{kMemory, kMemory};
-        setrlimit(RLIMIT_DATA, &limit);
-    });
+    process.setChildProcessModifier([] { LimitDataMemory(kMemory); });
     process.setStandardOutputFile(printed);
     process.start(QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"),
                   {"--folder", folder.paths().programFolder(), "cat", QString::number(id)});
