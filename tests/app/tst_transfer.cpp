@@ -28,6 +28,7 @@
 #include "store/TreeNode.h"
 #include "store/ui/CollectionTreeView.h"
 #include "support/MainWindowFixture.h"
+#include "support/TestFiles.h"
 #include "transfer/FileOpening.h"
 #include "transfer/ui/FileOpenCommands.h"
 #include "transfer/ui/FolderImportCommand.h"
@@ -35,26 +36,10 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QByteArray pngBytes(int width, int height, Qt::GlobalColor colour) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return PngBytes(image);
 }
 
 // Accepts the file-type dialog with item choice checked.
@@ -142,7 +127,7 @@ void TestTransfer::importFindingNothingLeavesTheTree() {
     QVERIFY(fixture.start());
     fixture.click(2);
     QTemporaryDir dir;
-    writeFile(dir.filePath("sub/x.pdf"), "pdf");
+    WriteTestFile(dir.filePath("sub/x.pdf"), "pdf");
     answerFileType(fixture.prompter, 0);
     fixture.prompter.files.enqueue(dir.path());
     importAction(fixture.window())->trigger();
@@ -164,9 +149,9 @@ void TestTransfer::importMakesTheLastNodeCurrent() {
     fixture.click(1);
     QTemporaryDir dir;
     const QString root = dir.filePath("Notes");
-    writeFile(root + "/a.txt", "first file");
-    writeFile(root + "/sub/b.txt", "second file");
-    writeFile(root + "/empty/c.pdf", "skipped");
+    WriteTestFile(root + "/a.txt", "first file");
+    WriteTestFile(root + "/sub/b.txt", "second file");
+    WriteTestFile(root + "/empty/c.pdf", "skipped");
     answerFileType(fixture.prompter, 1);
     fixture.prompter.files.enqueue(root);
     // The bar, watched from the moment the import starts.
@@ -214,7 +199,7 @@ void TestTransfer::importWithoutSelectionGoesToTheEnd() {
     QVERIFY(fixture.start());
     fixture.treeView()->setCurrentIndex(QModelIndex());
     QTemporaryDir dir;
-    writeFile(dir.filePath("Box/n.txt"), "note");
+    WriteTestFile(dir.filePath("Box/n.txt"), "note");
     answerFileType(fixture.prompter, 0);
     fixture.prompter.files.enqueue(dir.filePath("Box"));
     importAction(fixture.window())->trigger();
@@ -257,7 +242,7 @@ void TestTransfer::openIntoAnEmptyCollection() {
     MainWindowFixture fixture;
     QVERIFY(fixture.start());
     QTemporaryDir dir;
-    writeFile(dir.filePath("Shopping list.txt"), "milk\r\nbread");
+    WriteTestFile(dir.filePath("Shopping list.txt"), "milk\r\nbread");
     fixture.prompter.files.enqueue(dir.filePath("Shopping list.txt"));
     fixture.answerNewNode(QStringLiteral("Groceries"), child);
     QString preset;
@@ -285,7 +270,7 @@ void TestTransfer::insertIntoAnEmptyCollectionNamesANode() {
     MainWindowFixture fixture;
     QVERIFY(fixture.start());
     QTemporaryDir dir;
-    writeFile(dir.filePath("t.rtf"), "{\\rtf1\\ansi inserted words}");
+    WriteTestFile(dir.filePath("t.rtf"), "{\\rtf1\\ansi inserted words}");
     fixture.prompter.files.enqueue(dir.filePath("t.rtf"));
     fixture.answerNewNode(QStringLiteral("T"), false);
     fixture.window().actions().get(Action::InsertFile)->trigger();
@@ -308,7 +293,7 @@ void TestTransfer::pictureIsInsertedWithoutNaming() {
     fixture.click(1);
     fixture.editor()->moveCursor(QTextCursor::End);
     QTemporaryDir dir;
-    writeFile(dir.filePath("dot.bmp"), QByteArray());
+    WriteTestFile(dir.filePath("dot.bmp"), QByteArray());
     QImage(4, 3, QImage::Format_RGB32).save(dir.filePath("dot.bmp"), "BMP");
     fixture.prompter.files.enqueue(dir.filePath("dot.bmp"));
     if (!insert)
@@ -328,7 +313,7 @@ void TestTransfer::cancelledNamingLeavesTheEditorEmpty() {
     QVERIFY(fixture.start());
     fixture.click(1);
     QTemporaryDir dir;
-    writeFile(dir.filePath("x.txt"), "opened");
+    WriteTestFile(dir.filePath("x.txt"), "opened");
     fixture.prompter.files.enqueue(dir.filePath("x.txt"));
     fixture.window().actions().get(Action::Open)->trigger();  // the naming dialog is rejected
     QCOMPARE(kinds(fixture.prompter), (QStringList{"openMany", "dialog"}));
@@ -353,7 +338,7 @@ void TestTransfer::unreadableFileReportsN1() {
     QVERIFY(fixture.start());
     fixture.click(1);
     QTemporaryDir dir;
-    writeFile(dir.filePath("tool.exe"), QByteArray("MZ\x90\x00\x03\x00\x00\x00", 8));
+    WriteTestFile(dir.filePath("tool.exe"), QByteArray("MZ\x90\x00\x03\x00\x00\x00", 8));
     fixture.prompter.files.enqueue(dir.filePath("tool.exe"));
     fixture.window().actions().get(Action::Open)->trigger();
     QCOMPARE(fixture.prompter.messageTexts(), QStringList{ReadTranslation(QStringLiteral("N1"))});
@@ -365,7 +350,7 @@ void TestTransfer::utf16RefusedOnTheTreeButOpenedByTheDialog() {
     QVERIFY(fixture.start());
     QTemporaryDir dir;
     const QString path = dir.filePath("wide.txt");
-    writeFile(path, QByteArray("\xFF\xFEw\0i\0d\0e\0", 10));
+    WriteTestFile(path, QByteArray("\xFF\xFEw\0i\0d\0e\0", 10));
     fixture.window().fileOpening()->openCollectionFiles({path});
     QCOMPARE(fixture.prompter.messageTexts(),
              QStringList{ReadTranslation(QStringLiteral("NoSupport"))});
@@ -381,9 +366,9 @@ void TestTransfer::mixedDropOnTheTree() {
     MainWindowFixture fixture;
     QVERIFY(fixture.start());
     QTemporaryDir dir;
-    writeFile(dir.filePath("a.rtf"), "{\\rtf1\\ansi alpha}");
-    writeFile(dir.filePath("b.exe"), QByteArray("MZ\0\0", 4));
-    writeFile(dir.filePath("c.txt"), "gamma");
+    WriteTestFile(dir.filePath("a.rtf"), "{\\rtf1\\ansi alpha}");
+    WriteTestFile(dir.filePath("b.exe"), QByteArray("MZ\0\0", 4));
+    WriteTestFile(dir.filePath("c.txt"), "gamma");
     fixture.answerNewNode(QStringLiteral("a"), false);
     fixture.answerNewNode(QStringLiteral("c"), false);
     fixture.prompter.answers.enqueue(true);  // store "a" before "c" is opened
@@ -404,9 +389,9 @@ void TestTransfer::dropIntoTheEditor() {
     QVERIFY(fixture.start());
     fixture.click(1);
     QTemporaryDir dir;
-    writeFile(dir.filePath("a.txt"), "first ");
-    writeFile(dir.filePath("b.csv"), "x;y");
-    writeFile(dir.filePath("c.exe"), QByteArray("MZ\0\0", 4));
+    WriteTestFile(dir.filePath("a.txt"), "first ");
+    WriteTestFile(dir.filePath("b.csv"), "x;y");
+    WriteTestFile(dir.filePath("c.exe"), QByteArray("MZ\0\0", 4));
     emit static_cast<RichTextEditor*>(fixture.editor())
         ->filesDropped({dir.filePath("a.txt"), dir.filePath("c.exe"), dir.filePath("b.csv")});
     QCOMPARE(fixture.editor()->toPlainText().simplified(), QStringLiteral("first x;y"));
@@ -418,7 +403,7 @@ void TestTransfer::filesDroppedOnTheTreeAreOpened() {
     MainWindowFixture fixture;
     QVERIFY(fixture.start());
     QTemporaryDir dir;
-    writeFile(dir.filePath("dropped.txt"), "from outside");
+    WriteTestFile(dir.filePath("dropped.txt"), "from outside");
     fixture.answerNewNode(QStringLiteral("dropped"), false);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(dir.filePath("dropped.txt"))});
@@ -478,7 +463,7 @@ void TestTransfer::exportNames() {
     fixture.prompter.saveFilters.enqueue(entry);
     fixture.window().actions().get(Action::Export)->trigger();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
-    QVERIFY(readFile(dir.filePath(written)).startsWith(start));
+    QVERIFY(ReadTestFile(dir.filePath(written)).startsWith(start));
     QVERIFY(fixture.prompter.messageTexts().isEmpty());
 }
 
@@ -507,7 +492,7 @@ void TestTransfer::exportTextFollowsUseUnicode() {
     fixture.prompter.files.enqueue(dir.filePath("Cafe"));
     fixture.prompter.saveFilters.enqueue(1);
     fixture.window().actions().get(Action::Export)->trigger();
-    QCOMPARE(readFile(dir.filePath("Cafe.txt")), bytes);
+    QCOMPARE(ReadTestFile(dir.filePath("Cafe.txt")), bytes);
 }
 
 void TestTransfer::exportTwoPicturesGiveTwoBulletFiles() {
@@ -532,7 +517,7 @@ void TestTransfer::exportTwoPicturesGiveTwoBulletFiles() {
     QVERIFY(files.removeOne(QStringLiteral("Album.htm")));
     for (const QString& file : files)
         QVERIFY2(file.startsWith(QLatin1String("bullet")), qPrintable(file));
-    QVERIFY(readFile(dir.filePath("Album.htm")).contains("<title>Album</title>"));
+    QVERIFY(ReadTestFile(dir.filePath("Album.htm")).contains("<title>Album</title>"));
 }
 
 void TestTransfer::exportFailureSaysSaveFail() {

@@ -13,6 +13,7 @@
 #include "config/Translation.h"
 #include "store/CollectionDb.h"
 #include "support/MainWindowFixture.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -24,11 +25,6 @@ QString writeFile(const QString& path, const QByteArray& bytes) {
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
     return path;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 struct AttachmentFixture {
@@ -130,7 +126,7 @@ void TestAttachments::entryShowsTheSourceUntilTheNodeIsShownAgain() {
     const QString copy =
         a.f.folder.path("temp") + QStringLiteral("/%1/letter.txt").arg(a.rows(1)[0].id);
     QCOMPARE(a.entries(), QStringList{copy});
-    QCOMPARE(readFile(copy), QByteArray("Dear Anna"));
+    QCOMPARE(ReadTestFile(copy), QByteArray("Dear Anna"));
 }
 
 void TestAttachments::sameNamesOpenTheirOwnBytes() {
@@ -145,8 +141,8 @@ void TestAttachments::sameNamesOpenTheirOwnBytes() {
     a.commands->openEntry(0);
     a.commands->openEntry(1);
     QCOMPARE(a.opened.size(), 2);
-    QCOMPARE(readFile(a.opened[0]), QByteArray("first"));
-    QCOMPARE(readFile(a.opened[1]), QByteArray("second"));
+    QCOMPARE(ReadTestFile(a.opened[0]), QByteArray("first"));
+    QCOMPARE(ReadTestFile(a.opened[1]), QByteArray("second"));
 }
 
 void TestAttachments::changedCopyIsWrittenAgain() {
@@ -160,7 +156,7 @@ void TestAttachments::changedCopyIsWrittenAgain() {
     writeFile(copy, "changed by the program that opened it");
     a.f.click(2);
     a.f.click(1);
-    QCOMPARE(readFile(copy), QByteArray("the plan"));
+    QCOMPARE(ReadTestFile(copy), QByteArray("the plan"));
 }
 
 void TestAttachments::movedLinkedFileComesAndGoes() {
@@ -221,7 +217,7 @@ void TestAttachments::cleanUpRemovesOnlyWhatTheProgramWrote() {
     a.f.window().shutDown();
     QVERIFY(!QFile::exists(copy));
     QVERIFY(!QFileInfo::exists(QFileInfo(copy).path()));
-    QCOMPARE(readFile(foreign), QByteArray("the user's own"));
+    QCOMPARE(ReadTestFile(foreign), QByteArray("the user's own"));
 }
 
 void TestAttachments::filesDroppedOnTheListAreAttached() {

@@ -11,20 +11,9 @@
 #include "documents/PasswordHash.h"
 #include "store/CollectionDb.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A node holding the text, with the body stored as the program stores it.
 NodeId nodeWithText(const TempProgramFolder& folder, const QString& text) {
@@ -54,9 +43,9 @@ private slots:
 void TestCliTransfer::importMakesTheBranch() {
     TempProgramFolder folder;
     QTemporaryDir source;
-    writeFile(source.filePath("Notes/a.txt"), "alpha words");
-    writeFile(source.filePath("Notes/sub/b.rtf"), "{\\rtf1\\ansi beta}");
-    writeFile(source.filePath("Notes/sub/c.pdf"), "no");
+    WriteTestFile(source.filePath("Notes/a.txt"), "alpha words");
+    WriteTestFile(source.filePath("Notes/sub/b.rtf"), "{\\rtf1\\ansi beta}");
+    WriteTestFile(source.filePath("Notes/sub/c.pdf"), "no");
     const CliRun all = runOn(folder, {"import", source.filePath("Notes")});
     QCOMPARE(all.status, int(CliExitOk));
     QCOMPARE(all.out, QStringLiteral("1\n"));
@@ -101,7 +90,7 @@ void TestCliTransfer::importRefusals() {
     QFETCH(QString, message);
     TempProgramFolder folder;
     QTemporaryDir source;
-    writeFile(source.filePath("x.pdf"), "no");
+    WriteTestFile(source.filePath("x.pdf"), "no");
     arguments.replaceInStrings(QStringLiteral("SOURCE"), source.path());
     const CliRun run = runOn(folder, arguments);
     QCOMPARE(run.status, status);
@@ -144,7 +133,7 @@ void TestCliTransfer::exportFormats() {
     QCOMPARE(run.status, int(CliExitOk));
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{file});
-    QVERIFY(readFile(out.filePath(file)).startsWith(start));
+    QVERIFY(ReadTestFile(out.filePath(file)).startsWith(start));
 }
 
 void TestCliTransfer::exportRefusals_data() {
@@ -185,7 +174,7 @@ void TestCliTransfer::exportOfAProtectedNodeNeedsItsPassword() {
     QVERIFY(!QFile::exists(file));
     QCOMPARE(runOn(folder, {"export", QString::number(id), file, "--password", "pw"}).status,
              int(CliExitOk));
-    QVERIFY(readFile(file).size() > 0);
+    QVERIFY(ReadTestFile(file).size() > 0);
 }
 
 QTEST_MAIN(TestCliTransfer)

@@ -6,24 +6,14 @@
 
 #include "documents/DocumentStream.h"
 #include "documents/HtmlImportDocument.h"
+#include "support/TestFiles.h"
 
 namespace {
 
 QByteArray pngOf(QRgb colour, int size) {
     QImage image(size, size, QImage::Format_RGB32);
     image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    return PngBytes(image);
 }
 
 }  // namespace
@@ -59,10 +49,10 @@ void TestHtmlImport::picturesComeOnlyFromThePagesFolder() {
     QTemporaryDir root;
     const QByteArray inside = pngOf(qRgb(10, 200, 30), 3);
     const QByteArray secret = pngOf(qRgb(250, 0, 0), 5);
-    write(root.filePath("page/inside.png"), inside);
-    write(root.filePath("page/page_files/inside.png"), inside);
-    write(root.filePath("page/notes.png"), "root:x:0:0:not a picture\n");
-    write(root.filePath("secret.png"), secret);
+    WriteTestFile(root.filePath("page/inside.png"), inside);
+    WriteTestFile(root.filePath("page/page_files/inside.png"), inside);
+    WriteTestFile(root.filePath("page/notes.png"), "root:x:0:0:not a picture\n");
+    WriteTestFile(root.filePath("secret.png"), secret);
     QVERIFY(QFile::link(root.filePath("secret.png"), root.filePath("page/link.png")));
     const QString page = root.filePath("page/page.html");
     const QString src = source.contains(QLatin1String("%1")) ? source.arg(root.path()) : source;

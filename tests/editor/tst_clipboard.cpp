@@ -22,6 +22,7 @@
 #include "documents/DocumentStream.h"
 #include "editor/RichTextEditor.h"
 #include "support/EditorSample.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -40,14 +41,6 @@ QByteArray storedPicture(const QTextDocument& doc, const QString& name) {
     QTextDocument loaded;
     DocumentStream::Load(DocumentStream::Save(doc), loaded);
     return loaded.property(DocumentStream::PictureBytesProperty).toHash().value(name).toByteArray();
-}
-
-QByteArray pngOf(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 quint32 crc32(const QByteArray& bytes) {
@@ -342,7 +335,7 @@ void TestClipboard::htmlPicturesComeOnlyFromTheHtml() {
     QVERIFY(sample.started());
     QImage red(6, 6, QImage::Format_RGB32);
     red.fill(Qt::red);
-    const QByteArray bytes = pngOf(red);
+    const QByteArray bytes = PngBytes(red);
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/XXXXXX.png"));
     QVERIFY(file.open());
     file.write(bytes);
@@ -376,11 +369,11 @@ void TestClipboard::payloads_data() {
         << "text/html" << QByteArray("<img src=\"data:image/png;base64,eHh4eA==\">") << false;
     QImage strip(30000, 1, QImage::Format_RGB32);
     strip.fill(Qt::white);
-    QTest::newRow("30000 pixels wide picture") << "image/png" << pngOf(strip) << false;
+    QTest::newRow("30000 pixels wide picture") << "image/png" << PngBytes(strip) << false;
     QTest::newRow("108 megapixel picture") << "image/png" << pngHeader(12000, 9000) << false;
     QImage green(5, 7, QImage::Format_RGB32);
     green.fill(Qt::green);
-    QTest::newRow("intact picture") << "image/png" << pngOf(green) << true;
+    QTest::newRow("intact picture") << "image/png" << PngBytes(green) << true;
 }
 
 void TestClipboard::payloads() {

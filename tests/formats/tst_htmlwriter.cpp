@@ -11,6 +11,7 @@
 #include "documents/DocumentStream.h"
 #include "formats/HtmlWriter.h"
 #include "formats/PageReader.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ QByteArray jpegOf(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(qRgb(200, 40, 40));
     return encoded(image, "JPEG");
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void insertPicture(QTextCursor& cursor, QTextDocument& doc, const QString& name,
@@ -123,10 +119,10 @@ void TestHtmlWriter::pageWithTwoPictures() {
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
              (QStringList{"Minutes.htm", "bullet1.png", "bullet2.jpg"}));
     // The original bytes, not a re-encoding.
-    QCOMPARE(readFile(dir.filePath(QStringLiteral("bullet1.png"))), png);
-    QCOMPARE(readFile(dir.filePath(QStringLiteral("bullet2.jpg"))), jpeg);
+    QCOMPARE(ReadTestFile(dir.filePath(QStringLiteral("bullet1.png"))), png);
+    QCOMPARE(ReadTestFile(dir.filePath(QStringLiteral("bullet2.jpg"))), jpeg);
 
-    const QString html = QString::fromUtf8(readFile(page));
+    const QString html = QString::fromUtf8(ReadTestFile(page));
     QVERIFY2(html.contains(QLatin1String("<title>Minutes &amp; more</title>")), qPrintable(html));
     QVERIFY(html.contains(QLatin1String("src=\"bullet1.png\"")));
     QVERIFY(html.contains(QLatin1String("src=\"bullet2.jpg\"")));
@@ -137,7 +133,7 @@ void TestHtmlWriter::pageWithTwoPictures() {
     QCOMPARE(picturesOf(doc).first().first, QStringLiteral("first picture"));
 
     QTextDocument back;
-    PageReader::ReadHtml(page, readFile(page), back);
+    PageReader::ReadHtml(page, ReadTestFile(page), back);
     const auto pictures = picturesOf(back);
     QCOMPARE(pictures.size(), 2);
     QCOMPARE(pictures[0].second, png);
@@ -170,7 +166,7 @@ void TestHtmlWriter::pictureUsedTwiceIsWrittenOnce() {
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
              (QStringList{"bullet1.png", "bullet2.png", "p.html"}));
     QCOMPARE(QImage(dir.filePath(QStringLiteral("bullet2.png"))).size(), QSize(4, 3));
-    const QString html = QString::fromUtf8(readFile(dir.filePath(QStringLiteral("p.html"))));
+    const QString html = QString::fromUtf8(ReadTestFile(dir.filePath(QStringLiteral("p.html"))));
     QCOMPARE(html.count(QLatin1String("src=\"bullet1.png\"")), 2);
 }
 
@@ -223,7 +219,7 @@ void TestHtmlWriter::hyperlinkTargetsReadClean() {
 void TestHtmlWriter::fixturePages() {
     const QString html = QStringLiteral(FOLIONEST_FORMAT_FIXTURES_DIR "/html/");
     QTextDocument links;
-    PageReader::ReadHtml(html + "links.html", readFile(html + "links.html"), links);
+    PageReader::ReadHtml(html + "links.html", ReadTestFile(html + "links.html"), links);
     const QStringList targets = anchorsOf(links, true);
     QVERIFY2(targets.contains(QStringLiteral("https://example.org/garden?x=1&y=2")),
              qPrintable(targets.join(' ')));
@@ -233,7 +229,7 @@ void TestHtmlWriter::fixturePages() {
     QVERIFY(bookmarks.contains(QStringLiteral("middle")));
 
     QTextDocument picture;
-    PageReader::ReadHtml(html + "picture.html", readFile(html + "picture.html"), picture);
+    PageReader::ReadHtml(html + "picture.html", ReadTestFile(html + "picture.html"), picture);
     const auto pictures = picturesOf(picture);
     QCOMPARE(pictures.size(), 2);
     QCOMPARE(QImage::fromData(pictures[0].second).size(), QSize(64, 48));

@@ -9,6 +9,7 @@
 
 #include "formats/RtfReader.h"
 #include "formats/WordConversion.h"
+#include "support/TestFiles.h"
 #include "support/WordSequence.h"
 
 Q_DECLARE_METATYPE(FileKind)
@@ -25,11 +26,6 @@ bool writeScript(const QString& path, const QByteArray& body) {
     file.close();
     return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                QFileDevice::ExeOwner);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Running, not merely a zombie waiting for init to reap it.
@@ -229,7 +225,7 @@ void TestWordConversion::standInAntiword() {
     }
     QVERIFY2(error.contains(result), qPrintable(error));
     // What the hanging converter started is killed with it.
-    const QByteArray started = readFile(pids).trimmed();
+    const QByteArray started = ReadTestFile(pids).trimmed();
     if (!started.isEmpty())
         QVERIFY2(!processRuns(started.toLongLong()), started.constData());
 }
@@ -287,7 +283,7 @@ void TestWordConversion::standInLibreOffice() {
     else
         QVERIFY2(error.contains(result), qPrintable(error));
 
-    const QStringList given = QString::fromUtf8(readFile(args)).split('\n', Qt::SkipEmptyParts);
+    const QStringList given = QString::fromUtf8(ReadTestFile(args)).split('\n', Qt::SkipEmptyParts);
     QVERIFY2(given.size() == 8, qPrintable(given.join(' ')));
     QVERIFY(given[0].startsWith(QLatin1String("-env:UserInstallation=file:///")));
     QCOMPARE(given.mid(1, 5),
