@@ -1,6 +1,6 @@
-// Reading RTF: throughput on LibreOffice's long fixture and on a generated 10 MB document
-// (formatting changes every few words, a table every page, a picture every ten pages), beside
-// QTextDocument::setHtml of the same content as HTML, with the process's peak memory.
+// Reading RTF: throughput on the long fixture written by LibreOffice and on a generated 10 MB
+// document (formatting changes every few words, a table every page, a picture every ten pages),
+// beside QTextDocument::setHtml of the same content as HTML, with the process's peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -15,7 +15,7 @@
 namespace {
 
 QByteArray fixture(const char* name) {
-    QFile file(QStringLiteral(FOLIONEST_SOURCE_DIR "/../shared/fixtures/formats/") +
+    QFile file(QStringLiteral(FOLIONEST_SOURCE_DIR "/tests/fixtures/formats/") +
                QLatin1String(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -93,7 +93,7 @@ void RtfRead(benchmark::State& state) {
     app();
     const QByteArray rtf = state.range(0) == 0 ? fixture("rtf/long.rtf") : generated().rtf;
     if (rtf.isEmpty()) {
-        state.SkipWithError("no RTF to read");
+        state.SkipWithError("no RTF to read (tests/fixtures/formats/rtf/long.rtf)");
         return;
     }
     for (auto _ : state) {

@@ -19,6 +19,7 @@
 #include "documents/PasswordScrambler.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionLock.h"
+#include "support/FormatFixtures.h"
 #include "support/MemoryLimit.h"
 #include "support/PrivateRuntimeFolder.h"
 #include "support/PseudoTerminal.h"
@@ -342,9 +343,8 @@ void TestCliDocuments::putWordDocument() {
         QSKIP("neither LibreOffice (soffice) nor antiword is installed");
     TempProgramFolder folder(TempProgramFolder::WithCollection);
     const int id = addNode(folder);
-    QFile word(QStringLiteral(FOLIONEST_FORMAT_FIXTURES_DIR "/doc/basic.doc"));
-    QVERIFY(word.open(QIODevice::ReadOnly));
-    const QString file = inputFile(folder, QStringLiteral("basic.doc"), word.readAll());
+    const QString file = inputFile(folder, QStringLiteral("basic.doc"),
+                                   ReadFormatFixture(QStringLiteral("doc/basic.doc")));
 
     const CliRun put = runOn(folder, {QStringLiteral("put"), QString::number(id), file});
     QCOMPARE(put.err, QString());
@@ -1001,7 +1001,9 @@ void TestCliDocuments::controlCharactersEscapedForTerminal() {
     const bool tree = command == QLatin1String("tree");
     const int id = collection.insertNode(0, tree ? stored : QStringLiteral("node"));
     collection.writeBody(id, BodyCodec::CompressStream(textOnlyStream(stored.toUtf8()), 2));
-    const QStringList arguments = tree ? QStringList{command} : QStringList{command, "1"};
+    QStringList arguments{command};
+    if (!tree)
+        arguments << QStringLiteral("1");
     const CliRun run = runOn(folder, arguments, QString(), false, terminal);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.out, out);

@@ -11,13 +11,13 @@
 #include "documents/DocumentStream.h"
 #include "formats/HtmlWriter.h"
 #include "formats/PageReader.h"
+#include "support/FormatFixtures.h"
 #include "support/TestFiles.h"
 
 namespace {
 
 QByteArray fixture(const QString& name) {
-    QFile file(QStringLiteral(FOLIONEST_FORMAT_FIXTURES_DIR "/%1").arg(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ReadFormatFixture(name);
 }
 
 QByteArray encoded(const QImage& image, const char* format) {
@@ -217,7 +217,7 @@ void TestHtmlWriter::hyperlinkTargetsReadClean() {
 }
 
 void TestHtmlWriter::fixturePages() {
-    const QString html = QStringLiteral(FOLIONEST_FORMAT_FIXTURES_DIR "/html/");
+    const QString html = FormatFixturePath(QStringLiteral("html")) + QLatin1Char('/');
     QTextDocument links;
     PageReader::ReadHtml(html + "links.html", ReadTestFile(html + "links.html"), links);
     const QStringList targets = anchorsOf(links, true);

@@ -14,18 +14,12 @@
 #include "documents/ItemTags.h"
 #include "documents/ParagraphProperties.h"
 #include "formats/RtfReader.h"
+#include "support/FormatFixtures.h"
 
 namespace {
 
-QString fixturePath(const QString& relative) {
-    return QStringLiteral(FOLIONEST_FORMAT_FIXTURES_DIR "/") + relative;
-}
-
 QByteArray fixture(const QString& relative) {
-    QFile file(fixturePath(relative));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(relative));
-    return file.readAll();
+    return ReadFormatFixture(relative);
 }
 
 // The words of a text as the fixtures compare them: runs of letters and digits, after a
@@ -199,8 +193,7 @@ private slots:
 
 void RtfReaderTest::fixtureWords_data() {
     QTest::addColumn<QString>("file");
-    const QStringList files = QDir(fixturePath(QStringLiteral("rtf")))
-                                  .entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
+    const QStringList files = FormatFixtureFiles(QStringLiteral("rtf"), {QStringLiteral("*.rtf")});
     QVERIFY(files.size() >= 18);
     for (const QString& file : files) QTest::newRow(qPrintable(file)) << file;
 }

@@ -9,14 +9,13 @@
 
 #include "formats/RtfReader.h"
 #include "formats/WordConversion.h"
+#include "support/FormatFixtures.h"
 #include "support/TestFiles.h"
 #include "support/WordSequence.h"
 
 Q_DECLARE_METATYPE(FileKind)
 
 namespace {
-
-const QString kFixtures = QStringLiteral(FOLIONEST_FORMAT_FIXTURES_DIR);
 
 bool writeScript(const QString& path, const QByteArray& body) {
     QFile file(path);
@@ -106,7 +105,7 @@ void TestWordConversion::antiwordReadsTheFixtures_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("readable");
     QTest::addColumn<QString>("contains");  // besides the words: characters compared as they are
-    for (const QString& name : QDir(kFixtures + "/doc").entryList({"*.doc"}, QDir::Files)) {
+    for (const QString& name : FormatFixtureFiles(QStringLiteral("doc"), {"*.doc"})) {
         const QString base = QFileInfo(name).completeBaseName();
         // antiword refuses this file ("the text stream of this file is too small"); the
         // failure must be reported as one.
@@ -130,7 +129,7 @@ void TestWordConversion::antiwordReadsTheFixtures() {
     QTextDocument doc;
     QString error;
     const bool read =
-        WordConversion::Read(kFixtures + "/doc/" + name + ".doc", FileKind::Word, doc, {}, &error);
+        WordConversion::Read(FormatFixturePath("doc/" + name + ".doc"), FileKind::Word, doc, {}, &error);
     QCOMPARE(read, readable);
     if (!readable) {
         QVERIFY2(error.contains(QLatin1String("antiword failed")), qPrintable(error));
@@ -150,10 +149,9 @@ void TestWordConversion::libreOfficeReadsTheFixtures_data() {
         {QStringLiteral("docx"), FileKind::WordXml},
         {QStringLiteral("odt"), FileKind::OpenDocument}};
     for (const auto& [folder, kind] : folders)
-        for (const QString& name :
-             QDir(kFixtures + '/' + folder).entryList({"*." + folder}, QDir::Files))
+        for (const QString& name : FormatFixtureFiles(folder, {"*." + folder}))
             QTest::newRow(qPrintable(folder + '/' + name))
-                << kFixtures + '/' + folder + '/' + name << kind;
+                << FormatFixturePath(folder + '/' + name) << kind;
 }
 
 void TestWordConversion::libreOfficeReadsTheFixtures() {
@@ -317,7 +315,8 @@ void TestWordConversion::withoutConverters() {
                  .isEmpty());
     QTextDocument doc;
     QString error;
-    QVERIFY(!WordConversion::Read(kFixtures + "/docx/basic.docx", kind, doc, {}, &error));
+    QVERIFY(!WordConversion::Read(FormatFixturePath(QStringLiteral("docx/basic.docx")), kind, doc,
+                                  {}, &error));
     QCOMPARE(error, reason);
 }
 

@@ -33,6 +33,7 @@
 #include "store/TreeNode.h"
 #include "store/ui/CollectionTreeView.h"
 #include "support/ArchivedCollection.h"
+#include "support/FormatFixtures.h"
 #include "support/MainWindowFixture.h"
 #include "transfer/ExportFormats.h"
 #include "transfer/ImportTypes.h"
@@ -210,10 +211,9 @@ QString RandomSession::word() {
 }
 
 QString RandomSession::fixtureFile(const QStringList& folders) {
-    const QDir dir(QStringLiteral(FOLIONEST_FORMAT_FIXTURES_DIR) + QLatin1Char('/') +
-                   folders[m_random.bounded(int(folders.size()))]);
-    const QStringList names = dir.entryList(kShortFiles, QDir::Files, QDir::Name);
-    return dir.filePath(names[m_random.bounded(int(names.size()))]);
+    const QString folder = folders[m_random.bounded(int(folders.size()))];
+    const QStringList names = FormatFixtureFiles(folder, kShortFiles);
+    return FormatFixturePath(folder + QLatin1Char('/') + names[m_random.bounded(int(names.size()))]);
 }
 
 void RandomSession::enterEditor() {
@@ -664,10 +664,10 @@ QString RandomSession::search() {
     const QSet<NodeId> expected = SessionChecks::ExpectedSearchResults(
         rows, TrimmedSearchKey(typed), fullText, m_f.window().passwordGate()->openedNodes());
     const auto sorted = [](const QSet<NodeId>& ids) {
-        QList<NodeId> list = ids.values();
-        std::sort(list.begin(), list.end());
+        QList<NodeId> ordered = ids.values();
+        std::sort(ordered.begin(), ordered.end());
         QStringList texts;
-        for (NodeId id : list) texts << QString::number(id);
+        for (NodeId id : ordered) texts << QString::number(id);
         return texts.join(QLatin1Char(' '));
     };
     expect(found == expected && list->topLevelItemCount() == found.size(),

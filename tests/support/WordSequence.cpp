@@ -1,6 +1,8 @@
 #include "support/WordSequence.h"
 
 #include <QFile>
+
+#include "support/FormatFixtures.h"
 #include <QRegularExpression>
 
 QStringList WordSequence(const QString& text) {
@@ -19,7 +21,7 @@ QStringList WordSequence(const QString& text) {
 }
 
 QStringList ReferenceWords(const QString& name) {
-    QFile file(QStringLiteral(FOLIONEST_FORMAT_FIXTURES_DIR "/ref/%1.txt").arg(name));
+    QFile file(FormatFixturePath(QStringLiteral("ref")) + QStringLiteral("/%1.txt").arg(name));
     if (!file.open(QIODevice::ReadOnly))
         return {QStringLiteral("<missing reference %1>").arg(name)};
     return WordSequence(QString::fromUtf8(file.readAll()));

@@ -15,6 +15,7 @@
 #include "store/CollectionModel.h"
 #include "store/DbTree.h"
 #include "store/TreeNode.h"
+#include "support/FormatFixtures.h"
 #include "support/TempProgramFolder.h"
 #include "support/WordSequence.h"
 #include "transfer/CollectionImportTarget.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-const QString kFixtures = QStringLiteral(FOLIONEST_FORMAT_FIXTURES_DIR);
 const QByteArray kRtf = "{\\rtf1\\ansi rich words}";
 
 // Writes each "relative/path=content" entry; a path ending in '/' makes a folder.
@@ -325,7 +325,7 @@ void TestFolderImport::reportFinalDoc() {
     for (const int choice : {0, 4}) {
         TempProgramFolder program;
         QTemporaryDir dir;
-        QVERIFY(QFile::copy(kFixtures + "/doc/basic.doc", dir.filePath("Report.final.doc")));
+        QVERIFY(QFile::copy(FormatFixturePath("doc/basic.doc"), dir.filePath("Report.final.doc")));
         const Imported result = importInto(program, dir.path(), choice);
         QCOMPARE(result.outcome.imported, 1);
         QCOMPARE(result.shape, QFileInfo(dir.path()).fileName() + "(Report.final)");
@@ -370,7 +370,7 @@ void TestFolderImport::pagePicturesOnlyFromTheirOwnFolder() {
 // Word files and the reference texts themselves.
 void TestFolderImport::fixturesKeepTheirWords() {
     TempProgramFolder program;
-    const Imported result = importInto(program, kFixtures, 0);
+    const Imported result = importInto(program, FormatFixturePath(), 0);
     const bool wordReadable = !QStandardPaths::findExecutable("soffice").isEmpty();
     QVERIFY(result.outcome.imported > 0);
     if (wordReadable)
