@@ -47,7 +47,7 @@ QByteArray noisyPicture(int index) {
         for (int x = 0; x < width; ++x) {
             const quint32 noise = random.generate();
             line[x] = qRgb(((x + index * 40) & 0xFF) ^ (noise & 0x3F),
-                           (y * 2) & 0xFF ^ ((noise >> 8) & 0x3F), int((noise >> 16) & 0xFF));
+                           ((y * 2) & 0xFF) ^ ((noise >> 8) & 0x3F), int((noise >> 16) & 0xFF));
         }
     }
     QByteArray bytes;

@@ -197,15 +197,15 @@ void TestWindowTexts::everyNamedPartShowsItsPackText() {
             if (!captioned)
                 continue;
             seen.insert(name);
-            const QString shown = shownCaption(&window, name);
-            if (shown.isEmpty())
+            const QString caption = shownCaption(&window, name);
+            if (caption.isEmpty())
                 continue;  // a picture-only part or a separator
             const QString key = name + QStringLiteral(".caption");
             const QString expected = (isGerman ? german : english).readString(section, key);
             if (expected.isEmpty() && !isGerman)
                 continue;
-            if (shown != expected)
-                wrong << pack + QStringLiteral(" ") + name + QStringLiteral(": \"") + shown +
+            if (caption != expected)
+                wrong << pack + QStringLiteral(" ") + name + QStringLiteral(": \"") + caption +
                              QStringLiteral("\" for \"") + expected + QStringLiteral("\"");
             auto* tool = qobject_cast<QToolButton*>(part);
             const QString hint = german.readString(section, name + QStringLiteral(".Hint"));

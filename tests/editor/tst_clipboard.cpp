@@ -161,7 +161,7 @@ void TestClipboard::copyOffersRtf() {
     selectBetween(sample.editor(), QStringLiteral("Pears"), QStringLiteral("The last"));
     sample.action(Action::Copy)->trigger();
     const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
-    for (const QString type : {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")}) {
+    for (const QString& type : {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")}) {
         QVERIFY2(copied->hasFormat(type), qPrintable(type));
         const QByteArray rtf = copied->data(type);
         QVERIFY(rtf.startsWith("{\\rtf1"));

@@ -320,7 +320,7 @@ void TestFileActions::headerAndFooterLines() {
     TextRecordingPaper paper;
     QVERIFY(FillPages(doc, 2, paper));
     PageSetup setup;
-    (footer ? setup.footer : setup.header) = {line, Qt::AlignHCenter, onFirstPage};
+    (footer ? setup.footer : setup.header) = {line, Qt::AlignHCenter, onFirstPage, std::nullopt};
     setup.firstPageNumber = firstNumber;
     DocumentPrinter printer(doc, setup);
     QCOMPARE(printer.layOut(paper), 2);

@@ -18,7 +18,7 @@ struct Search {
     bool caseSensitive = false;
     bool wholeWords = false;
     bool backward = false;
-    QString replacement;
+    QString replacement = {};
 };
 
 // Fills the find or replace dialog as the user would.

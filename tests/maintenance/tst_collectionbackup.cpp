@@ -208,8 +208,7 @@ private:
 // writes pages into the file long before its commit, as a large change does.
 class LoopWriter {
 public:
-    LoopWriter(const QString& dataFile, int nodes)
-        : m_thread([this, dataFile, nodes] { run(dataFile, nodes); }) {}
+    explicit LoopWriter(const QString& dataFile) : m_thread([this, dataFile] { run(dataFile); }) {}
     ~LoopWriter() {
         m_stop = true;
         m_thread.join();
@@ -217,7 +216,7 @@ public:
     int commits() const { return m_commits; }
 
 private:
-    void run(const QString& dataFile, int nodes) {
+    void run(const QString& dataFile) {
         SqliteDb db(dataFile, SqliteDb::Mode::ReadWrite);
         db.exec("PRAGMA cache_size = 16");
         for (int generation = 1; !m_stop; ++generation) {
@@ -375,7 +374,7 @@ void TestCollectionBackup::snapshotWhileAWriterCommitsInALoop() {
     QTemporaryDir target;
     const QString archive = target.filePath(CollectionBackup::kArchiveName);
 
-    LoopWriter writer(program.dataFile(), kNodes);
+    LoopWriter writer(program.dataFile());
     QList<QStringList> captionSets;
     for (int backup = 0; backup < 4; ++backup) {
         // Every backup starts after at least one more commit.

@@ -36,7 +36,7 @@ std::vector<Node> mixedNodes() {
     std::vector<Node> nodes;
     for (NodeId id = 1; id <= 400; ++id) {
         Node node{id, id <= 10 ? 0 : NodeId(random.bounded(1, int(id))),
-                  QStringLiteral("Node %1 %2").arg(id).arg(pieces[random.bounded(6)])};
+                  QStringLiteral("Node %1 %2").arg(id).arg(pieces[random.bounded(6)]), QString()};
         const int kind = random.bounded(10);
         if (kind != 0) {
             QString text;
