@@ -128,8 +128,8 @@ void TestWordConversion::antiwordReadsTheFixtures() {
     QVERIFY(!programFolder({}, {{QStringLiteral("antiword"), antiword}}).isEmpty());
     QTextDocument doc;
     QString error;
-    const bool read =
-        WordConversion::Read(FormatFixturePath("doc/" + name + ".doc"), FileKind::Word, doc, {}, &error);
+    const bool read = WordConversion::Read(FormatFixturePath("doc/" + name + ".doc"),
+                                           FileKind::Word, doc, {}, &error);
     QCOMPARE(read, readable);
     if (!readable) {
         QVERIFY2(error.contains(QLatin1String("antiword failed")), qPrintable(error));

@@ -213,7 +213,8 @@ QString RandomSession::word() {
 QString RandomSession::fixtureFile(const QStringList& folders) {
     const QString folder = folders[m_random.bounded(int(folders.size()))];
     const QStringList names = FormatFixtureFiles(folder, kShortFiles);
-    return FormatFixturePath(folder + QLatin1Char('/') + names[m_random.bounded(int(names.size()))]);
+    return FormatFixturePath(folder + QLatin1Char('/') +
+                             names[m_random.bounded(int(names.size()))]);
 }
 
 void RandomSession::enterEditor() {

@@ -1,9 +1,9 @@
 #include "support/WordSequence.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "support/FormatFixtures.h"
-#include <QRegularExpression>
 
 QStringList WordSequence(const QString& text) {
     static const QRegularExpression listMarker(

@@ -6,11 +6,11 @@
 #include <QTextList>
 
 #include "config/ui/Prompter.h"
+#include "documents/ParagraphProperties.h"
 #include "editor/EditorFormatter.h"
 #include "editor/RichTextEditor.h"
 #include "editor/actions/ParagraphLists.h"
 #include "editor/dialogs/ListDialog.h"
-#include "documents/ParagraphProperties.h"
 
 using ParagraphLists::Kind;
 

@@ -15,8 +15,8 @@
 #include <QTextFrame>
 #include <QVBoxLayout>
 
-#include "editor/dialogs/ColorPrompt.h"
 #include "documents/ParagraphProperties.h"
+#include "editor/dialogs/ColorPrompt.h"
 
 namespace {
 
