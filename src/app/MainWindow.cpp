@@ -40,9 +40,12 @@
 #include "config/ui/OptionsDialog.h"
 #include "config/ui/Prompter.h"
 #include "documents/BodyCodec.h"
+#include "documents/RecoveryFile.h"
 #include "documents/ui/DocumentManager.h"
 #include "documents/ui/NodeProtection.h"
 #include "documents/ui/PasswordGate.h"
+#include "documents/ui/RecoveryOffer.h"
+#include "documents/ui/RecoveryWriter.h"
 #include "dragdrop/DropWindow.h"
 #include "editor/RichTextEditor.h"
 #include "editor/RtfClipboard.h"
@@ -210,6 +213,8 @@ void MainWindow::buildDocumentParts() {
     m_documents = std::make_unique<DocumentManager>(*m_db, *m_model, *m_passwordGate, m_prompter,
                                                     m_editor, this);
     m_documents->setCompressLevel(m_settings.compressLevel);
+    m_recovery = std::make_unique<RecoveryWriter>(*m_documents, m_editor,
+                                                  RecoveryFile::PathFor(m_paths.dataFile()));
     TreeCommands::Parts parts;
     parts.db = m_db.get();
     parts.model = m_model;
@@ -252,7 +257,8 @@ void MainWindow::buildAttachments() {
     m_attachments = new AttachmentCommands(m_attachmentPanel->list(), m_prompter, this);
     m_attachments->setCollection(&m_db->db());
     m_attachments->setOptions(attachmentOptions());
-    m_attachments->setCurrentNodeSource([this] { return m_documents->currentId(); });
+    // A refused node's attachments stay as closed as its document: nothing is added to it.
+    m_attachments->setCurrentNodeSource([this] { return m_documents->openedId(); });
     m_attachments->applyTexts();
     connect(m_documents.get(), &DocumentManager::nodeOpened, m_attachments,
             &AttachmentCommands::listNode);
@@ -413,8 +419,25 @@ void MainWindow::prepareShownWindow() {
     showNodeCount();
     if (m_model->nodeCount() > 0 && m_dbTree)
         m_dbTree->RefreshLeafIcons();
+    if (!m_shownOnce)
+        QTimer::singleShot(0, this, &MainWindow::offerRecovery);
     m_shownOnce = true;
     m_dropWindow->setVisible(m_actions->get(Action::ShowDropWindow)->isChecked());
+}
+
+void MainWindow::offerRecovery() {
+    if (!m_documents || m_endingWithoutAsking)
+        return;
+    RecoveryOffer::Parts parts;
+    parts.db = m_db.get();
+    parts.model = m_model;
+    parts.dbTree = m_dbTree.get();
+    parts.documents = m_documents.get();
+    parts.gate = m_passwordGate.get();
+    parts.prompter = &m_prompter;
+    parts.owner = this;
+    parts.keepNow = [this] { m_recovery->keepNow(); };
+    RecoveryOffer(std::move(parts), m_recovery->path()).run();
 }
 
 // The Help menu's items that reach outside the program, and About.
@@ -563,11 +586,25 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::mayClose() {
+    // Ending on a signal asks nothing: the changes are in the recovery copy.
+    if (m_endingWithoutAsking)
+        return true;
     // A backup in progress finishes first; the window repaints meanwhile and can be closed after.
     if (m_backupCommands && m_backupCommands->running())
         return false;
-    // Asks once; only a failed save keeps the window open, so no edit is lost.
-    return !m_documents || m_documents->offerToSaveChanges();
+    // Asks once; a failed save or the question put off keeps the window open, so no edit is
+    // lost.
+    if (m_documents && !m_documents->offerToSaveChanges())
+        return false;
+    if (m_recovery)
+        m_recovery->discard();  // saved, or given up
+    return true;
+}
+
+void MainWindow::endWithoutAsking() {
+    m_endingWithoutAsking = true;
+    if (m_recovery)
+        m_recovery->keepNow();
 }
 
 void MainWindow::exitProgram() {
@@ -594,6 +631,8 @@ void MainWindow::shutDown() {
     m_export = nullptr;
     m_backupCommands.reset();
     m_treeCommands.reset();
+    // Before the document: what is kept for the next start stays kept.
+    m_recovery.reset();
     m_documents.reset();
     if (m_attachments)
         m_attachments->cleanUp();

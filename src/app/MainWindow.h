@@ -36,6 +36,7 @@ class RichTextEditor;
 class LanguageMenu;
 class NodeProtection;
 class PasswordGate;
+class RecoveryWriter;
 class ProgramTray;
 class SearchPage;
 class Prompter;
@@ -67,6 +68,10 @@ public:
     bool start();
     // Releases the collection, compacts it when configured, then gives up its lock; runs once.
     void shutDown();
+    // The program is about to end without asking (a termination signal): unsaved changes go
+    // to the recovery copy for the next start, and closing asks nothing.
+    void endWithoutAsking();
+    bool endingWithoutAsking() const { return m_endingWithoutAsking; }
 
     // Whether the desktop offers a tray right now; QSystemTrayIcon::isSystemTrayAvailable()
     // unless replaced (tests decide it themselves).
@@ -91,6 +96,7 @@ public:
     DropWindow* dropWindow() const { return m_dropWindow.get(); }
     FolderImportCommand* folderImport() const { return m_folderImport; }
     FileOpenCommands* fileOpening() const { return m_fileOpening; }
+    RecoveryWriter* recoveryWriter() const { return m_recovery.get(); }
 
 public slots:
     void exitProgram();
@@ -124,6 +130,8 @@ private:
     void showProgress(int percent);
     void showCaption();
     void prepareShownWindow();
+    // Offers the unsaved changes a killed or crashed run left behind.
+    void offerRecovery();
     void onActivated();
     bool mayClose();
     void hideToTray();
@@ -139,6 +147,7 @@ private:
     bool m_destroyed = false;
     bool m_created = false;
     bool m_settingsWriteFailureReported = false;
+    bool m_endingWithoutAsking = false;
 
     ActionRegistry* m_actions = nullptr;
     // Held from start-up to the end of shutDown: no folionest-cli changes the collection meanwhile.
@@ -153,6 +162,7 @@ private:
     std::unique_ptr<PasswordGate> m_passwordGate;
     std::unique_ptr<NodeProtection> m_nodeProtection;
     std::unique_ptr<DocumentManager> m_documents;
+    std::unique_ptr<RecoveryWriter> m_recovery;
     std::unique_ptr<TreeCommands> m_treeCommands;
     TreeActions* m_treeActions = nullptr;
     std::unique_ptr<BackupCommands> m_backupCommands;

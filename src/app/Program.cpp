@@ -5,6 +5,7 @@
 
 #include "app/MainWindow.h"
 #include "app/SplashClearingPrompter.h"
+#include "app/TerminationSignals.h"
 #include "config/AppPaths.h"
 #include "config/ui/Prompter.h"
 #include "extras/SplashScreen.h"
@@ -32,9 +33,22 @@ int RunProgram(QApplication& app, const AppPaths& paths, Prompter& prompter) {
     // A start-up message must not end up hidden under the splash.
     SplashClearingPrompter boxes(prompter, splash.get());
     MainWindow mainWindow(paths, boxes);
+    // A termination signal ends the program as File > Exit would, without asking; leaving
+    // every event loop also ends an open box or dialog.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &mainWindow,
+                     [&mainWindow] {
+                         mainWindow.endWithoutAsking();
+                         QApplication::exit(0);
+                     });
     if (!mainWindow.start())
         return 1;
     splash.reset();
+    // Asked to end while starting: the main loop would not see it any more.
+    if (mainWindow.endingWithoutAsking()) {
+        mainWindow.shutDown();
+        return 0;
+    }
     mainWindow.show();
     const int status = app.exec();
     mainWindow.shutDown();

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QTextEdit>
+#include <utility>
 
 #include "config/Translation.h"
 #include "config/ui/Prompter.h"
@@ -40,6 +41,8 @@ TreeCommands::TreeCommands(const Parts& parts, QObject* parent) : QObject(parent
         return mayRename(node->id);
     };
     view->dropAllowed = [this](const QPoint& pos) { return mayDropAt(pos); };
+    view->expandAllowed = [this](const QModelIndex& index) { return mayExpand(index); };
+    connect(view, &CollectionTreeView::branchExpansionRequested, this, &TreeCommands::expandBranch);
     connect(view, &CollectionTreeView::popupRequested, this, &TreeCommands::showPopupMenu);
     connect(view, &CollectionTreeView::dropped, this, [this](const QPoint& pos) {
         RunReportingErrors(
@@ -72,8 +75,14 @@ bool TreeCommands::isInBranch(const TreeNode* node, const TreeNode* branchTop) c
 }
 
 void TreeCommands::openSelectedNode() {
-    if (const TreeNode* selected = m_parts.dbTree->selectedNode())
-        m_parts.documents->openNode(selected->id);
+    const TreeNode* selected = m_parts.dbTree->selectedNode();
+    if (!selected || m_parts.documents->openNode(selected->id))
+        return;
+    // The current node stays: so does the selection, where its edits are.
+    if (TreeNode* current = m_parts.model->find(m_parts.documents->currentId())) {
+        m_parts.dbTree->select(current);
+        m_parts.view->scrollTo(m_parts.model->indexOf(current));
+    }
 }
 
 void TreeCommands::newNode() {
@@ -209,11 +218,24 @@ void TreeCommands::showBranchIcon(TreeNode* node) {
     m_parts.model->setImages(node, image, image);
 }
 
+bool TreeCommands::mayExpand(const QModelIndex& index) {
+    const TreeNode* node = m_parts.model->nodeAt(index);
+    if (!node || !m_gateOnExpand || !m_gateOnExpand())
+        return true;
+    if (!m_parts.gate->allows(node->id))
+        return false;
+    m_expansionLetIn = node->id;
+    return true;
+}
+
 void TreeCommands::onExpanded(const QModelIndex& index) {
     TreeNode* node = m_parts.model->nodeAt(index);
     if (!node)
         return;
-    if (!m_gateChecked && m_gateOnExpand && m_gateOnExpand() && !m_parts.gate->allows(node->id)) {
+    const bool letIn = std::exchange(m_expansionLetIn, 0) == node->id;
+    // Opened some other way (to show a node found or imported): asked now.
+    if (!letIn && !m_gateChecked && m_gateOnExpand && m_gateOnExpand() &&
+        !m_parts.gate->allows(node->id)) {
         m_parts.view->collapse(index);
         return;
     }
@@ -227,9 +249,13 @@ void TreeCommands::onCollapsed(const QModelIndex& index) {
 }
 
 void TreeCommands::expandAll() {
+    expandBranch(QModelIndex());
+}
+
+void TreeCommands::expandBranch(const QModelIndex& top) {
     // Passwords are asked first, in tree order; a refused branch stays closed as a whole.
     QModelIndexList allowed;
-    const bool tooDeep = collectExpandable(&allowed);
+    const bool tooDeep = collectExpandable(top, &allowed);
     m_parts.view->setUpdatesEnabled(false);
     m_gateChecked = true;
     m_parts.view->expandMany(allowed);
@@ -243,13 +269,20 @@ void TreeCommands::expandAll() {
             Prompter::Icon::Information);
 }
 
-bool TreeCommands::collectExpandable(QModelIndexList* allowed) {
+bool TreeCommands::collectExpandable(const QModelIndex& top, QModelIndexList* allowed) {
     // Depth first in tree order, with a work list: a branch may be as deep as it has nodes.
     struct Level {
         QModelIndex parent;
         int nextRow = 0;
     };
-    std::vector<Level> levels{{QModelIndex(), 0}};
+    if (top.isValid()) {
+        if (m_parts.model->rowCount(top) == 0 ||
+            (!m_parts.view->isExpanded(top) &&
+             !m_parts.gate->allows(m_parts.model->nodeAt(top)->id)))
+            return false;
+        allowed->append(top);
+    }
+    std::vector<Level> levels{{top, 0}};
     bool tooDeep = false;
     while (!levels.empty()) {
         Level& level = levels.back();

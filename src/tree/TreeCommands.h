@@ -63,6 +63,9 @@ public:
     bool mayDropAt(const QPoint& pos);
     void dropAt(const QPoint& pos);
     void expandAll();
+    // Opens the whole branch under top (invalid: the whole tree), asking the passwords of its
+    // closed nodes first; a refused node's branch stays closed.
+    void expandBranch(const QModelIndex& top);
     void collapseAll();
     void sortTree();
     void onExpanded(const QModelIndex& index);
@@ -92,14 +95,17 @@ private:
     void moveBefore(TreeNode* node, TreeNode* target);
     void moveIntoFirst(TreeNode* node, TreeNode* target);
     void showBranchIcon(TreeNode* node);
-    // Collects what Full Expand opens; true when it left nodes deeper than kMaxExpandDepth.
-    bool collectExpandable(QModelIndexList* allowed);
+    // Collects what expandBranch opens; true when it left nodes deeper than kMaxExpandDepth.
+    bool collectExpandable(const QModelIndex& top, QModelIndexList* allowed);
+    // Asked by the view before the user opens a node: the password first.
+    bool mayExpand(const QModelIndex& index);
 
     Parts m_parts;
     std::function<bool()> m_gateOnExpand;
     QMenu* m_popupMenu = nullptr;
     bool m_inPopup = false;
-    bool m_gateChecked = false;  // expansions of a bulk expand were asked about already
+    bool m_gateChecked = false;   // expansions of a bulk expand were asked about already
+    NodeId m_expansionLetIn = 0;  // the node the view is about to open, asked about already
     NodeId m_contextId = 0;
     NodeId m_cutId = 0;
 };

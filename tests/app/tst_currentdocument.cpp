@@ -16,6 +16,7 @@
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
 #include "store/SqliteDb.h"
+#include "store/ui/CollectionTreeView.h"
 #include "support/MainWindowFixture.h"
 #include "tree/TreeCommands.h"
 
@@ -57,6 +58,8 @@ private slots:
     void refusedPasswordContentIsNeverStored();
     void closeAsksOnce_data();
     void closeAsksOnce();
+    void puttingTheSaveQuestionOffKeepsTheEdits_data();
+    void puttingTheSaveQuestionOffKeepsTheEdits();
     void noCurrentNodeHint();
     void lockReachesTheEditorWhenEntered();
     void lockingTheOpenDocumentOffersItsEdits_data();
@@ -212,7 +215,8 @@ void TestCurrentDocument::refusedPasswordContentIsNeverStored() {
     f.click(2);
     QCOMPARE(f.window().documentManager()->currentId(), 2);
     QVERIFY(f.editor()->isReadOnly());
-    QVERIFY(!f.editor()->toPlainText().contains(QLatin1String("secret")));
+    // Neither the refused document nor the one shown before stands under its caption.
+    QCOMPARE(f.editor()->toPlainText(), QString());
     enter(f.editor());
     QVERIFY2(f.editor()->isReadOnly(), "what shows is not the node's own document");
     f.editor()->textCursor().insertText("more");
@@ -244,6 +248,47 @@ void TestCurrentDocument::closeAsksOnce() {
     QVERIFY(f.window().close());
     QCOMPARE(asks(f.prompter), 1);
     QCOMPARE(f.storedBody(1).has_value(), answer);
+}
+
+void TestCurrentDocument::puttingTheSaveQuestionOffKeepsTheEdits_data() {
+    QTest::addColumn<QString>("leaving");
+    QTest::newRow("node change") << "click";
+    QTest::newRow("File, Exit") << "X1";
+    QTest::newRow("window closed (Alt+F4)") << "close";
+    QTest::newRow("new node") << "ActNew";
+}
+
+// Esc, or closing the save question's box, means "not now": the program stays on the same
+// node with the edits, and answers the question again later.
+void TestCurrentDocument::puttingTheSaveQuestionOffKeepsTheEdits() {
+    QFETCH(QString, leaving);
+    MainWindowFixture f({"1:0:one", "2:0:two"});
+    f.putText(1, "first");
+    QVERIFY(f.start());
+    f.click(1);
+    f.editor()->moveCursor(QTextCursor::End);
+    type(f.editor(), " edited");
+    f.prompter.putOffAnswers.enqueue(Prompter::Answer::Cancel);
+    if (leaving == QLatin1String("click"))
+        f.click(2);
+    else if (leaving == QLatin1String("close"))
+        QVERIFY(!f.window().close());
+    else
+        action(f.window(), qPrintable(leaving))->trigger();
+    QCOMPARE(asks(f.prompter), 1);
+    QVERIFY(f.window().isVisible());
+    QCOMPARE(f.window().documentManager()->currentId(), 1);
+    QCOMPARE(f.treeView()->currentIndex(), f.model()->indexOf(f.node(1)));
+    QCOMPARE(f.editor()->toPlainText(), QStringLiteral("first edited"));
+    QVERIFY(f.editor()->document()->isModified());
+    QVERIFY(!f.editor()->isReadOnly());
+    QCOMPARE(*f.storedText(1), QStringLiteral("first"));
+    QCOMPARE(f.rowCount(), 2);
+    // Asked again, Yes stores them.
+    f.prompter.answers.enqueue(true);
+    f.click(2);
+    QCOMPARE(*f.storedText(1), QStringLiteral("first edited"));
+    QCOMPARE(f.window().documentManager()->currentId(), 2);
 }
 
 void TestCurrentDocument::noCurrentNodeHint() {

@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextImageFormat>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
@@ -27,6 +28,7 @@
 #include "store/CollectionModel.h"
 #include "store/TreeNode.h"
 #include "store/ui/CollectionTreeView.h"
+#include "support/FormatFixtures.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestFiles.h"
 #include "transfer/FileOpening.h"
@@ -85,6 +87,8 @@ private slots:
     void utf16RefusedOnTheTreeButOpenedByTheDialog();
     void mixedDropOnTheTree();
     void dropIntoTheEditor();
+    void nothingReachesADocumentWhileAFileLoads_data();
+    void nothingReachesADocumentWhileAFileLoads();
     void filesDroppedOnTheTreeAreOpened();
 
     void exportNeedsASelectedNode();
@@ -397,6 +401,67 @@ void TestTransfer::dropIntoTheEditor() {
     QCOMPARE(fixture.editor()->toPlainText().simplified(), QStringLiteral("first x;y"));
     QVERIFY(fixture.prompter.shown.isEmpty());
     QCOMPARE(fixture.rowCount(), 1);
+}
+
+void TestTransfer::nothingReachesADocumentWhileAFileLoads_data() {
+    QTest::addColumn<bool>("insert");
+    QTest::newRow("Open") << false;
+    QTest::newRow("Insert File") << true;
+}
+
+// A Word file converts for seconds. Keys typed, Ctrl+S and a click on another node meanwhile
+// reach nothing: the file goes where it was meant to, and no document is replaced.
+void TestTransfer::nothingReachesADocumentWhileAFileLoads() {
+    QFETCH(bool, insert);
+    MainWindowFixture f({"1:0:one", "2:0:two"});
+    f.putText(1, "first");
+    f.putText(2, "second");
+    QVERIFY(f.start());
+    f.click(1);
+    f.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+    f.editor()->setFocus();
+    f.editor()->moveCursor(QTextCursor::End);
+    // A stand-in LibreOffice that takes its time.
+    QTemporaryDir programs;
+    const QString soffice = programs.filePath(QStringLiteral("soffice"));
+    WriteTestFile(soffice,
+                  "#!/bin/sh\nout=; prev=\n"
+                  "for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; done\n"
+                  "/bin/sleep 1\n/bin/mkdir -p \"$out\"\n"
+                  "printf '{\\\\rtf1\\\\ansi From the file\\\\par}' > \"$out/slow.rtf\"\n");
+    QVERIFY(QFile::setPermissions(soffice, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(programs.path()));
+    const QString file = programs.filePath(QStringLiteral("slow.doc"));
+    WriteTestFile(file, ReadFormatFixture(QStringLiteral("doc/basic.doc")));
+    f.prompter.files.enqueue(file);
+    if (!insert)
+        f.answerNewNode(QStringLiteral("slow"), false);
+    bool waitingShown = false;
+    QTimer::singleShot(300, [&] {
+        waitingShown = f.window().findChild<ImportProgressWindow*>() &&
+                       f.window().findChild<ImportProgressWindow*>()->isVisible();
+        QWindow* window = f.window().windowHandle();
+        for (const char c : QByteArray("typed")) QTest::keyClick(window, c);
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        const QModelIndex two = f.model()->indexOf(f.node(2));
+        const QPoint at =
+            f.treeView()->viewport()->mapTo(&f.window(), f.treeView()->visualRect(two).center());
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    });
+    f.window().actions().get(insert ? Action::InsertFile : Action::Open)->trigger();
+    qputenv("PATH", path);
+    QCOMPARE(*f.storedText(1), QStringLiteral("first"));
+    QCOMPARE(*f.storedText(2), QStringLiteral("second"));
+    QVERIFY2(!f.editor()->toPlainText().contains(QLatin1String("typed")),
+             qPrintable(f.editor()->toPlainText()));
+    QVERIFY(f.editor()->toPlainText().contains(QLatin1String("From the file")));
+    // Insert: into node 1's document; Open: into the new node named after the file.
+    QCOMPARE(f.window().documentManager()->currentId(), insert ? NodeId(1) : NodeId(3));
+    QCOMPARE(f.editor()->toPlainText().contains(QLatin1String("first")), insert);
+    // The user was told what is going on.
+    QVERIFY(waitingShown);
 }
 
 void TestTransfer::filesDroppedOnTheTreeAreOpened() {

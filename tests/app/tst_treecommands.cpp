@@ -66,6 +66,8 @@ private slots:
     void dragRule_data();
     void dragRule();
     void fullExpandAsksEachProtectedBranch();
+    void passwordIsAskedBeforeANodeOpens_data();
+    void passwordIsAskedBeforeANodeOpens();
     void deepChainOpensDownToTheLimit();
     void sortIsShownOnlyAndFollowsRenames();
     void startupExpandsOnlyOpenRoots();
@@ -452,6 +454,59 @@ void TestTreeCommands::fullExpandAsksEachProtectedBranch() {
     f.treeView()->expand(f.model()->indexOf(f.node(1)));
     QCOMPARE(dialogsShown(f.prompter, "FrmInpwd"), 3);
     QVERIFY(f.treeView()->isExpanded(f.model()->indexOf(f.node(1))));
+}
+
+void TestTreeCommands::passwordIsAskedBeforeANodeOpens_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("typed");  // at the prompt; empty: cancelled
+    QTest::addColumn<bool>("opens");
+    for (const char* how : {"branch mark", "Right", "+", "*"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, cancelled").arg(how))) << how << "" << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, wrong").arg(how))) << how << "x" << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, right").arg(how))) << how << "pw" << true;
+    }
+}
+
+// A protected node opens only after its password: nothing under it is laid out or drawn while
+// the prompt shows, and a refused or cancelled prompt leaves it closed.
+void TestTreeCommands::passwordIsAskedBeforeANodeOpens() {
+    QFETCH(QString, how);
+    QFETCH(QString, typed);
+    QFETCH(bool, opens);
+    MainWindowFixture f(kRows);
+    f.setPassword(1, HashPassword("pw"));
+    QVERIFY(f.start());
+    CollectionTreeView* view = f.treeView();
+    const QModelIndex one = f.model()->indexOf(f.node(1));
+    const QModelIndex three = f.model()->indexOf(f.node(3));
+    QVERIFY(!view->isExpanded(one));
+    bool shownDuringPrompt = true;
+    f.prompter.dialogs.enqueue([&](QDialog& dialog) {
+        shownDuringPrompt = view->isExpanded(one) || view->visualRect(three).isValid();
+        if (typed.isEmpty())
+            return int(QDialog::Rejected);
+        dialog.findChild<QLineEdit*>(QStringLiteral("edt1"))->setText(typed);
+        return int(QDialog::Accepted);
+    });
+    view->setCurrentIndex(one);
+    view->setFocus();
+    if (how == QLatin1String("branch mark")) {
+        const QRect label = view->visualRect(one);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(label.left() - view->indentation() / 2, label.center().y()));
+    } else {
+        QTest::keyClick(view, how == QLatin1String("Right") ? Qt::Key_Right
+                              : how == QLatin1String("+")   ? Qt::Key_Plus
+                                                            : Qt::Key_Asterisk);
+    }
+    QCOMPARE(dialogsShown(f.prompter, "FrmInpwd"), 1);
+    QVERIFY2(!shownDuringPrompt, "the branch opened before its password was asked");
+    QCOMPARE(view->isExpanded(one), opens);
+    QCOMPARE(view->visualRect(three).isValid(), opens);
+    // "*" opens the whole branch; the other ways one level.
+    QCOMPARE(view->isExpanded(f.model()->indexOf(f.node(4))), opens && how == QLatin1String("*"));
+    // The node itself was not opened as a document by any of this.
+    QCOMPARE(f.window().documentManager()->currentId(), NodeId(0));
 }
 
 void TestTreeCommands::sortIsShownOnlyAndFollowsRenames() {

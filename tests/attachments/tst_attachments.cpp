@@ -6,11 +6,14 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
 #include "attachments/AttachmentStore.h"
 #include "attachments/ui/AttachmentCommands.h"
 #include "attachments/ui/AttachmentListView.h"
 #include "config/Translation.h"
+#include "documents/PasswordHash.h"
+#include "documents/ui/DocumentManager.h"
 #include "store/CollectionDb.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestFiles.h"
@@ -62,6 +65,8 @@ struct AttachmentFixture {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(std::optional<QString>)
+
 class TestAttachments : public QObject {
     Q_OBJECT
 private slots:
@@ -74,7 +79,9 @@ private slots:
     void deleteAsksAndKeepsTheCopyUntilTheEnd();
     void cleanUpRemovesOnlyWhatTheProgramWrote();
     void filesDroppedOnTheListAreAttached();
-    void noCurrentNodeRefusesAdding();
+    void addingNeedsAnOpenedNode_data();
+    void addingNeedsAnOpenedNode();
+    void newNodeShowsItsOwnAttachments();
     void hintOncePerNodeShown();
     void sizeText_data();
     void sizeText();
@@ -241,12 +248,51 @@ void TestAttachments::filesDroppedOnTheListAreAttached() {
     QCOMPARE(a.entries(), files);
 }
 
-void TestAttachments::noCurrentNodeRefusesAdding() {
+void TestAttachments::addingNeedsAnOpenedNode_data() {
+    QTest::addColumn<std::optional<QString>>("password");  // typed at node 2's prompt
+    QTest::addColumn<bool>("added");
+    QTest::newRow("no current node") << std::optional<QString>() << false;
+    QTest::newRow("password cancelled") << std::optional<QString>(QString()) << false;
+    QTest::newRow("wrong password") << std::optional<QString>("wrong") << false;
+    QTest::newRow("right password") << std::optional<QString>("pw") << true;
+}
+
+// A node whose password was refused keeps its attachments closed: nothing is added to it.
+void TestAttachments::addingNeedsAnOpenedNode() {
+    QFETCH(std::optional<QString>, password);
+    QFETCH(bool, added);
+    AttachmentFixture a;
+    a.f.setPassword(2, HashPassword(QStringLiteral("pw")));
+    QVERIFY(a.start());
+    if (password) {
+        a.f.answerPassword(password->isEmpty() ? std::nullopt : password);
+        a.f.click(2);
+        QCOMPARE(a.f.window().documentManager()->currentId(), 2);
+    }
+    a.f.prompter.shown.clear();
+    a.commands->addFiles({a.source(QStringLiteral("x.txt"), "x")});
+    QCOMPARE(a.rows(2).size(), size_t(added ? 1 : 0));
+    QCOMPARE(a.f.prompter.messageTexts(),
+             added ? QStringList() : QStringList{ReadTranslation(QStringLiteral("NoNode"))});
+}
+
+// A node made just now shows its own (empty) list, and what is added goes to it and shows.
+void TestAttachments::newNodeShowsItsOwnAttachments() {
     AttachmentFixture a;
     QVERIFY(a.start());
-    a.commands->addFiles({a.source(QStringLiteral("x.txt"), "x")});
-    QCOMPARE(a.f.prompter.messageTexts(), QStringList{ReadTranslation(QStringLiteral("NoNode"))});
-    QCOMPARE(a.rows(1).size(), size_t(0));
+    a.f.click(1);
+    a.commands->addFiles({a.source(QStringLiteral("old.txt"), "o")});
+    QCOMPARE(a.list->entryCount(), 1);
+    a.f.answerNewNode(QStringLiteral("fresh"), false);
+    a.f.window().actions().get(Action::NewNode)->trigger();
+    const NodeId fresh = a.f.window().documentManager()->currentId();
+    QVERIFY(fresh > 2);
+    QCOMPARE(a.list->entryCount(), 0);
+    const QString file = a.source(QStringLiteral("new.txt"), "n");
+    a.commands->addFiles({file});
+    QCOMPARE(a.rows(fresh).size(), size_t(1));
+    QCOMPARE(a.rows(1).size(), size_t(1));
+    QCOMPARE(a.list->entryCount(), 1);
 }
 
 void TestAttachments::hintOncePerNodeShown() {

@@ -20,6 +20,14 @@ Prompter::Answer ScriptedPrompter::choose(QWidget* owner, const QString& title, 
     return choices.isEmpty() ? Answer::Cancel : choices.dequeue();
 }
 
+Prompter::Answer ScriptedPrompter::askOrPutOff(QWidget* owner, const QString& title,
+                                               const QString& text, Icon icon) {
+    if (putOffAnswers.isEmpty())
+        return ask(owner, title, text, icon) ? Answer::Yes : Answer::No;
+    shown.append({QStringLiteral("ask"), title, text, icon, owner != nullptr});
+    return putOffAnswers.dequeue();
+}
+
 std::optional<QString> ScriptedPrompter::inputText(QWidget* owner, const QString& title,
                                                    const QString& label, const QString&) {
     shown.append({QStringLiteral("input"), title, label, Icon::None, owner != nullptr});

@@ -22,6 +22,8 @@ public:
     QList<Shown> shown;
     QQueue<bool> answers;
     QQueue<Answer> choices;  // unscripted: Cancel
+    // askOrPutOff answers from here first (Cancel: put off, as by Esc), then as ask does.
+    QQueue<Answer> putOffAnswers;
     QQueue<std::optional<QString>> inputs;
     QQueue<QString> files;    // open, save and folder answers
     QQueue<int> saveFilters;  // the filter entry each save answer chose (0-based); unscripted: 0
@@ -32,6 +34,9 @@ public:
     void message(QWidget* owner, const QString& title, const QString& text, Icon icon) override;
     bool ask(QWidget* owner, const QString& title, const QString& text, Icon icon) override;
     Answer choose(QWidget* owner, const QString& title, const QString& text, Icon icon) override;
+    // Shown as an "ask".
+    Answer askOrPutOff(QWidget* owner, const QString& title, const QString& text,
+                       Icon icon) override;
     std::optional<QString> inputText(QWidget* owner, const QString& title, const QString& label,
                                      const QString& initial) override;
     QString openFileName(QWidget* owner, const QString& title, const QString& dir,

@@ -22,6 +22,12 @@ public:
     virtual bool ask(QWidget* owner, const QString& title, const QString& text, Icon icon) = 0;
     // A question with Yes, No and Cancel.
     virtual Answer choose(QWidget* owner, const QString& title, const QString& text, Icon icon) = 0;
+    // A question whose Yes and No both let the caller go on, and which the user may also put
+    // off (Cancel, Esc, the box's close button): Cancel then means "not now", the caller stops.
+    virtual Answer askOrPutOff(QWidget* owner, const QString& title, const QString& text,
+                               Icon icon) {
+        return choose(owner, title, text, icon);
+    }
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> inputText(QWidget* owner, const QString& title,
                                              const QString& label, const QString& initial) = 0;

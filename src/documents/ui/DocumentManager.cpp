@@ -59,28 +59,36 @@ bool DocumentManager::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void DocumentManager::openNode(NodeId id) {
+bool DocumentManager::openNode(NodeId id) {
     // Selecting the current node again leaves a preview for its own document.
     if (!m_window->isVisible() || id == 0 || (id == m_currentId && !m_previewing))
-        return;
+        return true;
     if (!offerToSaveChanges())
-        return;
+        return false;
     m_previewing = false;
     m_currentId = id;
+    m_openedId = 0;
     showCaption(m_currentId);
     emit loadProgress(0);
     const bool loaded = loadDocument(m_currentId);
-    emit nodeOpened(loaded ? m_currentId : 0);
+    m_openedId = loaded ? m_currentId : 0;
+    emit nodeOpened(m_openedId);
     emit loadProgress(100);
+    return true;
 }
 
 bool DocumentManager::loadDocument(NodeId id) {
     if (id < 1)
         return false;
     if (!m_gate.allows(id)) {
-        // The editor keeps what it showed, which is not this node's document.
-        if (id == m_currentId)
+        // Nothing of what was shown before may stand under the refused node's caption.
+        if (id == m_currentId) {
+            m_loading = true;
+            m_editor->clear();
+            m_loading = false;
             showForeignContent();
+            reportModified();
+        }
         return false;
     }
     QTextDocument* document = m_editor->document();
@@ -119,6 +127,10 @@ bool DocumentManager::loadDocument(NodeId id) {
     }
 }
 
+bool DocumentManager::hasChangesToOffer() {
+    return holdsOwnDocument() && m_editor->document()->isModified() && !currentRowLocked();
+}
+
 bool DocumentManager::offerToSaveChanges() {
     QTextDocument* document = m_editor->document();
     if (!holdsOwnDocument() || currentRowLocked()) {
@@ -129,9 +141,12 @@ bool DocumentManager::offerToSaveChanges() {
         return true;
     const QString caption =
         m_model.find(m_currentId) ? m_model.find(m_currentId)->caption : QString();
-    if (!m_prompter.ask(m_window, t("SaveHint"),
-                        FormatTranslation(t("SaveChanges"), {caption, caption}),
-                        Prompter::Icon::Question))
+    const Prompter::Answer answer = m_prompter.askOrPutOff(
+        m_window, t("SaveHint"), FormatTranslation(t("SaveChanges"), {caption, caption}),
+        Prompter::Icon::Question);
+    if (answer == Prompter::Answer::Cancel)
+        return false;  // not now: the caller stays where it is, with the edits
+    if (answer == Prompter::Answer::No)
         return true;
     try {
         saveEditorToRow(m_currentId);
@@ -157,6 +172,22 @@ void DocumentManager::save() {
         return;
     }
     document->setModified(false);
+}
+
+void DocumentManager::showUnsavedChanges(const QByteArray& stream) {
+    if (!holdsOwnDocument())
+        return;
+    QTextDocument* document = m_editor->document();
+    {
+        // A damaged stream throws and leaves the document as it was.
+        m_loading = true;
+        const auto loaded = qScopeGuard([this] { m_loading = false; });
+        DocumentStream::Load(stream, *document);
+    }
+    m_editor->moveCursor(QTextCursor::Start);
+    document->setModified(true);
+    reportModified();
+    setEditorReadOnly(readOnlyReason());
 }
 
 void DocumentManager::saveEditorToRow(NodeId id) {
@@ -209,9 +240,12 @@ void DocumentManager::showPreview(NodeId id) {
 
 void DocumentManager::makeCurrent(NodeId id) {
     m_currentId = id;
+    m_openedId = id;
     m_foreign = false;
     m_previewing = false;
     showCaption(id);
+    // Its attachments are the ones shown and added to from now on.
+    emit nodeOpened(id);
 }
 
 void DocumentManager::showOtherContent() {
@@ -223,11 +257,13 @@ void DocumentManager::showOtherContent() {
 
 void DocumentManager::forgetCurrentNode() {
     m_currentId = 0;
+    m_openedId = 0;
     m_foreign = false;
     m_previewing = false;
     m_editor->clear();
     m_editor->document()->setModified(false);
     emit currentChanged(0, QString());
+    emit nodeOpened(0);
 }
 
 bool DocumentManager::currentRowLocked() {

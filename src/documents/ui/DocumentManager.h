@@ -39,17 +39,29 @@ public:
     void setCompressLevel(int level) { m_compressLevel = level; }
 
     NodeId currentId() const { return m_currentId; }
+    // The current node when its document was let in and loaded (or it was made current with
+    // the editor's content); 0 when none is current or it was refused or failed to load.
+    NodeId openedId() const { return m_openedId; }
     bool holdsOwnDocument() const { return m_currentId != 0 && !m_foreign; }
 
     // Node change: node id becomes current and its document is loaded. Nothing happens when it
-    // is current already, or when the unsaved changes of the current one could not be stored.
-    void openNode(NodeId id);
+    // is current already; false when the current node stays because its unsaved changes were
+    // put off or could not be stored.
+    bool openNode(NodeId id);
     // Loads the document of row id into the editor; false when refused or failed.
     bool loadDocument(NodeId id);
-    // Offers unsaved changes of the current document; false only when storing them failed
-    // (the caller stops then, so nothing is lost).
+    // Offers unsaved changes of the current document; true when the caller may go on (they
+    // were stored, or declined), false when the user put the question off or storing them
+    // failed: the caller stops then, so nothing is lost.
     bool offerToSaveChanges();
+    // Whether the editor holds unsaved changes that the save question would offer: the current
+    // node's own document, edited, not locked.
+    bool hasChangesToOffer();
     void save();
+    // Puts stream in the editor as the current node's document with unsaved changes (changes
+    // kept from a run that ended before they were saved); nothing happens unless the current
+    // node's own document is shown.
+    void showUnsavedChanges(const QByteArray& stream);
 
     // Shows the document of row id in place of the current one, read-only and never stored,
     // while the current node stays; unsaved changes of the current document are offered first.
@@ -75,8 +87,9 @@ signals:
     // A node change is loading its document: 0 at its start, 100 when it is over, also when
     // it failed or was refused.
     void loadProgress(int percent);
-    // A node change ended: id is the node whose document was let in and loaded, 0 when it was
-    // refused or failed (its attachments stay as closed as its document).
+    // A node change ended, or a node was made current or forgotten: id is the node whose
+    // document was let in and loaded (or made), 0 when it was refused or failed or none is
+    // current (its attachments stay as closed as its document).
     void nodeOpened(NodeId id);
     void readOnlyChanged(bool readOnly, DocumentManager::ReadOnlyReason reason);
     void modifiedChanged(bool modified);
@@ -105,6 +118,7 @@ private:
     QWidget* m_window;
     int m_compressLevel = 2;
     NodeId m_currentId = 0;
+    NodeId m_openedId = 0;
     bool m_foreign = false;
     bool m_previewing = false;     // another node's document is shown by request
     int m_keyPressedInEditor = 0;  // the key last pressed in the editor, 0: none

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyle>
 
 #include "store/CollectionModel.h"
 
@@ -41,15 +42,76 @@ bool CollectionTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEv
     return QTreeView::edit(index, trigger, event);
 }
 
+bool CollectionTreeView::refusesExpansion(const QModelIndex& index) {
+    if (!expandAllowed || !index.isValid() || !itemsExpandable() || isExpanded(index) ||
+        !model()->hasChildren(index))
+        return false;
+    return !expandAllowed(index);
+}
+
+bool CollectionTreeView::onBranchMark(const QModelIndex& index, const QPoint& pos) const {
+    const QRect item = visualRect(index);
+    if (isRightToLeft())
+        return pos.x() > item.right() && pos.x() <= item.right() + indentation();
+    return pos.x() < item.left() && pos.x() >= item.left() - indentation();
+}
+
+bool CollectionTreeView::refusesExpansionAt(const QPoint& pos, QEvent::Type type) {
+    // The style decides whether the press or the release opens a node.
+    if (style()->styleHint(QStyle::SH_ListViewExpand_SelectMouseType, nullptr, this) != type)
+        return false;
+    const QModelIndex index = indexAt(pos);
+    return index.isValid() && onBranchMark(index, pos) && refusesExpansion(index);
+}
+
 void CollectionTreeView::mousePressEvent(QMouseEvent* event) {
     // The right button only chooses the popup menu's node (the context menu event follows);
     // the selection stays on the node whose document is open.
-    if (event->button() == Qt::RightButton) {
+    if (event->button() == Qt::RightButton ||
+        (event->button() == Qt::LeftButton &&
+         refusesExpansionAt(event->position().toPoint(), QEvent::MouseButtonPress))) {
         event->accept();
         return;
     }
     m_currentBeforePress = currentIndex();
     QTreeView::mousePressEvent(event);
+}
+
+void CollectionTreeView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton &&
+        refusesExpansionAt(event->position().toPoint(), QEvent::MouseButtonRelease)) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseReleaseEvent(event);
+}
+
+void CollectionTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A double click on the branch mark is a press (asked about there); one on the label
+    // opens the node when double clicks do.
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    if (event->button() == Qt::LeftButton && index.isValid() && expandsOnDoubleClick() &&
+        !onBranchMark(index, pos) && refusesExpansion(index)) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+void CollectionTreeView::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex current = currentIndex();
+    const Qt::Key opening = isRightToLeft() ? Qt::Key_Left : Qt::Key_Right;
+    if (event->key() == Qt::Key_Asterisk && current.isValid() && itemsExpandable()) {
+        emit branchExpansionRequested(current);
+        event->accept();
+        return;
+    }
+    if ((event->key() == opening || event->key() == Qt::Key_Plus) && refusesExpansion(current)) {
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 void CollectionTreeView::startDrag(Qt::DropActions supportedActions) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QTreeView>
 #include <functional>
 
@@ -18,6 +19,10 @@ public:
     std::function<bool(const QModelIndex& index, bool byClick)> editingAllowed;
     // May a node dragged inside the tree be dropped at pos (viewport pixels)?
     std::function<bool(const QPoint& pos)> dropAllowed;
+    // Asked before the user opens a collapsed node (its branch mark clicked, a double click,
+    // Right or +); the node opens only when it answers true, so nothing under a refused node
+    // is ever drawn.
+    std::function<bool(const QModelIndex& index)> expandAllowed;
 
     // Expands many nodes with one layout afterwards instead of one per node.
     void expandMany(const QModelIndexList& indexes);
@@ -33,13 +38,25 @@ signals:
     void selectionStepped();
     // Files from another program were dropped on the tree, in the order the drop lists them.
     void filesDropped(const QStringList& paths);
+    // "*" asks for the whole branch under index to be opened; the tree commands ask the
+    // passwords it needs first.
+    void branchExpansionRequested(const QModelIndex& index);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
 
 private:
+    // Whether the node at index would open now and expandAllowed refuses it.
+    bool refusesExpansion(const QModelIndex& index);
+    bool onBranchMark(const QModelIndex& index, const QPoint& pos) const;
+    // A press or release on a collapsed node's branch mark that expandAllowed refuses.
+    bool refusesExpansionAt(const QPoint& pos, QEvent::Type type);
+
     QPersistentModelIndex m_currentBeforePress;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -1,6 +1,7 @@
 #include "transfer/ui/FileOpenCommands.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMimeData>
@@ -20,6 +21,7 @@
 #include "store/DbTree.h"
 #include "store/TreeNode.h"
 #include "transfer/ImportTypes.h"
+#include "transfer/ui/ImportProgressWindow.h"
 #include "tree/NewNodeDialog.h"
 
 namespace {
@@ -42,14 +44,22 @@ QString FileOpenCommands::filter() {
 }
 
 template <typename Result>
-Result FileOpenCommands::onWorker(const std::function<Result()>& read) {
+Result FileOpenCommands::onWorker(const QString& path, const std::function<Result()>& read) {
     Result result{};
+    BusyCursor busy;
+    // Converting a Word file takes seconds: a key typed, a save or a node clicked meanwhile
+    // would reach a document about to be replaced.
+    ImportProgressWindow waiting(m_parts.owner);
+    waiting.setText(t("NowOpen") + QDir::toNativeSeparators(path));
+    waiting.setMaximum(0);
+    waiting.show();
     QEventLoop loop;
     std::unique_ptr<QThread> worker(QThread::create([&result, &read] { result = read(); }));
     connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
     loop.exec();
     worker->wait();
+    waiting.finish();
     return result;
 }
 
@@ -79,14 +89,16 @@ bool FileOpenCommands::openFile(const QString& path, bool insert) {
         return false;
     m_busy = true;
     const int kind = FileOpening::KindOf(path);
+    // An insert goes into the document it was started in, or nowhere.
+    const NodeId startedIn = m_parts.documents->currentId();
     if (!insert)
         m_parts.editor->clear();
-    FileOpening::Content content;
-    {
-        BusyCursor busy;
-        const FileOpening::Options options = readOptions();
-        content = onWorker<FileOpening::Content>(
-            [&path, kind, options] { return FileOpening::Read(path, kind, options); });
+    const FileOpening::Options options = readOptions();
+    const FileOpening::Content content = onWorker<FileOpening::Content>(
+        path, [&path, kind, options] { return FileOpening::Read(path, kind, options); });
+    if (insert && m_parts.documents->currentId() != startedIn) {
+        m_busy = false;
+        return true;
     }
     if (!content.stream) {
         m_parts.prompter->message(m_parts.owner, t("TitleError"), t("N1"), Prompter::Icon::Error);
@@ -162,10 +174,12 @@ void FileOpenCommands::insertDroppedFiles(const QStringList& paths) {
         return;
     m_busy = true;
     const FileOpening::Options options = readOptions();
+    const NodeId startedIn = m_parts.documents->currentId();
     for (const QString& path : paths) {
-        BusyCursor busy;
         const auto stream = onWorker<std::optional<QByteArray>>(
-            [&path, options] { return FileOpening::ReadDropped(path, options); });
+            path, [&path, options] { return FileOpening::ReadDropped(path, options); });
+        if (m_parts.documents->currentId() != startedIn)
+            break;
         if (stream)
             insertStream(*stream);
     }

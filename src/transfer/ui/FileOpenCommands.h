@@ -9,8 +9,10 @@
 #include "transfer/ui/TransferParts.h"
 
 // Open, Insert File and dropped files. A file is read on a worker thread while the window
-// stays responsive; only one file is opened at a time. Open makes the file the document of a
-// new node named in the new-node dialog (stored by the next save); Insert puts it at the caret.
+// repaints; a small window modal to the whole program says which file is being read, so
+// nothing is typed, saved or clicked meanwhile. Only one file is opened at a time. Open makes
+// the file the document of a new node named in the new-node dialog (stored by the next save);
+// Insert puts it at the caret of the document it was started in.
 class FileOpenCommands final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FileOpenCommands)
@@ -34,9 +36,10 @@ signals:
     void nodeCountChanged();
 
 private:
-    // Runs read on a worker thread and waits for it without blocking the window.
+    // Runs read on a worker thread and waits for it, the window repainting and taking no
+    // input meanwhile; path names the file being read.
     template <typename Result>
-    Result onWorker(const std::function<Result()>& read);
+    Result onWorker(const QString& path, const std::function<Result()>& read);
     FileOpening::Options readOptions() const;
     bool insertStream(const QByteArray& stream);
     void finishOpen(const QString& path, bool insert);

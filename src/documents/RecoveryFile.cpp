@@ -1,0 +1,75 @@
+#include "documents/RecoveryFile.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "documents/BodyCodec.h"
+
+namespace {
+
+const QByteArray kMagic = QByteArrayLiteral("FNRECOV1");
+constexpr int kCompressLevel = 1;  // written every few seconds while typing: fast beats small
+
+}  // namespace
+
+namespace RecoveryFile {
+
+QString PathFor(const QString& dataFile) {
+    return dataFile + QStringLiteral(".recovery");
+}
+
+bool Write(const QString& path, const Copy& copy, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(kMagic);
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << qint64(copy.nodeId) << copy.caption << copy.keptAt.toUTC()
+        << BodyCodec::CompressStream(copy.stream, kCompressLevel);
+    if (out.status() != QDataStream::Ok || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+std::optional<Copy> Read(const QString& path, bool* unreadable) {
+    if (unreadable)
+        *unreadable = false;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    const auto refuse = [unreadable]() -> std::optional<Copy> {
+        if (unreadable)
+            *unreadable = true;
+        return std::nullopt;
+    };
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly) || file.read(kMagic.size()) != kMagic)
+        return refuse();
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_6_4);
+    qint64 nodeId = 0;
+    Copy copy;
+    QByteArray body;
+    in >> nodeId >> copy.caption >> copy.keptAt >> body;
+    if (in.status() != QDataStream::Ok || !in.atEnd() || nodeId < 0)
+        return refuse();
+    try {
+        copy.stream = BodyCodec::DecompressStream(body);
+    } catch (const std::exception&) {
+        return refuse();
+    }
+    copy.nodeId = nodeId;
+    return copy;
+}
+
+}  // namespace RecoveryFile

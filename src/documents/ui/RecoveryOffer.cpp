@@ -1,0 +1,98 @@
+#include "documents/ui/RecoveryOffer.h"
+
+#include <QFile>
+
+#include "config/Translation.h"
+#include "config/ui/Prompter.h"
+#include "documents/RecoveryFile.h"
+#include "documents/ui/DocumentManager.h"
+#include "documents/ui/PasswordGate.h"
+#include "documents/ui/RecoveryDialog.h"
+#include "documents/ui/StoreFailureText.h"
+#include "store/CollectionDb.h"
+#include "store/CollectionModel.h"
+#include "store/DbTree.h"
+
+namespace {
+
+QString t(const char* key) {
+    return ReadTranslation(QLatin1String(key));
+}
+
+}  // namespace
+
+RecoveryOffer::RecoveryOffer(Parts parts, QString path)
+    : m_parts(std::move(parts)), m_path(std::move(path)) {}
+
+void RecoveryOffer::run() {
+    bool unreadable = false;
+    const std::optional<RecoveryFile::Copy> copy = RecoveryFile::Read(m_path, &unreadable);
+    if (unreadable) {
+        setAsideUnreadable();
+        return;
+    }
+    if (!copy)
+        return;
+    try {
+        const std::optional<NodeRow> row =
+            m_parts.model->find(copy->nodeId) ? m_parts.db->readNode(copy->nodeId) : std::nullopt;
+        // A locked node's changes are never stored; they may still become a node of their own.
+        const bool canRestore = row && !row->locked;
+        RecoveryDialog dialog(copy->caption, copy->keptAt, canRestore, m_parts.owner);
+        switch (m_parts.prompter->runDialog(dialog)) {
+            case RecoveryDialog::Restore:
+                if (canRestore)
+                    restoreInto(copy->nodeId, copy->stream);
+                break;
+            case RecoveryDialog::NewNode:
+                keepAsNewNode(row ? copy->nodeId : 0, copy->caption, copy->stream);
+                break;
+            case RecoveryDialog::Drop:
+                QFile::remove(m_path);
+                break;
+            default:
+                break;  // decided later: the copy stays
+        }
+    } catch (const std::exception& error) {
+        m_parts.prompter->message(m_parts.owner, t("err_Title"), StoreFailureText(error),
+                                  Prompter::Icon::Error);
+    }
+}
+
+bool RecoveryOffer::restoreInto(NodeId id, const QByteArray& stream) {
+    TreeNode* node = m_parts.model->find(id);
+    m_parts.dbTree->select(node);
+    // The node opens as a click opens it, its password first; refused, the copy stays kept.
+    if (!m_parts.documents->openNode(id) || m_parts.documents->openedId() != id)
+        return false;
+    m_parts.documents->showUnsavedChanges(stream);
+    m_parts.keepNow();
+    return true;
+}
+
+bool RecoveryOffer::keepAsNewNode(NodeId originalId, const QString& caption,
+                                  const QByteArray& stream) {
+    // A protected node's text goes into no other node without its password.
+    if (originalId != 0 && !m_parts.db->readNode(originalId)->password.isEmpty() &&
+        !m_parts.gate->allows(originalId))
+        return false;
+    if (!m_parts.documents->offerToSaveChanges())
+        return false;
+    TreeNode* node = m_parts.dbTree->AddSiblingNode(
+        originalId, FormatTranslation(t("RecoveredCaption"), {caption}));
+    m_parts.dbTree->RefreshLeafIcons();
+    m_parts.documents->makeCurrent(node->id);
+    m_parts.documents->showUnsavedChanges(stream);
+    m_parts.keepNow();
+    return true;
+}
+
+void RecoveryOffer::setAsideUnreadable() {
+    const QString aside = m_path + QStringLiteral(".unreadable");
+    QFile::remove(aside);
+    const bool moved = QFile::rename(m_path, aside);
+    m_parts.prompter->message(
+        m_parts.owner, t("err_Title"),
+        FormatTranslation(t("RecoverUnreadable"), {m_path, moved ? aside : m_path}),
+        Prompter::Icon::Warning);
+}

@@ -1,0 +1,55 @@
+#include "documents/ui/RecoveryWriter.h"
+
+#include <QFile>
+#include <QTextEdit>
+
+#include "documents/DocumentStream.h"
+#include "documents/RecoveryFile.h"
+#include "documents/ui/DocumentManager.h"
+
+RecoveryWriter::RecoveryWriter(DocumentManager& documents, QTextEdit* editor, QString path,
+                               QObject* parent)
+    : QObject(parent), m_documents(documents), m_editor(editor), m_path(std::move(path)) {
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(kPauseMs);
+    connect(&m_pause, &QTimer::timeout, this, &RecoveryWriter::keepNow);
+    // Every change restarts the pause: the copy is written once typing rests.
+    connect(m_editor->document(), &QTextDocument::contentsChanged, &m_pause,
+            qOverload<>(&QTimer::start));
+    connect(&m_documents, &DocumentManager::modifiedChanged, this,
+            &RecoveryWriter::onModifiedChanged);
+    connect(&m_documents, &DocumentManager::currentChanged, this,
+            [this](NodeId id, const QString& caption) {
+                m_nodeId = id;
+                m_caption = caption;
+            });
+}
+
+void RecoveryWriter::keepNow() {
+    m_pause.stop();
+    if (m_nodeId == 0 || m_nodeId != m_documents.currentId() || !m_documents.hasChangesToOffer())
+        return;
+    RecoveryFile::Copy copy;
+    copy.nodeId = m_nodeId;
+    copy.caption = m_caption;
+    copy.keptAt = QDateTime::currentDateTimeUtc();
+    copy.stream = DocumentStream::Save(*m_editor->document());
+    // A copy that cannot be written is tried again after the next pause; saving is unaffected.
+    if (RecoveryFile::Write(m_path, copy))
+        m_keptThisRun = true;
+}
+
+void RecoveryWriter::discard() {
+    m_pause.stop();
+    // A copy left by an earlier run is not this run's to give up: only the offer at the start
+    // decides about it.
+    if (m_keptThisRun)
+        QFile::remove(m_path);
+    m_keptThisRun = false;
+}
+
+void RecoveryWriter::onModifiedChanged(bool modified) {
+    // Saved, or given up for the next document: nothing is left to recover.
+    if (!modified)
+        discard();
+}
