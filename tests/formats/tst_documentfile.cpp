@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -7,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
+#include <thread>
 
 #include "config/Windows1252.h"
 #include "documents/DocumentStream.h"
@@ -81,6 +86,7 @@ private slots:
     void pipesAreWrittenAsStreams();
     void targetsRefusedOrFailing_data();
     void targetsRefusedOrFailing();
+    void aReaderThatLeavesMakesTheWriteFail();
 };
 
 void TestDocumentFile::readsEveryKind_data() {
@@ -317,6 +323,27 @@ void TestDocumentFile::targetsRefusedOrFailing() {
     QVERIFY(!DocumentFile::Write(doc, path, FileKind::Rtf, {}, &error));
     QVERIFY2(error.contains(reason), qPrintable(error));
     QVERIFY(QFileInfo(path).isDir() || !QFileInfo(path).isFile());
+}
+
+void TestDocumentFile::aReaderThatLeavesMakesTheWriteFail() {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+    QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    // Reads one byte of far more than the pipe holds, then goes away.
+    std::thread reader([&path] {
+        const int fd = open(path.constData(), O_RDONLY);
+        char first = 0;
+        if (fd >= 0 && read(fd, &first, 1) >= 0)
+            close(fd);
+    });
+    QTextDocument doc;
+    doc.setPlainText(QString(4 << 20, QLatin1Char('x')));
+    QString error;
+    const bool written =
+        DocumentFile::Write(doc, QFile::decodeName(path), FileKind::Text, {}, &error);
+    reader.join();
+    QVERIFY(!written);
+    QVERIFY2(error.startsWith(QLatin1String("cannot write ")), qPrintable(error));
 }
 
 QTEST_MAIN(TestDocumentFile)

@@ -306,11 +306,14 @@ void TestHtmlWriter::pageToAPipeHoldsItsPictures() {
     const QByteArray html = pipe.readWritten();
     QVERIFY2(html.contains("<title>Minutes</title>"), html.constData());
     // Nothing can lie beside a stream: the pictures travel inside the page.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
              QStringList{"page.htm"});
-    const QString copy = dir.filePath(QStringLiteral("copy/page.htm"));
-    WriteTestFile(copy, html);
-    QCOMPARE(picturesOfPage(copy), (QList<QByteArray>{png, jpeg}));
+    // With their original bytes.
+    for (const auto& [type, bytes] : {std::pair{"png", png}, {"jpeg", jpeg}}) {
+        const QByteArray address =
+            "src=\"data:image/" + QByteArray(type) + ";base64," + bytes.toBase64() + '"';
+        QVERIFY2(html.contains(address), type);
+    }
 }
 
 void TestHtmlWriter::failureToWriteIsReported_data() {
