@@ -23,6 +23,10 @@ public:
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&, int*) override {
         return {};
     }
+    QString saveFileNameWithoutReplaceQuestion(QWidget*, const QString&, const QString&,
+                                               const QString&, int*) override {
+        return {};
+    }
     QString folder(QWidget*, const QString&, const QString&) override { return {}; }
     int runDialog(QDialog&) override { return 0; }
 };

@@ -54,6 +54,15 @@ QString SplashClearingPrompter::saveFileName(QWidget* owner, const QString& titl
     return m_boxes.saveFileName(owner, title, dir, filter, selectedFilter);
 }
 
+QString SplashClearingPrompter::saveFileNameWithoutReplaceQuestion(QWidget* owner,
+                                                                   const QString& title,
+                                                                   const QString& dir,
+                                                                   const QString& filter,
+                                                                   int* selectedFilter) {
+    hideSplash();
+    return m_boxes.saveFileNameWithoutReplaceQuestion(owner, title, dir, filter, selectedFilter);
+}
+
 QString SplashClearingPrompter::folder(QWidget* owner, const QString& title,
                                        const QString& startDir) {
     hideSplash();

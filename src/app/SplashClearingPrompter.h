@@ -21,6 +21,9 @@ public:
                               const QString& filter) override;
     QString saveFileName(QWidget* owner, const QString& title, const QString& dir,
                          const QString& filter, int* selectedFilter) override;
+    QString saveFileNameWithoutReplaceQuestion(QWidget* owner, const QString& title,
+                                               const QString& dir, const QString& filter,
+                                               int* selectedFilter) override;
     QString folder(QWidget* owner, const QString& title, const QString& startDir) override;
     int runDialog(QDialog& dialog) override;
 

@@ -168,7 +168,8 @@ std::vector<CliCommand> CliCommands::standardCommands() {
          true, 1, 1, TransferCommands::Import},
         {QStringLiteral("export"), QStringLiteral("ID FILE [--format rtf|txt|doc|htm]"),
          QStringLiteral(
-             "Write node ID's document to FILE; the format defaults to FILE's extension"),
+             "Write node ID's document to FILE (- for standard output); the format defaults to "
+             "FILE's extension"),
          false, 2, 2, TransferCommands::Export, true},
         {QStringLiteral("cat"), QStringLiteral("ID"),
          QStringLiteral("Print the plain text of the document of node ID"), false, 1, 1, catCommand,

@@ -11,6 +11,7 @@
 #include "cli/NodePasswordCheck.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
+#include "formats/OutputFile.h"
 #include "store/CollectionDb.h"
 #include "transfer/CollectionImportTarget.h"
 #include "transfer/ExportFormats.h"
@@ -33,9 +34,17 @@ int importChoice(const CliContext& context) {
     return choice;
 }
 
+// Standard output, a pipe or a terminal: a name that says nothing about the format.
+bool isStream(const QString& file) {
+    return OutputFile::KindOf(file) == OutputFile::Kind::Stream;
+}
+
 int exportIndex(const CliContext& context, const QString& file) {
     const QString name = context.format ? *context.format : QFileInfo(file).suffix();
-    const int index = ExportFormats::IndexOfName(name);
+    int index = ExportFormats::IndexOfName(name);
+    // Like the export dialog, whose first entry is RTF.
+    if (index == 0 && !context.format && isStream(file))
+        index = 1;
     if (index == 0)
         throw CliUsageError(
             context.format
@@ -80,7 +89,8 @@ int Import(CliContext& context) {
 
 int Export(CliContext& context) {
     const NodeId id = NodeLookup::parseId(context.arguments[0]);
-    const QString file = context.arguments[1];
+    const QString file = context.arguments[1] == QLatin1String("-") ? QStringLiteral("/dev/stdout")
+                                                                    : context.arguments[1];
     const int index = exportIndex(context, file);
     const auto collection = context.openCollection();
     const NodeRow row = NodeLookup::require(*collection, id);
@@ -88,8 +98,13 @@ int Export(CliContext& context) {
     QTextDocument document;
     if (const auto body = collection->readBody(id))
         DocumentStream::Load(BodyCodec::DecompressStream(*body), document);
+    ExportFormats::Options options;
+    options.useUnicode = context.settings.useUnicode;
+    // A stream's name is no title for a page: the node's caption is.
+    if (isStream(file))
+        options.title = row.caption;
     QString error;
-    if (!ExportFormats::Write(document, file, index, context.settings.useUnicode, &error))
+    if (!ExportFormats::Write(document, file, index, options, &error))
         throw CliFailure(error);
     return CliExitOk;
 }

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -13,6 +12,7 @@
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
 #include "formats/HtmlWriter.h"
+#include "formats/OutputFile.h"
 #include "formats/PageReader.h"
 #include "formats/PlainTextFormat.h"
 #include "formats/RtfReader.h"
@@ -147,10 +147,7 @@ FileKind kindOf(const QString& path, const QByteArray& bytes) {
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    return fail(error, QStringLiteral("cannot write %1: %2").arg(shown(path), file.errorString()));
+    return OutputFile::Write(path, bytes, error);
 }
 
 }  // namespace

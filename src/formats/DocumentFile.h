@@ -34,8 +34,9 @@ struct WriteOptions {
 };
 
 // Writes doc as kind: Rtf, Word (RTF content under the Word name), Text, Html, Markdown or
-// Document (.fdoc). An existing file is replaced. False with the reason in error (when given)
-// when the kind cannot be written or a file cannot be written.
+// Document (.fdoc), to path as OutputFile takes it: an existing file is replaced atomically, a
+// pipe, a terminal or standard output is written as a stream. False with the reason in error
+// (when given) when the kind cannot be written or not all was written.
 bool Write(const QTextDocument& doc, const QString& path, FileKind kind,
            const WriteOptions& options = {}, QString* error = nullptr);
 

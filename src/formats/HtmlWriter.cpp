@@ -8,13 +8,14 @@
 #include <QImageReader>
 #include <QList>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <memory>
 
 #include "documents/DocumentStream.h"
+#include "formats/OutputFile.h"
+#include "formats/PagePictures.h"
 
 namespace {
 
@@ -60,16 +61,6 @@ bool pictureFile(const QByteArray& bytes, QByteArray& out, QString& extension) {
     return image.save(&png, "PNG");
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = QStringLiteral("cannot write %1: %2")
-                     .arg(QDir::toNativeSeparators(path), file.errorString());
-    return false;
-}
-
 void renamePicture(QTextDocument& doc, int position, const QString& name) {
     QTextCursor cursor(&doc);
     cursor.setPosition(position);
@@ -97,27 +88,32 @@ QString withTitle(QTextDocument& page, const QString& title) {
 namespace HtmlWriter {
 
 bool Write(const QTextDocument& doc, const QString& path, const QString& title, QString* error) {
-    const QDir folder = QFileInfo(path).absoluteDir();
+    QString refusal;
+    const OutputFile::Kind target = OutputFile::KindOf(path, &refusal);
+    if (target == OutputFile::Kind::Refused) {
+        if (error)
+            *error =
+                QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), refusal);
+        return false;
+    }
+    PagePictures pictures = target == OutputFile::Kind::Stream ? PagePictures::insidePage()
+                                                               : PagePictures::besidePage(path);
     const std::unique_ptr<QTextDocument> page(doc.clone());
-    QHash<QString, QString> fileOfPicture;  // a picture used twice is written once
+    QHash<QString, QString> addressOfPicture;  // a picture used twice is written once
     for (const PictureUse& use : picturesOf(doc)) {
-        QString file = fileOfPicture.value(use.name);
-        if (file.isEmpty()) {
+        QString address = addressOfPicture.value(use.name);
+        if (address.isEmpty()) {
             QByteArray bytes;
             QString extension;
             if (!pictureFile(DocumentStream::PictureBytes(doc, use.name), bytes, extension))
                 continue;  // nothing to write; the page keeps the picture's own name
-            file = QStringLiteral("%1%2.%3")
-                       .arg(QLatin1String(kPicturePrefix))
-                       .arg(fileOfPicture.size() + 1)
-                       .arg(extension);
-            if (!writeFile(folder.filePath(file), bytes, error))
+            if (!pictures.place(bytes, extension, address, error))
                 return false;
-            fileOfPicture.insert(use.name, file);
+            addressOfPicture.insert(use.name, address);
         }
-        renamePicture(*page, use.position, file);
+        renamePicture(*page, use.position, address);
     }
-    return writeFile(path, withTitle(*page, title).toUtf8(), error);
+    return OutputFile::Write(path, withTitle(*page, title).toUtf8(), error);
 }
 
 }  // namespace HtmlWriter

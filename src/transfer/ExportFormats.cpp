@@ -1,7 +1,5 @@
 #include "transfer/ExportFormats.h"
 
-#include <QFileInfo>
-
 #include "formats/DocumentFile.h"
 
 namespace {
@@ -41,20 +39,26 @@ int IndexOfName(const QString& name) {
 }
 
 QString OutputPath(const QString& chosenName, int index) {
-    return chosenName + ExtensionOf(index);
+    if (!valid(index))
+        return chosenName;
+    const QString extension = ExtensionOf(index);
+    const bool typed = chosenName.endsWith(extension, Qt::CaseInsensitive) ||
+                       (kEntries[index - 1].kind == FileKind::Html &&
+                        chosenName.endsWith(QLatin1String(".html"), Qt::CaseInsensitive));
+    return typed ? chosenName : chosenName + extension;
 }
 
-bool Write(const QTextDocument& doc, const QString& path, int index, bool useUnicode,
+bool Write(const QTextDocument& doc, const QString& path, int index, const Options& options,
            QString* error) {
     if (!valid(index)) {
         if (error)
             *error = QStringLiteral("no such export format");
         return false;
     }
-    DocumentFile::WriteOptions options;
-    options.useUnicode = useUnicode;
-    options.title = QFileInfo(path).completeBaseName();
-    return DocumentFile::Write(doc, path, kEntries[index - 1].kind, options, error);
+    DocumentFile::WriteOptions written;
+    written.useUnicode = options.useUnicode;
+    written.title = options.title;
+    return DocumentFile::Write(doc, path, kEntries[index - 1].kind, written, error);
 }
 
 }  // namespace ExportFormats

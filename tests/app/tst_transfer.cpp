@@ -96,7 +96,9 @@ private slots:
     void exportNames();
     void exportTextFollowsUseUnicode_data();
     void exportTextFollowsUseUnicode();
-    void exportTwoPicturesGiveTwoBulletFiles();
+    void exportAsksBeforeReplacingTheFileWritten_data();
+    void exportAsksBeforeReplacingTheFileWritten();
+    void exportTwoPicturesGoBesideThePage();
     void exportFailureSaysSaveFail();
 };
 
@@ -502,9 +504,17 @@ void TestTransfer::exportNames_data() {
     QTest::addColumn<QByteArray>("start");
     QTest::newRow("text") << "Minutes"
                           << "" << 1 << "Minutes.txt" << QByteArray("\xFF\xFE", 2);
-    QTest::newRow("double extension")
+    QTest::newRow("extension typed") << "x"
+                                     << "report.rtf" << 0 << "report.rtf" << QByteArray("{\\rtf1");
+    QTest::newRow("extension typed in capitals")
         << "x"
-        << "report.rtf" << 0 << "report.rtf.rtf" << QByteArray("{\\rtf1");
+        << "REPORT.RTF" << 0 << "REPORT.RTF" << QByteArray("{\\rtf1");
+    QTest::newRow("another format's extension")
+        << "x"
+        << "notes.txt" << 0 << "notes.txt.rtf" << QByteArray("{\\rtf1");
+    QTest::newRow("web page's longer extension")
+        << "x"
+        << "page.Html" << 3 << "page.Html" << QByteArray("<!DOCTYPE");
     QTest::newRow("a dot in the title") << "Plan 1.2"
                                         << "" << 0 << "Plan 1.2.rtf" << QByteArray("{\\rtf1");
     QTest::newRow("word gets RTF") << "Letter"
@@ -560,7 +570,39 @@ void TestTransfer::exportTextFollowsUseUnicode() {
     QCOMPARE(ReadTestFile(dir.filePath("Cafe.txt")), bytes);
 }
 
-void TestTransfer::exportTwoPicturesGiveTwoBulletFiles() {
+void TestTransfer::exportAsksBeforeReplacingTheFileWritten_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("without extension, replaced") << "report" << true;
+    QTest::newRow("without extension, kept") << "report" << false;
+    QTest::newRow("with extension, replaced") << "report.rtf" << true;
+    QTest::newRow("with extension, kept") << "report.rtf" << false;
+}
+
+void TestTransfer::exportAsksBeforeReplacingTheFileWritten() {
+    QFETCH(QString, typed);
+    QFETCH(bool, replace);
+    MainWindowFixture fixture({"1:0:One"});
+    fixture.putText(1, QStringLiteral("exported words"));
+    QVERIFY(fixture.start());
+    fixture.click(1);
+    QTemporaryDir dir;
+    const QString written = dir.filePath(QStringLiteral("report.rtf"));
+    WriteTestFile(written, "earlier");
+    fixture.prompter.files.enqueue(dir.filePath(typed));
+    fixture.prompter.answers.enqueue(replace);
+    fixture.window().actions().get(Action::Export)->trigger();
+    // The dialog itself asks nothing: the question names the file that is written.
+    QCOMPARE(kinds(fixture.prompter).mid(0, 2), (QStringList{"saveWithoutReplaceQuestion", "ask"}));
+    QVERIFY2(fixture.prompter.shown[1].text.contains(written),
+             qPrintable(fixture.prompter.shown[1].text));
+    QCOMPARE(ReadTestFile(written).startsWith("{\\rtf1"), replace);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.rtf"});
+    // Kept: the dialog comes back for another name (here cancelled).
+    QCOMPARE(kinds(fixture.prompter).size(), replace ? 2 : 3);
+}
+
+void TestTransfer::exportTwoPicturesGoBesideThePage() {
     MainWindowFixture fixture({"1:0:Album"});
     QVERIFY(fixture.start());
     fixture.click(1);
@@ -577,10 +619,11 @@ void TestTransfer::exportTwoPicturesGiveTwoBulletFiles() {
     fixture.prompter.files.enqueue(dir.filePath("Album"));
     fixture.prompter.saveFilters.enqueue(3);
     fixture.window().actions().get(Action::Export)->trigger();
-    QStringList files = QDir(dir.path()).entryList(QDir::Files);
-    QCOMPARE(files.size(), 3);
-    QVERIFY(files.removeOne(QStringLiteral("Album.htm")));
-    for (const QString& file : files)
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Album.htm"});
+    // In a folder named after the page, their names beginning with "bullet".
+    const QStringList pictures = QDir(dir.filePath("Album_files")).entryList(QDir::Files);
+    QCOMPARE(pictures.size(), 2);
+    for (const QString& file : pictures)
         QVERIFY2(file.startsWith(QLatin1String("bullet")), qPrintable(file));
     QVERIFY(ReadTestFile(dir.filePath("Album.htm")).contains("<title>Album</title>"));
 }

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextStream>
@@ -10,6 +11,7 @@
 #include "documents/DocumentStream.h"
 #include "documents/PasswordHash.h"
 #include "store/CollectionDb.h"
+#include "support/NamedPipe.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestFiles.h"
 
@@ -38,6 +40,9 @@ private slots:
     void exportRefusals_data();
     void exportRefusals();
     void exportOfAProtectedNodeNeedsItsPassword();
+    void exportToStandardOutput_data();
+    void exportToStandardOutput();
+    void exportToAPipe();
 };
 
 void TestCliTransfer::importMakesTheBranch() {
@@ -116,6 +121,8 @@ void TestCliTransfer::exportFormats_data() {
         << "out.data" << QStringList{"--format", "htm"} << QByteArray() << QByteArray("<!DOCTYPE");
     QTest::newRow("no extension appended")
         << "report.rtf" << QStringList{"--format", "rtf"} << QByteArray() << QByteArray("{\\rtf1");
+    QTest::newRow("extension in capitals")
+        << "REPORT.RTF" << QStringList{} << QByteArray() << QByteArray("{\\rtf1");
 }
 
 void TestCliTransfer::exportFormats() {
@@ -148,6 +155,9 @@ void TestCliTransfer::exportRefusals_data() {
                                   << "5";
     QTest::newRow("unwritable") << QStringList{"export", "1", "/nonexistent-folder/x.rtf"}
                                 << int(CliExitFailure) << "cannot write";
+    // A device every write to fails: the failure is no success.
+    QTest::newRow("full device") << QStringList{"export", "1", "/dev/full", "--format", "txt"}
+                                 << int(CliExitFailure) << "cannot write /dev/full";
 }
 
 void TestCliTransfer::exportRefusals() {
@@ -175,6 +185,50 @@ void TestCliTransfer::exportOfAProtectedNodeNeedsItsPassword() {
     QCOMPARE(runOn(folder, {"export", QString::number(id), file, "--password", "pw"}).status,
              int(CliExitOk));
     QVERIFY(ReadTestFile(file).size() > 0);
+}
+
+void TestCliTransfer::exportToStandardOutput_data() {
+    QTest::addColumn<QStringList>("target");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("-, RTF by default") << QStringList{"-"} << QByteArray("{\\rtf1");
+    QTest::newRow("-, text") << QStringList{"-", "--format", "txt"} << QByteArray("\xFF\xFEw\0", 4);
+    QTest::newRow("the descriptor's name")
+        << QStringList{"/proc/self/fd/1"} << QByteArray("{\\rtf1");
+    QTest::newRow("the descriptor's name, web page")
+        << QStringList{"/proc/self/fd/1", "--format", "htm"} << QByteArray("<!DOCTYPE");
+}
+
+void TestCliTransfer::exportToStandardOutput() {
+    QFETCH(QStringList, target);
+    QFETCH(QByteArray, start);
+    TempProgramFolder folder;
+    const NodeId id = nodeWithText(folder, QString::fromUtf8("words café"));
+    QTemporaryDir workingFolder;
+    QProcess cli;
+    cli.setWorkingDirectory(workingFolder.path());
+    cli.start(
+        QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"),
+        QStringList{"--folder", folder.paths().programFolder(), "export", QString::number(id)} +
+            target);
+    QVERIFY(cli.waitForFinished(-1));
+    const QByteArray out = cli.readAllStandardOutput();
+    QVERIFY2(cli.exitCode() == CliExitOk, cli.readAllStandardError().constData());
+    QVERIFY2(out.startsWith(start), out.constData());
+    // Written where the output goes, not to a file of that name.
+    QVERIFY(QDir(workingFolder.path()).isEmpty());
+}
+
+void TestCliTransfer::exportToAPipe() {
+    TempProgramFolder folder;
+    const NodeId id = nodeWithText(folder, QStringLiteral("piped words"));
+    QTemporaryDir out;
+    NamedPipe pipe(out.filePath(QStringLiteral("pipe.txt")));
+    QVERIFY(pipe.isOpen());
+    const CliRun run =
+        runOn(folder, {"export", QString::number(id), out.filePath(QStringLiteral("pipe.txt"))});
+    QCOMPARE(run.status, int(CliExitOk));
+    QVERIFY(pipe.isStillAPipe());
+    QCOMPARE(pipe.readWritten(), QByteArray("\xFF\xFEp\0i\0p\0e\0d\0 \0w\0o\0r\0d\0s\0", 24));
 }
 
 QTEST_MAIN(TestCliTransfer)

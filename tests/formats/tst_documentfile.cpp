@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -7,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
+#include <thread>
 
 #include "config/Windows1252.h"
 #include "documents/DocumentStream.h"
@@ -14,6 +19,7 @@
 #include "formats/PlainTextFormat.h"
 #include "formats/RtfReader.h"
 #include "formats/RtfWriter.h"
+#include "support/NamedPipe.h"
 
 Q_DECLARE_METATYPE(FileKind)
 
@@ -76,6 +82,11 @@ private slots:
     void writesEveryKind();
     void writtenFilesReadBack_data();
     void writtenFilesReadBack();
+    void pipesAreWrittenAsStreams_data();
+    void pipesAreWrittenAsStreams();
+    void targetsRefusedOrFailing_data();
+    void targetsRefusedOrFailing();
+    void aReaderThatLeavesMakesTheWriteFail();
 };
 
 void TestDocumentFile::readsEveryKind_data() {
@@ -261,6 +272,78 @@ void TestDocumentFile::writtenFilesReadBack() {
     QVERIFY2(DocumentFile::Read(path, back, {}, &error), qPrintable(error));
     QCOMPARE(back.toPlainText().trimmed(), doc.toPlainText());
     QCOMPARE(isBold(back, QStringLiteral("bold")), keepsBold);
+}
+
+void TestDocumentFile::pipesAreWrittenAsStreams_data() {
+    QTest::addColumn<FileKind>("kind");
+    QTest::newRow("RTF") << FileKind::Rtf;
+    QTest::newRow("text") << FileKind::Text;
+}
+
+void TestDocumentFile::pipesAreWrittenAsStreams() {
+    QFETCH(FileKind, kind);
+    QTextDocument doc;
+    sample(doc);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pipe"));
+    NamedPipe pipe(path);
+    QVERIFY(pipe.isOpen());
+
+    QString error;
+    QVERIFY2(DocumentFile::Write(doc, path, kind, {}, &error), qPrintable(error));
+    QVERIFY(pipe.isStillAPipe());
+    QCOMPARE(pipe.readWritten(),
+             kind == FileKind::Rtf
+                 ? RtfWriter::Write(doc)
+                 : PlainTextFormat::Write(doc, PlainTextFormat::Output::SingleByte));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList{"pipe"});
+}
+
+void TestDocumentFile::targetsRefusedOrFailing_data() {
+    QTest::addColumn<QString>("path");  // FOLDER: a folder of the test's own
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder") << "FOLDER"
+                              << "a folder";
+    // A device whose every write fails for want of space: never reported as written.
+    QTest::newRow("a full device") << "/dev/full"
+                                   << "cannot write /dev/full";
+}
+
+void TestDocumentFile::targetsRefusedOrFailing() {
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    path.replace(QStringLiteral("FOLDER"), dir.path());
+    if (!QFileInfo::exists(path))
+        QSKIP("no such device here");
+    QTextDocument doc;
+    sample(doc);
+    QString error;
+    QVERIFY(!DocumentFile::Write(doc, path, FileKind::Rtf, {}, &error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY(QFileInfo(path).isDir() || !QFileInfo(path).isFile());
+}
+
+void TestDocumentFile::aReaderThatLeavesMakesTheWriteFail() {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+    QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    // Reads one byte of far more than the pipe holds, then goes away.
+    std::thread reader([&path] {
+        const int fd = open(path.constData(), O_RDONLY);
+        char first = 0;
+        if (fd >= 0 && read(fd, &first, 1) >= 0)
+            close(fd);
+    });
+    QTextDocument doc;
+    doc.setPlainText(QString(4 << 20, QLatin1Char('x')));
+    QString error;
+    const bool written =
+        DocumentFile::Write(doc, QFile::decodeName(path), FileKind::Text, {}, &error);
+    reader.join();
+    QVERIFY(!written);
+    QVERIFY2(error.startsWith(QLatin1String("cannot write ")), qPrintable(error));
 }
 
 QTEST_MAIN(TestDocumentFile)

@@ -12,6 +12,7 @@
 #include "formats/HtmlWriter.h"
 #include "formats/PageReader.h"
 #include "support/FormatFixtures.h"
+#include "support/NamedPipe.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -26,6 +27,16 @@ QByteArray encoded(const QImage& image, const char* format) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::System, QDir::Name);
+}
+
+QByteArray pngOf(const QColor& colour) {
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(colour);
+    return encoded(image, "PNG");
 }
 
 QByteArray jpegOf(int width, int height) {
@@ -88,6 +99,21 @@ void sampleDocument(QTextDocument& doc, const QByteArray& png, const QByteArray&
     insertPicture(cursor, doc, QStringLiteral("second"), jpeg);
 }
 
+// A document holding one picture with the bytes given.
+void pictureDocument(QTextDocument& doc, const QByteArray& bytes) {
+    QTextCursor cursor(&doc);
+    insertPicture(cursor, doc, QStringLiteral("picture"), bytes);
+}
+
+// The bytes of the pictures the page shows, read back as an import reads it.
+QList<QByteArray> picturesOfPage(const QString& page) {
+    QTextDocument back;
+    PageReader::ReadHtml(page, ReadTestFile(page), back);
+    QList<QByteArray> bytes;
+    for (const auto& picture : picturesOf(back)) bytes << picture.second;
+    return bytes;
+}
+
 }  // namespace
 
 // HTML pages written from a document, pictures beside them, and read back.
@@ -96,6 +122,13 @@ class TestHtmlWriter : public QObject {
 private slots:
     void pageWithTwoPictures();
     void pictureUsedTwiceIsWrittenOnce();
+    void twoPagesInOneFolderKeepTheirOwnPictures();
+    void filesTheExportDidNotMakeAreKept_data();
+    void filesTheExportDidNotMakeAreKept();
+    void exportedAgainOverItself();
+    void pictureAddressesReadBack_data();
+    void pictureAddressesReadBack();
+    void pageToAPipeHoldsItsPictures();
     void failureToWriteIsReported_data();
     void failureToWriteIsReported();
     void hyperlinkTargetsReadClean_data();
@@ -116,16 +149,17 @@ void TestHtmlWriter::pageWithTwoPictures() {
     QVERIFY2(HtmlWriter::Write(doc, page, QStringLiteral("Minutes & more"), &error),
              qPrintable(error));
     QCOMPARE(error, QString());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
-             (QStringList{"Minutes.htm", "bullet1.png", "bullet2.jpg"}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), QStringList{"Minutes.htm"});
+    QCOMPARE(filesIn(dir.filePath(QStringLiteral("Minutes_files"))),
+             (QStringList{"bullet1.png", "bullet2.jpg"}));
     // The original bytes, not a re-encoding.
-    QCOMPARE(ReadTestFile(dir.filePath(QStringLiteral("bullet1.png"))), png);
-    QCOMPARE(ReadTestFile(dir.filePath(QStringLiteral("bullet2.jpg"))), jpeg);
+    QCOMPARE(ReadTestFile(dir.filePath(QStringLiteral("Minutes_files/bullet1.png"))), png);
+    QCOMPARE(ReadTestFile(dir.filePath(QStringLiteral("Minutes_files/bullet2.jpg"))), jpeg);
 
     const QString html = QString::fromUtf8(ReadTestFile(page));
     QVERIFY2(html.contains(QLatin1String("<title>Minutes &amp; more</title>")), qPrintable(html));
-    QVERIFY(html.contains(QLatin1String("src=\"bullet1.png\"")));
-    QVERIFY(html.contains(QLatin1String("src=\"bullet2.jpg\"")));
+    QVERIFY(html.contains(QLatin1String("src=\"Minutes_files/bullet1.png\"")));
+    QVERIFY(html.contains(QLatin1String("src=\"Minutes_files/bullet2.jpg\"")));
     QVERIFY(!html.contains(QLatin1String("<link")));
     QVERIFY(html.contains(QLatin1String("<a name=\"top\"")));
     QVERIFY(html.contains(QLatin1String("href=\"https://example.org/garden?x=1&amp;y=2\"")));
@@ -163,31 +197,146 @@ void TestHtmlWriter::pictureUsedTwiceIsWrittenOnce() {
     QTemporaryDir dir;
 
     QVERIFY(HtmlWriter::Write(doc, dir.filePath(QStringLiteral("p.html")), QStringLiteral("p")));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
-             (QStringList{"bullet1.png", "bullet2.png", "p.html"}));
-    QCOMPARE(QImage(dir.filePath(QStringLiteral("bullet2.png"))).size(), QSize(4, 3));
+    QCOMPARE(filesIn(dir.filePath(QStringLiteral("p_files"))),
+             (QStringList{"bullet1.png", "bullet2.png"}));
+    QCOMPARE(QImage(dir.filePath(QStringLiteral("p_files/bullet2.png"))).size(), QSize(4, 3));
     const QString html = QString::fromUtf8(ReadTestFile(dir.filePath(QStringLiteral("p.html"))));
-    QCOMPARE(html.count(QLatin1String("src=\"bullet1.png\"")), 2);
+    QCOMPARE(html.count(QLatin1String("src=\"p_files/bullet1.png\"")), 2);
+}
+
+void TestHtmlWriter::twoPagesInOneFolderKeepTheirOwnPictures() {
+    const QByteArray red = pngOf(Qt::red);
+    const QByteArray blue = pngOf(Qt::blue);
+    QTemporaryDir dir;
+    QTextDocument first;
+    pictureDocument(first, red);
+    QVERIFY(HtmlWriter::Write(first, dir.filePath(QStringLiteral("first.htm")), QString()));
+    QTextDocument second;
+    pictureDocument(second, blue);
+    QVERIFY(HtmlWriter::Write(second, dir.filePath(QStringLiteral("second.htm")), QString()));
+    QCOMPARE(picturesOfPage(dir.filePath(QStringLiteral("first.htm"))), QList<QByteArray>{red});
+    QCOMPARE(picturesOfPage(dir.filePath(QStringLiteral("second.htm"))), QList<QByteArray>{blue});
+}
+
+void TestHtmlWriter::filesTheExportDidNotMakeAreKept_data() {
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<bool>("asLink");  // a link to a file that does not exist yet
+    QTest::newRow("the user's bullet1.png") << "bullet1.png" << false;
+    QTest::newRow("a file of the picture's name") << "Minutes_files/bullet1.png" << false;
+    QTest::newRow("a file of the next name") << "Minutes_files/bullet2.jpg" << false;
+    QTest::newRow("a link of the picture's name") << "Minutes_files/bullet1.png" << true;
+}
+
+void TestHtmlWriter::filesTheExportDidNotMakeAreKept() {
+    QFETCH(QString, taken);
+    QFETCH(bool, asLink);
+    const QByteArray png = fixture(QStringLiteral("html/pic1.png"));
+    const QByteArray jpeg = jpegOf(20, 10);
+    QTextDocument doc;
+    sampleDocument(doc, png, jpeg);
+    QTemporaryDir dir;
+    const QString takenPath = dir.filePath(taken);
+    const QString linkTarget = dir.filePath(QStringLiteral("elsewhere.png"));
+    const QByteArray own = pngOf(Qt::green);
+    if (asLink) {
+        QVERIFY(QDir().mkpath(QFileInfo(takenPath).absolutePath()));
+        QVERIFY(QFile::link(linkTarget, takenPath));
+    } else {
+        WriteTestFile(takenPath, own);
+    }
+
+    QString error;
+    const QString page = dir.filePath(QStringLiteral("Minutes.htm"));
+    QVERIFY2(HtmlWriter::Write(doc, page, QString(), &error), qPrintable(error));
+    if (asLink)
+        QVERIFY(!QFile::exists(linkTarget));
+    else
+        QCOMPARE(ReadTestFile(takenPath), own);
+    QCOMPARE(picturesOfPage(page), (QList<QByteArray>{png, jpeg}));
+}
+
+void TestHtmlWriter::exportedAgainOverItself() {
+    const QByteArray png = fixture(QStringLiteral("html/pic1.png"));
+    const QByteArray jpeg = jpegOf(20, 10);
+    QTextDocument doc;
+    sampleDocument(doc, png, jpeg);
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("Minutes.htm"));
+    QVERIFY(HtmlWriter::Write(doc, page, QString()));
+    const QStringList first = filesIn(dir.filePath(QStringLiteral("Minutes_files")));
+    QVERIFY(HtmlWriter::Write(doc, page, QString()));
+    // The pictures written the first time serve again: nothing piles up.
+    QCOMPARE(filesIn(dir.filePath(QStringLiteral("Minutes_files"))), first);
+    QCOMPARE(picturesOfPage(page), (QList<QByteArray>{png, jpeg}));
+}
+
+void TestHtmlWriter::pictureAddressesReadBack_data() {
+    QTest::addColumn<QString>("page");
+    QTest::newRow("blanks and dots") << "Plan 1.2.htm";
+    QTest::newRow("hash, percent and question mark") << "No #1 at 100% ?.htm";
+    QTest::newRow("letters beyond ASCII") << QString::fromUtf8("Grüße.html");
+    QTest::newRow("no extension") << "Notes";
+}
+
+void TestHtmlWriter::pictureAddressesReadBack() {
+    QFETCH(QString, page);
+    const QByteArray png = fixture(QStringLiteral("html/pic1.png"));
+    const QByteArray jpeg = jpegOf(20, 10);
+    QTextDocument doc;
+    sampleDocument(doc, png, jpeg);
+    QTemporaryDir dir;
+    QVERIFY(HtmlWriter::Write(doc, dir.filePath(page), QString()));
+    QCOMPARE(picturesOfPage(dir.filePath(page)), (QList<QByteArray>{png, jpeg}));
+}
+
+void TestHtmlWriter::pageToAPipeHoldsItsPictures() {
+    const QByteArray png = fixture(QStringLiteral("html/pic1.png"));
+    const QByteArray jpeg = jpegOf(20, 10);
+    QTextDocument doc;
+    sampleDocument(doc, png, jpeg);
+    QTemporaryDir dir;
+    NamedPipe pipe(dir.filePath(QStringLiteral("page.htm")));
+    QVERIFY(pipe.isOpen());
+
+    QString error;
+    QVERIFY2(HtmlWriter::Write(doc, dir.filePath(QStringLiteral("page.htm")),
+                               QStringLiteral("Minutes"), &error),
+             qPrintable(error));
+    QVERIFY(pipe.isStillAPipe());
+    const QByteArray html = pipe.readWritten();
+    QVERIFY2(html.contains("<title>Minutes</title>"), html.constData());
+    // Nothing can lie beside a stream: the pictures travel inside the page.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList{"page.htm"});
+    // With their original bytes.
+    for (const auto& [type, bytes] : {std::pair{"png", png}, {"jpeg", jpeg}}) {
+        const QByteArray address =
+            "src=\"data:image/" + QByteArray(type) + ";base64," + bytes.toBase64() + '"';
+        QVERIFY2(html.contains(address), type);
+    }
 }
 
 void TestHtmlWriter::failureToWriteIsReported_data() {
-    QTest::addColumn<QString>("blocked");  // made a folder, so no file can take its name
+    QTest::addColumn<QString>("folder");  // made a folder, so no file can take its name
+    QTest::addColumn<QString>("file");    // made a file, so no folder can take its name
     QTest::addColumn<QString>("page");
-    QTest::newRow("page's folder missing") << QString() << "missing/page.htm";
-    QTest::newRow("page name taken by a folder") << "page.htm"
-                                                 << "page.htm";
-    QTest::newRow("picture name taken by a folder") << "bullet2.jpg"
-                                                    << "page.htm";
+    QTest::newRow("page's folder missing") << QString() << QString() << "missing/page.htm";
+    QTest::newRow("page name taken by a folder") << "page.htm" << QString() << "page.htm";
+    QTest::newRow("pictures' folder name taken by a file") << QString() << "page_files"
+                                                           << "page.htm";
 }
 
 void TestHtmlWriter::failureToWriteIsReported() {
-    QFETCH(QString, blocked);
+    QFETCH(QString, folder);
+    QFETCH(QString, file);
     QFETCH(QString, page);
     QTextDocument doc;
     sampleDocument(doc, fixture(QStringLiteral("html/pic1.png")), jpegOf(8, 8));
     QTemporaryDir dir;
-    if (!blocked.isEmpty())
-        QVERIFY(QDir(dir.path()).mkdir(blocked));
+    if (!folder.isEmpty())
+        QVERIFY(QDir(dir.path()).mkdir(folder));
+    if (!file.isEmpty())
+        WriteTestFile(dir.filePath(file), "not a folder");
 
     QString error;
     QVERIFY(!HtmlWriter::Write(doc, dir.filePath(page), QStringLiteral("t"), &error));

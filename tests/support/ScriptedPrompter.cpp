@@ -50,7 +50,19 @@ QStringList ScriptedPrompter::openFileNames(QWidget* owner, const QString& title
 
 QString ScriptedPrompter::saveFileName(QWidget* owner, const QString& title, const QString&,
                                        const QString& filter, int* selectedFilter) {
-    shown.append({QStringLiteral("save"), title, filter, Icon::None, owner != nullptr});
+    return answerSave(QStringLiteral("save"), owner, title, filter, selectedFilter);
+}
+
+QString ScriptedPrompter::saveFileNameWithoutReplaceQuestion(QWidget* owner, const QString& title,
+                                                             const QString&, const QString& filter,
+                                                             int* selectedFilter) {
+    return answerSave(QStringLiteral("saveWithoutReplaceQuestion"), owner, title, filter,
+                      selectedFilter);
+}
+
+QString ScriptedPrompter::answerSave(const QString& kind, QWidget* owner, const QString& title,
+                                     const QString& filter, int* selectedFilter) {
+    shown.append({kind, title, filter, Icon::None, owner != nullptr});
     const int entry = saveFilters.isEmpty() ? 0 : saveFilters.dequeue();
     if (selectedFilter)
         *selectedFilter = entry;

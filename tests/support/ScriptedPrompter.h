@@ -11,8 +11,8 @@
 class ScriptedPrompter : public Prompter {
 public:
     struct Shown {
-        QString kind;  // "message", "ask", "choose", "input", "open", "openMany", "save", "folder",
-                       // "dialog"
+        QString kind;  // "message", "ask", "choose", "input", "open", "openMany", "save",
+                       // "saveWithoutReplaceQuestion", "folder", "dialog"
         QString title;
         QString text;
         Icon icon = Icon::None;
@@ -45,9 +45,16 @@ public:
                               const QString& filter) override;
     QString saveFileName(QWidget* owner, const QString& title, const QString& dir,
                          const QString& filter, int* selectedFilter) override;
+    QString saveFileNameWithoutReplaceQuestion(QWidget* owner, const QString& title,
+                                               const QString& dir, const QString& filter,
+                                               int* selectedFilter) override;
     QString folder(QWidget* owner, const QString& title, const QString& startDir) override;
     int runDialog(QDialog& dialog) override;
 
     // The texts of all message boxes shown, in order.
     QStringList messageTexts() const;
+
+private:
+    QString answerSave(const QString& kind, QWidget* owner, const QString& title,
+                       const QString& filter, int* selectedFilter);
 };

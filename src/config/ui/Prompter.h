@@ -36,9 +36,15 @@ public:
                                  const QString& filter) = 0;
     virtual QStringList openFileNames(QWidget* owner, const QString& title, const QString& dir,
                                       const QString& filter) = 0;
-    // selectedFilter receives the index of the chosen filter entry.
+    // selectedFilter receives the index of the chosen filter entry. The dialog asks before a
+    // file of the chosen name is replaced.
     virtual QString saveFileName(QWidget* owner, const QString& title, const QString& dir,
                                  const QString& filter, int* selectedFilter) = 0;
+    // The same dialog without that question, for a caller that may still add an extension to
+    // the chosen name: it asks itself, about the file it will really write.
+    virtual QString saveFileNameWithoutReplaceQuestion(QWidget* owner, const QString& title,
+                                                       const QString& dir, const QString& filter,
+                                                       int* selectedFilter) = 0;
     // A folder browser; an empty text when cancelled.
     virtual QString folder(QWidget* owner, const QString& title, const QString& startDir) = 0;
     // Runs one of the program's own dialogs modally; returns its QDialog result code.

@@ -71,8 +71,23 @@ QStringList WidgetPrompter::openFileNames(QWidget* owner, const QString& title, 
 
 QString WidgetPrompter::saveFileName(QWidget* owner, const QString& title, const QString& dir,
                                      const QString& filter, int* selectedFilter) {
+    return chooseSaveFile(owner, title, dir, filter, selectedFilter, {});
+}
+
+QString WidgetPrompter::saveFileNameWithoutReplaceQuestion(QWidget* owner, const QString& title,
+                                                           const QString& dir,
+                                                           const QString& filter,
+                                                           int* selectedFilter) {
+    return chooseSaveFile(owner, title, dir, filter, selectedFilter,
+                          QFileDialog::DontConfirmOverwrite);
+}
+
+QString WidgetPrompter::chooseSaveFile(QWidget* owner, const QString& title, const QString& dir,
+                                       const QString& filter, int* selectedFilter,
+                                       QFileDialog::Options options) {
     QString chosenFilter;
-    const QString name = QFileDialog::getSaveFileName(owner, title, dir, filter, &chosenFilter);
+    const QString name =
+        QFileDialog::getSaveFileName(owner, title, dir, filter, &chosenFilter, options);
     if (selectedFilter)
         *selectedFilter = filter.split(QStringLiteral(";;")).indexOf(chosenFilter);
     return name;

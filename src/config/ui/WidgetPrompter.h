@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFileDialog>
+
 #include "config/ui/Prompter.h"
 
 // The real prompter: Qt's message boxes and file dialogs, our dialogs run window-modally.
@@ -16,6 +18,14 @@ public:
                               const QString& filter) override;
     QString saveFileName(QWidget* owner, const QString& title, const QString& dir,
                          const QString& filter, int* selectedFilter) override;
+    QString saveFileNameWithoutReplaceQuestion(QWidget* owner, const QString& title,
+                                               const QString& dir, const QString& filter,
+                                               int* selectedFilter) override;
     QString folder(QWidget* owner, const QString& title, const QString& startDir) override;
     int runDialog(QDialog& dialog) override;
+
+private:
+    static QString chooseSaveFile(QWidget* owner, const QString& title, const QString& dir,
+                                  const QString& filter, int* selectedFilter,
+                                  QFileDialog::Options options);
 };

@@ -1,6 +1,8 @@
 #include "transfer/ui/ExportCommand.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextEdit>
 
 #include "config/Settings.h"
@@ -36,20 +38,40 @@ void ExportCommand::run() {
                                   Prompter::Icon::Information);
         return;
     }
-    int entry = -1;  // 0-based in the dialog, 1-based for the formats
-    const QString name =
-        m_parts.prompter->saveFileName(m_parts.owner, t("Export"), node->caption, filter(), &entry);
-    if (name.isEmpty())
+    int index = 0;
+    const QString path = choosePath(node->caption, index);
+    if (path.isEmpty())
         return;
-    const int index = entry + 1;
-    const QString path = ExportFormats::OutputPath(name, index);
     bool written = false;
     {
         const BusyCursor busy;
-        written = ExportFormats::Write(*m_parts.editor->document(), path, index,
-                                       m_parts.settings().useUnicode);
+        ExportFormats::Options options;
+        options.useUnicode = m_parts.settings().useUnicode;
+        written = ExportFormats::Write(*m_parts.editor->document(), path, index, options);
     }
     if (!written)
         m_parts.prompter->message(m_parts.owner, t("TitleError"),
                                   FormatTranslation(t("SaveFail"), {path}), Prompter::Icon::Error);
+}
+
+QString ExportCommand::choosePath(const QString& offered, int& index) const {
+    QString name = offered;
+    for (;;) {
+        int entry = -1;  // 0-based in the dialog, 1-based for the formats
+        // The dialog would ask about the typed name; the question below names the file written.
+        name = m_parts.prompter->saveFileNameWithoutReplaceQuestion(m_parts.owner, t("Export"),
+                                                                    name, filter(), &entry);
+        if (name.isEmpty())
+            return {};
+        index = entry + 1;
+        const QString path = ExportFormats::OutputPath(name, index);
+        const QFileInfo existing(path);
+        if (!existing.exists() && !existing.isSymLink())
+            return path;
+        if (m_parts.prompter->ask(
+                m_parts.owner, t("Export"),
+                FormatTranslation(t("ExportReplace"), {QDir::toNativeSeparators(path)}),
+                Prompter::Icon::Question))
+            return path;
+    }
 }

@@ -18,5 +18,10 @@ public:
     void run();
 
 private:
+    // The file to write, asked for in the save dialog (offered: the name it starts with), and
+    // the chosen format's index; empty when cancelled. A file of that path already there is
+    // replaced only when the user says so; otherwise the dialog comes back.
+    QString choosePath(const QString& offered, int& index) const;
+
     TransferParts m_parts;
 };
