@@ -107,6 +107,10 @@ void RestoredCollection::extract(const QString& archive) {
         if (read == 0)
             break;
         total += read;
+        // Never more than the archive declares: an entry that inflates beyond is damaged.
+        if ((stat.valid & ZIP_STAT_SIZE) && total > qint64(stat.size))
+            throw failure(QStringLiteral("its %1 is damaged (longer than it says)")
+                              .arg(QLatin1String(CollectionBackup::kEntryName)));
         if (out.write(buffer.constData(), read) != read)
             throw failure(
                 QStringLiteral("the collection cannot be written beside the current one (%1)")
