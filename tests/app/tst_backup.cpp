@@ -293,7 +293,7 @@ void TestBackup::restoreInTheWindow() {
     const QString kept = dataFile + ".before-restore";
     QCOMPARE(kindsShown(f.prompter), (QStringList{"ask", "open", "ask", "message"}));
     QCOMPARE(f.prompter.shown[2].text,
-             QStringLiteral("Replace the collection with the one in %1 (2 nodes)? The current "
+             QStringLiteral("Replace the collection with the one in %1 (nodes: 2)? The current "
                             "collection is kept as %2, replacing an earlier copy of that name.")
                  .arg(archive, kept));
     QCOMPARE(f.prompter.shown[3].text,

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
-#include <functional>
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <thread>
 
 #include "documents/BodyCodec.h"
