@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "maintenance/CollectionBackup.h"
 #include "maintenance/CollectionRestore.h"
+#include "maintenance/FileCopy.h"
 #include "maintenance/RestoredCollection.h"
 #include "store/CollectionDb.h"
 #include "store/SqliteDb.h"
@@ -95,6 +97,7 @@ private slots:
     void refusedArchiveChangesNothing_data();
     void refusedArchiveChangesNothing();
     void leftoversOfKilledRestoresAreRemoved();
+    void copyWithoutAHardLink();
 };
 
 void TestCollectionRestore::restoredCollectionTakesThePlace() {
@@ -232,6 +235,32 @@ void TestCollectionRestore::leftoversOfKilledRestoresAreRemoved() {
     QCOMPARE(listing(folder),
              (QStringList{"data.fnd", "data.fnd.before-restore", "data.fnd.restore.kept",
                           "data.fnd.restore.Zz99Yy", "notes.restore.As56Df"}));
+}
+
+// Where no hard link can be made (here: from another file system), the copy is written under a
+// temporary name first and takes the target's name only when it is whole.
+void TestCollectionRestore::copyWithoutAHardLink() {
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/folionest-test-XXXXXX"));
+    QTemporaryDir here;
+    if (!elsewhere.isValid() ||
+        QStorageInfo(elsewhere.path()).device() == QStorageInfo(here.path()).device())
+        QSKIP("no second file system to copy from");
+    const QString source = elsewhere.filePath(QStringLiteral("FLN_BkFile.zip"));
+    const QByteArray bytes = collectionWith({"copied"});
+    WriteTestFile(source, bytes);
+    QVERIFY(::chmod(QFile::encodeName(source).constData(), 0640) == 0);
+    const QString target = here.filePath(QStringLiteral("FLN_BkFile-2026-01-01-100000.zip"));
+
+    QVERIFY(FileCopy::CreateNew(source, target));
+    QCOMPARE(ReadTestFile(target), bytes);
+    QCOMPARE(modeOf(target), 0640);
+    // A name that is taken stays as it is.
+    WriteTestFile(source, "changed");
+    QVERIFY(!FileCopy::CreateNew(source, target));
+    QCOMPARE(ReadTestFile(target), bytes);
+    FileCopy::Replace(source, target);
+    QCOMPARE(ReadTestFile(target), QByteArray("changed"));
+    QCOMPARE(listing(here.path()), QStringList{"FLN_BkFile-2026-01-01-100000.zip"});
 }
 
 QTEST_GUILESS_MAIN(TestCollectionRestore)
