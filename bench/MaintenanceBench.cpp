@@ -142,7 +142,8 @@ void Backup(benchmark::State& state) {
         QFile::remove(archive);
         QElapsedTimer timer;
         timer.start();
-        CollectionBackup::Write(source, folder,
+        // The archive is removed before each round: there is no earlier one to keep.
+        CollectionBackup::Write(source, folder, 0,
                                 [](int percent) { benchmark::DoNotOptimize(percent); });
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }

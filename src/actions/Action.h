@@ -26,6 +26,7 @@ enum class Action {
     ShowAttachments,
     ShowDropWindow,
     Backup,
+    Restore,
     Help,
     TrayShowWindow,
     TrayAbout,

@@ -34,6 +34,7 @@ constexpr NamedAction kObjectNames[] = {
     {Action::ShowAttachments, "N56"},
     {Action::ShowDropWindow, "N57"},
     {Action::Backup, "Backup1"},
+    {Action::Restore, "Restore1"},
     {Action::Help, "H1"},
     {Action::TrayShowWindow, "Show1"},
     {Action::TrayAbout, "About1"},

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include "actions/ActionRegistry.h"
 #include "app/AppIcon.h"
@@ -59,6 +60,7 @@
 #include "extras/editor/StyleList.h"
 #include "maintenance/Compaction.h"
 #include "maintenance/ui/BackupCommands.h"
+#include "maintenance/ui/RestoreCommand.h"
 #include "search/ui/CollectionSearch.h"
 #include "search/ui/SearchPage.h"
 #include "store/CollectionDb.h"
@@ -126,8 +128,30 @@ void MainWindow::buildMenus() {
     m_balloonTip = new BalloonTip(this);
     connect(m_actions->get(Action::Backup), &QAction::triggered, this, [this] {
         if (m_backupCommands)
-            m_backupCommands->backUpNow();
+            m_backupCommands->backUpNow(m_settings);
     });
+    buildRestoreCommand();
+}
+
+void MainWindow::buildRestoreCommand() {
+    RestoreCommand::Steps steps;
+    steps.offerToSave = [this] {
+        return !(m_backupCommands && m_backupCommands->running()) &&
+               (!m_documents || m_documents->offerToSaveChanges());
+    };
+    steps.closeCollection = [this] {
+        // The edits were saved or given up at the question: none are kept for the collection
+        // that takes this one's place.
+        if (m_recovery)
+            m_recovery->discard();
+        releaseCollection();
+    };
+    steps.openCollection = [this] { return reopenCollection(); };
+    m_restoreCommand = new RestoreCommand(m_paths, m_prompter, this, std::move(steps), this);
+    connect(m_actions->get(Action::Restore), &QAction::triggered, m_restoreCommand,
+            [this] { m_restoreCommand->run(m_settings.backDir); });
+    // Without a collection the window has nothing to show: it closes as Exit does.
+    connect(m_restoreCommand, &RestoreCommand::collectionLost, this, &MainWindow::exitProgram);
 }
 
 QWidget* MainWindow::buildCollectionPanel() {
@@ -202,7 +226,56 @@ bool MainWindow::start() {
     m_editor->clear();
     m_toolBars->listFontFamilies();
     m_editorExtras->styleList().rebuild();
+    m_actions->get(Action::Restore)->setEnabled(true);
     m_created = true;
+    return true;
+}
+
+void MainWindow::releaseCollection() {
+    m_dropHandOff.reset();
+    // They hold the parts below; their actions do nothing once they are gone.
+    delete m_folderImport;
+    delete m_fileOpening;
+    delete m_export;
+    delete m_search;
+    m_folderImport = nullptr;
+    m_fileOpening = nullptr;
+    m_export = nullptr;
+    m_search = nullptr;
+    m_treeActions->unwire();
+    m_backupCommands.reset();
+    m_treeCommands.reset();
+    // Before the document: what is kept for the next start stays kept.
+    m_recovery.reset();
+    m_documents.reset();
+    if (m_attachments) {
+        m_attachments->cleanUp();
+        delete m_attachments;
+        m_attachments = nullptr;
+    }
+    m_nodeProtection.reset();
+    m_passwordGate.reset();
+    m_dbTree.reset();
+    m_db.reset();
+}
+
+bool MainWindow::reopenCollection() {
+    const CollectionOpener opener(m_paths.dataFile(), m_prompter);
+    if (!opener.open(*m_model, m_treeView->selectionModel(), m_db, m_dbTree))
+        return false;
+    buildDocumentParts();
+    // As after start-up: open top-level branches, no current node, an empty editor.
+    m_treeCommands->expandOpenRoots();
+    m_editor->clear();
+    m_editor->setReadOnly(false);
+    m_currentCaption.clear();
+    m_captionMarkKey.clear();
+    showCaption();
+    m_searchPage->resultList()->clear();
+    m_actions->get(Action::PasteNode)->setEnabled(false);
+    showNodeCount();
+    if (m_model->nodeCount() > 0)
+        m_dbTree->RefreshLeafIcons();
     return true;
 }
 
@@ -279,13 +352,14 @@ void MainWindow::buildTransferCommands() {
     QAction* importFolder = menuBar()->findChild<QAction*>(QStringLiteral("IFF"));
     importFolder->setEnabled(true);
     connect(importFolder, &QAction::triggered, m_folderImport, &FolderImportCommand::run);
-    const auto enable = [this](Action id, auto run) {
+    // Bound for as long as the command lives: a collection opened again binds its new ones.
+    const auto enable = [this](Action id, QObject* command, auto run) {
         m_actions->get(id)->setEnabled(true);
-        connect(m_actions->get(id), &QAction::triggered, this, run);
+        connect(m_actions->get(id), &QAction::triggered, command, run);
     };
-    enable(Action::Open, [this] { m_fileOpening->runDialog(false); });
-    enable(Action::InsertFile, [this] { m_fileOpening->runDialog(true); });
-    enable(Action::Export, [this] { m_export->run(); });
+    enable(Action::Open, m_fileOpening, [this] { m_fileOpening->runDialog(false); });
+    enable(Action::InsertFile, m_fileOpening, [this] { m_fileOpening->runDialog(true); });
+    enable(Action::Export, m_export, [this] { m_export->run(); });
     connect(m_editor, &RichTextEditor::filesDropped, m_fileOpening,
             &FileOpenCommands::insertDroppedFiles);
     connect(m_treeView, &CollectionTreeView::filesDropped, m_fileOpening,
@@ -621,25 +695,7 @@ void MainWindow::shutDown() {
     m_destroyed = true;
     const bool compact = m_created && m_settings.optimize && m_db;
     m_dropWindow.reset();
-    m_dropHandOff.reset();
-    // They hold the parts below; their actions do nothing once they are gone.
-    delete m_folderImport;
-    delete m_fileOpening;
-    delete m_export;
-    m_folderImport = nullptr;
-    m_fileOpening = nullptr;
-    m_export = nullptr;
-    m_backupCommands.reset();
-    m_treeCommands.reset();
-    // Before the document: what is kept for the next start stays kept.
-    m_recovery.reset();
-    m_documents.reset();
-    if (m_attachments)
-        m_attachments->cleanUp();
-    m_nodeProtection.reset();
-    m_passwordGate.reset();
-    m_dbTree.reset();
-    m_db.reset();
+    releaseCollection();
     if (compact) {
         // The program holds no handle on the file any more; a failure is silent and changes
         // nothing.

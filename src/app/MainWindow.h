@@ -14,6 +14,7 @@ class ActionRegistry;
 class DropHandOff;
 class AttachmentPanel;
 class BackupCommands;
+class RestoreCommand;
 class BalloonHints;
 class BalloonTip;
 class HelpCommands;
@@ -92,6 +93,7 @@ public:
     NodeProtection* nodeProtection() const { return m_nodeProtection.get(); }
     PasswordGate* passwordGate() const { return m_passwordGate.get(); }
     BackupCommands* backupCommands() const { return m_backupCommands.get(); }
+    RestoreCommand* restoreCommand() const { return m_restoreCommand; }
     AttachmentCommands* attachments() const { return m_attachments; }
     DropWindow* dropWindow() const { return m_dropWindow.get(); }
     FolderImportCommand* folderImport() const { return m_folderImport; }
@@ -119,6 +121,12 @@ private:
     void buildStatusBar();
     void buildTray();
     void buildDocumentParts();
+    void buildRestoreCommand();
+    // Lets go of everything that reads or writes the collection file; its lock stays held.
+    void releaseCollection();
+    // Opens the collection file again and shows it as after start-up; false when it cannot be
+    // opened (the user has been told why).
+    bool reopenCollection();
     void buildAttachments();
     AttachmentCommands::Options attachmentOptions() const;
     void buildDropWindow();
@@ -166,6 +174,7 @@ private:
     std::unique_ptr<TreeCommands> m_treeCommands;
     TreeActions* m_treeActions = nullptr;
     std::unique_ptr<BackupCommands> m_backupCommands;
+    RestoreCommand* m_restoreCommand = nullptr;  // for the whole run: it replaces the parts above
     FolderImportCommand* m_folderImport = nullptr;
     FileOpenCommands* m_fileOpening = nullptr;
     ExportCommand* m_export = nullptr;

@@ -202,7 +202,7 @@ constexpr Item kTools[] = {
     pending("shotc", "Snapshot For &Collection...", Action::SnapshotCollection),
     kBar,
     made("Backup1", "&Backup...", Action::Backup),
-    hidden("Restore1", "&Restore..."),
+    pending("Restore1", "&Restore...", Action::Restore),
 };
 
 constexpr Item kOption[] = {

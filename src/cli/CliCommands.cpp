@@ -195,6 +195,10 @@ std::vector<CliCommand> CliCommands::standardCommands() {
         {QStringLiteral("compact"), QString(),
          QStringLiteral("Compact the collection file; prints its size before and after"), true, 0,
          0, MaintenanceCommands::compact},
+        {QStringLiteral("restore"), QStringLiteral("ARCHIVE"),
+         QStringLiteral("Replace the collection by the one in ARCHIVE once it is checked; the "
+                        "current one is kept as data.fnd.before-restore"),
+         true, 1, 1, MaintenanceCommands::restore, false, true},
     };
 }
 
@@ -347,9 +351,13 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
                        options.format};
     // The one place where writing is locked: no writing command can forget it. The lock is
     // held until the command has ended. Without a collection file there is nothing to guard, and
-    // the command says so itself.
+    // the command says so itself, unless the command puts one in place.
     CollectionLock lock(context.paths.dataFile());
-    if (command->writes && QFileInfo(context.paths.dataFile()).isFile()) {
+    const bool guarded =
+        QFileInfo(context.paths.dataFile()).isFile() ||
+        (command->placesCollection && QFileInfo(context.paths.programFolder()).isDir() &&
+         QDir().mkpath(QFileInfo(context.paths.dataFile()).absolutePath()));
+    if (command->writes && guarded) {
         // Another folionest-cli is done within moments; the program keeps it until it ends.
         const auto shallWait = [this](const std::optional<CollectionLock::Holder>& holder) {
             if (holder && holder->isProgram())

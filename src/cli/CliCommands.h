@@ -65,6 +65,9 @@ struct CliCommand {
     int maxArguments = 0;
     std::function<int(CliContext&)> run;
     bool takesPassword = false;  // --password-fd, --password and the environment's are used
+    // It puts a collection file in place, also where there is none yet: the lock is taken even
+    // then (the data folder is made for it).
+    bool placesCollection = false;
 };
 
 // The command table and its dispatch: option parsing, usage, the collection's lock for writing

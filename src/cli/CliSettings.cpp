@@ -24,5 +24,8 @@ CliSettings CliSettings::read(const AppPaths& paths) {
         qint64(std::clamp(ini.readInt(option, QStringLiteral("MaxAccess"), defaults.maxAccessMB),
                           Settings::kMinMaxAccess, Settings::kMaxMaxAccess))
         << 20;
+    settings.backKeep =
+        std::clamp(ini.readInt(option, QStringLiteral("BackKeep"), defaults.backKeep),
+                   Settings::kMinBackKeep, Settings::kMaxBackKeep);
     return settings;
 }

@@ -12,6 +12,7 @@ struct CliSettings {
     qint64 maxBodyBytes = qint64(1024) << 20;  // how far one stored body may expand
     bool useUnicode = true;  // RTF read with its \u escapes; text exported as UTF-16
     qint64 maxAccessBytes = qint64(5) << 20;  // larger attachments are linked, not stored
+    int backKeep = 5;                         // earlier backup archives kept beside the newest
 
     static CliSettings read(const AppPaths& paths);
 };

@@ -7,7 +7,9 @@
 #include "cli/CliCollection.h"
 #include "cli/CliCommands.h"
 #include "maintenance/CollectionBackup.h"
+#include "maintenance/CollectionRestore.h"
 #include "maintenance/Compaction.h"
+#include "maintenance/RestoredCollection.h"
 #include "store/CollectionDb.h"
 
 namespace {
@@ -26,7 +28,7 @@ int MaintenanceCommands::backup(CliContext& context) {
     context.openCollection();
     if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
         throw CliFailure(QStringLiteral("the folder %1 could not be made").arg(shown(folder)));
-    CollectionBackup::Write(context.paths.dataFile(), folder);
+    CollectionBackup::Write(context.paths.dataFile(), folder, context.settings.backKeep);
     context.out << shown(QDir(folder).filePath(QString::fromLatin1(CollectionBackup::kArchiveName)))
                 << '\n';
     return CliExitOk;
@@ -59,5 +61,32 @@ int MaintenanceCommands::compact(CliContext& context) {
     }
     context.out << shown(dataFile) << ": " << before << " bytes before, "
                 << QFileInfo(dataFile).size() << " bytes after\n";
+    return CliExitOk;
+}
+
+int MaintenanceCommands::restore(CliContext& context) {
+    const QString& archive = context.arguments[0];
+    if (archive.isEmpty())
+        throw CliUsageError(QStringLiteral("the archive is empty"));
+    if (!QFileInfo(context.paths.programFolder()).isDir())
+        throw CliFailure(QStringLiteral("no folder %1").arg(shown(context.paths.programFolder())));
+    const QString dataFile = context.paths.dataFile();
+    const bool hadCollection = QFileInfo::exists(dataFile);
+    int nodes = 0;
+    try {
+        CollectionRestore::RemoveLeftovers(dataFile);
+        RestoredCollection restored(archive, dataFile);
+        nodes = restored.nodeCount();
+        CollectionRestore::Replace(dataFile, restored);
+    } catch (const std::exception& e) {
+        throw CliFailure(
+            QString::fromUtf8(RestoreError(shown(archive), QString::fromUtf8(e.what())).what()));
+    }
+    context.out << shown(dataFile) << ": restored from " << shown(archive) << ", " << nodes
+                << (nodes == 1 ? " node" : " nodes");
+    if (hadCollection)
+        context.out << "; the collection it replaced is kept as "
+                    << shown(CollectionRestore::KeptPath(dataFile));
+    context.out << '\n';
     return CliExitOk;
 }

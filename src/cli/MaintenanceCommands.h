@@ -12,4 +12,9 @@ public:
 
     // compact: rewrites the collection file compactly; prints its size before and after.
     static int compact(CliContext& context);
+
+    // restore ARCHIVE: checks the collection in a backup archive, keeps the current collection
+    // (whatever its state) as data.fnd.before-restore and puts the restored one in its place,
+    // under the collection's lock. Prints what it did.
+    static int restore(CliContext& context);
 };

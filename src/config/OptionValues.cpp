@@ -35,6 +35,7 @@ OptionValues OptionValues::Read(const AppPaths& paths) {
     v.hintTimeSeconds = number("HintTime", v.hintTimeSeconds);
     v.fontSize = number("DFontSize", v.fontSize);
     v.allowBalloonHints = flag("AllowBHt", v.allowBalloonHints);
+    v.backKeep = number("BackKeep", v.backKeep);
     return v;
 }
 
@@ -66,4 +67,5 @@ void OptionValues::write(const QString& configIni) const {
     number("HintTime", hintTimeSeconds);
     number("DFontSize", fontSize);
     number("MaxAccess", maxAccessMB);
+    number("BackKeep", backKeep);
 }

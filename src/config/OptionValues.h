@@ -26,6 +26,7 @@ struct OptionValues {
     int hintTimeSeconds = 2;
     int fontSize = 8;  // DFontSize, points
     int maxAccessMB = 5;
+    int backKeep = 5;  // earlier backup archives kept
 
     static OptionValues Read(const AppPaths& paths);
     void write(const QString& configIni) const;

@@ -58,6 +58,8 @@ Settings Settings::Read(const AppPaths& paths) {
     s.accessTempDir =
         ini.readString(kOption, QStringLiteral("AccessTempDir"), paths.defaultTempDir());
     s.backTimeDays = ini.readInt(kOption, QStringLiteral("BackTime"), 0);
+    s.backKeep = std::clamp(ini.readInt(kOption, QStringLiteral("BackKeep"), s.backKeep),
+                            kMinBackKeep, kMaxBackKeep);
     s.languageFile = paths.languageFile(s.language);
     s.scrambleKey = ini.readString(kOption, QStringLiteral("ScrambleKey"), s.scrambleKey);
     s.spellCheck = ini.readBool(kOption, QStringLiteral("SpellCheck"), true);

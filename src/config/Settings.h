@@ -27,6 +27,7 @@ struct Settings {
     int maxBodyMB = 1024;  // how far one stored body may expand
     QString accessTempDir;
     int backTimeDays = 10;
+    int backKeep = 5;  // earlier backup archives kept beside the newest
     QString languageFile;
     // The key that older, scrambled node passwords were made with. Read only: never written back.
     QString scrambleKey = QStringLiteral("Copper Lattice");
@@ -42,6 +43,7 @@ struct Settings {
     static constexpr int kMinMaxAccess = 0, kMaxMaxAccess = 2047;  // megabytes; 0: link every file
     static constexpr int kMaxBackTime = 3650;                      // days
     static constexpr int kMinMaxBody = 1, kMaxMaxBody = 2047;      // megabytes
+    static constexpr int kMinBackKeep = 0, kMaxBackKeep = 99;      // earlier archives
 
     // The start-up read, in its fixed order, from one read of the file. A BackTime below 1 (or
     // none, or no number that fits) is replaced by a ten-day interval counted from today,

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "maintenance/BackupArchive.h"
+#include "maintenance/BackupGenerations.h"
 #include "maintenance/CollectionSnapshot.h"
 
 namespace {
@@ -41,7 +42,8 @@ QDateTime lastChange(const QFileInfo& info) {
 }
 
 // Removes what killed backups left behind: the archive writer's partial copies beside the
-// archive ("FLN_BkFile.zip.XXXXXX") and collection snapshots in the temporary folder
+// archive ("FLN_BkFile.zip.XXXXXX"), partial copies of earlier archives being kept
+// ("FLN_BkFile-2026-12-13-193005.zip.XXXXXX") and collection snapshots in the temporary folder
 // ("folionest-backup-XXXXXX"). Only this user's, and only those no backup has touched lately.
 void removeStaleLeftovers(const QString& folder) {
     const QDateTime staleBefore =
@@ -61,8 +63,7 @@ void removeStaleLeftovers(const QString& folder) {
         }
     };
     static const QRegularExpression partialArchive(
-        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
-            .arg(QRegularExpression::escape(QString::fromLatin1(CollectionBackup::kArchiveName))));
+        QStringLiteral("^FLN_BkFile(-[0-9_-]+)?\\.zip\\.[A-Za-z0-9]{6}$"));
     static const QRegularExpression snapshot(QStringLiteral("^folionest-backup-[A-Za-z0-9]{6}$"));
     removeIfStale(QDir(folder), partialArchive);
     removeIfStale(QDir::temp(), snapshot);
@@ -79,7 +80,7 @@ QString folderError(const QString& folder) {
 
 }  // namespace
 
-void CollectionBackup::Write(const QString& dataFile, const QString& folder,
+void CollectionBackup::Write(const QString& dataFile, const QString& folder, int earlierKept,
                              const Progress& progress) {
     const QString shownFolder = QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath());
     const auto fail = [&shownFolder](const QString& reason) {
@@ -95,7 +96,16 @@ void CollectionBackup::Write(const QString& dataFile, const QString& folder,
         BackupArchive archive(QDir(folder).filePath(QString::fromLatin1(kArchiveName)));
         const CollectionSnapshot snapshot(dataFile, stage(progress, reported, 0, kSnapshotEnd));
         archive.putFile(kEntryName, snapshot.path());
-        archive.commit(stage(progress, reported, kSnapshotEnd, 100));
+        // Kept before the commit replaces it, so at no moment is the earlier archive gone.
+        BackupGenerations generations(folder, earlierKept);
+        const QString kept = generations.keepCurrent();
+        try {
+            archive.commit(stage(progress, reported, kSnapshotEnd, 100));
+        } catch (...) {
+            BackupGenerations::discard(kept);
+            throw;
+        }
+        generations.prune();
     } catch (const std::exception& e) {
         throw fail(QString::fromUtf8(e.what()));
     }

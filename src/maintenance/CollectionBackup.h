@@ -25,7 +25,8 @@ private:
 
 // The backup archive FLN_BkFile.zip in a folder: one entry data.fnd, a consistent snapshot of the
 // collection taken with the engine's online backup, deflated at level 6. An existing archive
-// keeps its other entries; the new archive replaces the old one only once it is complete.
+// keeps its other entries; the new archive replaces the old one only once it is complete, and the
+// old one is then kept beside it under its date (BackupGenerations).
 class CollectionBackup {
 public:
     static constexpr const char* kArchiveName = "FLN_BkFile.zip";
@@ -38,6 +39,7 @@ public:
     using Progress = std::function<void(int percent)>;
 
     // Writes folder/FLN_BkFile.zip from the collection file dataFile. The folder must exist.
-    static void Write(const QString& dataFile, const QString& folder,
+    // earlierKept: how many earlier archives stay beside it (BackKeep); 0 keeps none.
+    static void Write(const QString& dataFile, const QString& folder, int earlierKept,
                       const Progress& progress = {});
 };

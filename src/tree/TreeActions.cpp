@@ -91,8 +91,9 @@ void TreeActions::buildPopupMenu() {
 
 void TreeActions::wire(TreeCommands& commands, NodeProtection& protection,
                        DocumentManager& documents, Prompter& prompter) {
+    unwire();
     const auto on = [&](Action id, std::function<void()> run) {
-        connect(m_actions.get(id), &QAction::triggered, this, [this, &prompter, run] {
+        m_wiring << connect(m_actions.get(id), &QAction::triggered, this, [this, &prompter, run] {
             RunReportingErrors(prompter, m_window, run, StoreFailureText);
         });
     };
@@ -124,10 +125,16 @@ void TreeActions::wire(TreeCommands& commands, NodeProtection& protection,
     });
     QAction* paste = m_actions.get(Action::PasteNode);
     connect(&commands, &TreeCommands::pasteAvailableChanged, paste, &QAction::setEnabled);
-    connect(&commands, &TreeCommands::popupAboutToShow, this, [this, protect](NodeId contextId) {
-        protect->updateMenuItems(contextId, m_actions.get(Action::AddPassword),
-                                 m_actions.get(Action::RemovePassword),
-                                 m_actions.get(Action::ToggleLock));
-    });
+    m_wiring << connect(&commands, &TreeCommands::popupAboutToShow, this,
+                        [this, protect](NodeId contextId) {
+                            protect->updateMenuItems(contextId, m_actions.get(Action::AddPassword),
+                                                     m_actions.get(Action::RemovePassword),
+                                                     m_actions.get(Action::ToggleLock));
+                        });
     commands.setPopupMenu(m_popupMenu);
+}
+
+void TreeActions::unwire() {
+    for (const QMetaObject::Connection& connection : m_wiring) disconnect(connection);
+    m_wiring.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 class ActionRegistry;
@@ -21,9 +22,12 @@ public:
 
     QMenu* popupMenu() const { return m_popupMenu; }
 
-    // Binds every item to the subsystem that carries it out; errors they raise are shown.
+    // Binds every item to the subsystem that carries it out; errors they raise are shown. A
+    // second call replaces the first binding (a collection opened again has new subsystems).
     void wire(TreeCommands& commands, NodeProtection& protection, DocumentManager& documents,
               Prompter& prompter);
+    // The items do nothing until wired again: the subsystems are about to go.
+    void unwire();
 
 private:
     void addActions();
@@ -33,4 +37,5 @@ private:
     ActionRegistry& m_actions;
     QWidget* m_window;
     QMenu* m_popupMenu = nullptr;
+    QList<QMetaObject::Connection> m_wiring;
 };

@@ -31,7 +31,8 @@ int levelOf(const TreeNode* node) {
 
 }  // namespace
 
-TreeCommands::TreeCommands(const Parts& parts, QObject* parent) : QObject(parent), m_parts(parts) {
+TreeCommands::TreeCommands(const Parts& parts, QObject* parent)
+    : QObject(parent), m_parts(parts), m_view(parts.view) {
     CollectionTreeView* view = m_parts.view;
     view->editingAllowed = [this](const QModelIndex& index, bool byClick) {
         const TreeNode* node = m_parts.model->nodeAt(index);
@@ -56,6 +57,13 @@ TreeCommands::TreeCommands(const Parts& parts, QObject* parent) : QObject(parent
                     *m_parts.prompter, m_parts.owner, [&] { storeCaption(id, caption); },
                     StoreFailureText);
             });
+}
+
+TreeCommands::~TreeCommands() {
+    if (!m_view)
+        return;
+    m_view->editingAllowed = [](const QModelIndex&, bool) { return false; };
+    m_view->dropAllowed = [](const QPoint&) { return false; };
 }
 
 void TreeCommands::setPopupMenu(QMenu* popupMenu) {

@@ -3,6 +3,7 @@
 #include <QModelIndexList>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <functional>
 
 #include "store/NodeId.h"
@@ -43,6 +44,9 @@ public:
     };
 
     explicit TreeCommands(const Parts& parts, QObject* parent = nullptr);
+    // The view outlives the commands when the collection is opened again: from then on it
+    // allows no renaming and no dropping until new commands take it over.
+    ~TreeCommands() override;
 
     // Asked whether expanding a node by hand must pass the password gate: only once the main
     // window has been shown.
@@ -101,6 +105,7 @@ private:
     bool mayExpand(const QModelIndex& index);
 
     Parts m_parts;
+    QPointer<CollectionTreeView> m_view;  // null once the view is gone before the commands
     std::function<bool()> m_gateOnExpand;
     QMenu* m_popupMenu = nullptr;
     bool m_inPopup = false;

@@ -1,15 +1,25 @@
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QtTest>
 
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
 #include "config/IniFile.h"
+#include "documents/BodyCodec.h"
+#include "documents/DocumentStream.h"
+#include "documents/ui/DocumentManager.h"
 #include "maintenance/ui/BackupCommands.h"
+#include "store/CollectionLock.h"
+#include "store/CollectionModel.h"
 #include "store/SqliteDb.h"
 #include "support/ArchivedCollection.h"
 #include "support/MainWindowFixture.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/TestArchive.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -25,6 +35,32 @@ QStringList archivedCaptions(const QString& archive) {
     QStringList captions;
     while (st.step()) captions << st.columnText(0);
     return captions;
+}
+
+// The captions of a collection file, in ID order, and the plain text of node 1's document.
+QStringList captionsOf(const QString& dataFile) {
+    SqliteDb db(dataFile, SqliteDb::Mode::ReadOnly);
+    Statement st = db.prepare("SELECT Caption FROM Node ORDER BY ID");
+    QStringList captions;
+    while (st.step()) captions << st.columnText(0);
+    return captions;
+}
+
+QString textOfNodeOne(const QString& dataFile) {
+    SqliteDb db(dataFile, SqliteDb::Mode::ReadOnly);
+    Statement st = db.prepare("SELECT OLE FROM Node WHERE ID = 1");
+    return st.step() ? DocumentStream::PlainText(BodyCodec::DecompressStream(st.columnBlob(0)))
+                     : QString();
+}
+
+QStringList kindsShown(const ScriptedPrompter& prompter) {
+    QStringList kinds;
+    for (const auto& shown : prompter.shown) kinds << shown.kind;
+    return kinds;
+}
+
+QAction* restoreItem(MainWindow& window) {
+    return window.findChild<QAction*>(QStringLiteral("Restore1"));
 }
 
 QByteArray backupConfig(const QString& backDir, int backTime, bool autoBack) {
@@ -47,6 +83,10 @@ private slots:
     void failingFolderIsReportedOnce();
     void unstoredDateIsReportedOnce();
     void backupOnDemand();
+    void automaticBackupKeepsEarlierArchives();
+    void restoreInTheWindow();
+    void refusedRestoreChangesNothing_data();
+    void refusedRestoreChangesNothing();
     void compactionAtExit_data();
     void compactionAtExit();
 };
@@ -199,9 +239,139 @@ void TestBackup::backupOnDemand() {
     f.prompter.files.enqueue(target);
     backupItem->trigger();
     QCOMPARE(archivedCaptions(target + "/" + kArchive), (QStringList{"one", "two"}));
-    QCOMPARE(QDir(target).entryList(QDir::Files), QStringList{kArchive});
+    // The earlier archive stays beside it, under the moment it was written.
+    const QStringList files = QDir(target).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), 2);
+    QCOMPARE(files[1], kArchive);
+    QVERIFY2(QRegularExpression("^FLN_BkFile-\\d{4}-\\d{2}-\\d{2}-\\d{6}\\.zip$")
+                 .match(files[0])
+                 .hasMatch(),
+             qPrintable(files[0]));
+    QCOMPARE(archivedCaptions(target + "/" + files[0]), QStringList{"one"});
     // On demand, LastBackTime stays.
     QCOMPARE(IniFile(f.folder.paths().configIni()).readDate("Option", "LastBackTime", {}), last);
+}
+
+void TestBackup::automaticBackupKeepsEarlierArchives() {
+    MainWindowFixture f({"1:0:one"});
+    const QString backDir = f.folder.path("backups");
+    QVERIFY(f.start(backupConfig(backDir, 7, true) + "BackKeep=1\n"));
+    const QDate first(2026, 12, 13);
+    IniFile(f.folder.paths().configIni()).writeDate("Option", "LastBackTime", first.addDays(-7));
+    BackupCommands* backup = f.window().backupCommands();
+    for (int week = 0; week < 3; ++week) {
+        backup->backUpIfDue(f.window().settings(), first.addDays(7 * week));
+        QCOMPARE(QDir(backDir).entryList(QDir::Files).size(), std::min(week + 1, 2));
+    }
+    QVERIFY(QFile::exists(backDir + "/" + kArchive));
+}
+
+void TestBackup::restoreInTheWindow() {
+    MainWindowFixture f({"1:0:one", "2:0:two"});
+    f.putText(1, "archived text");
+    const QString backups = f.folder.path("backups");
+    QVERIFY(QDir().mkpath(backups));
+    QVERIFY(f.start());
+    f.prompter.files.enqueue(backups);
+    f.window().actions().get(Action::Backup)->trigger();
+    const QString archive = backups + "/" + kArchive;
+    QCOMPARE(archivedCaptions(archive), (QStringList{"one", "two"}));
+    // Since the backup: a node added elsewhere, node 1's document edited and not yet saved.
+    insertRowWithId(f.folder.dataFile(), 3, 0, "three");
+    f.click(1);
+    f.editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f.editor(), " edited");
+    f.prompter.shown.clear();
+    f.prompter.answers.enqueue(true);  // save the edits
+    f.prompter.files.enqueue(archive);
+    f.prompter.answers.enqueue(true);  // replace the collection
+
+    QAction* restore = restoreItem(f.window());
+    QVERIFY(restore && restore->isVisible() && restore->isEnabled());
+    restore->trigger();
+    const QString dataFile = f.folder.dataFile();
+    const QString kept = dataFile + ".before-restore";
+    QCOMPARE(kindsShown(f.prompter), (QStringList{"ask", "open", "ask", "message"}));
+    QCOMPARE(f.prompter.shown[2].text,
+             QStringLiteral("Replace the collection with the one in %1 (nodes: 2)? The current "
+                            "collection is kept as %2, replacing an earlier copy of that name.")
+                 .arg(archive, kept));
+    QCOMPARE(f.prompter.shown[3].text,
+             QStringLiteral("The collection has been restored from %1. The collection it "
+                            "replaced is kept as %2.")
+                 .arg(archive, kept));
+    // The archive's collection is the collection; the one it replaced, with the edits saved
+    // into it, is kept beside it.
+    QCOMPARE(captionsOf(dataFile), (QStringList{"one", "two"}));
+    QCOMPARE(*f.storedText(1), QStringLiteral("archived text"));
+    QCOMPARE(captionsOf(kept), (QStringList{"one", "two", "three"}));
+    QCOMPARE(textOfNodeOne(kept), QStringLiteral("archived text edited"));
+    // The window shows it as after start-up, and works on it.
+    QCOMPARE(f.model()->nodeCount(), 2);
+    QVERIFY(!f.node(3));
+    QCOMPARE(f.window().documentManager()->currentId(), NodeId(0));
+    QVERIFY(f.editor()->toPlainText().isEmpty());
+    f.click(2);
+    QTest::keyClicks(f.editor(), "after the restore");
+    f.window().actions().get(Action::Save)->trigger();
+    QCOMPARE(*f.storedText(2), QStringLiteral("after the restore"));
+    // The window kept the collection's lock all along: no other writer gets in.
+    CollectionLock other(dataFile);
+    QCOMPARE(other.take(std::chrono::milliseconds(0)), CollectionLock::Outcome::Held);
+}
+
+void TestBackup::refusedRestoreChangesNothing_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("message");  // %1: the archive
+    QTest::newRow("no archive chosen") << "cancel" << QStringList{"open"} << QString();
+    QTest::newRow("replacement declined") << "decline" << QStringList{"open", "ask"} << QString();
+    QTest::newRow("no ZIP archive")
+        << "no zip" << QStringList{"open", "message"}
+        << "The collection could not be restored from %1: it cannot be read as a ZIP archive (Not "
+           "a zip archive). The current collection is unchanged.";
+    QTest::newRow("no collection in the archive")
+        << "no collection" << QStringList{"open", "message"}
+        << "The collection could not be restored from %1: its data.fnd is no usable collection "
+           "(file is not a database). The current collection is unchanged.";
+}
+
+void TestBackup::refusedRestoreChangesNothing() {
+    QFETCH(QString, fault);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, message);
+    MainWindowFixture f({"1:0:one", "2:0:two"});
+    f.putText(1, "current text");
+    const QString archive = f.folder.path("backups/" + kArchive);
+    QVERIFY(QDir().mkpath(f.folder.path("backups")));
+    QVERIFY(f.start());
+    f.prompter.files.enqueue(f.folder.path("backups"));
+    f.window().actions().get(Action::Backup)->trigger();
+    QVERIFY(QFile::exists(archive));
+    insertRowWithId(f.folder.dataFile(), 3, 0, "three");
+    if (fault == QLatin1String("no zip"))
+        WriteTestFile(archive, "not an archive");
+    else if (fault == QLatin1String("no collection"))
+        WriteTestArchive(archive, {{"data.fnd", QByteArray(5000, 'z')}});
+    f.click(1);
+    f.prompter.shown.clear();
+    f.prompter.files.enqueue(fault == QLatin1String("cancel") ? QString() : archive);
+    f.prompter.answers.enqueue(false);  // the replacement, when asked
+    const QByteArray before = f.folder.readFile("data/data.fnd");
+    const QStringList listing = QDir(f.folder.path("data")).entryList(QDir::Files | QDir::Hidden);
+
+    restoreItem(f.window())->trigger();
+    QCOMPARE(kindsShown(f.prompter), shown);
+    if (!message.isEmpty()) {
+        QCOMPARE(f.prompter.shown.last().icon, Prompter::Icon::Error);
+        QCOMPARE(f.prompter.shown.last().text, message.arg(archive));
+    }
+    QCOMPARE(f.folder.readFile("data/data.fnd"), before);
+    QCOMPARE(QDir(f.folder.path("data")).entryList(QDir::Files | QDir::Hidden), listing);
+    // The window goes on where it was.
+    QCOMPARE(f.window().documentManager()->currentId(), NodeId(1));
+    QCOMPARE(f.editor()->toPlainText(), QStringLiteral("current text"));
+    QCOMPARE(f.model()->nodeCount(), 2);
 }
 
 void TestBackup::compactionAtExit_data() {
@@ -224,6 +394,7 @@ void TestBackup::compactionAtExit() {
     }
     QVERIFY(f.start(optimize ? "Optimize=1\n" : "Optimize=0\n"));
     const QByteArray before = f.folder.readFile("data/data.fnd");
+    const QStringList listing = QDir(f.folder.path("data")).entryList(QDir::Files | QDir::Hidden);
     f.window().close();
     f.window().shutDown();
     const QByteArray after = f.folder.readFile("data/data.fnd");

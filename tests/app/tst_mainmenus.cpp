@@ -202,6 +202,7 @@ void TestMainMenus::menuItems_data() {
     row("Shotd", "Snapshot For &Document...", "", true);
     row("shotc", "Snapshot For &Collection...", "", true);
     row("Backup1", "&Backup...", "", true);
+    row("Restore1", "&Restore...", "", true);
     row("O3", "&Option...", "", true);
     row("H1", "&Help", "F1", true);
     row("sb", "Suggest and Bug report...", "", true);
@@ -224,7 +225,7 @@ void TestMainMenus::menuItems() {
 }
 
 void TestMainMenus::hiddenItemsNeverShow() {
-    for (const char* name : {"SwitchUser1", "Restore1", "N30"}) {
+    for (const char* name : {"SwitchUser1", "N30"}) {
         QAction* item = findItem(&window(), QLatin1String(name));
         QVERIFY2(item, name);
         QVERIFY(!item->isVisible());

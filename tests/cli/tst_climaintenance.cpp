@@ -18,6 +18,7 @@
 #include "store/SqliteDb.h"
 #include "support/PrivateRuntimeFolder.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestArchive.h"
 
 namespace {
 
@@ -140,6 +141,11 @@ private slots:
     void compactShrinksTheFile();
     void compactRefused_data();
     void compactRefused();
+    void backupKeepsEarlierArchives_data();
+    void backupKeepsEarlierArchives();
+    void restoreReplacesTheCollection();
+    void restoreRefused_data();
+    void restoreRefused();
     void builtExecutable();
 
 private:
@@ -276,6 +282,132 @@ void TestCliMaintenance::compactRefused() {
     QCOMPARE(readAll(program.dataFile()), bytes);
 }
 
+void TestCliMaintenance::backupKeepsEarlierArchives_data() {
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<int>("earlier");  // archives kept beside FLN_BkFile.zip after four backups
+    QTest::newRow("default") << QByteArray() << 3;
+    QTest::newRow("none") << QByteArray("BackKeep=0\n") << 0;
+    QTest::newRow("one") << QByteArray("BackKeep=1\n") << 1;
+    QTest::newRow("two") << QByteArray("BackKeep=2\n") << 2;
+    QTest::newRow("below the range") << QByteArray("BackKeep=-4\n") << 0;
+}
+
+void TestCliMaintenance::backupKeepsEarlierArchives() {
+    QFETCH(QByteArray, config);
+    QFETCH(int, earlier);
+    TempProgramFolder program(TempProgramFolder::WithCollection);
+    program.writeFile(QStringLiteral("config.ini"), "[Option]\n" + config);
+    fillCollection(program.dataFile(), 3, 100);
+    QTemporaryDir folder;
+    const QString archive = folder.filePath(CollectionBackup::kArchiveName);
+    for (int backup = 1; backup <= 4; ++backup) {
+        const CliRun run = runOn(program, {QStringLiteral("backup"), folder.path()});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        // Each archive as if written on a day of its own.
+        const QDateTime day(QDate(2026, 3, backup), QTime(8, 30));
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(day, QFileDevice::FileModificationTime));
+    }
+    QStringList expected{QString::fromLatin1(CollectionBackup::kArchiveName)};
+    for (int day = 3; day > 3 - earlier; --day)
+        expected << QStringLiteral("FLN_BkFile-2026-03-0%1-083000.zip").arg(day);
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), expected);
+}
+
+void TestCliMaintenance::restoreReplacesTheCollection() {
+    TempProgramFolder program(TempProgramFolder::WithCollection);
+    fillCollection(program.dataFile(), 40, 2000);
+    const QList<QByteArray> archivedState = rowsOf(program.dataFile());
+    QTemporaryDir folder;
+    QCOMPARE(runOn(program, {QStringLiteral("backup"), folder.path()}).status, 0);
+    const QString archive = QDir(folder.path()).filePath(CollectionBackup::kArchiveName);
+    deleteMost(program.dataFile(), 40);
+    const QByteArray replaced = readAll(program.dataFile());
+
+    const CliRun run = runOn(program, {QStringLiteral("restore"), archive});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    const QString dataFile = QDir::cleanPath(program.dataFile());
+    QCOMPARE(run.out, QStringLiteral("%1: restored from %2, 40 nodes; the collection it replaced "
+                                     "is kept as %1.before-restore\n")
+                          .arg(dataFile, QDir::cleanPath(archive)));
+    QCOMPARE(rowsOf(program.dataFile()), archivedState);
+    QCOMPARE(readAll(program.dataFile() + QStringLiteral(".before-restore")), replaced);
+    QVERIFY(!QFileInfo::exists(CollectionLock::pathFor(program.dataFile())));
+
+    // Where the collection file is gone, the archive's takes its place; nothing is kept.
+    QVERIFY(QFile::remove(program.dataFile()));
+    QVERIFY(QFile::remove(program.dataFile() + QStringLiteral(".before-restore")));
+    const CliRun again = runOn(program, {QStringLiteral("restore"), archive});
+    QCOMPARE(again.err, QString());
+    QCOMPARE(
+        again.out,
+        QStringLiteral("%1: restored from %2, 40 nodes\n").arg(dataFile, QDir::cleanPath(archive)));
+    QCOMPARE(rowsOf(program.dataFile()), archivedState);
+    QVERIFY(!QFileInfo::exists(program.dataFile() + QStringLiteral(".before-restore")));
+}
+
+void TestCliMaintenance::restoreRefused_data() {
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("collection locked")
+        << "lock" << 1
+        << "/data/data.fnd.lock of the collection; try again when it has finished.\n";
+    QTest::newRow("archive is no ZIP archive")
+        << "no zip" << 1
+        << "The collection could not be restored from %1: it cannot be read as a ZIP archive "
+           "(Not a zip archive); the collection is unchanged\n";
+    QTest::newRow("archive holds no collection")
+        << "no collection" << 1
+        << "The collection could not be restored from %1: its data.fnd is no usable collection "
+           "(file is not a database); the collection is unchanged\n";
+    QTest::newRow("no archive given")
+        << "no argument" << 2 << "restore takes the arguments ARCHIVE";
+    QTest::newRow("empty archive name") << "empty" << 2 << "the archive is empty";
+}
+
+void TestCliMaintenance::restoreRefused() {
+    QFETCH(QString, cause);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    TempProgramFolder program(TempProgramFolder::WithCollection);
+    fillCollection(program.dataFile(), 10, 500);
+    QTemporaryDir folder;
+    QCOMPARE(runOn(program, {QStringLiteral("backup"), folder.path()}).status, 0);
+    QString archive = QDir(folder.path()).filePath(CollectionBackup::kArchiveName);
+    deleteMost(program.dataFile(), 10);
+    QLockFile lock(CollectionLock::pathFor(program.dataFile()));
+    if (cause == QLatin1String("lock")) {
+        QVERIFY(lock.tryLock(0));
+    } else if (cause == QLatin1String("no zip")) {
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not an archive");
+    } else if (cause == QLatin1String("no collection")) {
+        WriteTestArchive(archive, {{QStringLiteral("data.fnd"), QByteArray(5000, 'j')}});
+    } else if (cause == QLatin1String("empty")) {
+        archive.clear();
+    }
+    QStringList arguments{QStringLiteral("restore")};
+    if (cause != QLatin1String("no argument"))
+        arguments << archive;
+    const QByteArray before = readAll(program.dataFile());
+    const QStringList listing = QDir(QFileInfo(program.dataFile()).path()).entryList(QDir::Files);
+
+    const CliRun run = runOn(program, arguments);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, QString());
+    const QString expected =
+        message.contains(QLatin1String("%1")) ? message.arg(QDir::cleanPath(archive)) : message;
+    QVERIFY2(run.err.contains(expected), qPrintable(run.err));
+    QCOMPARE(readAll(program.dataFile()), before);
+    QCOMPARE(QDir(QFileInfo(program.dataFile()).path()).entryList(QDir::Files), listing);
+}
+
 void TestCliMaintenance::builtExecutable() {
     TempProgramFolder program(TempProgramFolder::WithCollection);
     fillCollection(program.dataFile(), 40, 5000);
@@ -294,6 +426,14 @@ void TestCliMaintenance::builtExecutable() {
     QCOMPARE(compact.status, 0);
     QVERIFY2(compact.out.contains(QRegularExpression(" bytes before, \\d+ bytes after\n$")),
              qPrintable(compact.out));
+    QCOMPARE(rowsOf(program.dataFile()), rows);
+
+    CollectionDb(program.dataFile()).deleteNodes({4, 8});
+    const CliRun restore = runExecutable(
+        program,
+        {QStringLiteral("restore"), QDir(folder).filePath(CollectionBackup::kArchiveName)});
+    QCOMPARE(restore.err, QString());
+    QCOMPARE(restore.status, 0);
     QCOMPARE(rowsOf(program.dataFile()), rows);
 }
 

@@ -179,6 +179,7 @@ void TestOptionsDialog::showsTheFile_data() {
                                                            "edtday=1",
                                                            "cmbtype=Every day",
                                                            "cbcleartmp=1",
+                                                           "edtkeep=5",
                                                            "edtlocation=" + DefaultBackupFolder()};
     QTest::newRow("switches off")
         << QByteArray(
@@ -201,8 +202,13 @@ void TestOptionsDialog::showsTheFile_data() {
         << QStringList{"edttime=7", "edtmaxaccess=9", "edtday=14", "cmbtype=Every day",
                        "rgbCompress=3"};
     QTest::newRow("numbers beyond the spins' ends")
-        << QByteArray("[Option]\nHintTime=40\nMaxAccess=0\n")
-        << QStringList{"edttime=9", "edtmaxaccess=1"};
+        << QByteArray("[Option]\nHintTime=40\nMaxAccess=0\nBackKeep=500\n")
+        << QStringList{"edttime=9", "edtmaxaccess=1", "edtkeep=99"};
+    QTest::newRow("earlier backups kept")
+        << QByteArray("[Option]\nBackKeep=12\n") << QStringList{"edtkeep=12", "edtkeep.enabled=1"};
+    QTest::newRow("earlier backups below the range")
+        << QByteArray("[Option]\nBackKeep=-3\nAutoBack=0\n")
+        << QStringList{"edtkeep=0", "edtkeep.enabled=1"};
     QTest::newRow("a level above the last selects the last")
         << QByteArray("[Option]\nCompressLevel=7\n") << QStringList{"cbACD=1", "rgbCompress=3"};
     QTest::newRow("a level below the first selects none")
@@ -292,6 +298,11 @@ void TestOptionsDialog::storesWhatIsShown_data() {
         << QByteArray("[Option]\nDFontSize=12\n") << QStringList{} << QStringList{"DFontSize=8"};
     QTest::newRow("language") << QByteArray() << QStringList{"cmbLangue=Deutsch"}
                               << QStringList{"language=Deutsch"};
+    QTest::newRow("no earlier backups kept")
+        << QByteArray("[Option]\nBackKeep=7\n") << QStringList{"edtkeep=0"}
+        << QStringList{"BackKeep=0"};
+    QTest::newRow("earlier backups kept, up to the spin's end")
+        << QByteArray() << QStringList{"edtkeep=1000"} << QStringList{"BackKeep=99"};
     QTest::newRow("switches") << QByteArray()
                               << QStringList{"cbMax=0",         "cbMty=0",
                                              "cbOD=0",          "cbAHint=0",
@@ -372,7 +383,7 @@ void TestOptionsDialog::writesEveryKeyInOrder() {
              QStringList({"AllowBHt", "ClearTempDir", "Maximize", "MinimizeToTray", "Optimize",
                           "UseUnicode", "AutoBack", "BackTime", "AccessTempDir", "Language",
                           "DFont", "BackDir", "CompressLevel", "DCharSet", "HintTime", "DFontSize",
-                          "MaxAccess"}));
+                          "MaxAccess", "BackKeep"}));
     // An existing key keeps its place and spelling; its value is replaced.
     m_folder->writeFile("config.ini", "[Option]\nlanguage=Deutsch\nshowtip=0\n");
     OptionsDialog again(m_folder->paths(), m_prompter);
@@ -541,6 +552,7 @@ void TestOptionsDialog::textsComeFromThePack() {
     QCOMPARE(items->item(4)->text(), "Anlagen");
     QCOMPARE(control<QCheckBox>(dialog, "cbMax")->text(), ReadTranslation("cbMax.caption"));
     QCOMPARE(control<QGroupBox>(dialog, "gbback")->title(), "Sicherungsoptionen");
+    QCOMPARE(control<QLabel>(dialog, "lblkeep")->text(), "Frühere Sicherungen behalten:");
     QCOMPARE(control<QLabel>(dialog, "lblMB")->text(), "MB");
     QCOMPARE(control<QPushButton>(dialog, "btnbrw1")->text(), "Durchsuchen...");
     auto* plan = control<QComboBox>(dialog, "cmbtype");

@@ -193,6 +193,7 @@ void TestSettings::firstStartDefaults() {
     QCOMPARE(s.maxAccessMB, 5);
     QCOMPARE(s.accessTempDir, folder.paths().programFolder() + "temp");
     QCOMPARE(s.backTimeDays, 10);
+    QCOMPARE(s.backKeep, 5);
     QCOMPARE(s.languageFile, folder.paths().programFolder() + "Language/English(US).ini");
     QCOMPARE(s.scrambleKey, QStringLiteral("Copper Lattice"));
     QVERIFY(!folder.readFile("config.ini").contains("ScrambleKey"));  // read only
@@ -242,19 +243,24 @@ void TestSettings::numbersAreBroughtIntoRange_data() {
     QTest::addColumn<int>("hintTimeMs");
     QTest::addColumn<int>("maxAccessMB");
     QTest::addColumn<int>("backTimeDays");
-    QTest::newRow("in range") << QByteArray("HintTime=7\nMaxAccess=300\nBackTime=30") << 7000 << 300
-                              << 30;
-    QTest::newRow("too large") << QByteArray("HintTime=100000\nMaxAccess=100000\nBackTime=100000")
-                               << 60000 << 2047 << 3650;
-    QTest::newRow("largest int")
-        << QByteArray("HintTime=2147483647\nMaxAccess=2147483647\nBackTime=2147483647") << 60000
-        << 2047 << 3650;
-    QTest::newRow("too small") << QByteArray("HintTime=0\nMaxAccess=-3\nBackTime=5") << 1000 << 0
-                               << 5;
+    QTest::addColumn<int>("backKeep");
+    QTest::newRow("in range") << QByteArray("HintTime=7\nMaxAccess=300\nBackTime=30\nBackKeep=12")
+                              << 7000 << 300 << 30 << 12;
+    QTest::newRow("too large")
+        << QByteArray("HintTime=100000\nMaxAccess=100000\nBackTime=100000\nBackKeep=100000")
+        << 60000 << 2047 << 3650 << 99;
+    QTest::newRow("largest int") << QByteArray(
+                                        "HintTime=2147483647\nMaxAccess=2147483647\nBackTime="
+                                        "2147483647\nBackKeep=2147483647")
+                                 << 60000 << 2047 << 3650 << 99;
+    QTest::newRow("too small") << QByteArray("HintTime=0\nMaxAccess=-3\nBackTime=5\nBackKeep=-1")
+                               << 1000 << 0 << 5 << 0;
     // No attachment stored at all: every file with a byte in it is only linked.
-    QTest::newRow("nothing stored") << QByteArray("MaxAccess=0") << 2000 << 0 << 10;
+    QTest::newRow("nothing stored") << QByteArray("MaxAccess=0") << 2000 << 0 << 10 << 5;
+    QTest::newRow("only the newest backup") << QByteArray("BackKeep=0") << 2000 << 5 << 10 << 0;
     QTest::newRow("beyond an int")
-        << QByteArray("HintTime=99999999999\nMaxAccess=4294967295\nBackTime=5") << 2000 << 5 << 5;
+        << QByteArray("HintTime=99999999999\nMaxAccess=4294967295\nBackTime=5\nBackKeep=4294967295")
+        << 2000 << 5 << 5 << 5;
 }
 
 void TestSettings::numbersAreBroughtIntoRange() {
@@ -262,12 +268,14 @@ void TestSettings::numbersAreBroughtIntoRange() {
     QFETCH(int, hintTimeMs);
     QFETCH(int, maxAccessMB);
     QFETCH(int, backTimeDays);
+    QFETCH(int, backKeep);
     TempProgramFolder folder(0);
     folder.writeFile("config.ini", "[Option]\n" + line + "\n");
     const Settings s = Settings::StartupRead(folder.paths());
     QCOMPARE(s.hintTimeMs, hintTimeMs);
     QCOMPARE(s.maxAccessMB, maxAccessMB);
     QCOMPARE(s.backTimeDays, backTimeDays);
+    QCOMPARE(s.backKeep, backKeep);
 }
 
 void TestSettings::packFontIsBroughtIntoRange() {

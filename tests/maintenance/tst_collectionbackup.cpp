@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <thread>
 
 #include "documents/BodyCodec.h"
@@ -155,13 +156,13 @@ struct BackupRun {
 };
 
 BackupRun runBackup(const QString& dataFile, const QString& folder,
-                    const std::function<void(int)>& onProgress = {}) {
+                    const std::function<void(int)>& onProgress = {}, int earlierKept = 0) {
     BackupRun run;
     QTemporaryDir temp;
     const QByteArray savedTmpDir = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
     try {
-        CollectionBackup::Write(dataFile, folder, [&run, &onProgress](int percent) {
+        CollectionBackup::Write(dataFile, folder, earlierKept, [&run, &onProgress](int percent) {
             run.progress << percent;
             if (onProgress)
                 onProgress(percent);
@@ -260,6 +261,8 @@ private slots:
     void progressRisesToHundred();
     void staleLeftoversAreRemoved();
     void partialArchiveHasTheArchivesPermissions();
+    void earlierArchivesAreKept_data();
+    void earlierArchivesAreKept();
 };
 
 void TestCollectionBackup::archiveHoldsTheCollection() {
@@ -473,7 +476,8 @@ void TestCollectionBackup::failureKeepsThePreviousArchive() {
         if (fault == QLatin1String("throwing progress") && percent >= 50)
             throw std::runtime_error("stopped by the caller");
     };
-    const BackupRun run = runBackup(program.dataFile(), folder, onProgress);
+    // An earlier archive kept for this backup goes again with it.
+    const BackupRun run = runBackup(program.dataFile(), folder, onProgress, 5);
     QVERIFY(!run.written);
     const QString start = QStringLiteral("The backup could not be written to %1: ")
                               .arg(QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()));
@@ -518,7 +522,8 @@ void TestCollectionBackup::staleLeftoversAreRemoved() {
     fillCollection(program.dataFile(), 5, 100);
     QTemporaryDir target;
     QTemporaryDir temp;
-    const QStringList partials{"FLN_BkFile.zip.Ab12Cd", "FLN_BkFile.zip.Zz99Yy"};
+    const QStringList partials{"FLN_BkFile.zip.Ab12Cd", "FLN_BkFile.zip.Zz99Yy",
+                               "FLN_BkFile-2026-01-02-030405.zip.Er56Ty"};
     for (const QString& name : partials + QStringList{"FLN_BkFile.zip.kept", "notes.Ab12Cd"})
         writeFile(target.filePath(name), QByteArray(1000, 'p'));
     for (const char* name : {"folionest-backup-Qw34Er", "folionest-backup-As56Df"}) {
@@ -528,12 +533,13 @@ void TestCollectionBackup::staleLeftoversAreRemoved() {
     }
     // Killed long ago: the first of each; the second is still being written by another backup.
     for (const QString& path :
-         {target.filePath(partials[0]), temp.filePath("folionest-backup-Qw34Er/data.fnd"),
+         {target.filePath(partials[0]), target.filePath(partials[2]),
+          temp.filePath("folionest-backup-Qw34Er/data.fnd"),
           temp.filePath("folionest-backup-Qw34Er"), target.filePath("notes.Ab12Cd")})
         makeOld(path);
     const QByteArray savedTmpDir = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
-    CollectionBackup::Write(program.dataFile(), target.path(), {});
+    CollectionBackup::Write(program.dataFile(), target.path(), 5, {});
     qputenv("TMPDIR", savedTmpDir);
     QCOMPARE(listing(target.path()), (QStringList{"FLN_BkFile.zip", "FLN_BkFile.zip.kept",
                                                   "FLN_BkFile.zip.Zz99Yy", "notes.Ab12Cd"}));
@@ -562,6 +568,84 @@ void TestCollectionBackup::partialArchiveHasTheArchivesPermissions() {
     for (const QString& partial : partials)
         QVERIFY2(partial.endsWith(QLatin1String(" 600")), qPrintable(partial));
     QCOMPARE(int(QFileInfo(archive).permissions() & 0x0777), 0x600);
+}
+
+namespace {
+
+// Sets a file's modification time to a moment in local time.
+void setWritten(const QString& path, const QDateTime& written) {
+    const time_t seconds = time_t(written.toSecsSinceEpoch());
+    utimbuf times{seconds, seconds};
+    QVERIFY(::utime(QFile::encodeName(path).constData(), &times) == 0);
+}
+
+QString captionOfNodeOne(const QString& archive) {
+    const StoredCollection copy(entriesOf(archive).value(CollectionBackup::kEntryName).bytes);
+    SqliteDb db(copy.path(), SqliteDb::Mode::ReadOnly);
+    Statement caption = db.prepare("SELECT Caption FROM Node WHERE ID = 1");
+    return caption.step() ? caption.columnText(0) : QString();
+}
+
+}  // namespace
+
+void TestCollectionBackup::earlierArchivesAreKept_data() {
+    QTest::addColumn<int>("earlierKept");
+    QTest::addColumn<bool>("sameSecond");  // every archive was written in the same second
+    // "name=caption of node 1 in it", newest first.
+    QTest::addColumn<QStringList>("kept");
+    const QStringList byDay{"FLN_BkFile-2026-01-04-100000.zip=generation 4",
+                            "FLN_BkFile-2026-01-03-100000.zip=generation 3",
+                            "FLN_BkFile-2026-01-02-100000.zip=generation 2",
+                            "FLN_BkFile-2026-01-01-100000.zip=generation 1",
+                            "FLN_BkFile-2025-06-01-120000.zip=from last year"};
+    QTest::newRow("0: only the newest") << 0 << false << QStringList();
+    QTest::newRow("1") << 1 << false << byDay.mid(0, 1);
+    QTest::newRow("3") << 3 << false << byDay.mid(0, 3);
+    QTest::newRow("more than there are") << 10 << false << byDay;
+    QTest::newRow("written in the same second")
+        << 3 << true
+        << QStringList{"FLN_BkFile-2026-01-01-100000_4.zip=generation 4",
+                       "FLN_BkFile-2026-01-01-100000_3.zip=generation 3",
+                       "FLN_BkFile-2026-01-01-100000_2.zip=generation 2"};
+}
+
+void TestCollectionBackup::earlierArchivesAreKept() {
+    QFETCH(int, earlierKept);
+    QFETCH(bool, sameSecond);
+    QFETCH(QStringList, kept);
+    TempProgramFolder program(TempProgramFolder::WithCollection);
+    fillCollection(program.dataFile(), 5, 100);
+    QTemporaryDir target;
+    const QString archive = target.filePath(CollectionBackup::kArchiveName);
+    // An earlier archive of last year, and files that only look like earlier archives.
+    const QStringList others{"FLN_BkFile-notes.zip", "FLN_BkFile-2026-01-01-100000.zip.txt",
+                             "FLN_BkFile.zip.old", "other.zip"};
+    for (const QString& name : others) writeFile(target.filePath(name), "not an archive");
+    makeArchive(target.filePath("FLN_BkFile-2025-06-01-120000.zip"), {{"data.fnd", "x"}});
+    for (int generation = 1; generation <= 5; ++generation) {
+        CollectionDb(program.dataFile())
+            .renameNode(1, QStringLiteral("generation %1").arg(generation));
+        const BackupRun run = runBackup(program.dataFile(), target.path(), {}, earlierKept);
+        QVERIFY2(run.written, qPrintable(run.error));
+        const QDate day = sameSecond ? QDate(2026, 1, 1) : QDate(2026, 1, generation);
+        setWritten(archive, QDateTime(day, QTime(10, 0, 0)));
+    }
+    QCOMPARE(captionOfNodeOne(archive), QStringLiteral("generation 5"));
+    QStringList found;
+    for (const QString& name : listing(target.path())) {
+        if (name == QLatin1String(CollectionBackup::kArchiveName) || others.contains(name))
+            continue;
+        const QString caption = name == QLatin1String("FLN_BkFile-2025-06-01-120000.zip")
+                                    ? QStringLiteral("from last year")
+                                    : captionOfNodeOne(target.filePath(name));
+        found << name + QLatin1Char('=') + caption;
+    }
+    std::sort(found.begin(), found.end(), std::greater<>());
+    QStringList expected = kept;
+    std::sort(expected.begin(), expected.end(), std::greater<>());
+    QCOMPARE(found, expected);
+    for (const QString& name : others)
+        QVERIFY2(QFile::exists(target.filePath(name)), qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(TestCollectionBackup)

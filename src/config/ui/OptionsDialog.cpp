@@ -221,9 +221,12 @@ QWidget* OptionsDialog::buildBackupPage() {
     groupLayout->addWidget(label("lblback", "Backup location: ", m_backupGroup));
     groupLayout->addLayout(row({m_backDir, browse}, false));
     groupLayout->addWidget(plan);
+    // Every backup keeps them, the one on demand too: outside the automatic backup's group.
+    m_backKeep = spin("edtkeep", Settings::kMinBackKeep, Settings::kMaxBackKeep, page);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(m_autoBack);
     layout->addWidget(m_backupGroup);
+    layout->addLayout(row({label("lblkeep", "Earlier backups kept: ", page), m_backKeep}));
     layout->addStretch();
     return page;
 }
@@ -295,6 +298,7 @@ void OptionsDialog::load(const OptionValues& values) {
     m_maxAccess->setValue(values.maxAccessMB);
     m_days->setValue(values.backTimeDays);
     m_plan->setCurrentIndex(0);
+    m_backKeep->setValue(values.backKeep);
 }
 
 // Made after the load, which sets the controls without these rules.
@@ -382,5 +386,6 @@ OptionValues OptionsDialog::collect() const {
     v.hintTimeSeconds = m_hintTime->value();
     v.fontSize = m_fontSize->currentText().toInt();
     v.maxAccessMB = m_maxAccess->value();
+    v.backKeep = m_backKeep->value();
     return v;
 }

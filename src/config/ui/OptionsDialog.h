@@ -76,6 +76,7 @@ private:
     QComboBox* m_plan = nullptr;
     QSpinBox* m_days = nullptr;
     QLabel* m_planUnit = nullptr;
+    QSpinBox* m_backKeep = nullptr;
 
     QSpinBox* m_maxAccess = nullptr;
     QLineEdit* m_tempDir = nullptr;

@@ -37,7 +37,9 @@ void RecoveryOffer::run() {
         const std::optional<NodeRow> row =
             m_parts.model->find(copy->nodeId) ? m_parts.db->readNode(copy->nodeId) : std::nullopt;
         // A locked node's changes are never stored; they may still become a node of their own.
-        const bool canRestore = row && !row->locked;
+        // So may changes whose node now holds another caption: the collection may have been
+        // restored or changed meanwhile, and the row be another document.
+        const bool canRestore = row && !row->locked && row->caption == copy->caption;
         RecoveryDialog dialog(copy->caption, copy->keptAt, canRestore, m_parts.owner);
         switch (m_parts.prompter->runDialog(dialog)) {
             case RecoveryDialog::Restore:

@@ -23,13 +23,13 @@ BackupCommands::BackupCommands(const AppPaths& paths, Prompter& prompter, QWidge
                                QObject* parent)
     : QObject(parent), m_paths(paths), m_prompter(prompter), m_owner(owner) {}
 
-void BackupCommands::backUpNow() {
+void BackupCommands::backUpNow(const Settings& settings) {
     if (m_running)
         return;
     const auto [chosen, folder] =
         BrowseForFolder(m_prompter, m_owner, t("Back1.caption"), QStringLiteral("desktop"));
     if (chosen)
-        runBackup(folder);
+        runBackup(folder, settings.backKeep);
 }
 
 void BackupCommands::backUpIfDue(const Settings& settings, const QDate& today) {
@@ -39,7 +39,7 @@ void BackupCommands::backUpIfDue(const Settings& settings, const QDate& today) {
     if (!AutoBackup::IsDue(settings.autoBack, settings.backTimeDays, last, today))
         return;
     QDir().mkpath(settings.backDir);  // a failure shows as the backup's own error
-    if (!runBackup(settings.backDir)) {
+    if (!runBackup(settings.backDir, settings.backKeep)) {
         m_autoFailedOn = today;
         return;
     }
@@ -51,13 +51,13 @@ void BackupCommands::backUpIfDue(const Settings& settings, const QDate& today) {
     }
 }
 
-bool BackupCommands::runBackup(const QString& folder) {
+bool BackupCommands::runBackup(const QString& folder, int earlierKept) {
     m_running = true;
     emit runningChanged(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString failure;
     try {
-        CollectionBackup::Write(m_paths.dataFile(), folder,
+        CollectionBackup::Write(m_paths.dataFile(), folder, earlierKept,
                                 [this](int percent) { showProgress(percent); });
     } catch (const BackupError& error) {
         failure = FormatTranslation(t("BackFail"), {error.folder(), error.reason()});

@@ -19,7 +19,8 @@ public:
     BackupCommands(const AppPaths& paths, Prompter& prompter, QWidget* owner,
                    QObject* parent = nullptr);
 
-    void backUpNow();
+    // Into a folder the user chooses; the settings say how many earlier archives stay there.
+    void backUpNow(const Settings& settings);
     // True while an archive is being written (the window stays open until it is done).
     bool running() const { return m_running; }
     // Writes the archive into BackDir when the interval has passed; LastBackTime moves only
@@ -35,7 +36,7 @@ signals:
     void settingsWriteFailed(const QString& reason);
 
 private:
-    bool runBackup(const QString& folder);
+    bool runBackup(const QString& folder, int earlierKept);
     void showProgress(int percent);
 
     AppPaths m_paths;
