@@ -138,6 +138,9 @@ void TestRecovery::nextStartOffersTheCopy_data() {
     QTest::newRow("node deleted meanwhile") << "btnNewNode"
                                             << "delete"
                                             << "" << false << "2 3" << NodeId(3) << true;
+    // Another document in the row now (a restored collection): never put back there.
+    QTest::newRow("node renamed meanwhile")
+        << "btnNewNode" << "rename" << "" << false << "1 2 3" << NodeId(3) << true;
     QTest::newRow("node locked meanwhile") << "btnNewNode"
                                            << "lock"
                                            << "" << false << "1 2 3" << NodeId(3) << true;
@@ -176,9 +179,12 @@ void TestRecovery::nextStartOffersTheCopy() {
         next.setLocked(1, true);
     if (change == QLatin1String("protect"))
         next.setPassword(1, HashPassword(QStringLiteral("pw")));
-    if (change == QLatin1String("delete")) {
+    if (change == QLatin1String("delete") || change == QLatin1String("rename")) {
         CollectionDb db(next.folder.dataFile());
-        db.deleteNodes({1});
+        if (change == QLatin1String("delete"))
+            db.deleteNodes({1});
+        else
+            db.renameNode(1, QStringLiteral("other"));
     }
     bool restoreEnabled = false;
     answerRecovery(next, button, &restoreEnabled);
