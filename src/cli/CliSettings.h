@@ -13,5 +13,9 @@ struct CliSettings {
     bool useUnicode = true;  // RTF read with its \u escapes; text exported as UTF-16
     qint64 maxAccessBytes = qint64(5) << 20;  // larger attachments are linked, not stored
 
+    // Why a config.ini that is there could not be read (not a regular file, unreadable): the
+    // defaults are used then. Empty when it was read or is missing.
+    QString readFailure;
+
     static CliSettings read(const AppPaths& paths);
 };

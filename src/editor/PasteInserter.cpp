@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "documents/DocumentStream.h"
+#include "documents/SelfContainedDocument.h"
 #include "editor/DocumentPictures.h"
 #include "editor/LinkFollower.h"
 
@@ -128,7 +129,7 @@ void PasteInserter::edit(const std::function<void(QTextCursor&)>& edit) {
 }
 
 PasteInserter::Result PasteInserter::insertDocument(const QByteArray& stream) {
-    QTextDocument pasted;
+    SelfContainedDocument pasted;
     try {
         DocumentStream::Load(stream, pasted);
     } catch (const std::exception&) {
@@ -140,7 +141,7 @@ PasteInserter::Result PasteInserter::insertDocument(const QByteArray& stream) {
 PasteInserter::Result PasteInserter::insertHtml(const QString& html) {
     if (html.isEmpty())
         return Result::Refused;
-    QTextDocument pasted;
+    SelfContainedDocument pasted;
     pasted.setHtml(html);
     return insertContent(pasted);
 }
@@ -177,7 +178,7 @@ PasteInserter::Result PasteInserter::insertRtf(const QByteArray& rtf) {
     if (!m_rtfReader || rtf.isEmpty())
         return Result::Passed;
     // Read into a document of its own first, so a reader that gives up leaves no trace.
-    QTextDocument pasted;
+    SelfContainedDocument pasted;
     QTextCursor cursor(&pasted);
     if (!m_rtfReader(rtf, cursor))
         return Result::Passed;
