@@ -21,7 +21,7 @@ void PlainTextGuard::PlainLabels(QWidget& root) {
 }
 
 QString PlainTextGuard::PlainToolTip(const QString& text) {
-    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 bool PlainTextGuard::eventFilter(QObject* watched, QEvent* event) {
