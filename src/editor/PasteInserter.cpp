@@ -50,10 +50,7 @@ void renamePictures(QTextDocument& doc, const QHash<QString, QString>& renamed) 
 // local file.
 QByteArray carriedBytes(QTextDocument& source, const QString& name) {
     const QByteArray kept = DocumentPictures::keptBytesOf(source, name);
-    const QUrl address(name);
-    if (!kept.isEmpty() || address.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive))
-        return kept;
-    return source.resource(QTextDocument::ImageResource, address).toByteArray();
+    return kept.isEmpty() ? SelfContainedDocument::CarriedBytes(QUrl(name)) : kept;
 }
 
 // Gives the pictures of a pasted document to target; false when one of them cannot be read or
