@@ -8,6 +8,7 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/TreeIconDelegate.h"
+#include "documents/SelfContainedDocument.h"
 #include "store/CollectionModel.h"
 #include "store/ui/CollectionTreeView.h"
 #include "tree/TreeActions.h"
@@ -28,6 +29,7 @@ CollectionPage::CollectionPage(ActionRegistry& actions, QWidget* window) {
     // The hidden editors the full-text search and the import work in.
     for (const char* name : {"redt1", "rve1"}) {
         auto* hidden = new QTextEdit(this);
+        hidden->setDocument(new SelfContainedDocument(hidden));
         hidden->setObjectName(QLatin1String(name));
         hidden->hide();
     }

@@ -39,6 +39,7 @@
 #include "config/ui/LanguageMenu.h"
 #include "config/ui/Localizer.h"
 #include "config/ui/OptionsDialog.h"
+#include "config/ui/PlainTextGuard.h"
 #include "config/ui/Prompter.h"
 #include "documents/BodyCodec.h"
 #include "documents/RecoveryFile.h"
@@ -80,6 +81,9 @@ MainWindow::MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* paren
       m_prompter(prompter),
       m_trayAvailable(&QSystemTrayIcon::isSystemTrayAvailable) {
     setObjectName(QStringLiteral("MainFrm"));
+    // Captions, file names and the packs' texts reach labels and tool tips: shown as written,
+    // never as rich text that could name a file to read.
+    QCoreApplication::instance()->installEventFilter(new PlainTextGuard(this));
     setWindowIcon(AppIcon());
     UseBundledIcons();
     resize(926, 657);
@@ -190,10 +194,12 @@ bool MainWindow::start() {
     setWindowTitle(QStringLiteral("Folionest ") + VersionCaptionSuffix(version));
     m_collectionTabs->setCurrentIndex(0);
     SetConfiguredFontConfigPath(m_paths.configIni());
-    // A settings file that cannot be written stops nothing: the program runs on what it read
-    // and says so once its texts are there.
+    // A settings file that cannot be read or written stops nothing: the program runs on what it
+    // read (the defaults for a file it could not read) and says so once its texts are there.
     QString settingsWriteFailure;
-    m_settings = Settings::StartupRead(m_paths, QDate::currentDate(), &settingsWriteFailure);
+    QString settingsReadFailure;
+    m_settings = Settings::StartupRead(m_paths, QDate::currentDate(), &settingsWriteFailure,
+                                       &settingsReadFailure);
     applySettings();
     m_actions->get(Action::ShowTableToolbar)->setChecked(m_settings.showTableToolBar);
     m_actions->get(Action::ShowDropWindow)->setChecked(m_settings.showDragWindow);
@@ -205,6 +211,9 @@ bool MainWindow::start() {
     if (!m_languageMenu->build(m_settings.language, &settingsWriteFailure))
         return false;
     applyTexts();
+    if (!settingsReadFailure.isEmpty())
+        reportSettingsFailure(ReadTranslation(QStringLiteral("ConfigReadFail")),
+                              settingsReadFailure);
     if (!settingsWriteFailure.isEmpty())
         reportSettingsWriteFailure(settingsWriteFailure);
 
@@ -425,8 +434,13 @@ void MainWindow::openOptions() {
         return;
     // The View items keep their check marks: they show what is shown, whatever the file says.
     QString settingsWriteFailure;
-    m_settings = Settings::StartupRead(m_paths, QDate::currentDate(), &settingsWriteFailure);
+    QString settingsReadFailure;
+    m_settings = Settings::StartupRead(m_paths, QDate::currentDate(), &settingsWriteFailure,
+                                       &settingsReadFailure);
     applySettings();
+    if (!settingsReadFailure.isEmpty())
+        reportSettingsFailure(ReadTranslation(QStringLiteral("ConfigReadFail")),
+                              settingsReadFailure);
     if (!settingsWriteFailure.isEmpty())
         reportSettingsWriteFailure(settingsWriteFailure);
 }
@@ -619,13 +633,17 @@ void MainWindow::restartRequested() {
 }
 
 void MainWindow::reportSettingsWriteFailure(const QString& reason) {
-    if (m_settingsWriteFailureReported)
+    reportSettingsFailure(ReadTranslation(QStringLiteral("ConfigWriteFail")), reason);
+}
+
+void MainWindow::reportSettingsFailure(const QString& message, const QString& reason) {
+    if (m_settingsFailureReported)
         return;
-    m_settingsWriteFailureReported = true;
-    m_prompter.message(isVisible() ? this : nullptr, ReadTranslation(QStringLiteral("err_Title")),
-                       FormatTranslation(ReadTranslation(QStringLiteral("ConfigWriteFail")),
-                                         {QDir::toNativeSeparators(m_paths.configIni()), reason}),
-                       Prompter::Icon::Warning);
+    m_settingsFailureReported = true;
+    m_prompter.message(
+        isVisible() ? this : nullptr, ReadTranslation(QStringLiteral("err_Title")),
+        FormatTranslation(message, {QDir::toNativeSeparators(m_paths.configIni()), reason}),
+        Prompter::Icon::Warning);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

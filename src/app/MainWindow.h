@@ -146,6 +146,9 @@ private:
     void restartRequested();
     // Tells the user, once per run, that config.ini cannot be written.
     void reportSettingsWriteFailure(const QString& reason);
+    // A settings file that cannot be read or written is said once in a run. message: a
+    // translated format taking the file and the reason.
+    void reportSettingsFailure(const QString& message, const QString& reason);
 
     AppPaths m_paths;
     Prompter& m_prompter;
@@ -154,7 +157,7 @@ private:
     bool m_tipShown = false;
     bool m_destroyed = false;
     bool m_created = false;
-    bool m_settingsWriteFailureReported = false;
+    bool m_settingsFailureReported = false;
     bool m_endingWithoutAsking = false;
 
     ActionRegistry* m_actions = nullptr;

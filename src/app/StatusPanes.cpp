@@ -9,6 +9,7 @@
 
 #include "app/MarqueeLabel.h"
 #include "config/Translation.h"
+#include "config/ui/PlainTextGuard.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ StatusPanes::StatusPanes(QStatusBar& bar) : QObject(&bar), m_bar(bar) {
 // A pane of fixed width (0: it takes the rest of the bar), its text centred.
 QLabel* StatusPanes::addPane(const char* name, int width) {
     auto* pane = new QLabel(&m_bar);
+    // Captions and the packs' texts: shown as written, from the first text on.
+    PlainTextGuard::PlainLabel(*pane);
     pane->setObjectName(QLatin1String(name));
     pane->setProperty("statusPane", true);
     pane->setAlignment(Qt::AlignCenter);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <stdexcept>
 
+#include "config/RegularFile.h"
 #include "documents/BodyCodec.h"
 #include "store/SqliteDb.h"
 #include "store/Statement.h"
@@ -43,12 +44,18 @@ AttachmentId AttachmentStore::addStored(NodeId nodeId, const QString& path,
 }
 
 AttachmentId AttachmentStore::addStoredFile(NodeId nodeId, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    QString problem;
+    if (!RegularFile::Open(path, file, &problem))
+        throw std::runtime_error(QStringLiteral("cannot read %1: %2")
+                                     .arg(QDir::toNativeSeparators(path), problem)
+                                     .toStdString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
         throw std::runtime_error(QStringLiteral("cannot read %1: %2")
                                      .arg(QDir::toNativeSeparators(path), file.errorString())
                                      .toStdString());
-    return addStored(nodeId, path, file.readAll());
+    return addStored(nodeId, path, bytes);
 }
 
 AttachmentId AttachmentStore::addLinked(NodeId nodeId, const QString& path) {

@@ -284,6 +284,11 @@ int CliCommands::usageError(const QString& message) {
     return CliExitUsage;
 }
 
+void CliCommands::warn(const QString& message) {
+    m_err << kProgramName << ": " << message << '\n';
+    m_err.flush();
+}
+
 int CliCommands::failure(const QString& message) {
     m_err << kProgramName << ": " << message << '\n';
     m_err.flush();
@@ -381,6 +386,10 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
     int status = CliExitFailure;
     try {
         context.settings = CliSettings::read(context.paths);
+        if (!context.settings.readFailure.isEmpty())
+            warn(QStringLiteral("%1 cannot be read (%2); the default settings are used")
+                     .arg(QDir::toNativeSeparators(context.paths.configIni()),
+                          context.settings.readFailure));
         BodyCodec::SetExpandedLimit(context.settings.maxBodyBytes);
         if (command->takesPassword)
             context.password = givenPassword(options);

@@ -101,6 +101,8 @@ private:
     // Why a writing command cannot go on: who holds the collection's lock.
     static QString lockRefusal(const CollectionLock& lock);
     int usageError(const QString& message);
+    // A line on the error output that stops nothing.
+    void warn(const QString& message);
     int failure(const QString& message);
     const CliCommand* find(const QString& name) const;
 

@@ -9,8 +9,8 @@
 CliSettings CliSettings::read(const AppPaths& paths) {
     const QString option = QStringLiteral("Option");
     const Settings defaults;
-    const IniFile ini(paths.configIni());
     CliSettings settings;
+    const IniSnapshot ini = IniFile(paths.configIni()).snapshot(&settings.readFailure);
     const int level = ini.readInt(option, QStringLiteral("CompressLevel"), defaults.compressLevel);
     settings.compressLevel = level >= 0 && level <= 3 ? level : defaults.compressLevel;
     settings.scrambleKey =

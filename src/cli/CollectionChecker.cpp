@@ -9,6 +9,7 @@
 #include "documents/BodyCodec.h"
 #include "documents/BodyInflater.h"
 #include "documents/DocumentStream.h"
+#include "documents/SelfContainedDocument.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
 #include "store/DbError.h"
@@ -112,7 +113,7 @@ void CollectionChecker::checkBlobs(QTextStream& out, const char* table, const ch
             try {
                 if (content == Content::Document) {
                     // A body the program could not open is as lost as one that does not inflate.
-                    QTextDocument document;
+                    SelfContainedDocument document;
                     DocumentStream::Load(BodyCodec::DecompressStream(st.columnBlob(1)), document);
                 } else {
                     // An attachment is only ever copied out: inflating it through is enough, and

@@ -4,10 +4,11 @@
 
 #include "cli/CliCollection.h"
 #include "documents/DocumentStream.h"
+#include "documents/SelfContainedDocument.h"
 #include "formats/DocumentFile.h"
 
 QByteArray DocumentImporter::streamOfFile(const QString& path) {
-    QTextDocument document;
+    SelfContainedDocument document;
     QString error;
     if (!DocumentFile::Read(path, document, {}, &error))
         throw CliFailure(error);

@@ -11,6 +11,7 @@
 #include "cli/NodePasswordCheck.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
+#include "documents/SelfContainedDocument.h"
 #include "formats/OutputFile.h"
 #include "store/CollectionDb.h"
 #include "transfer/CollectionImportTarget.h"
@@ -95,7 +96,7 @@ int Export(CliContext& context) {
     const auto collection = context.openCollection();
     const NodeRow row = NodeLookup::require(*collection, id);
     NodePasswordCheck(context.settings.scrambleKey).require(row, context.passwordFor(row));
-    QTextDocument document;
+    SelfContainedDocument document;
     if (const auto body = collection->readBody(id))
         DocumentStream::Load(BodyCodec::DecompressStream(*body), document);
     ExportFormats::Options options;

@@ -1,5 +1,7 @@
 #include "config/FileUtils.h"
 
+#include "config/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,8 +59,8 @@ bool maskMatches(const QString& name, const QString& mask) {
 }  // namespace
 
 bool IsPlainTextFile(const QString& path) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!RegularFile::Open(path, file))
         return false;
     const qint64 size = file.size();
     bool plain = true;

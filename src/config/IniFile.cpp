@@ -27,8 +27,8 @@ bool IniFile::exists() const {
     return QFileInfo::exists(m_path);
 }
 
-IniSnapshot IniFile::snapshot() const {
-    return IniSnapshot::Read(m_path);
+IniSnapshot IniFile::snapshot(QString* failure) const {
+    return IniSnapshot::Read(m_path, failure);
 }
 
 IniSnapshot IniFile::readForUpdate() const {

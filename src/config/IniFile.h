@@ -26,7 +26,8 @@ public:
 
     const QString& path() const { return m_path; }
     bool exists() const;
-    IniSnapshot snapshot() const;
+    // failure (when given): why a file that is there could not be read (IniSnapshot::Read).
+    IniSnapshot snapshot(QString* failure = nullptr) const;
 
     QString readString(const QString& section, const QString& key,
                        const QString& defaultValue = QString()) const;

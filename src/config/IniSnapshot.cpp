@@ -1,11 +1,11 @@
 #include "config/IniSnapshot.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QStringDecoder>
 #include <algorithm>
 
 #include "config/IniFile.h"
+#include "config/RegularFile.h"
 #include "config/Windows1252.h"
 
 namespace {
@@ -111,24 +111,26 @@ IniSnapshot::IniSnapshot(const QByteArray& bytes) {
     indexSections();
 }
 
-IniSnapshot IniSnapshot::Read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return IniSnapshot(file.readAll());
+IniSnapshot IniSnapshot::Read(const QString& path, QString* failure) {
+    QString problem;
+    const std::optional<QByteArray> bytes = RegularFile::Read(path, kMaxFileBytes, &problem);
+    if (bytes)
+        return IniSnapshot(*bytes);
+    if (failure && problem != RegularFile::NoSuchFile())
+        *failure = problem;
+    return {};
 }
 
 std::optional<IniSnapshot> IniSnapshot::ReadForUpdate(const QString& path, QString* failure) {
-    QFile file(path);
-    if (!file.exists())
+    QString problem;
+    const std::optional<QByteArray> bytes = RegularFile::Read(path, kMaxFileBytes, &problem);
+    if (bytes)
+        return IniSnapshot(*bytes);
+    // A link that leads nowhere is missing too: the write puts a file in its place.
+    if (problem == RegularFile::NoSuchFile())
         return IniSnapshot();
     // What cannot be read must not be replaced by the little a write would put in its place.
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError)
-            return IniSnapshot(bytes);
-    }
-    *failure = file.errorString();
+    *failure = problem;
     return std::nullopt;
 }
 

@@ -19,15 +19,20 @@
 class IniSnapshot {
 public:
     static constexpr qsizetype kMaxLineBytes = 64 * 1024;
+    // A larger file is not read at all.
+    static constexpr qint64 kMaxFileBytes = qint64(256) << 20;
 
     // An empty file.
     IniSnapshot();
     explicit IniSnapshot(const QByteArray& bytes);
 
-    // The file as it is now; a missing or unreadable file reads as empty.
-    static IniSnapshot Read(const QString& path);
+    // The file as it is now; a missing or unreadable file reads as empty. Only a regular file
+    // is read (RegularFile): a FIFO or a device in its place reads as empty, with the reason
+    // in failure (when given), as does any other file that is there but cannot be read.
+    static IniSnapshot Read(const QString& path, QString* failure = nullptr);
     // The file as it is now, to be changed and written back: empty when the file is missing,
-    // nullopt (with the reason) when it is there but cannot be read whole.
+    // nullopt (with the reason) when it is there but cannot be read whole or is no regular
+    // file.
     static std::optional<IniSnapshot> ReadForUpdate(const QString& path, QString* failure);
 
     QString readString(const QString& section, const QString& key,

@@ -27,8 +27,8 @@ QString MailAddressOr(const QString& text, const QString& fallback) {
 }
 }  // namespace
 
-Settings Settings::Read(const AppPaths& paths) {
-    const IniSnapshot ini = IniFile(paths.configIni()).snapshot();
+Settings Settings::Read(const AppPaths& paths, QString* readFailure) {
+    const IniSnapshot ini = IniFile(paths.configIni()).snapshot(readFailure);
     Settings s;
     s.showTableToolBar = ini.readBool(kOption, QStringLiteral("ShowTableToolBar"), false);
     s.showDragWindow = ini.readBool(kOption, QStringLiteral("ShowDragWindow"), true);
@@ -71,10 +71,17 @@ Settings Settings::Read(const AppPaths& paths) {
     return s;
 }
 
-Settings Settings::StartupRead(const AppPaths& paths, const QDate& today, QString* writeFailure) {
-    Settings s = Read(paths);
+Settings Settings::StartupRead(const AppPaths& paths, const QDate& today, QString* writeFailure,
+                               QString* readFailure) {
+    QString unreadable;
+    Settings s = Read(paths, &unreadable);
+    if (readFailure)
+        *readFailure = unreadable;
     if (s.backTimeDays < 1) {
         s.backTimeDays = 10;
+        // A file that is there but could not be read is not replaced by the two keys.
+        if (!unreadable.isEmpty())
+            return s;
         try {
             IniFile file(paths.configIni());
             file.writeInt(kOption, QStringLiteral("BackTime"), s.backTimeDays);

@@ -48,11 +48,13 @@ struct Settings {
     // The start-up read, in its fixed order, from one read of the file. A BackTime below 1 (or
     // none, or no number that fits) is replaced by a ten-day interval counted from today,
     // written back together with LastBackTime. A language name that is no plain file name reads
-    // as the default. The read never fails: when the file cannot be written, the values are used
-    // all the same and the reason goes to writeFailure (when given).
+    // as the default. The read never fails: a file that is there but cannot be read (no regular
+    // file, unreadable) gives the defaults, with the reason in readFailure (when given), and is
+    // not written; when the file cannot be written, the values are used all the same and the
+    // reason goes to writeFailure (when given).
     static Settings StartupRead(const AppPaths& paths, const QDate& today = QDate::currentDate(),
-                                QString* writeFailure = nullptr);
+                                QString* writeFailure = nullptr, QString* readFailure = nullptr);
     // The same read without writing anything back: a BackTime below 1 stays as read. For parts
     // that are made before the main window hands them its settings.
-    static Settings Read(const AppPaths& paths);
+    static Settings Read(const AppPaths& paths, QString* readFailure = nullptr);
 };

@@ -1,12 +1,12 @@
 #include "config/Translation.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 
 #include "config/IniFile.h"
+#include "config/RegularFile.h"
 
 namespace {
 
@@ -98,12 +98,14 @@ void refreshCache() {
     if (g_cache.path == g_languageFile && g_cache.size == info.size() &&
         g_cache.modified == info.lastModified())
         return;
-    QFile file(g_languageFile);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file: a FIFO or a device swapped in after the look above is refused too.
+    const std::optional<QByteArray> bytes =
+        RegularFile::Read(g_languageFile, IniSnapshot::kMaxFileBytes);
+    if (!bytes) {
         g_cache = PackCache{};
         return;
     }
-    g_cache.values = parseTranslationSection(file.readAll());
+    g_cache.values = parseTranslationSection(*bytes);
     g_cache.path = g_languageFile;
     g_cache.size = info.size();
     g_cache.modified = info.lastModified();

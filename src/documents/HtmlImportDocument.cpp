@@ -1,43 +1,30 @@
 #include "documents/HtmlImportDocument.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QUrl>
 
-namespace {
-
-bool decodesAsPicture(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return reader.canRead() && !reader.read().isNull();
-}
-
-}  // namespace
+#include "config/RegularFile.h"
 
 HtmlImportDocument::HtmlImportDocument(const QString& htmlFile, QObject* parent)
-    : QTextDocument(parent), m_folder(QFileInfo(htmlFile).absoluteDir().canonicalPath()) {}
+    : SelfContainedDocument(parent), m_folder(QFileInfo(htmlFile).absoluteDir().canonicalPath()) {}
 
 QVariant HtmlImportDocument::loadResource(int type, const QUrl& name) {
     if (type != ImageResource && type != StyleSheetResource)
         return {};
     QByteArray bytes;
-    if (name.scheme() == QLatin1String("data")) {
+    if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0) {
         // Bytes written into the page itself reach no other file.
-        const QVariant inline_ = QTextDocument::loadResource(type, name);
-        bytes = inline_.toByteArray();
+        bytes = CarriedBytes(name);
     } else {
         const QString path = fileInsideFolder(name);
-        QFile file(path);
-        if (path.isEmpty() || file.size() > kMaxPictureBytes || !file.open(QIODevice::ReadOnly))
+        std::optional<QByteArray> read =
+            path.isEmpty() ? std::nullopt : RegularFile::Read(path, kMaxPictureBytes);
+        if (!read)
             return {};
-        bytes = file.readAll();
+        bytes = std::move(*read);
     }
-    if (bytes.isEmpty() || (type == ImageResource && !decodesAsPicture(bytes)))
+    if (bytes.isEmpty() || (type == ImageResource && !DecodesAsPicture(bytes)))
         return {};
     // Kept as read, so the picture is stored with its original bytes.
     addResource(type, name, bytes);

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QString>
-#include <QTextDocument>
+
+#include "documents/SelfContainedDocument.h"
 
 // A document read from an HTML file. Pictures are taken only from files inside the HTML file's
 // own folder (a saved page's "name_files/" folder included), named by a relative path, and only
 // when their bytes decode as a picture; absolute, file: or ".." paths and remote addresses are
 // never followed, so importing a page can never copy some other file into the collection. A
-// picture refused or missing shows as a broken-picture placeholder.
-class HtmlImportDocument final : public QTextDocument {
+// picture refused or missing shows as a broken-picture placeholder. Only regular files are
+// read: a FIFO or a device there, also behind a link, is refused.
+class HtmlImportDocument final : public SelfContainedDocument {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HtmlImportDocument)
 public:

@@ -9,6 +9,8 @@
 #include <QTextFrame>
 #include <algorithm>
 
+#include "documents/SelfContainedDocument.h"
+
 namespace {
 
 constexpr double kMmPerInch = 25.4;
@@ -39,7 +41,7 @@ QList<int> Sheets(int first, int last, bool lastFirst, int copies, bool collate)
 }  // namespace
 
 DocumentPrinter::DocumentPrinter(const QTextDocument& document, const PageSetup& setup)
-    : m_setup(setup), m_copy(document.clone()) {
+    : m_setup(setup), m_copy(SelfContainedDocument::CopyOf(document)) {
     // The page setup alone places the body: the margins and background the document shows on
     // screen are left out.
     QTextFrameFormat root = m_copy->rootFrame()->frameFormat();

@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "documents/DocumentStream.h"
+#include "documents/SelfContainedDocument.h"
 #include "editor/DocumentPictures.h"
 #include "editor/LinkFollower.h"
 
@@ -49,10 +50,7 @@ void renamePictures(QTextDocument& doc, const QHash<QString, QString>& renamed) 
 // local file.
 QByteArray carriedBytes(QTextDocument& source, const QString& name) {
     const QByteArray kept = DocumentPictures::keptBytesOf(source, name);
-    const QUrl address(name);
-    if (!kept.isEmpty() || address.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive))
-        return kept;
-    return source.resource(QTextDocument::ImageResource, address).toByteArray();
+    return kept.isEmpty() ? SelfContainedDocument::CarriedBytes(QUrl(name)) : kept;
 }
 
 // Gives the pictures of a pasted document to target; false when one of them cannot be read or
@@ -128,7 +126,7 @@ void PasteInserter::edit(const std::function<void(QTextCursor&)>& edit) {
 }
 
 PasteInserter::Result PasteInserter::insertDocument(const QByteArray& stream) {
-    QTextDocument pasted;
+    SelfContainedDocument pasted;
     try {
         DocumentStream::Load(stream, pasted);
     } catch (const std::exception&) {
@@ -140,7 +138,7 @@ PasteInserter::Result PasteInserter::insertDocument(const QByteArray& stream) {
 PasteInserter::Result PasteInserter::insertHtml(const QString& html) {
     if (html.isEmpty())
         return Result::Refused;
-    QTextDocument pasted;
+    SelfContainedDocument pasted;
     pasted.setHtml(html);
     return insertContent(pasted);
 }
@@ -177,7 +175,7 @@ PasteInserter::Result PasteInserter::insertRtf(const QByteArray& rtf) {
     if (!m_rtfReader || rtf.isEmpty())
         return Result::Passed;
     // Read into a document of its own first, so a reader that gives up leaves no trace.
-    QTextDocument pasted;
+    SelfContainedDocument pasted;
     QTextCursor cursor(&pasted);
     if (!m_rtfReader(rtf, cursor))
         return Result::Passed;

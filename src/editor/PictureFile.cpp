@@ -1,7 +1,6 @@
 #include "editor/PictureFile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
@@ -9,6 +8,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include "config/RegularFile.h"
 #include "documents/DocumentStream.h"
 
 namespace {
@@ -32,13 +32,11 @@ bool nameInUse(const QTextDocument& doc, const QString& name) {
 }  // namespace
 
 std::optional<PictureFile> PictureFile::read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0 || file.size() > kMaxFileBytes)
+    std::optional<QByteArray> bytes = RegularFile::Read(path, kMaxFileBytes);
+    if (!bytes || bytes->isEmpty())
         return std::nullopt;
     PictureFile picture;
-    picture.m_bytes = file.readAll();
-    if (picture.m_bytes.isEmpty())
-        return std::nullopt;
+    picture.m_bytes = std::move(*bytes);
     QBuffer buffer(&picture.m_bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);

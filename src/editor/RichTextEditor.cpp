@@ -1,10 +1,10 @@
 #include "editor/RichTextEditor.h"
 
-#include <QFile>
-
 #include <QEvent>
 #include <QMimeData>
 
+#include "config/RegularFile.h"
+#include "documents/SelfContainedDocument.h"
 #include "editor/BookmarkMarks.h"
 #include "editor/EditorStyleTable.h"
 #include "editor/SelectionMimeData.h"
@@ -20,6 +20,8 @@ PasteInserter::RtfReader& rtfReader() {
 }  // namespace
 
 RichTextEditor::RichTextEditor(QWidget* parent) : QTextEdit(parent) {
+    // Whatever it is given to show, the editor reads no file a picture or a style names.
+    setDocument(new SelfContainedDocument(this));
     document()->setDefaultFont(EditorStyleTable::defaultFont());
     setCurrentCharFormat(EditorStyleTable::textStyle(EditorStyleTable::Normal));
     new BookmarkMarks(*this);
@@ -108,9 +110,8 @@ QStringList RichTextEditor::insertRtfFiles(PasteInserter& inserter, const QStrin
             others << path;
             continue;
         }
-        QFile file(path);
-        const bool inserted = file.size() <= kLargestDroppedRtf && file.open(QIODevice::ReadOnly) &&
-                              inserter.insertRtf(file.readAll()) == PasteInserter::Result::Inserted;
+        const std::optional<QByteArray> rtf = RegularFile::Read(path, kLargestDroppedRtf);
+        const bool inserted = rtf && inserter.insertRtf(*rtf) == PasteInserter::Result::Inserted;
         if (!inserted)
             emit pasteRefused();
     }

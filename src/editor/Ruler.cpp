@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "config/Translation.h"
+#include "config/ui/PlainTextGuard.h"
 #include "editor/EditorFormatter.h"
 
 namespace {
@@ -246,7 +247,7 @@ bool Ruler::event(QEvent* event) {
         if (hint.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), hint, this);
+            QToolTip::showText(help->globalPos(), PlainTextGuard::PlainToolTip(hint), this);
         return true;
     }
     return QWidget::event(event);

@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include "documents/DocumentStream.h"
+#include "documents/SelfContainedDocument.h"
 #include "editor/DocumentPictures.h"
 #include "editor/PasteFormats.h"
 #include "editor/PasteInserter.h"
@@ -103,7 +104,7 @@ QByteArray SelectionMimeData::documentStream() const {
 }
 
 std::unique_ptr<QTextDocument> SelectionMimeData::selectionDocument() const {
-    auto copy = std::make_unique<QTextDocument>();
+    auto copy = std::make_unique<SelfContainedDocument>();
     copy->setDefaultFont(m_defaultFont);
     QTextCursor cursor(copy.get());
     cursor.insertFragment(m_fragment);

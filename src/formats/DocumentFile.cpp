@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 
+#include "config/RegularFile.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
 #include "formats/HtmlWriter.h"
@@ -36,19 +37,10 @@ bool fail(QString* error, const QString& reason) {
 }
 
 bool readBytes(const QString& path, QByteArray& bytes, QString& problem) {
-    const QFileInfo info(path);
-    QFile file(path);
-    if (!info.exists())
-        problem = QStringLiteral("no such file");
-    else if (!info.isFile())
-        problem = QStringLiteral("not a file");
-    else if (info.size() > kMaxFileBytes)
-        problem = QStringLiteral("too large");
-    else if (!file.open(QIODevice::ReadOnly))
-        problem = file.errorString();
-    else if (bytes = file.readAll(); file.error() != QFileDevice::NoError)
-        problem = file.errorString();
-    return problem.isEmpty();
+    std::optional<QByteArray> read = RegularFile::Read(path, kMaxFileBytes, &problem);
+    if (read)
+        bytes = std::move(*read);
+    return read.has_value();
 }
 
 // An HTML file whose name does not say so still opens with its document type or root tag.

@@ -34,6 +34,12 @@ void killGroup(QProcess& process) {
 
 namespace ExternalConverter {
 
+QProcessEnvironment Environment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("FOLIONEST_PASSWORD"));
+    return environment;
+}
+
 QString Find(const QString& program) {
     return QStandardPaths::findExecutable(program);
 }
@@ -46,6 +52,7 @@ Result Run(const QString& programPath, const QStringList& arguments, int timeLim
     process.setProgram(programPath);
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessEnvironment(ExternalConverter::Environment());
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
     // Its own process group, so the whole group can be killed at the time limit.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,10 @@ struct Result {
     QByteArray output;  // its standard output
     QString error;      // why it failed, for a message
 };
+
+// The environment a converter runs in: the program's own, less FOLIONEST_PASSWORD, which is
+// no converter's business.
+QProcessEnvironment Environment();
 
 // The program's full path when it is on PATH, else empty.
 QString Find(const QString& program);

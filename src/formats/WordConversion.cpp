@@ -6,27 +6,65 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QUrl>
+#include <optional>
 
+#include "config/RegularFile.h"
 #include "formats/ExternalConverter.h"
+#include "formats/PackageLinks.h"
 #include "formats/RtfReader.h"
 #include "formats/TextEncoding.h"
 
 namespace {
 
-QString absolute(const QString& path) {
-    return QFileInfo(path).absoluteFilePath();
+bool fail(QString* error, const QString& reason) {
+    if (error)
+        *error = reason;
+    return false;
+}
+
+// Files larger than this are not converted.
+constexpr qint64 kMaxDocumentBytes = qint64(512) << 20;
+
+QString suffixOf(FileKind kind) {
+    switch (kind) {
+        case FileKind::WordXml:
+            return QStringLiteral("docx");
+        case FileKind::OpenDocument:
+            return QStringLiteral("odt");
+        default:
+            return QStringLiteral("doc");
+    }
+}
+
+// The converters never see the user's file: they get a copy in a folder of their own (a
+// link in the document that names a file beside it then finds nothing), taken from the bytes
+// read once as a regular file, with the links to outside files taken out of a package (a Word
+// 97 file keeps its own: only the folder of its copy is there to be found).
+std::optional<QString> privateCopy(const QTemporaryDir& work, const QString& path, FileKind kind,
+                                   QString& error) {
+    const std::optional<QByteArray> bytes = RegularFile::Read(path, kMaxDocumentBytes, &error);
+    if (!bytes)
+        return std::nullopt;
+    const QString folder = work.filePath(QStringLiteral("in"));
+    const QString copy = folder + QStringLiteral("/document.") + suffixOf(kind);
+    QFile file(copy);
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) ||
+        file.write(*bytes) != bytes->size() || !file.flush()) {
+        error = QStringLiteral("the copy for the conversion cannot be written: %1")
+                    .arg(file.errorString());
+        return std::nullopt;
+    }
+    file.close();
+    if (!PackageLinks::StripExternal(copy, &error))
+        return std::nullopt;
+    return copy;
 }
 
 // soffice --convert-to rtf in a fresh folder, with a profile of its own there, so that it
 // neither meets a running LibreOffice of the user nor leaves settings behind.
-bool readThroughLibreOffice(const QString& soffice, const QString& path, QTextDocument& doc,
-                            const WordConversion::Options& options, QString& error) {
-    QTemporaryDir work;
-    if (!work.isValid()) {
-        error =
-            QStringLiteral("no temporary folder for the conversion: %1").arg(work.errorString());
-        return false;
-    }
+bool readThroughLibreOffice(const QString& soffice, const QTemporaryDir& work, const QString& path,
+                            QTextDocument& doc, const WordConversion::Options& options,
+                            QString& error) {
     const QString outFolder = work.filePath(QStringLiteral("out"));
     const QStringList arguments = {
         QStringLiteral("-env:UserInstallation=") +
@@ -37,8 +75,8 @@ bool readThroughLibreOffice(const QString& soffice, const QString& path, QTextDo
         QStringLiteral("rtf"),
         QStringLiteral("--outdir"),
         outFolder,
-        // Absolute, so a name beginning with '-' is never taken for an option.
-        absolute(path),
+        // The private copy: absolute, so it is never taken for an option.
+        path,
     };
     const ExternalConverter::Result run =
         ExternalConverter::Run(soffice, arguments, options.timeLimitMs, work.path());
@@ -62,7 +100,7 @@ bool readThroughLibreOffice(const QString& soffice, const QString& path, QTextDo
 bool readThroughAntiword(const QString& antiword, const QString& path, QTextDocument& doc,
                          const WordConversion::Options& options, QString& error) {
     const QStringList arguments = {QStringLiteral("-m"), QStringLiteral("UTF-8.txt"),
-                                   QStringLiteral("-w"), QStringLiteral("0"), absolute(path)};
+                                   QStringLiteral("-w"), QStringLiteral("0"), path};
     const ExternalConverter::Result run =
         ExternalConverter::Run(antiword, arguments, options.timeLimitMs);
     if (!run.ok) {
@@ -84,25 +122,33 @@ namespace WordConversion {
 
 bool Read(const QString& path, FileKind kind, QTextDocument& doc, const Options& options,
           QString* error) {
-    QString reason;
     const QString soffice = ExternalConverter::Find(QStringLiteral("soffice"));
-    if (!soffice.isEmpty() && readThroughLibreOffice(soffice, path, doc, options, reason))
-        return true;
     const QString antiword =
         kind == FileKind::Word ? ExternalConverter::Find(QStringLiteral("antiword")) : QString();
+    if (soffice.isEmpty() && antiword.isEmpty())
+        return fail(
+            error,
+            kind == FileKind::Word
+                ? QStringLiteral("reading Word files needs LibreOffice (soffice) or antiword")
+                : QStringLiteral("reading this kind of file needs LibreOffice (soffice)"));
+    const QTemporaryDir work;
+    if (!work.isValid())
+        return fail(
+            error,
+            QStringLiteral("no temporary folder for the conversion: %1").arg(work.errorString()));
+    QString reason;
+    const std::optional<QString> copy = privateCopy(work, path, kind, reason);
+    if (!copy)
+        return fail(error, reason);
+    if (!soffice.isEmpty() && readThroughLibreOffice(soffice, work, *copy, doc, options, reason))
+        return true;
     if (!antiword.isEmpty()) {
         QString antiwordReason;
-        if (readThroughAntiword(antiword, path, doc, options, antiwordReason))
+        if (readThroughAntiword(antiword, *copy, doc, options, antiwordReason))
             return true;
         reason = reason.isEmpty() ? antiwordReason : reason + QStringLiteral("; ") + antiwordReason;
     }
-    if (reason.isEmpty())
-        reason = kind == FileKind::Word
-                     ? QStringLiteral("reading Word files needs LibreOffice (soffice) or antiword")
-                     : QStringLiteral("reading this kind of file needs LibreOffice (soffice)");
-    if (error)
-        *error = reason;
-    return false;
+    return fail(error, reason);
 }
 
 }  // namespace WordConversion

@@ -1,26 +1,32 @@
 #include "transfer/FileOpening.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTextDocument>
 #include <exception>
 
 #include "config/FileUtils.h"
+#include "config/RegularFile.h"
 #include "documents/DocumentStream.h"
+#include "documents/SelfContainedDocument.h"
 #include "formats/DocumentFile.h"
 #include "transfer/ImportConversion.h"
 
 namespace {
 
 bool isPicture(const QString& path) {
-    QImageReader reader(path);
+    QFile file;
+    if (!RegularFile::Open(path, file))
+        return false;
+    QImageReader reader(&file);
     return reader.canRead();
 }
 
 FileOpening::Content readDocument(const QString& path, const FileOpening::Options& options) {
     FileOpening::Content content;
     try {
-        QTextDocument doc;
+        SelfContainedDocument doc;
         doc.setUndoRedoEnabled(false);
         DocumentFile::ReadOptions read;
         read.useUnicode = options.useUnicode;

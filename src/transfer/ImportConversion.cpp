@@ -1,11 +1,12 @@
 #include "transfer/ImportConversion.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTextDocument>
 #include <exception>
 
+#include "config/RegularFile.h"
 #include "documents/DocumentStream.h"
+#include "documents/SelfContainedDocument.h"
 #include "formats/DocumentFile.h"
 #include "formats/PlainTextFormat.h"
 #include "formats/TextEncoding.h"
@@ -29,22 +30,15 @@ bool holdsTextOnly(const QString& text) {
     return true;
 }
 
-bool readText(const QString& path, QTextDocument& doc, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(error, file.errorString());
+bool readText(const QString& path, qint64 maxBytes, QTextDocument& doc, QString* error) {
+    const std::optional<QByteArray> bytes = RegularFile::Read(path, maxBytes, error);
+    if (!bytes)
         return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        fail(error, file.errorString());
-        return false;
-    }
-    if (!holdsTextOnly(TextEncoding::Decode(bytes))) {
+    if (!holdsTextOnly(TextEncoding::Decode(*bytes))) {
         fail(error, QStringLiteral("not a text file"));
         return false;
     }
-    PlainTextFormat::Read(bytes, doc);
+    PlainTextFormat::Read(*bytes, doc);
     return true;
 }
 
@@ -54,16 +48,17 @@ namespace ImportConversion {
 
 std::optional<QByteArray> StreamOfFile(const QString& path, const QString& mask,
                                        const Options& options, QString* error) {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return fail(error, QStringLiteral("no such file"));
-    if (info.size() > options.maxFileBytes)
-        return fail(error, QStringLiteral("too large"));
+    // A FIFO or a device is refused here already, before a converter could be given it.
+    if (!RegularFile::IsRegular(path))
+        return fail(
+            error, QFileInfo::exists(path) ? RegularFile::NotRegular() : RegularFile::NoSuchFile());
+    if (QFileInfo(path).size() > options.maxFileBytes)
+        return fail(error, RegularFile::TooLarge());
     try {
-        QTextDocument doc;
+        SelfContainedDocument doc;
         doc.setUndoRedoEnabled(false);
         if (mask.compare(QLatin1String("*.txt"), Qt::CaseInsensitive) == 0) {
-            if (!readText(path, doc, error))
+            if (!readText(path, options.maxFileBytes, doc, error))
                 return std::nullopt;
         } else {
             DocumentFile::ReadOptions read;

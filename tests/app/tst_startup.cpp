@@ -39,9 +39,11 @@ bool showNormalWindow(const TempProgramFolder& folder, MainWindow& window,
 }
 
 // The pack's text of key ConfigWriteFail with its two placeholders as groups.
-QRegularExpression settingsWriteFailure(const TempProgramFolder& folder, const QString& pack) {
-    const QString format = IniFile(folder.path("Language/" + pack + ".ini"))
-                               .readString("Translation", "ConfigWriteFail");
+// key: ConfigWriteFail, or ConfigReadFail for a file that is there but cannot be read.
+QRegularExpression settingsFailure(const TempProgramFolder& folder, const QString& pack,
+                                   const QString& key) {
+    const QString format =
+        IniFile(folder.path("Language/" + pack + ".ini")).readString("Translation", key);
     const QString escaped = QRegularExpression::escape(format);
     return QRegularExpression(
         "^" + QString(escaped).replace(QRegularExpression::escape("%s"), "(.+)") + "$");
@@ -355,7 +357,10 @@ void TestStartup::settingsFileNotWritable() {
     // It says so once, in the language it starts in.
     QCOMPARE(prompter.shown.size(), 1);
     QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Warning);
-    const auto match = settingsWriteFailure(folder, language).match(prompter.shown[0].text);
+    // A folder is no settings file to read: that is what is said.
+    const QString key = settingsFile == "folder" ? QStringLiteral("ConfigReadFail")
+                                                 : QStringLiteral("ConfigWriteFail");
+    const auto match = settingsFailure(folder, language, key).match(prompter.shown[0].text);
     QVERIFY2(match.hasMatch(), qPrintable(prompter.shown[0].text));
     QCOMPARE(match.captured(1), QDir::toNativeSeparators(configIni));
     QVERIFY(!match.captured(2).trimmed().isEmpty());  // the reason

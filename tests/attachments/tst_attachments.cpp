@@ -78,6 +78,8 @@ private slots:
     void movedLinkedFileComesAndGoes();
     void deleteAsksAndKeepsTheCopyUntilTheEnd();
     void cleanUpRemovesOnlyWhatTheProgramWrote();
+    void plantedLinksAreNeverFollowed_data();
+    void plantedLinksAreNeverFollowed();
     void filesDroppedOnTheListAreAttached();
     void addingNeedsAnOpenedNode_data();
     void addingNeedsAnOpenedNode();
@@ -225,6 +227,56 @@ void TestAttachments::cleanUpRemovesOnlyWhatTheProgramWrote() {
     QVERIFY(!QFile::exists(copy));
     QVERIFY(!QFileInfo::exists(QFileInfo(copy).path()));
     QCOMPARE(ReadTestFile(foreign), QByteArray("the user's own"));
+}
+
+void TestAttachments::plantedLinksAreNeverFollowed_data() {
+    QTest::addColumn<QString>("planted");  // what someone else put in the temporary folder
+    QTest::addColumn<bool>("listed");      // the copy is written and listed all the same
+    QTest::newRow("a link where the copy goes") << "link to the copy" << true;
+    QTest::newRow("a link in place of the attachment's folder") << "link to the folder" << false;
+    QTest::newRow("a folder everyone can write to") << "open folder" << false;
+}
+
+// With a temporary folder others can write to, what they put there beforehand is never
+// followed: the copy is made in a folder of the user's own, or not at all.
+void TestAttachments::plantedLinksAreNeverFollowed() {
+    QFETCH(QString, planted);
+    QFETCH(bool, listed);
+    AttachmentFixture a;
+    QVERIFY(a.start());
+    a.f.click(1);
+    a.commands->addFiles({a.source(QStringLiteral("report.txt"), "the report")});
+    const QString folder = a.f.folder.path("temp") + QStringLiteral("/%1").arg(a.rows(1)[0].id);
+    const QString victim = writeFile(a.files.filePath(QStringLiteral("victim/.bashrc")), "mine");
+    const QString elsewhere = QFileInfo(victim).path();
+    if (planted == QLatin1String("link to the copy")) {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(victim, folder + QStringLiteral("/report.txt")));
+    } else if (planted == QLatin1String("link to the folder")) {
+        QVERIFY(QDir().mkpath(a.f.folder.path("temp")));
+        QVERIFY(QFile::link(elsewhere, folder));
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+    }
+    a.f.click(2);
+    a.f.click(1);
+    QCOMPARE(ReadTestFile(victim), QByteArray("mine"));
+    QCOMPARE(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), QStringList{".bashrc"});
+    if (!QFileInfo(folder).isSymLink())
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 listed ? QStringList{"report.txt"} : QStringList());
+    if (listed) {
+        const QString copy = folder + QStringLiteral("/report.txt");
+        QCOMPARE(a.entries(), QStringList{copy});
+        QVERIFY(!QFileInfo(copy).isSymLink());
+        QCOMPARE(ReadTestFile(copy), QByteArray("the report"));
+        return;
+    }
+    QCOMPARE(a.list->entryCount(), 0);
+    QVERIFY2(a.f.prompter.messageTexts().join('\n').contains(
+                 QLatin1String("not a folder of this user's own")),
+             qPrintable(a.f.prompter.messageTexts().join('\n')));
 }
 
 void TestAttachments::filesDroppedOnTheListAreAttached() {

@@ -136,7 +136,7 @@ void TestDocumentFile::readsEveryKind_data() {
         << "";
     QTest::newRow("no such file") << "" << QByteArray() << false << ": no such file"
                                   << "";
-    QTest::newRow("a folder") << "dir" << QByteArray() << false << ": not a file"
+    QTest::newRow("a folder") << "dir" << QByteArray() << false << ": not a regular file"
                               << "";
     // Until RtfReader reads RTF, an RTF file is refused with its reason.
     QTextDocument probe;

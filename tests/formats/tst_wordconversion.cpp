@@ -1,12 +1,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
 
+#include "documents/DocumentStream.h"
+#include "documents/SelfContainedDocument.h"
 #include "formats/RtfReader.h"
 #include "formats/WordConversion.h"
 #include "support/FormatFixtures.h"
@@ -42,6 +45,88 @@ bool processRuns(qint64 pid) {
     return true;
 }
 
+// A .docx whose picture is linked to target, not embedded: the relationship LibreOffice
+// follows is an external one.
+void writeLinkedWordXml(const QString& path, const QString& target) {
+    const QByteArray types =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+        "Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default "
+        "Extension=\"xml\" ContentType=\"application/xml\"/><Override "
+        "PartName=\"/word/document.xml\" "
+        "ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
+    const QByteArray packageRelationships =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+        "Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "officeDocument\" Target=\"word/document.xml\"/></Relationships>";
+    const QByteArray documentRelationships =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+        "Id=\"rId5\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" "
+        "Target=\"" +
+        target.toUtf8() + "\" TargetMode=\"External\"/></Relationships>";
+    const QByteArray document =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+        "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+        "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+        "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body><w:p><w:r>"
+        "<w:t>Before</w:t></w:r></w:p><w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"381000\" "
+        "cy=\"285750\"/><wp:docPr id=\"1\" name=\"Picture 1\"/><a:graphic><a:graphicData "
+        "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:nvPicPr>"
+        "<pic:cNvPr id=\"1\" name=\"p.png\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip "
+        "r:link=\"rId5\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm>"
+        "<a:off x=\"0\" y=\"0\"/><a:ext cx=\"381000\" cy=\"285750\"/></a:xfrm><a:prstGeom "
+        "prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>"
+        "</w:r></w:p><w:p><w:r><w:t>After</w:t></w:r></w:p></w:body></w:document>";
+    WriteZipTestFile(path, {{"[Content_Types].xml", types},
+                            {"_rels/.rels", packageRelationships},
+                            {"word/document.xml", document},
+                            {"word/_rels/document.xml.rels", documentRelationships}});
+}
+
+// An .odt whose picture names target.
+void writeLinkedOpenDocument(const QString& path, const QString& target) {
+    const QByteArray manifest =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest "
+        "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+        "manifest:version=\"1.2\"><manifest:file-entry manifest:full-path=\"/\" "
+        "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/><manifest:file-entry "
+        "manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/></manifest:manifest>";
+    const QByteArray content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+        "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+        "office:version=\"1.2\"><office:body><office:text><text:p>Before</text:p><text:p>"
+        "<draw:frame draw:name=\"p\" text:anchor-type=\"as-char\" svg:width=\"1cm\" "
+        "svg:height=\"0.75cm\"><draw:image xlink:href=\"" +
+        target.toUtf8() +
+        "\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/></draw:frame>"
+        "</text:p><text:p>After</text:p></office:text></office:body></office:document-content>";
+    WriteZipTestFile(path, {{"mimetype", "application/vnd.oasis.opendocument.text"},
+                            {"META-INF/manifest.xml", manifest},
+                            {"content.xml", content}});
+}
+
+// The names of the pictures doc holds bytes for.
+QStringList picturesHeld(const QTextDocument& doc) {
+    QStringList names;
+    for (const QTextFormat& format : doc.allFormats())
+        if (format.isImageFormat() &&
+            !DocumentStream::PictureBytes(doc, format.toImageFormat().name()).isEmpty())
+            names << format.toImageFormat().name();
+    return names;
+}
+
 }  // namespace
 
 // Word, .docx and .odt files through LibreOffice or antiword: the real antiword over the
@@ -62,6 +147,9 @@ private slots:
     void standInLibreOffice();
     void withoutConverters_data();
     void withoutConverters();
+    void libreOfficeEmbedsNoLinkedFile_data();
+    void libreOfficeEmbedsNoLinkedFile();
+    void convertersRunWithoutThePassword();
 
 private:
     // PATH becomes a fresh folder holding only the given programs (links to real ones or
@@ -189,9 +277,11 @@ void TestWordConversion::standInAntiword_data() {
                "printf '\\n\\nClef \\355\\240\\264\\355\\264\\236 and "
                "\\355\\240\\275\\355\\270\\200 \\303\\274\\n\\nNext\\n\\n'\n")
         << true << "Clef 𝄞 and 😀 ü\n\nNext";
-    QTest::newRow("gets its options and the absolute file name")
-        << QByteArray("for a in \"$@\"; do printf '[%s]' \"$a\"; done\n") << true
-        << "[-m][UTF-8.txt][-w][0][%FILE%]";
+    // Never the user's file itself: a copy of its bytes in a folder of the conversion's own.
+    QTest::newRow("gets its options and a private copy of the file")
+        << QByteArray(
+               "for a in \"$@\"; do printf '[%s]' \"$a\"; last=$a; done\n/bin/cat \"$last\"\n")
+        << true << "[-m][UTF-8.txt][-w][0][%COPY%]Word bytes";
 }
 
 void TestWordConversion::standInAntiword() {
@@ -204,8 +294,7 @@ void TestWordConversion::standInAntiword() {
     QVERIFY(!programFolder({{QStringLiteral("antiword"), script}}).isEmpty());
     // A name that would read as an option if it were passed as it stands.
     const QString file = m_files.filePath(QStringLiteral("-w.doc"));
-    QVERIFY(QFile(file).open(QIODevice::WriteOnly));
-    result.replace(QLatin1String("%FILE%"), file);
+    WriteTestFile(file, "Word bytes");
 
     WordConversion::Options options;
     options.timeLimitMs = 500;
@@ -218,7 +307,19 @@ void TestWordConversion::standInAntiword() {
              read);
     QVERIFY(timer.elapsed() < 10'000);
     if (read) {
-        QCOMPARE(doc.toPlainText(), result);
+        const QString text = doc.toPlainText();
+        const qsizetype copyAt = result.indexOf(QLatin1String("%COPY%"));
+        if (copyAt < 0) {
+            QCOMPARE(text, result);
+            return;
+        }
+        QCOMPARE(text.left(copyAt), result.left(copyAt));
+        const QString copy = text.mid(copyAt).section(QLatin1Char(']'), 0, 0);
+        QVERIFY2(
+            copy.startsWith(QLatin1Char('/')) && copy.endsWith(QLatin1String("/in/document.doc")),
+            qPrintable(copy));
+        QCOMPARE(text.mid(copyAt + copy.size()), result.mid(copyAt + 6));
+        QVERIFY(!QFileInfo::exists(QFileInfo(copy).absolutePath()));
         return;
     }
     QVERIFY2(error.contains(result), qPrintable(error));
@@ -235,13 +336,15 @@ void TestWordConversion::standInLibreOffice_data() {
     QTest::addColumn<bool>("read");
     QTest::addColumn<QString>("result");  // the text read, or a part of the reason
     const QByteArray converts =
-        "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > %ARGS%\n"
+        "for a in \"$@\"; do printf '%s\\n' \"$a\"; last=$a; done > %ARGS%\n"
+        "/bin/cp \"$last\" %ARGS%.in\n"
         "out=; prev=\n"
         "for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; done\n"
         "/bin/mkdir -p \"$out\" && printf '{\\\\rtf1\\\\ansi From LibreOffice\\\\par}' > "
         "\"$out/input.rtf\"\n";
     const QByteArray fails =
-        "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > %ARGS%\n"
+        "for a in \"$@\"; do printf '%s\\n' \"$a\"; last=$a; done > %ARGS%\n"
+        "/bin/cp \"$last\" %ARGS%.in\n"
         "echo 'no export filter' >&2\nexit 1\n";
     // Until RtfReader reads RTF, the converted file is refused by it, and so is the file.
     QTextDocument probe;
@@ -265,13 +368,14 @@ void TestWordConversion::standInLibreOffice() {
     QFETCH(QString, result);
     const QString args = m_files.filePath(QStringLiteral("args"));
     QFile::remove(args);
+    QFile::remove(args + QStringLiteral(".in"));
     soffice.replace("%ARGS%", QFile::encodeName(args));
     QMap<QString, QByteArray> scripts = {{QStringLiteral("soffice"), soffice}};
     if (withAntiword)
         scripts.insert(QStringLiteral("antiword"), "echo 'from antiword'\n");
     QVERIFY(!programFolder(scripts).isEmpty());
     const QString file = m_files.filePath(QStringLiteral("input.doc"));
-    QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+    WriteTestFile(file, "Word bytes");
 
     QTextDocument doc;
     QString error;
@@ -286,10 +390,16 @@ void TestWordConversion::standInLibreOffice() {
     QVERIFY(given[0].startsWith(QLatin1String("-env:UserInstallation=file:///")));
     QCOMPARE(given.mid(1, 5),
              (QStringList{"--headless", "--norestore", "--convert-to", "rtf", "--outdir"}));
-    QCOMPARE(given[7], file);
-    // A private profile and output folder, both removed afterwards.
+    // Not the user's file: a copy of it beside the private profile and output folder, all
+    // removed afterwards.
     const QString profile = QUrl(given[0].section('=', 1)).toLocalFile();
     QCOMPARE(QFileInfo(profile).absolutePath(), QFileInfo(given[6]).absolutePath());
+    const QString suffix = kind == FileKind::Word      ? QStringLiteral("doc")
+                           : kind == FileKind::WordXml ? QStringLiteral("docx")
+                                                       : QStringLiteral("odt");
+    QCOMPARE(given[7],
+             QFileInfo(profile).absolutePath() + QStringLiteral("/in/document.") + suffix);
+    QCOMPARE(ReadTestFile(args + QStringLiteral(".in")), QByteArray("Word bytes"));
     QVERIFY(!QFileInfo::exists(given[6]));
     QVERIFY(!QFileInfo::exists(QFileInfo(given[6]).absolutePath()));
 }
@@ -318,6 +428,73 @@ void TestWordConversion::withoutConverters() {
     QVERIFY(!WordConversion::Read(FormatFixturePath(QStringLiteral("docx/basic.docx")), kind, doc,
                                   {}, &error));
     QCOMPARE(error, reason);
+}
+
+void TestWordConversion::libreOfficeEmbedsNoLinkedFile_data() {
+    QTest::addColumn<QString>("name");  // the document, beside the picture it links to
+    QTest::addColumn<FileKind>("kind");
+    QTest::addColumn<bool>("openDocument");
+    QTest::addColumn<QString>("target");  // %PICTURE%: the picture's absolute path
+    QTest::newRow(".docx, by a file: address")
+        << "linked.docx" << FileKind::WordXml << false << "file://%PICTURE%";
+    QTest::newRow(".docx, by a name beside it")
+        << "linked.docx" << FileKind::WordXml << false << "secret.png";
+    QTest::newRow(".docx named as a Word file")
+        << "linked.doc" << FileKind::Word << false << "file://%PICTURE%";
+    QTest::newRow(".odt, by a file: address")
+        << "linked.odt" << FileKind::OpenDocument << true << "file://%PICTURE%";
+    QTest::newRow(".odt, by a name above it")
+        << "linked.odt" << FileKind::OpenDocument << true << "../%FOLDER%/secret.png";
+    QTest::newRow(".odt named as a .docx")
+        << "linked.docx" << FileKind::WordXml << true << "file://%PICTURE%";
+}
+
+// A document that links a picture instead of holding it converts without it: the converter
+// reads nothing but the document.
+void TestWordConversion::libreOfficeEmbedsNoLinkedFile() {
+    QFETCH(QString, name);
+    QFETCH(FileKind, kind);
+    QFETCH(bool, openDocument);
+    QFETCH(QString, target);
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed");
+    const QTemporaryDir folder;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString secret = folder.filePath(QStringLiteral("secret.png"));
+    WriteTestFile(secret, PngBytes(picture));
+    target.replace(QLatin1String("%PICTURE%"), secret)
+        .replace(QLatin1String("%FOLDER%"), QFileInfo(folder.path()).fileName());
+    const QString path = folder.filePath(name);
+    if (openDocument)
+        writeLinkedOpenDocument(path, target);
+    else
+        writeLinkedWordXml(path, target);
+    const QByteArray original = ReadTestFile(path);
+
+    SelfContainedDocument doc;
+    QString error;
+    QVERIFY2(WordConversion::Read(path, kind, doc, {}, &error), qPrintable(error));
+    QVERIFY2(doc.toPlainText().contains(QLatin1String("Before")), qPrintable(doc.toPlainText()));
+    QVERIFY(doc.toPlainText().contains(QLatin1String("After")));
+    QCOMPARE(picturesHeld(doc), QStringList());
+    // The user's file is left as it was.
+    QCOMPARE(ReadTestFile(path), original);
+}
+
+void TestWordConversion::convertersRunWithoutThePassword() {
+    qputenv("FOLIONEST_PASSWORD", "hunter2");
+    QVERIFY(!programFolder({{QStringLiteral("antiword"), "/usr/bin/env\n"}}).isEmpty());
+    const QString file = m_files.filePath(QStringLiteral("env.doc"));
+    WriteTestFile(file, "Word bytes");
+    QTextDocument doc;
+    QString error;
+    const bool read = WordConversion::Read(file, FileKind::Word, doc, {}, &error);
+    qunsetenv("FOLIONEST_PASSWORD");
+    QVERIFY2(read, qPrintable(error));
+    QVERIFY2(doc.toPlainText().contains(QLatin1String("PATH=")), qPrintable(doc.toPlainText()));
+    QVERIFY(!doc.toPlainText().contains(QLatin1String("FOLIONEST_PASSWORD")));
+    QVERIFY(!doc.toPlainText().contains(QLatin1String("hunter2")));
 }
 
 QTEST_GUILESS_MAIN(TestWordConversion)

@@ -4,6 +4,7 @@
 
 #include "FuzzApplication.h"
 #include "documents/DocumentStream.h"
+#include "documents/SelfContainedDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzApplication::ensure("document_stream_fuzz");
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         DocumentStream::PlainText(stream);
     } catch (const BodyError&) {
     }
-    QTextDocument doc;
+    SelfContainedDocument doc;
     doc.setPlainText(QStringLiteral("before"));
     try {
         DocumentStream::Load(stream, doc);
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const QByteArray saved = DocumentStream::Save(doc);
-    QTextDocument again;
+    SelfContainedDocument again;
     try {
         DocumentStream::Load(saved, again);
     } catch (const BodyError& error) {

@@ -8,6 +8,7 @@
 
 #include "FuzzApplication.h"
 #include "documents/DocumentStream.h"
+#include "documents/SelfContainedDocument.h"
 #include "formats/PageReader.h"
 
 namespace {
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray page = split < 0 ? input : input.left(split);
     writeFile(pageFolder() + QStringLiteral("/pic.png"),
               split < 0 ? QByteArray() : input.mid(split + 1));
-    QTextDocument doc;
+    SelfContainedDocument doc;
     try {
         if (size % 5 == 4)
             PageReader::ReadMarkdown(pageFolder() + QStringLiteral("/page.md"), page, doc);

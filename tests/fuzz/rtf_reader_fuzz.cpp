@@ -3,11 +3,12 @@
 #include <QTextDocument>
 
 #include "FuzzApplication.h"
+#include "documents/SelfContainedDocument.h"
 #include "formats/RtfReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzApplication::ensure("rtf_reader_fuzz");
-    QTextDocument doc;
+    SelfContainedDocument doc;
     RtfReader::Options options;
     options.useUnicode = size % 2 == 0;
     RtfReader::Read(FuzzApplication::bytes(data, size), doc, options);

@@ -15,6 +15,7 @@
 
 #include "config/Translation.h"
 #include "config/ui/ApplyConfiguredFont.h"
+#include "config/ui/PlainTextGuard.h"
 
 namespace {
 
@@ -71,7 +72,10 @@ void ApplyComponentTexts(QWidget* window) {
                 setIfAny(text(name, ".Hint"),
                          [button](const QString& t) { button->setToolTip(t); });
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
-            setIfAny(text(name, ".caption"), [label](const QString& t) { label->setText(t); });
+            setIfAny(text(name, ".caption"), [label](const QString& t) {
+                PlainTextGuard::PlainLabel(*label);
+                label->setText(t);
+            });
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             setIfAny(text(name, ".caption"), [group](const QString& t) { group->setTitle(t); });
         }
@@ -103,6 +107,7 @@ void SetText(QObject* control, const QString& value) {
     } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         button->setText(value);
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        PlainTextGuard::PlainLabel(*label);
         label->setText(value);
     } else if (auto* action = qobject_cast<QAction*>(control)) {
         action->setText(value);

@@ -5,6 +5,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "config/ui/PlainTextGuard.h"
+
 namespace {
 
 QMessageBox::Icon boxIcon(Prompter::Icon icon) {
@@ -27,11 +29,13 @@ QMessageBox::Icon boxIcon(Prompter::Icon icon) {
 
 void WidgetPrompter::message(QWidget* owner, const QString& title, const QString& text, Icon icon) {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 bool WidgetPrompter::ask(QWidget* owner, const QString& title, const QString& text, Icon icon) {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, owner);
+    box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -39,6 +43,7 @@ Prompter::Answer WidgetPrompter::choose(QWidget* owner, const QString& title, co
                                         Icon icon) {
     QMessageBox box(boxIcon(icon), title, text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+    box.setTextFormat(Qt::PlainText);
     switch (box.exec()) {
         case QMessageBox::Yes:
             return Answer::Yes;
@@ -99,5 +104,6 @@ QString WidgetPrompter::folder(QWidget* owner, const QString& title, const QStri
 
 int WidgetPrompter::runDialog(QDialog& dialog) {
     dialog.setWindowModality(dialog.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    PlainTextGuard::PlainLabels(dialog);
     return dialog.exec();
 }

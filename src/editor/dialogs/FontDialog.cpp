@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "config/ui/Prompter.h"
+#include "documents/SelfContainedDocument.h"
 #include "editor/FontSizeSteps.h"
 
 namespace {
@@ -79,6 +80,7 @@ FontDialog::FontDialog(QWidget* parent, Prompter& prompter, const QTextCharForma
     m_sampleBox = new QGroupBox(this);
     m_sampleBox->setObjectName(QStringLiteral("gbSample"));
     m_sample = new QTextEdit(m_sampleBox);
+    m_sample->setDocument(new SelfContainedDocument(m_sample));
     m_sample->setObjectName(QStringLiteral("txtSample"));
     m_sample->setReadOnly(true);
     m_sample->setFixedHeight(72);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "documents/ParagraphProperties.h"
+#include "documents/SelfContainedDocument.h"
 #include "editor/dialogs/ColorPrompt.h"
 
 namespace {
@@ -66,6 +67,7 @@ ParagraphBorderDialog::ParagraphBorderDialog(const QTextFrameFormat& format, Pro
     m_tabs->addTab(makeBackgroundPage(), QString());
     m_sampleBox = new QGroupBox(this);
     m_sample = new QTextEdit(m_sampleBox);
+    m_sample->setDocument(new SelfContainedDocument(m_sample));
     m_sample->setReadOnly(true);
     m_sample->setFocusPolicy(Qt::NoFocus);
     m_sample->setMinimumHeight(110);

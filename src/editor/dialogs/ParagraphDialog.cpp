@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "documents/ParagraphProperties.h"
+#include "documents/SelfContainedDocument.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ QWidget* ParagraphDialog::makeIndentsAndSpacing() {
 
     m_previewBox = new QGroupBox(page);
     m_preview = new QTextEdit(m_previewBox);
+    m_preview->setDocument(new SelfContainedDocument(m_preview));
     m_preview->setReadOnly(true);
     m_preview->setFocusPolicy(Qt::NoFocus);
     m_preview->setMinimumHeight(120);
