@@ -728,12 +728,18 @@ void TestFaultsUnderLoad::killedProgramsLockGoesToOneWriterAtATime() {
                                          m_folder->paths().programFolder(), QStringLiteral("new"),
                                          QStringLiteral("0"), QStringLiteral("writer %1").arg(n)});
         }
+        // All end before any is judged: none is left running when the test stops.
+        QStringList refusals;
         for (const auto& writer : writers) {
-            QVERIFY2(writer->waitForFinished(kHangMs),
-                     qPrintable(where() + QStringLiteral("a writer hangs")));
-            QVERIFY2(writer->exitStatus() == QProcess::NormalExit && writer->exitCode() == 0,
-                     qPrintable(where() + QString::fromUtf8(writer->readAllStandardError())));
+            if (!writer->waitForFinished(kHangMs)) {
+                writer->kill();
+                writer->waitForFinished(-1);
+                refusals << QStringLiteral("a writer hangs");
+            } else if (writer->exitStatus() != QProcess::NormalExit || writer->exitCode() != 0) {
+                refusals << QString::fromUtf8(writer->readAllStandardError()).trimmed();
+            }
         }
+        QVERIFY2(refusals.isEmpty(), qPrintable(where() + refusals.join(QLatin1Char('\n'))));
         QCOMPARE(CollectionDb(m_folder->dataFile()).nodeCount(), kTakeOverWriters);
         QVERIFY(!QFileInfo::exists(CollectionLock::pathFor(m_folder->dataFile())));
     }
