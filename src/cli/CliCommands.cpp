@@ -177,8 +177,8 @@ std::vector<CliCommand> CliCommands::standardCommands() {
          QStringLiteral("Print the nodes whose caption (with --full: or document) holds KEY"),
          false, 1, 1, SearchCommand, true},
         {QStringLiteral("attach"), QStringLiteral("ID FILE [--link]"),
-         QStringLiteral("Attach FILE to node ID, stored up to MaxAccess MB, else (or with --link) "
-                        "linked by its path; prints the attachment's ID"),
+         QStringLiteral("Attach FILE to node ID, stored up to MaxAccess MB (and MaxBodyMB), else "
+                        "(or with --link) linked by its path; prints the attachment's ID"),
          true, 2, 2, AttachCommands::Attach, true},
         {QStringLiteral("attachments"), QStringLiteral("ID"),
          QStringLiteral("Print node ID's attachments: ID, stored or linked, size in bytes, path"),
@@ -338,6 +338,7 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
                        m_in,
                        m_inputIsTerminal,
                        m_outputIsTerminal,
+                       m_errorIsTerminal,
                        CliSettings{},
                        options.fullText,
                        options.link,

@@ -111,3 +111,13 @@ int CountMatchingFiles(const QString& folder, const QString& mask) {
     }
     return count;
 }
+
+QString WhyNotARegularFile(const QFileInfo& info) {
+    if (!info.exists())
+        return QStringLiteral("no such file");
+    if (info.isDir())
+        return QStringLiteral("not a file");
+    if (!info.isFile())
+        return QStringLiteral("not a regular file");
+    return QString();
+}

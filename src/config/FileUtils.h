@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QFileInfo;
+
 // True when the file exists, can be read and holds only tab, line feed, carriage return, the
 // end-of-file mark 26 and bytes from 32 up. An empty file is plain text.
 bool IsPlainTextFile(const QString& path);
@@ -19,3 +21,7 @@ QString LastPathComponent(const QString& path);
 // hidden ones and matching sub-folders included. Names match without regard to case. Linked
 // folders are counted but not entered, so a link loop cannot recurse forever.
 int CountMatchingFiles(const QString& folder, const QString& mask);
+// Why the path cannot be read as a file: "no such file" (a link to nothing too), "not a file"
+// (a folder) or "not a regular file" (a FIFO, socket or device, which reading would block on or
+// never end); empty for a regular file, also through a link.
+QString WhyNotARegularFile(const QFileInfo& info);

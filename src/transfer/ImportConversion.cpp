@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <exception>
 
+#include "config/FileUtils.h"
 #include "documents/DocumentStream.h"
 #include "formats/DocumentFile.h"
 #include "formats/PlainTextFormat.h"
@@ -55,8 +56,8 @@ namespace ImportConversion {
 std::optional<QByteArray> StreamOfFile(const QString& path, const QString& mask,
                                        const Options& options, QString* error) {
     const QFileInfo info(path);
-    if (!info.isFile())
-        return fail(error, QStringLiteral("no such file"));
+    if (const QString why = WhyNotARegularFile(info); !why.isEmpty())
+        return fail(error, why);
     if (info.size() > options.maxFileBytes)
         return fail(error, QStringLiteral("too large"));
     try {
