@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <stdexcept>
 
+#include "config/FileUtils.h"
 #include "documents/BodyCodec.h"
 #include "store/SqliteDb.h"
 #include "store/Statement.h"
@@ -12,6 +15,16 @@ namespace {
 
 constexpr int kAttachmentLevel = 2;
 constexpr const char* kRowColumns = "SELECT ID, NodeID, Path, Data IS NOT NULL FROM Access ";
+
+// A stored attachment larger than a body may expand to could not be read back.
+void requireReadableBack(const QString& path, qint64 size) {
+    if (size > BodyCodec::ExpandedLimit())
+        throw std::runtime_error(
+            QStringLiteral("%1 is larger than a stored attachment may be (%2 bytes, MaxBodyMB)")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(BodyCodec::ExpandedLimit())
+                .toStdString());
+}
 
 AttachmentRow rowOf(const Statement& st) {
     return {st.columnInt64(0), st.columnInt64(1), st.columnText(2), st.columnInt(3) != 0};
@@ -36,18 +49,29 @@ std::optional<AttachmentRow> AttachmentStore::find(AttachmentId id) {
     return rowOf(st);
 }
 
+qint64 AttachmentStore::largestStored(qint64 maxAccessBytes) {
+    return std::min(maxAccessBytes, BodyCodec::ExpandedLimit());
+}
+
 AttachmentId AttachmentStore::addStored(NodeId nodeId, const QString& path,
                                         const QByteArray& bytes) {
+    requireReadableBack(path, bytes.size());
     const QByteArray data = BodyCodec::CompressStream(bytes, kAttachmentLevel);
     return insert(nodeId, path, &data);
 }
 
 AttachmentId AttachmentStore::addStoredFile(NodeId nodeId, const QString& path) {
+    const auto cannotRead = [&path](const QString& why) {
+        return std::runtime_error(QStringLiteral("cannot read %1: %2")
+                                      .arg(QDir::toNativeSeparators(path), why)
+                                      .toStdString());
+    };
+    if (const QString why = WhyNotARegularFile(QFileInfo(path)); !why.isEmpty())
+        throw cannotRead(why);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("cannot read %1: %2")
-                                     .arg(QDir::toNativeSeparators(path), file.errorString())
-                                     .toStdString());
+        throw cannotRead(file.errorString());
+    requireReadableBack(path, file.size());  // before reading it all into memory
     return addStored(nodeId, path, file.readAll());
 }
 
