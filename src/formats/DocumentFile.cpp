@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 
+#include "config/FileUtils.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
 #include "formats/HtmlWriter.h"
@@ -38,11 +39,10 @@ bool fail(QString* error, const QString& reason) {
 bool readBytes(const QString& path, QByteArray& bytes, QString& problem) {
     const QFileInfo info(path);
     QFile file(path);
-    if (!info.exists())
-        problem = QStringLiteral("no such file");
-    else if (!info.isFile())
-        problem = QStringLiteral("not a file");
-    else if (info.size() > kMaxFileBytes)
+    problem = WhyNotARegularFile(info);
+    if (!problem.isEmpty())
+        return false;
+    if (info.size() > kMaxFileBytes)
         problem = QStringLiteral("too large");
     else if (!file.open(QIODevice::ReadOnly))
         problem = file.errorString();
