@@ -250,13 +250,19 @@ void CliCommands::printUsage(QTextStream& out) const {
 
 QString CliCommands::lockRefusal(const CollectionLock& lock) {
     const std::optional<CollectionLock::Holder> holder = lock.holder();
+    const QString shown = QDir::toNativeSeparators(QFileInfo(lock.path()).absoluteFilePath());
+    // Taken over as a rule; left only when its file cannot be removed.
+    if (holder && !holder->running())
+        return QStringLiteral(
+                   "the lock %1 is left by %2, which has ended, and cannot be "
+                   "removed here.")
+            .arg(shown, holder->describe());
     if (holder && holder->isProgram())
         return holder->describe() +
                QStringLiteral(" has the collection open; close it before changing the collection.");
     if (holder && holder->isCli())
         return QStringLiteral("another ") + holder->describe() +
                QStringLiteral(" is still changing the collection; try again when it has finished.");
-    const QString shown = QDir::toNativeSeparators(QFileInfo(lock.path()).absoluteFilePath());
     return QStringLiteral("%1 holds the lock %2 of the collection; try again when it has finished.")
         .arg(holder ? holder->describe() : QStringLiteral("another program"), shown);
 }
