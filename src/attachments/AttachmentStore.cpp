@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <stdexcept>
 
 #include "config/RegularFile.h"
@@ -13,6 +15,16 @@ namespace {
 
 constexpr int kAttachmentLevel = 2;
 constexpr const char* kRowColumns = "SELECT ID, NodeID, Path, Data IS NOT NULL FROM Access ";
+
+// A stored attachment larger than a body may expand to could not be read back.
+void requireReadableBack(const QString& path, qint64 size) {
+    if (size > BodyCodec::ExpandedLimit())
+        throw std::runtime_error(
+            QStringLiteral("%1 is larger than a stored attachment may be (%2 bytes, MaxBodyMB)")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(BodyCodec::ExpandedLimit())
+                .toStdString());
+}
 
 AttachmentRow rowOf(const Statement& st) {
     return {st.columnInt64(0), st.columnInt64(1), st.columnText(2), st.columnInt(3) != 0};
@@ -37,8 +49,13 @@ std::optional<AttachmentRow> AttachmentStore::find(AttachmentId id) {
     return rowOf(st);
 }
 
+qint64 AttachmentStore::largestStored(qint64 maxAccessBytes) {
+    return std::min(maxAccessBytes, BodyCodec::ExpandedLimit());
+}
+
 AttachmentId AttachmentStore::addStored(NodeId nodeId, const QString& path,
                                         const QByteArray& bytes) {
+    requireReadableBack(path, bytes.size());
     const QByteArray data = BodyCodec::CompressStream(bytes, kAttachmentLevel);
     return insert(nodeId, path, &data);
 }
@@ -50,6 +67,7 @@ AttachmentId AttachmentStore::addStoredFile(NodeId nodeId, const QString& path) 
         throw std::runtime_error(QStringLiteral("cannot read %1: %2")
                                      .arg(QDir::toNativeSeparators(path), problem)
                                      .toStdString());
+    requireReadableBack(path, file.size());  // before reading it all into memory
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw std::runtime_error(QStringLiteral("cannot read %1: %2")

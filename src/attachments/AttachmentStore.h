@@ -28,11 +28,18 @@ public:
     // A node's attachments in the order they were added.
     std::vector<AttachmentRow> listFor(NodeId nodeId);
     std::optional<AttachmentRow> find(AttachmentId id);
-    // Adds the file's bytes compressed (level 2) or, when linked, only its path.
+    // The largest file stored in its row, in bytes: maxAccessBytes (the MaxAccess setting), but
+    // never more than a stored body may expand to (BodyCodec::ExpandedLimit, the MaxBodyMB
+    // setting), or it could not be read back. A larger file is linked.
+    static qint64 largestStored(qint64 maxAccessBytes);
+
+    // Adds the file's bytes compressed (level 2) or, when linked, only its path. Bytes beyond
+    // what a stored body may expand to throw std::runtime_error: they could not be read back.
     AttachmentId addStored(NodeId nodeId, const QString& path, const QByteArray& bytes);
     AttachmentId addLinked(NodeId nodeId, const QString& path);
     // Reads the file and adds its bytes; throws std::runtime_error naming the file when it
-    // cannot be read.
+    // cannot be read, is no regular file (a FIFO or device would block or never end) or is
+    // larger than addStored takes.
     AttachmentId addStoredFile(NodeId nodeId, const QString& path);
     // False when no such row was there.
     bool remove(AttachmentId id);

@@ -9,6 +9,8 @@
 #include "cli/CliCommands.h"
 #include "cli/NodeLookup.h"
 #include "cli/NodePasswordCheck.h"
+#include "cli/TerminalText.h"
+#include "config/RegularFile.h"
 #include "store/CollectionDb.h"
 
 namespace {
@@ -34,17 +36,22 @@ namespace AttachCommands {
 int Attach(CliContext& context) {
     const NodeId id = NodeLookup::parseId(context.arguments[0]);
     const QFileInfo file(context.arguments[1]);
-    if (!file.isFile())
-        throw CliFailure(
-            QStringLiteral("no file %1").arg(QDir::toNativeSeparators(file.filePath())));
+    // A FIFO or a device is no file to keep: reading it would block or never end.
+    if (const QString why = RegularFile::Problem(file.filePath()); !why.isEmpty())
+        throw CliFailure(QStringLiteral("cannot attach %1: %2")
+                             .arg(QDir::toNativeSeparators(file.filePath()), why));
     const auto collection = context.openCollection();
     requireOpenNode(context, *collection, id);
     AttachmentStore store(collection->db());
     const QString path = file.absoluteFilePath();
     AttachmentId attached = 0;
-    if (context.link || file.size() > context.settings.maxAccessBytes) {
+    if (context.link ||
+        file.size() > AttachmentStore::largestStored(context.settings.maxAccessBytes)) {
         if (!context.link)
-            context.err << "larger than MaxAccess: only a link to the file is kept\n";
+            context.err << (file.size() > context.settings.maxAccessBytes
+                                ? "larger than MaxAccess: only a link to the file is kept\n"
+                                : "larger than MaxBodyMB allows a stored attachment to be: only "
+                                  "a link to the file is kept\n");
         attached = store.addLinked(id, path);
     } else {
         attached = store.addStoredFile(id, path);
@@ -61,8 +68,12 @@ int List(CliContext& context) {
     for (const AttachmentRow& row : store.listFor(id)) {
         const qint64 size = row.stored ? store.storedBytes(row.id).value_or(QByteArray()).size()
                                        : QFileInfo(row.path).size();
+        // A file name may hold control characters: a terminal is not left to obey them.
         context.out << row.id << '\t' << (row.stored ? "stored" : "linked") << '\t' << size << '\t'
-                    << row.path << '\n';
+                    << (context.outputIsTerminal
+                            ? TerminalText::escaped(row.path, TerminalText::LineBreaks::Escape)
+                            : row.path)
+                    << '\n';
     }
     return CliExitOk;
 }

@@ -178,8 +178,8 @@ std::vector<CliCommand> CliCommands::standardCommands() {
          QStringLiteral("Print the nodes whose caption (with --full: or document) holds KEY"),
          false, 1, 1, SearchCommand, true},
         {QStringLiteral("attach"), QStringLiteral("ID FILE [--link]"),
-         QStringLiteral("Attach FILE to node ID, stored up to MaxAccess MB, else (or with --link) "
-                        "linked by its path; prints the attachment's ID"),
+         QStringLiteral("Attach FILE to node ID, stored up to MaxAccess MB (and MaxBodyMB), else "
+                        "(or with --link) linked by its path; prints the attachment's ID"),
          true, 2, 2, AttachCommands::Attach, true},
         {QStringLiteral("attachments"), QStringLiteral("ID"),
          QStringLiteral("Print node ID's attachments: ID, stored or linked, size in bytes, path"),
@@ -255,13 +255,19 @@ void CliCommands::printUsage(QTextStream& out) const {
 
 QString CliCommands::lockRefusal(const CollectionLock& lock) {
     const std::optional<CollectionLock::Holder> holder = lock.holder();
+    const QString shown = QDir::toNativeSeparators(QFileInfo(lock.path()).absoluteFilePath());
+    // Taken over as a rule; left only when its file cannot be removed.
+    if (holder && !holder->running())
+        return QStringLiteral(
+                   "the lock %1 is left by %2, which has ended, and cannot be "
+                   "removed here.")
+            .arg(shown, holder->describe());
     if (holder && holder->isProgram())
         return holder->describe() +
                QStringLiteral(" has the collection open; close it before changing the collection.");
     if (holder && holder->isCli())
         return QStringLiteral("another ") + holder->describe() +
                QStringLiteral(" is still changing the collection; try again when it has finished.");
-    const QString shown = QDir::toNativeSeparators(QFileInfo(lock.path()).absoluteFilePath());
     return QStringLiteral("%1 holds the lock %2 of the collection; try again when it has finished.")
         .arg(holder ? holder->describe() : QStringLiteral("another program"), shown);
 }
@@ -348,6 +354,7 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
                        m_in,
                        m_inputIsTerminal,
                        m_outputIsTerminal,
+                       m_errorIsTerminal,
                        CliSettings{},
                        options.fullText,
                        options.link,

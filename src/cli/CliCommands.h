@@ -41,6 +41,8 @@ struct CliContext {
     bool inputIsTerminal = false;
     // Standard output is a terminal: stored text is shown with its control characters escaped.
     bool outputIsTerminal = false;
+    // The same for standard error, where file names are reported.
+    bool errorIsTerminal = false;
     // config.ini's settings, read once for the command.
     CliSettings settings;
     bool fullText = false;          // --full
@@ -89,6 +91,8 @@ public:
     void setInput(QTextStream& in, bool terminal);
     // terminal: standard output is a terminal, not a pipe or a file.
     void setOutputTerminal(bool terminal) { m_outputIsTerminal = terminal; }
+    // terminal: standard error is a terminal.
+    void setErrorTerminal(bool terminal) { m_errorIsTerminal = terminal; }
     // How long a writing command waits for another writer to release the collection.
     void setLockWait(std::chrono::milliseconds wait) { m_lockWait = wait; }
 
@@ -111,6 +115,7 @@ private:
     QTextStream* m_in = nullptr;
     bool m_inputIsTerminal = false;
     bool m_outputIsTerminal = false;
+    bool m_errorIsTerminal = false;
     std::vector<CliCommand> m_commands;
     std::chrono::milliseconds m_lockWait;
 };

@@ -117,8 +117,17 @@ void CollectionChecker::checkBlobs(QTextStream& out, const char* table, const ch
                     DocumentStream::Load(BodyCodec::DecompressStream(st.columnBlob(1)), document);
                 } else {
                     // An attachment is only ever copied out: inflating it through is enough, and
-                    // holds one piece of it at a time, however large it claims to be.
-                    BodyInflater(st.columnBlob(1)).skipToEnd();
+                    // holds one piece of it at a time, however large it claims to be. One larger
+                    // than a body may expand to (MaxBodyMB) is refused when copied out.
+                    BodyInflater inflater(st.columnBlob(1));
+                    if (inflater.size() > BodyCodec::ExpandedLimit())
+                        throw BodyError(QStringLiteral("it would expand to %1 bytes, beyond the "
+                                                       "limit of %2 (MaxBodyMB): it cannot be "
+                                                       "read")
+                                            .arg(inflater.size())
+                                            .arg(BodyCodec::ExpandedLimit())
+                                            .toStdString());
+                    inflater.skipToEnd();
                 }
             } catch (const BodyError& e) {
                 out << table << ' ' << lastId << ": " << e.what() << '\n';

@@ -9,6 +9,7 @@
 #include "cli/CliCommands.h"
 #include "cli/NodeLookup.h"
 #include "cli/NodePasswordCheck.h"
+#include "cli/TerminalText.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
 #include "documents/SelfContainedDocument.h"
@@ -75,17 +76,32 @@ int Import(CliContext& context) {
     options.compressLevel = context.settings.compressLevel;
     const FolderImport::Outcome outcome =
         import.run(QFileInfo(folder).absoluteFilePath(), under, options);
-    for (const QString& skipped : outcome.skipped) context.err << "skipped " << skipped << '\n';
+    // Every file and folder left out, with why; a name may hold control characters, which a
+    // terminal is not left to obey (and a line break would forge a line).
+    for (const ImportPlan::LeftOut& skipped : outcome.skipped) {
+        const QString line = QStringLiteral("skipped ") + skipped.describe();
+        context.err << (context.errorIsTerminal
+                            ? TerminalText::escaped(line, TerminalText::LineBreaks::Escape)
+                            : line)
+                    << '\n';
+    }
     if (!outcome.failure.isEmpty())
         throw CliFailure(QStringLiteral("the import stopped: %1").arg(outcome.failure));
+    const QString leftOut = QStringLiteral("%1 left out as listed").arg(outcome.skipped.size());
     if (outcome.total == 0)
         throw CliFailure(QStringLiteral("no file of the chosen kind in %1 or its sub-folders")
-                             .arg(shown(folder)));
+                             .arg(shown(folder)) +
+                         (outcome.skipped.isEmpty() ? QString() : QStringLiteral("; ") + leftOut));
     if (outcome.root == 0)
-        throw CliFailure(QStringLiteral("none of the %1 files could be read").arg(outcome.total));
+        throw CliFailure(QStringLiteral("none of the %1 files could be imported; %2")
+                             .arg(outcome.total)
+                             .arg(leftOut));
     context.out << outcome.root << '\n';
-    context.err << "imported " << outcome.imported << " of " << outcome.total << " files\n";
-    return outcome.imported == outcome.total ? CliExitOk : CliExitFailure;
+    context.err << "imported " << outcome.imported << " of " << outcome.total << " files";
+    if (!outcome.skipped.isEmpty())
+        context.err << ", " << leftOut;
+    context.err << '\n';
+    return outcome.skipped.isEmpty() ? CliExitOk : CliExitFailure;
 }
 
 int Export(CliContext& context) {

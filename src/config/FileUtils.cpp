@@ -113,3 +113,4 @@ int CountMatchingFiles(const QString& folder, const QString& mask) {
     }
     return count;
 }
+

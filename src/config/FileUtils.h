@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QFileInfo;
+
 // True when the file exists, can be read and holds only tab, line feed, carriage return, the
 // end-of-file mark 26 and bytes from 32 up. An empty file is plain text.
 bool IsPlainTextFile(const QString& path);

@@ -19,6 +19,12 @@ QString systemReason(int error) {
     return error == ENOENT ? RegularFile::NoSuchFile() : qt_error_string(error);
 }
 
+QString kindProblem(mode_t mode) {
+    if (S_ISREG(mode))
+        return QString();
+    return S_ISDIR(mode) ? RegularFile::NotAFile() : RegularFile::NotRegular();
+}
+
 }  // namespace
 
 namespace RegularFile {
@@ -27,6 +33,15 @@ bool IsRegular(const QString& path) {
     struct stat info {};
     return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) == 0 &&
            S_ISREG(info.st_mode);
+}
+
+QString Problem(const QString& path) {
+    struct stat info {};
+    if (path.isEmpty())
+        return NoSuchFile();
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return systemReason(errno);
+    return kindProblem(info.st_mode);
 }
 
 bool Open(const QString& path, QFile& file, QString* problem) {
@@ -38,7 +53,7 @@ bool Open(const QString& path, QFile& file, QString* problem) {
     if (::stat(name.constData(), &info) != 0)
         return fail(problem, systemReason(errno));
     if (!S_ISREG(info.st_mode))
-        return fail(problem, NotRegular());
+        return fail(problem, kindProblem(info.st_mode));
     // Without O_NONBLOCK, opening a FIFO put in its place meanwhile would wait for a writer.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)

@@ -20,6 +20,9 @@ inline QString NoSuchFile() {
 inline QString NotRegular() {
     return QStringLiteral("not a regular file");
 }
+inline QString NotAFile() {
+    return QStringLiteral("not a file");
+}
 inline QString TooLarge() {
     return QStringLiteral("too large");
 }
@@ -34,5 +37,9 @@ std::optional<QByteArray> Read(const QString& path, qint64 maxBytes, QString* pr
 
 // True when path names a regular file (after following links); nothing is opened.
 bool IsRegular(const QString& path);
+
+// Why path cannot be read as a file (no such file, a folder, a FIFO or device), as shown to
+// the user; empty for a regular file, also behind a link. Nothing is opened.
+QString Problem(const QString& path);
 
 }  // namespace RegularFile

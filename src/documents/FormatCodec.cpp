@@ -36,12 +36,9 @@ enum Tag : quint8 {
 };
 
 constexpr int kMaxDepth = 8;
-// Measures in formats (margins, paddings, sizes, widths, tab positions) beyond this are not
-// from a real document, and Qt's layout can hang on them.
-constexpr double kMaxMeasure = 1e6;
 
 double measure(double v) {
-    if (!(v >= -kMaxMeasure && v <= kMaxMeasure))
+    if (!(v >= -FormatCodec::kMaxMeasure && v <= FormatCodec::kMaxMeasure))
         StreamReader::fail("a measure is out of range");
     return v;
 }

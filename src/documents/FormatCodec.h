@@ -18,6 +18,10 @@ class StreamWriter;
 // length, so a reader can skip value types added by later minor versions.
 class FormatCodec {
 public:
+    // Measures in formats (margins, paddings, sizes, widths, tab positions) beyond this either
+    // way are not from a real document, and Qt's layout can hang on them: read() refuses them.
+    static constexpr double kMaxMeasure = 1e6;
+
     static void write(StreamWriter& out, const QTextFormat& format);
     static QTextFormat read(StreamReader& in);
 

@@ -1,9 +1,13 @@
 #include "store/CollectionLock.h"
 
+#include <signal.h>
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QThread>
+#include <cerrno>
 
 #include "store/UnwrittenLockFile.h"
 
@@ -16,6 +20,20 @@ QString CollectionLock::Holder::describe() const {
     return QStringLiteral("%1 (process %2)").arg(name()).arg(pid);
 }
 
+bool CollectionLock::Holder::running() const {
+    if (!host.isEmpty())
+        return true;
+    if (::kill(pid_t(pid), 0) == -1 && errno == ESRCH)
+        return false;
+    // As Qt judges it: a number taken by another program is a holder that has ended. Unknown
+    // (another user's process): running.
+    QString image = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    // An executable replaced on the disk while it runs (a new build) still runs.
+    if (image.endsWith(QLatin1String(" (deleted)")))
+        image.chop(10);
+    return image.isEmpty() || QFileInfo(image).fileName() == executable;
+}
+
 CollectionLock::CollectionLock(const QString& dataFile)
     : m_path(pathFor(dataFile)), m_lock(m_path) {
     // Held for as long as a run lasts: only a holder that no longer runs gives it up, never
@@ -26,6 +44,7 @@ CollectionLock::CollectionLock(const QString& dataFile)
 CollectionLock::Outcome CollectionLock::take(
     std::chrono::milliseconds wait,
     const std::function<bool(const std::optional<Holder>&)>& shallWait) {
+    const QDeadlineTimer deadline(wait);
     const auto takeOverUnwritten = [this] {
         return m_lock.error() == QLockFile::LockFailedError &&
                RemoveUnwrittenLockFile(m_lock, m_path, kUnwrittenLockStaleAfter) &&
@@ -35,10 +54,33 @@ CollectionLock::Outcome CollectionLock::take(
         return Outcome::Taken;
     if (m_lock.error() != QLockFile::LockFailedError)
         return Outcome::Failed;
-    if (wait.count() > 0 && (!shallWait || shallWait(holder())) &&
-        (m_lock.tryLock(int(wait.count())) || takeOverUnwritten()))
+    bool taken = false;
+    const std::optional<Holder> named = settleTakeOver(taken);
+    if (taken)
+        return Outcome::Taken;
+    if (m_lock.error() != QLockFile::LockFailedError)
+        return Outcome::Failed;
+    const auto left = std::chrono::milliseconds(deadline.remainingTime());
+    if (left.count() > 0 && (!shallWait || shallWait(named)) &&
+        (m_lock.tryLock(int(left.count())) || takeOverUnwritten()))
         return Outcome::Taken;
     return m_lock.error() == QLockFile::LockFailedError ? Outcome::Held : Outcome::Failed;
+}
+
+std::optional<CollectionLock::Holder> CollectionLock::settleTakeOver(bool& taken) {
+    constexpr int kStepMs = 20;
+    const QDeadlineTimer settled(kTakeOverTime);
+    std::optional<Holder> named = holder();
+    while (named && !named->running() && !settled.hasExpired()) {
+        if (m_lock.tryLock(kStepMs)) {
+            taken = true;
+            return std::nullopt;
+        }
+        if (m_lock.error() != QLockFile::LockFailedError)
+            return named;
+        named = holder();
+    }
+    return named;
 }
 
 std::optional<CollectionLock::Holder> CollectionLock::holder() const {

@@ -83,8 +83,9 @@ void FolderImport::work(QString folder, Options options) {
 
 void FolderImport::receivePlan(const ImportPlan& plan) {
     m_plan = plan;
-    m_outcome.total = int(plan.files.size());
-    emit counted(m_outcome.total);
+    m_outcome.total = int(plan.files.size()) + plan.leftOutFiles();
+    m_outcome.skipped = QList<ImportPlan::LeftOut>(plan.leftOut.begin(), plan.leftOut.end());
+    emit counted(int(plan.files.size()));
     m_folderNodes.assign(plan.folders.size(), 0);
     m_folderHolds.assign(plan.folders.size(), false);
     m_folderNodes[0] = m_outcome.root;
@@ -115,7 +116,8 @@ void FolderImport::receiveFile(int index, const QByteArray& body, const QString&
     if (!m_outcome.failure.isEmpty())
         return;
     if (body.isEmpty()) {
-        m_outcome.skipped << file.path + QStringLiteral(": ") + problem;
+        m_outcome.skipped.append(
+            {file.path, ImportPlan::LeftOut::Reason::Unreadable, problem, false});
     } else {
         try {
             m_outcome.lastImported =

@@ -20,8 +20,9 @@ class QThread;
 // the files one after another; the thread that started the import makes every node and stores
 // every body, in the walk's order: the branch root at once, all folder nodes once the walk is
 // done, then each file's node with its body in one transaction as the file arrives. A file that
-// cannot be read gets no node. At the end folder nodes with no document below them are removed,
-// the branch root too when nothing was imported.
+// cannot be read gets no node; it is listed in the outcome with why, as is everything the walk
+// leaves out (FolderScan). At the end folder nodes with no document below them are removed, the
+// branch root too when nothing was imported.
 class FolderImport final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FolderImport)
@@ -32,12 +33,14 @@ public:
         int compressLevel = 2;
     };
     struct Outcome {
-        int total = 0;            // matching files found
+        int total = 0;            // files of the chosen kinds found, those left out included
         int imported = 0;         // files stored
         NodeId root = 0;          // the branch root; 0 when it was removed
         NodeId lastImported = 0;  // the node made last, 0 when none
-        QStringList skipped;      // files that could not be read, each with its reason
-        QString failure;          // not empty: storing failed and the import stopped there
+        // Every file and folder left out, each with its reason: first those the walk left out
+        // (in path order), then the files that could not be read.
+        QList<ImportPlan::LeftOut> skipped;
+        QString failure;  // not empty: storing failed and the import stopped there
     };
 
     explicit FolderImport(ImportTarget& target, QObject* parent = nullptr);
@@ -56,7 +59,8 @@ public:
 signals:
     // The walk has begun.
     void scanning();
-    // The walk found total matching files; when 0, nothing follows but finished.
+    // The walk found total files to read (outcome() tells what it left out); when 0, nothing
+    // follows but finished.
     void counted(int total);
     // The worker is reading the file at path.
     void importing(const QString& path);

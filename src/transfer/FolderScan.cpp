@@ -1,15 +1,17 @@
 #include "transfer/FolderScan.h"
 
 #include <QCollator>
-#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 
 #include "config/FileUtils.h"
+#include "transfer/FolderListing.h"
 #include "transfer/ImportTypes.h"
 
 namespace {
+
+using Reason = ImportPlan::LeftOut::Reason;
 
 QCollator pathCollator() {
     QCollator collator;
@@ -26,27 +28,39 @@ void sortNames(QStringList& names) {
     });
 }
 
-QStringList entriesOf(const QString& folder, QDir::Filters kind) {
-    QStringList names =
-        QDir(folder).entryList(kind | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.erase(std::remove_if(names.begin(), names.end(), IsDotEntry), names.end());
-    sortNames(names);
-    return names;
-}
-
 class Walker {
 public:
-    explicit Walker(ImportPlan& plan) : m_plan(plan) {}
+    Walker(ImportPlan& plan, const QStringList& masks, const QString& rootPath)
+        : m_plan(plan), m_masks(masks), m_root(QFileInfo(rootPath).canonicalFilePath()) {
+        m_plan.folders.push_back({rootPath, LastPathComponent(rootPath), -1});
+        m_filesOf.emplace_back();
+        m_entered.insert(m_root);
+    }
 
     void walk(int folderIndex) {
         const QString folder = m_plan.folders[size_t(folderIndex)].path;
+        const FolderListing listing = FolderListing::read(folder);
+        if (!listing.listed) {
+            leaveOut(folder, Reason::FolderUnreadable, listing.error, true);
+            return;
+        }
+        for (const FolderListing::Undecodable& entry : listing.undecodable)
+            if (entry.folder || matchesAMask(entry.lossyName))
+                leaveOut(folder + entry.shown + (entry.folder ? QStringLiteral("/") : QString()),
+                         Reason::NameNotUtf8, QString(), entry.folder);
+        QStringList names = listing.names;
+        names.erase(std::remove_if(names.begin(), names.end(), IsDotEntry), names.end());
+        sortNames(names);
         std::vector<int> subFolders;
-        for (const QString& name : entriesOf(folder, QDir::Dirs)) {
-            const QString path = folder + name + QLatin1Char('/');
-            if (!enter(path))
-                continue;
-            m_plan.folders.push_back({path, name, folderIndex});
-            subFolders.push_back(int(m_plan.folders.size()) - 1);
+        for (const QString& name : names) {
+            const QFileInfo entry(folder + name);
+            if (entry.isDir()) {
+                const int sub = enter(entry, folderIndex);
+                if (sub > 0)
+                    subFolders.push_back(sub);
+            } else if (matchesAMask(name) && admitFile(entry)) {
+                m_filesOf[size_t(folderIndex)] << name;
+            }
         }
         std::sort(subFolders.begin(), subFolders.end(), [this](int a, int b) {
             return m_collator.compare(m_plan.folders[size_t(a)].path,
@@ -55,22 +69,83 @@ public:
         for (int sub : subFolders) walk(sub);
     }
 
-    // False for a folder whose real place was walked already (a link to it, or a link loop).
-    bool enter(const QString& path) {
-        const QString real = QFileInfo(path).canonicalFilePath();
-        if (real.isEmpty() || m_entered.contains(real))
-            return false;
-        m_entered.insert(real);
-        return true;
+    const QStringList& filesOf(int folderIndex) const { return m_filesOf[size_t(folderIndex)]; }
+
+    void sortLeftOut() {
+        std::stable_sort(m_plan.leftOut.begin(), m_plan.leftOut.end(),
+                         [this](const ImportPlan::LeftOut& a, const ImportPlan::LeftOut& b) {
+                             return m_collator.compare(a.path, b.path) < 0;
+                         });
     }
 
 private:
+    bool matchesAMask(const QString& name) const {
+        return std::any_of(m_masks.begin(), m_masks.end(), [&name](const QString& mask) {
+            return ImportTypes::Matches(name, mask);
+        });
+    }
+
+    bool inside(const QString& real) const {
+        return real == m_root || real.startsWith(WithTrailingBackslash(m_root));
+    }
+
+    // The new folder's index; 0 when it is not walked: its real place was walked already (a
+    // link to it, or a link loop), or it is left out.
+    int enter(const QFileInfo& entry, int parent) {
+        const QString path = entry.filePath() + QLatin1Char('/');
+        const QString real = entry.canonicalFilePath();
+        if (real.isEmpty()) {
+            leaveOut(path, Reason::FolderUnreadable, QString(), true);
+            return 0;
+        }
+        if (!inside(real)) {
+            leaveOut(path, Reason::LinkOutside, real, true);
+            return 0;
+        }
+        if (m_entered.contains(real))
+            return 0;
+        m_entered.insert(real);
+        m_plan.folders.push_back({path, entry.fileName(), parent});
+        m_filesOf.emplace_back();
+        return int(m_plan.folders.size()) - 1;
+    }
+
+    // True for a regular file inside the chosen folder; anything else is left out.
+    bool admitFile(const QFileInfo& entry) {
+        if (!entry.exists()) {
+            // A link to nothing, or a file gone since the listing.
+            if (entry.isSymLink())
+                leaveOut(entry.filePath(), Reason::LinkBroken, QString(), false);
+            else
+                leaveOut(entry.filePath(), Reason::Unreadable, QStringLiteral("no such file"),
+                         false);
+            return false;
+        }
+        if (!entry.isFile()) {
+            leaveOut(entry.filePath(), Reason::NotRegularFile, QString(), false);
+            return false;
+        }
+        // Only a link can lead out: the folder itself lies inside.
+        if (entry.isSymLink() && !inside(entry.canonicalFilePath())) {
+            leaveOut(entry.filePath(), Reason::LinkOutside, entry.canonicalFilePath(), false);
+            return false;
+        }
+        return true;
+    }
+
+    void leaveOut(const QString& path, Reason reason, const QString& detail, bool folder) {
+        m_plan.leftOut.push_back({path, reason, detail, folder});
+    }
+
     ImportPlan& m_plan;
+    const QStringList& m_masks;
+    const QString m_root;  // the chosen folder's real path
     QCollator m_collator = pathCollator();
     QSet<QString> m_entered;
+    std::vector<QStringList> m_filesOf;  // per folder, the regular files of the chosen kinds
 };
 
-void addFiles(ImportPlan& plan, const QStringList& masks) {
+void addFiles(ImportPlan& plan, const Walker& walker, const QStringList& masks) {
     std::vector<int> order(plan.folders.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
     const QCollator collator = pathCollator();
@@ -78,7 +153,7 @@ void addFiles(ImportPlan& plan, const QStringList& masks) {
         return collator.compare(plan.folders[size_t(a)].path, plan.folders[size_t(b)].path) < 0;
     });
     for (int folder : order) {
-        const QStringList names = entriesOf(plan.folders[size_t(folder)].path, QDir::Files);
+        const QStringList& names = walker.filesOf(folder);
         for (const QString& mask : masks)
             for (const QString& name : names)
                 if (ImportTypes::Matches(name, mask))
@@ -93,12 +168,10 @@ namespace FolderScan {
 
 ImportPlan Scan(const QString& root, const QStringList& masks) {
     ImportPlan plan;
-    const QString rootPath = WithTrailingBackslash(root);
-    plan.folders.push_back({rootPath, LastPathComponent(rootPath), -1});
-    Walker walker(plan);
-    walker.enter(rootPath);
+    Walker walker(plan, masks, WithTrailingBackslash(root));
     walker.walk(0);
-    addFiles(plan, masks);
+    walker.sortLeftOut();
+    addFiles(plan, walker, masks);
     return plan;
 }
 

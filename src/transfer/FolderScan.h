@@ -12,9 +12,14 @@
 // Names are ordered as NTFS lists them, so the order is the same on every file system. A
 // linked folder is entered unless its target was entered already: a link loop ends at once.
 // Linux has no "system" attribute, so no folder is left out for one.
+//
+// The real path decides what belongs to the chosen folder: a link (to a file or a folder) whose
+// target lies outside it is left out, as are files of the chosen kinds that are no regular
+// files or whose names are not valid UTF-8, and folders that cannot be read or whose names are
+// not valid UTF-8. Each is listed in the plan with why; nothing is passed over unsaid.
 namespace FolderScan {
 
-// root: an existing folder. Folders that cannot be read hold nothing.
+// root: an existing folder.
 ImportPlan Scan(const QString& root, const QStringList& masks);
 
 }  // namespace FolderScan

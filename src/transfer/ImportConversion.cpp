@@ -49,9 +49,8 @@ namespace ImportConversion {
 std::optional<QByteArray> StreamOfFile(const QString& path, const QString& mask,
                                        const Options& options, QString* error) {
     // A FIFO or a device is refused here already, before a converter could be given it.
-    if (!RegularFile::IsRegular(path))
-        return fail(
-            error, QFileInfo::exists(path) ? RegularFile::NotRegular() : RegularFile::NoSuchFile());
+    if (const QString why = RegularFile::Problem(path); !why.isEmpty())
+        return fail(error, why);
     if (QFileInfo(path).size() > options.maxFileBytes)
         return fail(error, RegularFile::TooLarge());
     try {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QBuffer>
 #include <QDialog>
@@ -74,6 +76,8 @@ private slots:
     void importFindingNothingLeavesTheTree();
     void importMakesTheLastNodeCurrent();
     void importWithoutSelectionGoesToTheEnd();
+    void importReportsWhatItLeftOut_data();
+    void importReportsWhatItLeftOut();
 
     void fileKinds_data();
     void fileKinds();
@@ -214,6 +218,56 @@ void TestTransfer::importWithoutSelectionGoesToTheEnd() {
     QCOMPARE(top.back()->caption, QStringLiteral("Box"));
     QCOMPARE(top.back()->children.front()->caption, QStringLiteral("n"));
     QCOMPARE(*fixture.storedText(top.back()->children.front()->id), QStringLiteral("note"));
+}
+
+void TestTransfer::importReportsWhatItLeftOut_data() {
+    QTest::addColumn<int>("fifos");
+    QTest::newRow("every entry listed") << 1;
+    QTest::newRow("a long list ends with how many more") << 26;
+}
+
+// After the import the files and folders left out are listed with why, however few were
+// imported; nothing from outside the chosen folder comes in.
+void TestTransfer::importReportsWhatItLeftOut() {
+    QFETCH(int, fifos);
+    MainWindowFixture fixture({"1:0:One"});
+    QVERIFY(fixture.start());
+    fixture.click(1);
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    const QString root = dir.filePath("Notes");
+    WriteTestFile(root + "/a.txt", "first file");
+    WriteTestFile(outside.filePath("secret.txt"), "secret");
+    QVERIFY(QFile::link(outside.filePath("secret.txt"), root + "/secret.txt"));
+    QStringList lines;
+    for (int n = 0; n < fifos; ++n) {
+        const QString fifo = root + QStringLiteral("/pipe%1.txt").arg(n, 2, 10, QLatin1Char('0'));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+        lines << fifo + ": " + ReadTranslation(QStringLiteral("LeftOutNotRegular"));
+    }
+    lines << root + "/secret.txt: " +
+                 FormatTranslation(ReadTranslation(QStringLiteral("LeftOutLinkOutside")),
+                                   {QFileInfo(outside.filePath("secret.txt")).canonicalFilePath()});
+    const int total = fifos + 2;
+    constexpr int kListed = 25;
+    if (lines.size() > kListed) {
+        const int more = int(lines.size()) - kListed;
+        lines = lines.mid(0, kListed);
+        lines << FormatTranslation(ReadTranslation(QStringLiteral("ImportLeftOutMore")),
+                                   {QString::number(more)});
+    }
+    lines.prepend(FormatTranslation(ReadTranslation(QStringLiteral("ImportLeftOut")),
+                                    {QStringLiteral("1"), QString::number(total)}));
+    answerFileType(fixture.prompter, 0);
+    fixture.prompter.files.enqueue(root);
+    importAction(fixture.window())->trigger();
+    QCOMPARE(fixture.prompter.messageTexts(), QStringList{lines.join('\n')});
+    QCOMPARE(fixture.prompter.shown.last().title, ReadTranslation(QStringLiteral("ImportFile")));
+    QCOMPARE(fixture.prompter.shown.last().icon, Prompter::Icon::Warning);
+    const TreeNode* branch = fixture.node(1)->children.front();
+    QCOMPARE(branch->caption, QStringLiteral("Notes"));
+    QCOMPARE(branch->children.size(), size_t(1));
+    QCOMPARE(*fixture.storedText(branch->children[0]->id), QStringLiteral("first file"));
 }
 
 void TestTransfer::fileKinds_data() {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -84,6 +86,7 @@ private slots:
     void addingNeedsAnOpenedNode_data();
     void addingNeedsAnOpenedNode();
     void newNodeShowsItsOwnAttachments();
+    void onlyRegularFilesAreStored();
     void hintOncePerNodeShown();
     void sizeText_data();
     void sizeText();
@@ -91,20 +94,27 @@ private slots:
 
 void TestAttachments::sizeLimitDecidesStoredOrLinked_data() {
     QTest::addColumn<int>("maxAccessMB");
+    QTest::addColumn<int>("maxBodyMB");  // 0: not set
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("stored");
-    QTest::newRow("exactly the limit") << 1 << 1048576 << true;
-    QTest::newRow("one byte more") << 1 << 1048577 << false;
-    QTest::newRow("limit 0, one byte") << 0 << 1 << false;
-    QTest::newRow("limit 0, empty file") << 0 << 0 << true;
+    QTest::newRow("exactly the limit") << 1 << 0 << 1048576 << true;
+    QTest::newRow("one byte more") << 1 << 0 << 1048577 << false;
+    QTest::newRow("limit 0, one byte") << 0 << 0 << 1 << false;
+    QTest::newRow("limit 0, empty file") << 0 << 0 << 0 << true;
+    // A stored file must expand within MaxBodyMB, or it could not be read back.
+    QTest::newRow("exactly MaxBodyMB, within MaxAccess") << 3 << 1 << 1048576 << true;
+    QTest::newRow("beyond MaxBodyMB, within MaxAccess") << 3 << 1 << 1048577 << false;
 }
 
 void TestAttachments::sizeLimitDecidesStoredOrLinked() {
     QFETCH(int, maxAccessMB);
+    QFETCH(int, maxBodyMB);
     QFETCH(int, size);
     QFETCH(bool, stored);
     AttachmentFixture a;
-    QVERIFY(a.start("MaxAccess=" + QByteArray::number(maxAccessMB) + '\n'));
+    QVERIFY(
+        a.start("MaxAccess=" + QByteArray::number(maxAccessMB) + '\n' +
+                (maxBodyMB ? "MaxBodyMB=" + QByteArray::number(maxBodyMB) + '\n' : QByteArray())));
     a.f.click(1);
     const QString file = a.source(QStringLiteral("data.bin"), QByteArray(size, 'x'));
     a.commands->addFiles({file});
@@ -345,6 +355,28 @@ void TestAttachments::newNodeShowsItsOwnAttachments() {
     QCOMPARE(a.rows(fresh).size(), size_t(1));
     QCOMPARE(a.rows(1).size(), size_t(1));
     QCOMPARE(a.list->entryCount(), 1);
+}
+
+// A FIFO would block the window for good, /dev/zero fill its memory: refused with why.
+void TestAttachments::onlyRegularFilesAreStored() {
+    AttachmentFixture a;
+    QVERIFY(a.start());
+    a.f.click(1);
+    const QString fifo = a.files.filePath(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString zero = a.files.filePath(QStringLiteral("zero"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero));
+    for (const QString& file : {fifo, zero}) {
+        a.f.prompter.shown.clear();
+        a.commands->addFiles({file});
+        const QStringList texts = a.f.prompter.messageTexts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith(
+                     FormatTranslation(ReadTranslation(QStringLiteral("SaveFail")), {file})) &&
+                     texts[0].endsWith(QStringLiteral(": not a regular file")),
+                 qPrintable(texts[0]));
+    }
+    QCOMPARE(a.rows(1).size(), size_t(0));
 }
 
 void TestAttachments::hintOncePerNodeShown() {

@@ -15,8 +15,10 @@ struct CliRun {
     QString err;
 };
 
-// Runs the command on the program folder with no input to read and no wait for the lock.
-inline CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments) {
+// Runs the command on the program folder with no input to read and no wait for the lock;
+// terminal: as if standard output and standard error were a terminal.
+inline CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments,
+                    bool terminal = false) {
     CliRun run;
     QString input;
     QTextStream in(&input, QIODevice::ReadOnly);
@@ -24,6 +26,8 @@ inline CliRun runOn(const TempProgramFolder& folder, const QStringList& argument
     QTextStream err(&run.err);
     CliCommands cli(out, err);
     cli.setInput(in, false);
+    cli.setOutputTerminal(terminal);
+    cli.setErrorTerminal(terminal);
     cli.setLockWait(std::chrono::milliseconds(0));
     run.status =
         cli.run(QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments,

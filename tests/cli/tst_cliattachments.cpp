@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -5,6 +7,7 @@
 #include <QtTest>
 
 #include "cli/CliTestRun.h"
+#include "documents/BodyCodec.h"
 #include "documents/PasswordHash.h"
 #include "store/CollectionDb.h"
 #include "support/TempProgramFolder.h"
@@ -28,6 +31,11 @@ private slots:
     void refusals_data();
     void refusals();
     void protectedNodeNeedsItsPassword();
+    void onlyRegularFilesAreAttached_data();
+    void onlyRegularFilesAreAttached();
+    void storedAttachmentsStayWithinMaxBodyMB();
+    void listEscapesNamesForTerminal_data();
+    void listEscapesNamesForTerminal();
 };
 
 void TestCliAttachments::attachListAndDetach() {
@@ -86,6 +94,93 @@ void TestCliAttachments::protectedNodeNeedsItsPassword() {
     QCOMPARE(runOn(folder, {"detach", "1"}).status, int(CliExitFailure));
     QCOMPARE(runOn(folder, {"attachments", id, "--password", "pw"}).out.count(u'\n'), 1);
     QCOMPARE(runOn(folder, {"detach", "1", "--password", "pw"}).status, int(CliExitOk));
+}
+
+void TestCliAttachments::onlyRegularFilesAreAttached_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    // Reading either would block or never end.
+    QTest::newRow("a FIFO") << "fifo"
+                            << "not a regular file";
+    QTest::newRow("a link to /dev/zero") << "zero"
+                                         << "not a regular file";
+    QTest::newRow("a folder") << "folder"
+                              << "not a file";
+    QTest::newRow("nothing there") << "missing"
+                                   << "no such file";
+}
+
+void TestCliAttachments::onlyRegularFilesAreAttached() {
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    TempProgramFolder folder;
+    CollectionDb(folder.dataFile()).insertNode(0, QStringLiteral("Letters"));
+    QTemporaryDir files;
+    const QString path = files.filePath(kind + ".bin");
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    else if (kind == "zero")
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else if (kind == "folder")
+        QVERIFY(QDir().mkpath(path));
+    for (const QStringList& link : {QStringList(), QStringList{"--link"}}) {
+        const CliRun run = runOn(folder, QStringList{"attach", "1", path} + link);
+        QCOMPARE(run.err, QStringLiteral("folionest-cli: cannot attach %1: %2\n").arg(path, why));
+        QCOMPARE(run.status, int(CliExitFailure));
+    }
+    QCOMPARE(runOn(folder, {"attachments", "1"}).out, QString());
+}
+
+// A stored attachment must expand within MaxBodyMB, or it could not be read back: a larger file
+// is linked however large MaxAccess is. check calls one stored before the limit was lowered
+// unsound.
+void TestCliAttachments::storedAttachmentsStayWithinMaxBodyMB() {
+    TempProgramFolder folder;
+    folder.writeFile("config.ini", "[Option]\nMaxAccess=3\nMaxBodyMB=1\n");
+    CollectionDb(folder.dataFile()).insertNode(0, QStringLiteral("Letters"));
+    QTemporaryDir files;
+    const QString exact = writeFile(files.filePath("exact.bin"), QByteArray(1 << 20, 'e'));
+    const QString over = writeFile(files.filePath("over.bin"), QByteArray((1 << 20) + 1, 'o'));
+    QCOMPARE(runOn(folder, {"attach", "1", exact}).out, QStringLiteral("1\n"));
+    const CliRun linked = runOn(folder, {"attach", "1", over});
+    QCOMPARE(linked.out, QStringLiteral("2\n"));
+    QVERIFY2(linked.err.contains(QLatin1String("MaxBodyMB")), qPrintable(linked.err));
+    QCOMPARE(runOn(folder, {"attachments", "1"}).out,
+             QStringLiteral("1\tstored\t1048576\t%1\n2\tlinked\t1048577\t%2\n").arg(exact, over));
+    const CliRun sound = runOn(folder, {"check"});
+    QCOMPARE(sound.status, int(CliExitOk));
+
+    folder.writeFile("config.ini", "[Option]\nMaxAccess=3\nMaxBodyMB=2\n");
+    QCOMPARE(runOn(folder, {"attach", "1", over}).out, QStringLiteral("3\n"));
+    folder.writeFile("config.ini", "[Option]\nMaxAccess=3\nMaxBodyMB=1\n");
+    const CliRun check = runOn(folder, {"check"});
+    QVERIFY2(check.out.startsWith(QLatin1String("Access 3: ")) &&
+                 check.out.contains(QLatin1String("MaxBodyMB")),
+             qPrintable(check.out));
+    QVERIFY2(check.out.endsWith(QLatin1String("damaged attachments 1 of 2\n")),
+             qPrintable(check.out));
+    QCOMPARE(check.status, int(CliExitFailure));
+}
+
+void TestCliAttachments::listEscapesNamesForTerminal_data() {
+    QTest::addColumn<bool>("terminal");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("to a pipe: as stored") << false << "/red\x1b[31m\nforged\t.txt";
+    QTest::newRow("to a terminal: escaped") << true << "/red\\x1b[31m\\x0aforged\\x09.txt";
+}
+
+// A file name may hold control characters; a terminal must not obey them, nor take a line
+// break in a name for a row of its own.
+void TestCliAttachments::listEscapesNamesForTerminal() {
+    QFETCH(bool, terminal);
+    QFETCH(QString, shown);
+    TempProgramFolder folder;
+    CollectionDb(folder.dataFile()).insertNode(0, QStringLiteral("Letters"));
+    QTemporaryDir files;
+    const QString file = writeFile(files.filePath("red\x1b[31m\nforged\t.txt"), "x");
+    QCOMPARE(runOn(folder, {"attach", "1", file}).status, int(CliExitOk));
+    const CliRun run = runOn(folder, {"attachments", "1"}, terminal);
+    QCOMPARE(run.out, QStringLiteral("1\tstored\t1\t") + files.path() + shown + '\n');
 }
 
 QTEST_MAIN(TestCliAttachments)

@@ -411,7 +411,7 @@ void TestCliDocuments::putRefusalLeavesCollectionUntouched_data() {
                                   << "" << QByteArray() << 1 << "no such file";
     QTest::newRow("folder instead of a file")
         << "1"
-        << "dir/x" << QByteArray() << 1 << "not a regular file";
+        << "dir/x" << QByteArray() << 1 << "not a file";
     QTest::newRow("binary file") << "1"
                                  << "a.png" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << 1
                                  << "is neither text, HTML nor a document file";

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,6 +16,8 @@
 #include "documents/PasswordHash.h"
 #include "store/CollectionDb.h"
 #include "support/NamedPipe.h"
+#include "support/PermissionsEnforced.h"
+#include "support/PseudoTerminal.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestFiles.h"
 
@@ -26,6 +32,11 @@ NodeId nodeWithText(const TempProgramFolder& folder, const QString& text) {
                                  BodyCodec::CompressStream(DocumentStream::Save(doc), 2));
 }
 
+// A FIFO named name in the folder: never read, so listed as left out whatever its name.
+bool makeFifo(const QString& folder, const QByteArray& name) {
+    return ::mkfifo(QByteArray(QFile::encodeName(folder) + '/' + name).constData(), 0644) == 0;
+}
+
 }  // namespace
 
 // folionest-cli import and export.
@@ -35,6 +46,9 @@ private slots:
     void importMakesTheBranch();
     void importRefusals_data();
     void importRefusals();
+    void importListsWhatItLeavesOut();
+    void importNamesEscapedForTerminal_data();
+    void importNamesEscapedForTerminal();
     void exportFormats_data();
     void exportFormats();
     void exportRefusals_data();
@@ -101,6 +115,79 @@ void TestCliTransfer::importRefusals() {
     QCOMPARE(run.status, status);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(CollectionDb(folder.dataFile()).nodeCount(), 0);
+}
+
+// Every file of the chosen kinds and every folder left out is counted and listed with why; a
+// link out of the chosen folder brings nothing in.
+void TestCliTransfer::importListsWhatItLeavesOut() {
+    TempProgramFolder folder;
+    QTemporaryDir source;
+    QTemporaryDir outside;
+    const QString root = source.filePath("Notes");
+    WriteTestFile(root + "/a.txt", "alpha words");
+    WriteTestFile(root + "/locked/b.txt", "beta words");
+    WriteTestFile(outside.filePath("secret.txt"), "secret words");
+    QVERIFY(QFile::link(outside.filePath("secret.txt"), root + "/secret.txt"));
+    QVERIFY(makeFifo(root, "pipe.txt"));
+    const QByteArray latin1 = QFile::encodeName(root) + "/caf\xe9.txt";
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT, 0644);
+    QVERIFY(fd >= 0 && ::write(fd, "latin", 5) == 5 && ::close(fd) == 0);
+    const auto removeLatin1 = qScopeGuard([&latin1] { ::unlink(latin1.constData()); });
+    QVERIFY(QFile::setPermissions(root + "/locked", QFileDevice::Permissions()));
+    CliRun run;
+    {
+        const PermissionsEnforced permissions;
+        QVERIFY(permissions.holds());
+        run = runOn(folder, {"import", root});
+    }
+    QFile::setPermissions(root + "/locked",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(run.out, QStringLiteral("1\n"));
+    const QString real = QFileInfo(outside.filePath("secret.txt")).canonicalFilePath();
+    const QStringList lines{
+        "skipped " + root + "/caf\\xe9.txt: the name is not valid UTF-8\n",
+        "skipped " + root + "/locked/: the folder cannot be read: Permission denied\n",
+        "skipped " + root + "/pipe.txt: not a regular file\n",
+        "skipped " + root + "/secret.txt: a link to " + real + ", outside the chosen folder\n",
+        QStringLiteral("imported 1 of 4 files, 4 left out as listed\n")};
+    for (const QString& line : lines) QVERIFY2(run.err.contains(line), qPrintable(run.err));
+    QCOMPARE(run.status, int(CliExitFailure));
+    // Node 2 was the unreadable folder's, removed with nothing in it.
+    QCOMPARE(runOn(folder, {"tree"}).out, QStringLiteral("1\tNotes\n  3\ta\n"));
+}
+
+void TestCliTransfer::importNamesEscapedForTerminal_data() {
+    QTest::addColumn<bool>("terminal");
+    QTest::addColumn<QString>("shown");  // the names as the lines show them
+    QTest::newRow("to a pipe: as they are")
+        << false << "/title\x1b]0;owned\a.txt: | /two\nskipped lines.txt: ";
+    QTest::newRow("to a terminal: escaped, no line forged")
+        << true << "/title\\x1b]0;owned\\x07.txt: | /two\\x0askipped lines.txt: ";
+}
+
+// File names reach standard error as the system gives them; a terminal must not obey their
+// control characters, nor take a line break in a name for a line of its own.
+void TestCliTransfer::importNamesEscapedForTerminal() {
+    QFETCH(bool, terminal);
+    QFETCH(QString, shown);
+    TempProgramFolder folder;
+    QTemporaryDir source;
+    WriteTestFile(source.filePath("a.txt"), "alpha");
+    QVERIFY(makeFifo(source.path(), "title\x1b]0;owned\a.txt"));
+    QVERIFY(makeFifo(source.path(), "two\nskipped lines.txt"));
+    PseudoTerminal screen;
+    QProcess process;
+    if (terminal)
+        screen.attach(process, {STDERR_FILENO});
+    process.start(QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"),
+                  {"--folder", folder.paths().programFolder(), "import", source.path()});
+    QVERIFY(screen.isOpen() && process.waitForFinished(-1));
+    const QString err =
+        QString::fromUtf8(terminal ? screen.readShown() : process.readAllStandardError());
+    for (const QString& name : shown.split(QStringLiteral(" | ")))
+        QVERIFY2(err.contains(source.path() + name), qPrintable(err));
+    QCOMPARE(err.contains(QLatin1Char('\x1b')), !terminal);
+    QCOMPARE(err.count(QLatin1Char('\n')), terminal ? 3 : 4);
 }
 
 void TestCliTransfer::exportFormats_data() {

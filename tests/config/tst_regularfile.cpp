@@ -42,7 +42,7 @@ void addKinds() {
     QTest::newRow("a link to a device") << "/dev/zero"
                                         << "not a regular file";
     QTest::newRow("a folder") << "folder"
-                              << "not a regular file";
+                              << "not a file";
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ void TestRegularFile::settingsFileThatIsNoRegularFile_data() {
     QTest::newRow("a link to a device") << "/dev/zero"
                                         << "not a regular file";
     QTest::newRow("a folder") << "folder"
-                              << "not a regular file";
+                              << "not a file";
 }
 
 // The settings read gives the defaults and the reason, and writes nothing over the file.

@@ -90,7 +90,8 @@ private slots:
 };
 
 void TestDocumentFile::readsEveryKind_data() {
-    QTest::addColumn<QString>("name");  // "dir": a folder; empty: no such file
+    // "dir": a folder; "fifo": a FIFO; "zero": a link to /dev/zero; empty: no such file
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("read");
     QTest::addColumn<QString>("result");  // the text read, or a part of the reason
@@ -136,8 +137,19 @@ void TestDocumentFile::readsEveryKind_data() {
         << "";
     QTest::newRow("no such file") << "" << QByteArray() << false << ": no such file"
                                   << "";
-    QTest::newRow("a folder") << "dir" << QByteArray() << false << ": not a regular file"
+    QTest::newRow("a folder") << "dir" << QByteArray() << false << ": not a file"
                               << "";
+    // Reading either would block or never end.
+    QTest::newRow("a FIFO") << "fifo" << QByteArray() << false << ": not a regular file"
+                            << "";
+    QTest::newRow("a link to /dev/zero")
+        << "zero" << QByteArray() << false << ": not a regular file"
+        << "";
+    // The size is dropped; the picture (its file missing here) and the text stay.
+    QTest::newRow("HTML, a picture of absurd size")
+        << "wide.html"
+        << QByteArray("<p>wide<img src=\"p.png\" width=\"99999999\" height=\"-99999999\"></p>")
+        << true << QStringLiteral("wide") + QChar::ObjectReplacementCharacter << "";
     // Until RtfReader reads RTF, an RTF file is refused with its reason.
     QTextDocument probe;
     const bool rtfRead = RtfReader::Read("{\\rtf1\\ansi Plain {\\b bold}\\par}", probe);
@@ -156,6 +168,10 @@ void TestDocumentFile::readsEveryKind() {
     QString path = dir.filePath(name.isEmpty() ? QStringLiteral("missing.txt") : name);
     if (name == QLatin1String("dir"))
         QVERIFY(QDir(dir.path()).mkdir(name));
+    else if (name == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    else if (name == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     else if (!name.isEmpty())
         QVERIFY(writeFile(path, bytes));
 

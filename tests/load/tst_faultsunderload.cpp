@@ -41,6 +41,9 @@ constexpr int kHangMs = 30000;
 // The ordinary test run; FOLIONEST_LOAD_ROUNDS asks for more.
 constexpr int kDefaultRounds = 6;
 constexpr quint32 kDefaultSeed = 1;
+// Writers started together on a lock the killed program left, and how often that is tried.
+constexpr int kTakeOverWriters = 8;
+constexpr int kTakeOverRounds = 4;
 
 int numberFromEnvironment(const char* name, int fallback) {
     bool given = false;
@@ -145,6 +148,7 @@ private slots:
     void initTestCase();
     void roundsOfKills_data();
     void roundsOfKills();
+    void killedProgramsLockGoesToOneWriterAtATime();
 
 private:
     QString where() const;
@@ -152,6 +156,7 @@ private:
     // Runs folionest-cli to its end (failing the test when it hangs); its exit status.
     int runCli(const QStringList& arguments, QByteArray* output = nullptr);
     int runTool(const QString& program, const QStringList& arguments);
+    void placeProgram();
     void setUpCollection();
     QStringList nextWrite();
     void writeEnded(End end, const QByteArray& output);
@@ -262,7 +267,8 @@ int TestFaultsUnderLoad::runCli(const QStringList& arguments, QByteArray* output
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-void TestFaultsUnderLoad::setUpCollection() {
+// A fresh collection with the program beside it.
+void TestFaultsUnderLoad::placeProgram() {
     m_folder = std::make_unique<TempProgramFolder>();
     m_scratch = std::make_unique<QTemporaryDir>();
     QDir(m_scratch->path()).mkpath(QStringLiteral("tmp"));
@@ -277,6 +283,12 @@ void TestFaultsUnderLoad::setUpCollection() {
                         "[Option]\nshowtip=0\nAutoBack=0\nBackDir=" +
                             QFile::encodeName(m_scratch->filePath(QStringLiteral("autoback"))) +
                             "\n");
+}
+
+void TestFaultsUnderLoad::setUpCollection() {
+    placeProgram();
+    if (QTest::currentTestFailed())
+        return;
     m_nodes.clear();
     m_nodeIds.clear();
     m_attachments.clear();
@@ -678,6 +690,59 @@ void TestFaultsUnderLoad::roundsOfKills() {
     // Rounds in which no kill met a running process would prove nothing.
     QVERIFY(f.writerKills > 0);
     QVERIFY(f.backupKills + f.compactKills > 0);
+}
+
+// Folionest killed (SIGKILL) while it holds the collection leaves its lock file behind. Writers
+// started together then all get through: one takes the dead program's lock over, the others
+// wait for it as for any writer; none refuses for a program that no longer runs.
+void TestFaultsUnderLoad::killedProgramsLockGoesToOneWriterAtATime() {
+    m_order = QStringLiteral("killed program's lock");
+    m_rounds = kTakeOverRounds;
+    for (m_round = 0; m_round < m_rounds; ++m_round) {
+        placeProgram();
+        if (QTest::currentTestFailed())
+            return;
+        QProcess program;
+        startProgram(program);
+        QVERIFY2(program.waitForStarted(), qPrintable(where() + program.errorString()));
+        const auto heldByProgram = [&] {
+            const QString lockFile = CollectionLock::pathFor(m_folder->dataFile());
+            const auto holder = QFileInfo::exists(lockFile)
+                                    ? CollectionLock(m_folder->dataFile()).holder()
+                                    : std::nullopt;
+            return holder && holder->pid == program.processId();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(heldByProgram(), kHangMs);
+        const qint64 killed = program.processId();
+        program.kill();
+        QVERIFY(program.waitForFinished());
+        const auto left = CollectionLock(m_folder->dataFile()).holder();
+        QVERIFY2(left && left->pid == killed && !left->running(),
+                 qPrintable(where() + QStringLiteral("the killed program left no lock")));
+
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (int n = 0; n < kTakeOverWriters; ++n) {
+            writers.push_back(std::make_unique<QProcess>());
+            writers.back()->setProcessEnvironment(childEnvironment());
+            writers.back()->start(kCli, {QStringLiteral("--folder"),
+                                         m_folder->paths().programFolder(), QStringLiteral("new"),
+                                         QStringLiteral("0"), QStringLiteral("writer %1").arg(n)});
+        }
+        // All end before any is judged: none is left running when the test stops.
+        QStringList refusals;
+        for (const auto& writer : writers) {
+            if (!writer->waitForFinished(kHangMs)) {
+                writer->kill();
+                writer->waitForFinished(-1);
+                refusals << QStringLiteral("a writer hangs");
+            } else if (writer->exitStatus() != QProcess::NormalExit || writer->exitCode() != 0) {
+                refusals << QString::fromUtf8(writer->readAllStandardError()).trimmed();
+            }
+        }
+        QVERIFY2(refusals.isEmpty(), qPrintable(where() + refusals.join(QLatin1Char('\n'))));
+        QCOMPARE(CollectionDb(m_folder->dataFile()).nodeCount(), kTakeOverWriters);
+        QVERIFY(!QFileInfo::exists(CollectionLock::pathFor(m_folder->dataFile())));
+    }
 }
 
 QTEST_MAIN(TestFaultsUnderLoad)

@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -16,7 +18,9 @@
 #include "store/DbTree.h"
 #include "store/TreeNode.h"
 #include "support/FormatFixtures.h"
+#include "support/PermissionsEnforced.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestFiles.h"
 #include "support/WordSequence.h"
 #include "transfer/CollectionImportTarget.h"
 #include "transfer/FolderImport.h"
@@ -79,6 +83,27 @@ Imported importInto(const TempProgramFolder& program, const QString& folder, int
     return imported;
 }
 
+// Makes a file (holding a text) or a folder (holding a text file) whose name is the raw bytes
+// given, which may not be UTF-8, in the folder.
+bool makeRawNamed(const QString& folder, const QByteArray& name, bool asFolder) {
+    QByteArray path = QFile::encodeName(folder) + '/' + name;
+    if (asFolder) {
+        if (::mkdir(path.constData(), 0755) != 0)
+            return false;
+        path += "/inside.txt";
+    }
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    const bool written = fd >= 0 && ::write(fd, "text", 4) == 4;
+    return fd >= 0 && ::close(fd) == 0 && written;
+}
+
+// Each entry left out as "path: why".
+QStringList described(const QList<ImportPlan::LeftOut>& leftOut) {
+    QStringList lines;
+    for (const ImportPlan::LeftOut& entry : leftOut) lines << entry.describe();
+    return lines;
+}
+
 QString storedText(const TempProgramFolder& program, NodeId id) {
     CollectionDb db(program.dataFile());
     const auto body = db.readBody(id);
@@ -103,6 +128,8 @@ private slots:
     void textEncodingFollowsTheSizeParity();
     void unreadableFilesAreSkipped();
     void linkLoopsEnd();
+    void entriesLeftOutAreListedWithWhy_data();
+    void entriesLeftOutAreListedWithWhy();
     void everyNodeLeftHoldsADocumentOrChildren();
     void reportFinalDoc();
     void pagePicturesOnlyFromTheirOwnFolder();
@@ -302,6 +329,111 @@ void TestFolderImport::linkLoopsEnd() {
     QCOMPARE(importInto(program, root, 0).shape, QStringLiteral("root(b(y) a(x))"));
 }
 
+void TestFolderImport::entriesLeftOutAreListedWithWhy_data() {
+    QTest::addColumn<QString>("entry");  // made beside good.txt in the chosen folder
+    QTest::addColumn<QString>("shown");  // its path as listed, after the chosen folder's
+    QTest::addColumn<int>("reason");     // -1: nothing is left out
+    QTest::addColumn<bool>("folder");
+    using Reason = ImportPlan::LeftOut::Reason;
+    // Qt's own listing passes over such names without a word.
+    QTest::newRow("a name that is not UTF-8")
+        << "latin1 file"
+        << "caf\\xe9.txt" << int(Reason::NameNotUtf8) << false;
+    QTest::newRow("a folder named so, with all it holds")
+        << "latin1 folder"
+        << "d\\xff/" << int(Reason::NameNotUtf8) << true;
+    QTest::newRow("a folder that cannot be read")
+        << "unreadable folder"
+        << "locked/" << int(Reason::FolderUnreadable) << true;
+    QTest::newRow("a FIFO") << "fifo"
+                            << "pipe.txt" << int(Reason::NotRegularFile) << false;
+    QTest::newRow("a link to /dev/zero") << "device link"
+                                         << "zero.txt" << int(Reason::NotRegularFile) << false;
+    // The real path decides, as for a page's pictures: nothing from outside comes in.
+    QTest::newRow("a link to a file outside") << "file link out"
+                                              << "secret.txt" << int(Reason::LinkOutside) << false;
+    QTest::newRow("a link to a folder outside") << "folder link out"
+                                                << "etc/" << int(Reason::LinkOutside) << true;
+    QTest::newRow("a link to nothing") << "dangling"
+                                       << "gone.txt" << int(Reason::LinkBroken) << false;
+    // Links inside stay as they were: a linked file is imported again, a linked folder
+    // walked once.
+    QTest::newRow("a link to a file inside") << "file link in"
+                                             << "" << -1 << false;
+    // Only files of the chosen kinds are looked at.
+    QTest::newRow("a FIFO of another kind") << "other fifo"
+                                            << "" << -1 << false;
+}
+
+// Each file or folder the import leaves out is counted (a file among the files found) and
+// listed with why; the rest is imported.
+void TestFolderImport::entriesLeftOutAreListedWithWhy() {
+    QFETCH(QString, entry);
+    QFETCH(QString, shown);
+    QFETCH(int, reason);
+    QFETCH(bool, folder);
+    TempProgramFolder program;
+    QTemporaryDir dir;
+    QTemporaryDir outside;
+    WriteTestFile(outside.filePath("secret.txt"), "not to be imported");
+    const QString root = dir.filePath("root");
+    makeTree(root, {"good.txt=good words"});
+    const QByteArray rootPath = QFile::encodeName(root);
+    // Qt's removal passes over names it cannot hold: they go first.
+    const auto removeRawNamed = qScopeGuard([&rootPath] {
+        ::unlink(QByteArray(rootPath + "/caf\xe9.txt").constData());
+        ::unlink(QByteArray(rootPath + "/d\xff/inside.txt").constData());
+        ::rmdir(QByteArray(rootPath + "/d\xff").constData());
+    });
+    if (entry == "latin1 file")
+        QVERIFY(makeRawNamed(root, "caf\xe9.txt", false));
+    else if (entry == "latin1 folder")
+        QVERIFY(makeRawNamed(root, "d\xff", true));
+    else if (entry == "unreadable folder")
+        makeTree(root, {"locked/hidden.txt"});
+    else if (entry == "fifo")
+        QCOMPARE(::mkfifo(QByteArray(rootPath + "/pipe.txt").constData(), 0644), 0);
+    else if (entry == "other fifo")
+        QCOMPARE(::mkfifo(QByteArray(rootPath + "/pipe.pdf").constData(), 0644), 0);
+    else if (entry == "device link")
+        QVERIFY(QFile::link("/dev/zero", root + "/zero.txt"));
+    else if (entry == "file link out")
+        QVERIFY(QFile::link(outside.filePath("secret.txt"), root + "/secret.txt"));
+    else if (entry == "folder link out")
+        QVERIFY(QFile::link(outside.path(), root + "/etc"));
+    else if (entry == "dangling")
+        QVERIFY(QFile::link(root + "/vanished.txt", root + "/gone.txt"));
+    else if (entry == "file link in")
+        QVERIFY(QFile::link(root + "/good.txt", root + "/again.txt"));
+    if (entry == "unreadable folder")
+        QVERIFY(QFile::setPermissions(root + "/locked", QFileDevice::Permissions()));
+    const PermissionsEnforced permissions;
+    QVERIFY(permissions.holds());
+
+    const ImportPlan plan = FolderScan::Scan(root, ImportTypes::MasksOf(0));
+    const Imported result = importInto(program, root, 0);
+    QFile::setPermissions(root + "/locked",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const bool leftOut = reason >= 0;
+    QCOMPARE(int(plan.leftOut.size()), leftOut ? 1 : 0);
+    if (leftOut) {
+        const ImportPlan::LeftOut& found = plan.leftOut.front();
+        QCOMPARE(found.path, root + '/' + shown);
+        QCOMPARE(int(found.reason), reason);
+        QCOMPARE(found.folder, folder);
+        if (found.reason == ImportPlan::LeftOut::Reason::LinkOutside)
+            QVERIFY2(found.describe().contains(QFileInfo(outside.path()).canonicalFilePath()),
+                     qPrintable(found.describe()));
+    }
+    const int copies = entry == "file link in" ? 2 : 1;
+    QCOMPARE(result.outcome.imported, copies);
+    QCOMPARE(result.outcome.total, copies + (leftOut && !folder ? 1 : 0));
+    QCOMPARE(described(result.outcome.skipped),
+             described({plan.leftOut.begin(), plan.leftOut.end()}));
+    QCOMPARE(result.shape,
+             copies == 2 ? QStringLiteral("root(good again)") : QStringLiteral("root(good)"));
+}
+
 // One transaction per file: no node without a document stays, unless it holds others.
 void TestFolderImport::everyNodeLeftHoldsADocumentOrChildren() {
     TempProgramFolder program;
@@ -374,7 +506,7 @@ void TestFolderImport::fixturesKeepTheirWords() {
     const bool wordReadable = !QStandardPaths::findExecutable("soffice").isEmpty();
     QVERIFY(result.outcome.imported > 0);
     if (wordReadable)
-        QCOMPARE(result.outcome.skipped, QStringList());
+        QCOMPARE(described(result.outcome.skipped), QStringList());
     CollectionDb db(program.dataFile());
     CollectionModel model;
     DbTree(db, model).LoadCollectionTree();

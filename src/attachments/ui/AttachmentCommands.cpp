@@ -149,7 +149,8 @@ void AttachmentCommands::addFiles(const QStringList& files) {
 }
 
 void AttachmentCommands::addFile(NodeId nodeId, const QString& file) {
-    const qint64 limit = qint64(std::max(m_options.maxAccessMB, 0)) * 1024 * 1024;
+    const qint64 limit =
+        AttachmentStore::largestStored(qint64(std::max(m_options.maxAccessMB, 0)) * 1024 * 1024);
     const QString path = QFileInfo(file).absoluteFilePath();
     AttachmentStore store(*m_db);
     AttachmentId id = 0;

@@ -26,7 +26,7 @@ class AttachmentCommands final : public QObject {
     Q_DISABLE_COPY_MOVE(AttachmentCommands)
 public:
     struct Options {
-        int maxAccessMB = 5;  // larger files are linked, not stored
+        int maxAccessMB = 5;  // larger files are linked, not stored (so are files beyond MaxBodyMB)
         QString tempFolder;
         bool clearTempFolder = true;
     };

@@ -26,5 +26,6 @@ int main(int argc, char* argv[]) {
     CliCommands commands(out, err);
     commands.setInput(in, isatty(STDIN_FILENO) != 0);
     commands.setOutputTerminal(isatty(STDOUT_FILENO) != 0);
+    commands.setErrorTerminal(isatty(STDERR_FILENO) != 0);
     return commands.run(arguments, AppPaths::fromExecutable().programFolder());
 }

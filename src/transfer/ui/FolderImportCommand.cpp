@@ -24,6 +24,42 @@ QString t(const char* key) {
     return ReadTranslation(QLatin1String(key));
 }
 
+// The report lists this many entries left out; a line tells how many more there are.
+constexpr int kListedLeftOut = 25;
+
+QString whyLeftOut(const ImportPlan::LeftOut& entry) {
+    using Reason = ImportPlan::LeftOut::Reason;
+    switch (entry.reason) {
+        case Reason::Unreadable:
+            return entry.detail;
+        case Reason::NameNotUtf8:
+            return t("LeftOutNameNotUtf8");
+        case Reason::FolderUnreadable:
+            return entry.detail.isEmpty()
+                       ? t("LeftOutFolderUnreadable")
+                       : t("LeftOutFolderUnreadable") + QStringLiteral(": ") + entry.detail;
+        case Reason::LinkOutside:
+            return FormatTranslation(t("LeftOutLinkOutside"), {entry.detail});
+        case Reason::LinkBroken:
+            return t("LeftOutLinkBroken");
+        case Reason::NotRegularFile:
+            return t("LeftOutNotRegular");
+    }
+    return entry.detail;
+}
+
+// How many files were imported, then every file and folder left out with why.
+QString leftOutReport(const FolderImport::Outcome& outcome) {
+    QStringList lines{FormatTranslation(
+        t("ImportLeftOut"), {QString::number(outcome.imported), QString::number(outcome.total)})};
+    for (qsizetype i = 0; i < outcome.skipped.size() && i < kListedLeftOut; ++i)
+        lines << outcome.skipped[i].path + QStringLiteral(": ") + whyLeftOut(outcome.skipped[i]);
+    if (outcome.skipped.size() > kListedLeftOut)
+        lines << FormatTranslation(t("ImportLeftOutMore"),
+                                   {QString::number(outcome.skipped.size() - kListedLeftOut)});
+    return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 FolderImportCommand::FolderImportCommand(const TransferParts& parts, QObject* parent)
@@ -63,8 +99,9 @@ void FolderImportCommand::importFolder(const QString& folder, int choice) {
         progress.setText(t("DealDir"));
         progress.setValue(0);
     });
-    connect(&import, &FolderImport::counted, &progress, [this, &progress](int total) {
-        if (total == 0)
+    connect(&import, &FolderImport::counted, &progress, [this, &progress, &import](int total) {
+        // With files left out the report below says what was found.
+        if (total == 0 && import.outcome().skipped.isEmpty())
             m_parts.prompter->message(m_parts.owner, t("ImportFile"), t("NoFindFile"),
                                       Prompter::Icon::Information);
         else
@@ -89,6 +126,9 @@ void FolderImportCommand::importFolder(const QString& folder, int choice) {
     if (!outcome.failure.isEmpty())
         m_parts.prompter->message(m_parts.owner, t("TitleError"), outcome.failure,
                                   Prompter::Icon::Error);
+    else if (!outcome.skipped.isEmpty())
+        m_parts.prompter->message(m_parts.owner, t("ImportFile"), leftOutReport(outcome),
+                                  Prompter::Icon::Warning);
     showResult(outcome.lastImported, selectedBefore);
     emit nodeCountChanged();
 }
