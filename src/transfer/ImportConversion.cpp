@@ -7,6 +7,7 @@
 
 #include "documents/DocumentStream.h"
 #include "formats/DocumentFile.h"
+#include "formats/DocumentLimitError.h"
 #include "formats/PlainTextFormat.h"
 #include "formats/TextEncoding.h"
 
@@ -16,17 +17,6 @@ std::nullopt_t fail(QString* error, const QString& reason) {
     if (error)
         *error = reason;
     return std::nullopt;
-}
-
-// Control characters other than tab, line and page breaks and the end-of-file mark 26 do not
-// occur in text: such a file is binary whatever its name.
-bool holdsTextOnly(const QString& text) {
-    for (const QChar c : text) {
-        const char16_t code = c.unicode();
-        if (code < 32 && code != '\t' && code != '\n' && code != '\r' && code != '\f' && code != 26)
-            return false;
-    }
-    return true;
 }
 
 bool readText(const QString& path, QTextDocument& doc, QString* error) {
@@ -40,12 +30,21 @@ bool readText(const QString& path, QTextDocument& doc, QString* error) {
         fail(error, file.errorString());
         return false;
     }
-    if (!holdsTextOnly(TextEncoding::Decode(bytes))) {
+    if (!TextEncoding::HoldsText(bytes)) {
         fail(error, QStringLiteral("not a text file"));
         return false;
     }
     PlainTextFormat::Read(bytes, doc);
     return true;
+}
+
+// A text of too many lines is refused naming the file, as DocumentFile refuses the others.
+bool readTextNamed(const QString& path, QTextDocument& doc, QString* error) {
+    try {
+        return readText(path, doc, error);
+    } catch (const DocumentLimitError& e) {
+        throw DocumentLimitError(path, e);
+    }
 }
 
 }  // namespace
@@ -63,7 +62,7 @@ std::optional<QByteArray> StreamOfFile(const QString& path, const QString& mask,
         QTextDocument doc;
         doc.setUndoRedoEnabled(false);
         if (mask.compare(QLatin1String("*.txt"), Qt::CaseInsensitive) == 0) {
-            if (!readText(path, doc, error))
+            if (!readTextNamed(path, doc, error))
                 return std::nullopt;
         } else {
             DocumentFile::ReadOptions read;
@@ -73,6 +72,8 @@ std::optional<QByteArray> StreamOfFile(const QString& path, const QString& mask,
                 return std::nullopt;
         }
         return DocumentStream::Save(doc);
+    } catch (const DocumentLimitError&) {
+        throw;
     } catch (const std::exception& e) {
         // A document beyond what a stream may hold, or memory running out on a huge one.
         return fail(error, QString::fromUtf8(e.what()));

@@ -3,6 +3,7 @@
 #include <QTextDocument>
 
 #include "FuzzApplication.h"
+#include "formats/DocumentLimitError.h"
 #include "formats/RtfReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -10,6 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QTextDocument doc;
     RtfReader::Options options;
     options.useUnicode = size % 2 == 0;
-    RtfReader::Read(FuzzApplication::bytes(data, size), doc, options);
+    try {
+        RtfReader::Read(FuzzApplication::bytes(data, size), doc, options);
+    } catch (const DocumentLimitError&) {
+        // more paragraphs than a document may hold: refused
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "transfer/ui/FileOpenCommands.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMimeData>
@@ -89,7 +90,8 @@ bool FileOpenCommands::openFile(const QString& path, bool insert) {
             [&path, kind, options] { return FileOpening::Read(path, kind, options); });
     }
     if (!content.stream) {
-        m_parts.prompter->message(m_parts.owner, t("TitleError"), t("N1"), Prompter::Icon::Error);
+        m_parts.prompter->message(m_parts.owner, t("TitleError"), failureText(path, content),
+                                  Prompter::Icon::Error);
     } else if (insert || content.picture) {
         insert = true;
         insertStream(*content.stream);
@@ -99,6 +101,16 @@ bool FileOpenCommands::openFile(const QString& path, bool insert) {
     finishOpen(path, insert);
     m_busy = false;
     return true;
+}
+
+// The message names the file: a word-processor name over other content, or a file beyond the
+// limits, is not plain to see from the dialog alone.
+QString FileOpenCommands::failureText(const QString& path, const FileOpening::Content& content) {
+    const QString file = QDir::toNativeSeparators(path);
+    if (content.beyondLimits)
+        return FormatTranslation(t("FileBeyondLimits"),
+                                 QStringList{file} + FileOpening::LimitFigures());
+    return t("N1") + QStringLiteral("\n\n") + file;
 }
 
 bool FileOpenCommands::insertStream(const QByteArray& stream) {
