@@ -6,21 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "config/PlainTextCheck.h"
+
 namespace {
 
 constexpr qint64 kPlainTextBlock = 2048;
-
-bool isPlainTextByte(unsigned char c) {
-    return c >= 32 || c == 9 || c == 10 || c == 13 || c == 26;
-}
-
-bool isPlainTextBlock(const QByteArray& block) {
-    bool plain = true;
-    for (const char c : block)
-        if (!isPlainTextByte(static_cast<unsigned char>(c)))
-            plain = false;
-    return plain;
-}
 
 bool sameLetter(QChar a, QChar b) {
     return a == b || a.toCaseFolded() == b.toCaseFolded();
@@ -63,15 +53,16 @@ bool IsPlainTextFile(const QString& path) {
     if (!RegularFile::Open(path, file))
         return false;
     const qint64 size = file.size();
-    bool plain = true;
-    for (qint64 pos = 0; pos < size && plain; pos += kPlainTextBlock) {
+    PlainTextCheck check;
+    // A NUL ends the test with its block; other control characters count over the whole file.
+    for (qint64 pos = 0; pos < size && !check.holdsNul(); pos += kPlainTextBlock) {
         const qint64 length = qMin(kPlainTextBlock, size - pos);
         const QByteArray block = file.read(length);
         if (block.size() != length)
             return false;  // read error, or the file shrank
-        plain = isPlainTextBlock(block);
+        check.addBytes(block);
     }
-    return plain;
+    return check.isText();
 }
 
 QString DefaultBackupFolder() {
@@ -113,4 +104,3 @@ int CountMatchingFiles(const QString& folder, const QString& mask) {
     }
     return count;
 }
-

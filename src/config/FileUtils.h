@@ -2,10 +2,10 @@
 
 #include <QString>
 
-class QFileInfo;
-
-// True when the file exists, can be read and holds only tab, line feed, carriage return, the
-// end-of-file mark 26 and bytes from 32 up. An empty file is plain text.
+// True when the file exists, can be read and its bytes are text by PlainTextCheck: no NUL, and
+// control characters other than those of terminals and printers (tab, line breaks, form feed,
+// backspace, bell, escape, the end-of-file mark 26) at most one in 128 bytes. UTF-16 text of
+// Latin letters is not plain text here (its zero bytes). An empty file is plain text.
 bool IsPlainTextFile(const QString& path);
 // The user's home folder + "/Folionest_BackFile", without a trailing separator.
 QString DefaultBackupFolder();

@@ -2,6 +2,7 @@
 
 #include <QTextDocument>
 
+#include "formats/DocumentLimitError.h"
 #include "formats/RtfReader.h"
 
 namespace RtfClipboard {
@@ -10,7 +11,11 @@ PasteInserter::RtfReader Reader(bool useUnicode) {
     return [useUnicode](const QByteArray& rtf, QTextCursor& cursor) {
         RtfReader::Options options;
         options.useUnicode = useUnicode;
-        return RtfReader::Read(rtf, *cursor.document(), options);
+        try {
+            return RtfReader::Read(rtf, *cursor.document(), options);
+        } catch (const DocumentLimitError&) {
+            return false;  // more paragraphs than a document may hold: nothing is pasted
+        }
     };
 }
 

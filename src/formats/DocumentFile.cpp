@@ -12,6 +12,7 @@
 #include "config/RegularFile.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
+#include "formats/DocumentLimitError.h"
 #include "formats/HtmlWriter.h"
 #include "formats/OutputFile.h"
 #include "formats/PageReader.h"
@@ -20,6 +21,7 @@
 #include "formats/RtfWriter.h"
 #include "formats/TextEncoding.h"
 #include "formats/WordConversion.h"
+#include "formats/WordFileContent.h"
 
 namespace {
 
@@ -50,17 +52,6 @@ bool startsLikeHtml(const QByteArray& bytes) {
         start.remove(0, 3);
     start = start.trimmed().toLower();
     return start.startsWith("<!doctype html") || start.startsWith("<html");
-}
-
-// Decoded as a text file, it holds no control characters but tab, line feed, carriage return
-// and the end-of-file mark 26: a binary file is not taken for text (in any encoding).
-bool holdsTextOnly(const QByteArray& bytes) {
-    for (const QChar c : TextEncoding::Decode(bytes)) {
-        const char16_t code = c.unicode();
-        if (code < 32 && code != '\t' && code != '\n' && code != '\r' && code != 26)
-            return false;
-    }
-    return true;
 }
 
 bool readPicture(const QString& path, const QByteArray& bytes, QTextDocument& doc) {
@@ -117,6 +108,17 @@ bool readRtf(const QString& path, const QByteArray& bytes, QTextDocument& doc,
     return fail(error, QStringLiteral("%1 is not readable RTF: %2").arg(shown(path), reason));
 }
 
+QString wordKindName(FileKind kind) {
+    switch (kind) {
+        case FileKind::WordXml:
+            return QStringLiteral("Word XML (.docx) document");
+        case FileKind::OpenDocument:
+            return QStringLiteral("OpenDocument text (.odt)");
+        default:
+            return QStringLiteral("Word document");
+    }
+}
+
 bool readConverted(const QString& path, FileKind kind, QTextDocument& doc,
                    const DocumentFile::ReadOptions& options, QString* error) {
     WordConversion::Options conversion;
@@ -126,6 +128,20 @@ bool readConverted(const QString& path, FileKind kind, QTextDocument& doc,
     if (WordConversion::Read(path, kind, doc, conversion, &reason))
         return true;
     return fail(error, QStringLiteral("cannot convert %1: %2").arg(shown(path), reason));
+}
+
+// The converters read anything, random bytes included, as some document: a word-processor file
+// goes to them only when its content is one. Word-named RTF is read as the RTF it is.
+bool readWordProcessor(const QString& path, const QByteArray& bytes, FileKind named,
+                       QTextDocument& doc, const DocumentFile::ReadOptions& options,
+                       QString* error) {
+    const FileKind content = WordFileContent::KindOf(bytes);
+    if (content == FileKind::Rtf)
+        return readRtf(path, bytes, doc, options, error);
+    if (content == FileKind::Unknown)
+        return fail(error, QStringLiteral("%1 could not be opened: it is no %2")
+                               .arg(shown(path), wordKindName(named)));
+    return readConverted(path, content, doc, options, error);
 }
 
 // What the content says, before the name: a document stream or an HTML page.
@@ -142,15 +158,8 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString* error) {
     return OutputFile::Write(path, bytes, error);
 }
 
-}  // namespace
-
-namespace DocumentFile {
-
-bool Read(const QString& path, QTextDocument& doc, const ReadOptions& options, QString* error) {
-    QByteArray bytes;
-    QString problem;
-    if (!readBytes(path, bytes, problem))
-        return fail(error, QStringLiteral("cannot read %1: %2").arg(shown(path), problem));
+bool readContent(const QString& path, const QByteArray& bytes, QTextDocument& doc,
+                 const DocumentFile::ReadOptions& options, QString* error) {
     switch (const FileKind kind = kindOf(path, bytes)) {
         case FileKind::Document:
             return readStream(path, bytes, doc, error);
@@ -162,7 +171,7 @@ bool Read(const QString& path, QTextDocument& doc, const ReadOptions& options, Q
         case FileKind::Word:
         case FileKind::WordXml:
         case FileKind::OpenDocument:
-            return readConverted(path, kind, doc, options, error);
+            return readWordProcessor(path, bytes, kind, doc, options, error);
         case FileKind::Text:
             PlainTextFormat::Read(bytes, doc);
             return true;
@@ -171,12 +180,28 @@ bool Read(const QString& path, QTextDocument& doc, const ReadOptions& options, Q
     }
     if (readPicture(path, bytes, doc))
         return true;
-    if (holdsTextOnly(bytes)) {
+    if (TextEncoding::HoldsText(bytes)) {
         PlainTextFormat::Read(bytes, doc);
         return true;
     }
     return fail(error,
                 QStringLiteral("%1 is neither text, HTML nor a document file").arg(shown(path)));
+}
+
+}  // namespace
+
+namespace DocumentFile {
+
+bool Read(const QString& path, QTextDocument& doc, const ReadOptions& options, QString* error) {
+    QByteArray bytes;
+    QString problem;
+    if (!readBytes(path, bytes, problem))
+        return fail(error, QStringLiteral("cannot read %1: %2").arg(shown(path), problem));
+    try {
+        return readContent(path, bytes, doc, options, error);
+    } catch (const DocumentLimitError& e) {
+        throw DocumentLimitError(path, e);
+    }
 }
 
 bool Write(const QTextDocument& doc, const QString& path, FileKind kind,

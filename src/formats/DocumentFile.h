@@ -19,10 +19,12 @@ struct ReadOptions {
 
 // Replaces doc's content with the file's. The kind comes from the extension (FileKindOfPath);
 // the content decides for a document stream (its header) and for HTML (its document type or
-// first tag) whatever the name says. A file of unknown kind is read as a picture when it is
-// one, else as plain text when it holds text only. False with the reason in error (when
-// given, naming the file) when the file cannot be read; doc may then be emptied or partly
-// filled.
+// first tag) whatever the name says. A word-processor name (.doc, .docx, .odt) is read only when
+// the content is a word-processor file (WordFileContent), Word-named RTF as RTF. A file of
+// unknown kind is read as a picture when it is one, else as plain text when it holds text
+// (TextEncoding::HoldsText). False with the reason in error (when given, naming the file) when
+// the file cannot be read; doc may then be emptied or partly filled. Throws DocumentLimitError,
+// naming the file, for one that holds more than any document does (DocumentLimits).
 bool Read(const QString& path, QTextDocument& doc, const ReadOptions& options = {},
           QString* error = nullptr);
 

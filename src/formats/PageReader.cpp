@@ -11,6 +11,7 @@
 #include "documents/DocumentStream.h"
 #include "documents/FormatCodec.h"
 #include "documents/HtmlImportDocument.h"
+#include "formats/DocumentLimits.h"
 #include "formats/HyperlinkTargets.h"
 
 namespace {
@@ -74,11 +75,16 @@ QString Decode(const QByteArray& bytes) {
 }
 
 void ReadHtml(const QString& path, const QByteArray& bytes, QTextDocument& doc) {
-    readPage(path, doc, [&bytes](QTextDocument& page) { page.setHtml(Decode(bytes)); });
+    const QString html = Decode(bytes);
+    DocumentLimits::CheckPage(html);
+    readPage(path, doc, [&html](QTextDocument& page) { page.setHtml(html); });
 }
 
 void ReadMarkdown(const QString& path, const QByteArray& bytes, QTextDocument& doc) {
-    readPage(path, doc, [&bytes](QTextDocument& page) { page.setMarkdown(Decode(bytes)); });
+    const QString markdown = Decode(bytes);
+    // A Markdown paragraph takes a line at least.
+    DocumentLimits::CheckText(markdown);
+    readPage(path, doc, [&markdown](QTextDocument& page) { page.setMarkdown(markdown); });
 }
 
 }  // namespace PageReader

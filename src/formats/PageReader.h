@@ -15,8 +15,10 @@ namespace PageReader {
 QString Decode(const QByteArray& bytes);
 
 // path: the file the bytes come from; its folder bounds where pictures may lie. Replace doc's
-// content. Throw DocumentStream::DocumentStreamError for a page beyond what a document may
-// hold (tables nested too deep, too many table cells); doc is unchanged then.
+// content. Throw DocumentLimitError, before Qt reads the page, for one beyond DocumentLimits
+// (elements nested too deep, too many tags; for Markdown too many lines), and
+// DocumentStream::DocumentStreamError for one the document stream cannot hold (tables nested
+// too deep, too many table cells); doc is unchanged then.
 void ReadHtml(const QString& path, const QByteArray& bytes, QTextDocument& doc);
 void ReadMarkdown(const QString& path, const QByteArray& bytes, QTextDocument& doc);
 

@@ -6,6 +6,7 @@
 #include <QTextTable>
 
 #include "config/Windows1252.h"
+#include "formats/DocumentLimits.h"
 #include "formats/TextEncoding.h"
 
 namespace {
@@ -64,6 +65,7 @@ namespace PlainTextFormat {
 
 void Read(const QByteArray& bytes, QTextDocument& doc) {
     QString text = TextEncoding::Decode(bytes);
+    DocumentLimits::CheckText(text);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     doc.setPlainText(text);

@@ -13,6 +13,8 @@ enum class Output {
 };
 
 // Replaces doc's content with the text: one paragraph per line (CR LF, LF or CR ends a line).
+// Throws DocumentLimitError, leaving doc as it was, for text of more lines than
+// DocumentLimits::kMaxParagraphs.
 void Read(const QByteArray& bytes, QTextDocument& doc);
 
 // One line per paragraph, lines separated by CR LF. A table row is one line with its cells

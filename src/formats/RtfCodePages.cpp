@@ -1,13 +1,38 @@
 #include "formats/RtfCodePages.h"
 
+#include "formats/MacCodePageDecoder.h"
+
 int RtfCodePages::CodePageOfCharset(int charset) {
     switch (charset) {
         case 0:
             return 1252;
         case 2:
             return 42;  // symbol
+        // The Mac charsets; 82 (Mac Johab) names no code page.
         case 77:
             return 10000;
+        case 78:
+            return 10001;
+        case 79:
+            return 10003;
+        case 80:
+            return 10008;
+        case 81:
+            return 10002;
+        case 83:
+            return 10005;
+        case 84:
+            return 10004;
+        case 85:
+            return 10006;
+        case 86:
+            return 10081;
+        case 87:
+            return 10021;
+        case 88:
+            return 10029;
+        case 89:
+            return 10007;
         case 128:
             return 932;
         case 129:
@@ -71,6 +96,14 @@ QByteArray decoderName(int codePage) {
             return "johab";
         case 10000:
             return "macintosh";
+        case 10006:
+            return "x-mac-greek";
+        case 10007:
+            return "x-mac-cyrillic";
+        case 10029:
+            return "x-mac-centraleurroman";
+        case 10081:
+            return "x-mac-turkish";
         case 20932:
             return "EUC-JP";
         case 54936:
@@ -100,6 +133,17 @@ QStringDecoder* RtfCodePages::decoderFor(int codePage) {
     return decoder.get();
 }
 
+MacCodePageDecoder* RtfCodePages::macDecoderFor(int codePage) {
+    auto found = m_macDecoders.constFind(codePage);
+    if (found != m_macDecoders.constEnd())
+        return found->get();
+    auto decoder = std::make_shared<MacCodePageDecoder>(codePage);
+    if (!decoder->isValid())
+        decoder.reset();
+    m_macDecoders.insert(codePage, decoder);
+    return decoder.get();
+}
+
 QString RtfCodePages::decode(QByteArrayView bytes, int codePage) {
     if (codePage == 42) {
         QString text(bytes.size(), Qt::Uninitialized);
@@ -117,5 +161,7 @@ QString RtfCodePages::decode(QByteArrayView bytes, int codePage) {
         if (ascii)
             return QString::fromLatin1(bytes.data(), bytes.size());
     }
+    if (MacCodePageDecoder* mac = macDecoderFor(codePage))
+        return mac->decode(bytes);
     return decoderFor(codePage)->decode(bytes);
 }

@@ -4,6 +4,7 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include "formats/DocumentLimits.h"
 #include "formats/RtfTableLayout.h"
 #include "formats/RtfTableStack.h"
 
@@ -79,6 +80,7 @@ void RtfDocumentBuilder::writeBlock(QTextCursor& cursor, bool& fresh, const Bloc
 
 void RtfDocumentBuilder::writeParagraph(QTextCursor& cursor, bool& fresh,
                                         const Paragraph& paragraph) {
+    DocumentLimits::CheckParagraphCount(++m_paragraphs);
     if (fresh) {
         cursor.setBlockFormat(paragraph.block);
         // Merged: in a table cell the first block's char format holds the cell's format.
@@ -115,6 +117,9 @@ void RtfDocumentBuilder::writeTable(QTextCursor& cursor, bool& fresh, const Tabl
                 for (const Block& block : cell.blocks) writeBlock(cursor, fresh, block, depth + 1);
         return;
     }
+    // Every cell is a paragraph at least.
+    m_paragraphs += qsizetype(table.rows.size()) * layout.columns;
+    DocumentLimits::CheckParagraphCount(m_paragraphs);
     QTextTable* qtable =
         cursor.insertTable(int(table.rows.size()), layout.columns, tableFormatOf(table, layout));
     for (const RtfTableLayout::Placement& placement : layout.placements) {

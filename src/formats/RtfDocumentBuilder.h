@@ -9,7 +9,8 @@ class QTextDocument;
 class QTextList;
 
 // Writes the paragraphs and tables the RTF reader collected into a QTextDocument, in order,
-// from its start.
+// from its start. Throws DocumentLimitError before the document would hold more paragraphs
+// (table cells included) than DocumentLimits::kMaxParagraphs.
 class RtfDocumentBuilder {
 public:
     explicit RtfDocumentBuilder(QTextDocument& doc);
@@ -26,4 +27,5 @@ private:
     // True while the cursor stands in an empty block the next paragraph fills.
     bool m_fresh = true;
     QHash<int, QTextList*> m_lists;
+    qsizetype m_paragraphs = 0;  // written so far, every table cell counted as one
 };

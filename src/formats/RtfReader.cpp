@@ -4,6 +4,7 @@
 #include <QTextDocument>
 
 #include "documents/DocumentStream.h"
+#include "formats/DocumentLimitError.h"
 #include "formats/RtfParser.h"
 
 namespace RtfReader {
@@ -24,8 +25,17 @@ bool Read(const QByteArray& rtf, QTextDocument& doc, const Options& options, QSt
     // table inserted.
     QTextCursor block(&doc);
     block.beginEditBlock();
-    RtfParser parser(doc, options);
-    const bool read = parser.parse(rtf, error);
+    bool read = false;
+    try {
+        RtfParser parser(doc, options);
+        read = parser.parse(rtf, error);
+    } catch (const DocumentLimitError&) {
+        // What was built so far goes; the caller learns why.
+        block.endEditBlock();
+        doc.clear();
+        doc.setUndoRedoEnabled(undo);
+        throw;
+    }
     block.endEditBlock();
     doc.setUndoRedoEnabled(undo);
     doc.setModified(false);

@@ -16,7 +16,8 @@ struct Options {
 };
 
 // Replaces doc's content with the RTF's. A best effort on damaged input; false (with a reason
-// in error when given) when the bytes are not RTF at all. Never throws.
+// in error when given) when the bytes are not RTF at all. Throws DocumentLimitError, leaving
+// doc empty, for RTF of more paragraphs than DocumentLimits::kMaxParagraphs; nothing else.
 bool Read(const QByteArray& rtf, QTextDocument& doc, const Options& options = {},
           QString* error = nullptr);
 

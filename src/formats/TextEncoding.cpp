@@ -2,11 +2,29 @@
 
 #include <QStringDecoder>
 
+#include "config/PlainTextCheck.h"
 #include "config/Windows1252.h"
 
 namespace {
 
 constexpr qsizetype kZeroByteWindow = 500;
+
+bool startsWithUtf16Mark(const QByteArray& bytes) {
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+bool bytesAreText(const QByteArray& bytes) {
+    PlainTextCheck check;
+    check.addBytes(bytes);
+    return check.isText();
+}
+
+// A UTF-16 file that lost or gained a byte: its mark says UTF-16 and its bytes are no text as
+// single bytes. A text of single bytes that merely begins with the mark's two characters ("ÿþ")
+// stays single bytes.
+bool isOddUtf16(const QByteArray& bytes) {
+    return bytes.size() % 2 != 0 && startsWithUtf16Mark(bytes) && !bytesAreText(bytes);
+}
 
 bool hasNonAscii(const QByteArray& bytes) {
     for (const char byte : bytes)
@@ -47,13 +65,13 @@ namespace TextEncoding {
 bool LooksLikeUtf16(const QByteArray& bytes) {
     if (bytes.isEmpty() || bytes.size() % 2 != 0)
         return false;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+    if (startsWithUtf16Mark(bytes))
         return true;
     return bytes.mid(2, kZeroByteWindow).contains('\0');
 }
 
 Encoding Of(const QByteArray& bytes) {
-    if (LooksLikeUtf16(bytes))
+    if (LooksLikeUtf16(bytes) || isOddUtf16(bytes))
         return Encoding::Utf16;
     if (bytes.startsWith("\xEF\xBB\xBF") || (hasNonAscii(bytes) && isValidUtf8(bytes)))
         return Encoding::Utf8;
@@ -69,7 +87,8 @@ QString Decode(const QByteArray& bytes) {
             QStringDecoder decoder(
                 bigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE,
                 QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-            QString text = decoder(bytes);
+            // An odd last byte is half a character: dropped.
+            QString text = decoder(QByteArrayView(bytes).first(bytes.size() & ~qsizetype(1)));
             if (text.startsWith(QChar(0xFEFF)))
                 text.remove(0, 1);
             return text;
@@ -82,6 +101,14 @@ QString Decode(const QByteArray& bytes) {
             break;
     }
     return Windows1252::Decode(bytes);
+}
+
+bool HoldsText(const QByteArray& bytes) {
+    if (Of(bytes) != Encoding::Utf16)
+        return bytesAreText(bytes);
+    PlainTextCheck check;
+    check.addText(Decode(bytes));
+    return check.isText();
 }
 
 QString DecodeCesu8(const QByteArray& bytes) {

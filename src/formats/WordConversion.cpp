@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "config/RegularFile.h"
+#include "formats/DocumentLimits.h"
 #include "formats/ExternalConverter.h"
 #include "formats/PackageLinks.h"
 #include "formats/RtfReader.h"
@@ -112,6 +113,7 @@ bool readThroughAntiword(const QString& antiword, const QString& path, QTextDocu
     // antiword starts with blank lines and ends every paragraph with one.
     while (text.startsWith(QLatin1Char('\n'))) text.remove(0, 1);
     while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    DocumentLimits::CheckText(text);
     doc.setPlainText(text);
     return true;
 }

@@ -20,7 +20,8 @@ struct Options {
 };
 
 // kind: Word, WordXml or OpenDocument. Replaces doc's content; false with the reason in error
-// (when given) when no converter could read the file.
+// (when given) when no converter could read the file. Throws DocumentLimitError for a
+// converted document beyond DocumentLimits.
 bool Read(const QString& path, FileKind kind, QTextDocument& doc, const Options& options = {},
           QString* error = nullptr);
 

@@ -11,6 +11,8 @@
 #include "documents/DocumentStream.h"
 #include "documents/SelfContainedDocument.h"
 #include "formats/DocumentFile.h"
+#include "formats/DocumentLimitError.h"
+#include "formats/DocumentLimits.h"
 #include "transfer/ImportConversion.h"
 
 namespace {
@@ -33,6 +35,9 @@ FileOpening::Content readDocument(const QString& path, const FileOpening::Option
         read.converterTimeLimitMs = options.converterTimeLimitMs;
         if (DocumentFile::Read(path, doc, read, &content.problem))
             content.stream = DocumentStream::Save(doc);
+    } catch (const DocumentLimitError& e) {
+        content.beyondLimits = true;
+        content.problem = QString::fromUtf8(e.what());
     } catch (const std::exception& e) {
         content.problem = QString::fromUtf8(e.what());
     }
@@ -43,8 +48,13 @@ FileOpening::Content readText(const QString& path, const FileOpening::Options& o
     FileOpening::Content content;
     ImportConversion::Options conversion;
     conversion.useUnicode = options.useUnicode;
-    content.stream =
-        ImportConversion::StreamOfFile(path, QStringLiteral("*.txt"), conversion, &content.problem);
+    try {
+        content.stream = ImportConversion::StreamOfFile(path, QStringLiteral("*.txt"), conversion,
+                                                        &content.problem);
+    } catch (const DocumentLimitError& e) {
+        content.beyondLimits = true;
+        content.problem = QString::fromUtf8(e.what());
+    }
     return content;
 }
 
@@ -72,6 +82,11 @@ Content Read(const QString& path, int kind, const Options& options) {
     Content content = readDocument(path, options);
     content.picture = kind == 5 && content.stream && isPicture(path);
     return content;
+}
+
+QStringList LimitFigures() {
+    return {QString::number(DocumentLimits::kMaxParagraphs),
+            QString::number(DocumentLimits::kMaxNesting)};
 }
 
 std::optional<QByteArray> ReadDropped(const QString& path, const Options& options) {

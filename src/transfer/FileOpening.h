@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Reading one file for Open, Insert File and drops: the file's kind by its extension and its
@@ -16,6 +17,7 @@ int KindOf(const QString& path);
 struct Content {
     std::optional<QByteArray> stream;  // nullopt: the file could not be read
     bool picture = false;              // kind 5 read as a picture
+    bool beyondLimits = false;         // not read: it holds more than any document does
     QString problem;
 };
 
@@ -29,6 +31,10 @@ struct Options {
 // one, else any document kind the readers know by its content or name, else text when it
 // holds text only.
 Content Read(const QString& path, int kind, const Options& options);
+
+// The limits a file beyond them passed, for the message that refuses it: the paragraphs (and
+// page tags) and the nesting depth of page elements a document may hold.
+QStringList LimitFigures();
 
 // A file dropped into the editor, read as the editor takes drops: a picture; ".fdoc" as a
 // document stream; ".txt" as text; ".doc" through the converters; any other file when it is

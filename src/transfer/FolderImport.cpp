@@ -2,9 +2,11 @@
 
 #include <QEventLoop>
 #include <QThread>
+#include <optional>
 
 #include "config/FileUtils.h"
 #include "documents/BodyCodec.h"
+#include "formats/DocumentLimitError.h"
 #include "transfer/FolderScan.h"
 #include "transfer/ImportTarget.h"
 
@@ -63,8 +65,13 @@ void FolderImport::work(QString folder, Options options) {
         QMetaObject::invokeMethod(
             this, [this, path = file.path] { emit importing(path); }, Qt::QueuedConnection);
         QString problem;
-        const auto stream =
-            ImportConversion::StreamOfFile(file.path, file.mask, options.conversion, &problem);
+        std::optional<QByteArray> stream;
+        try {
+            stream =
+                ImportConversion::StreamOfFile(file.path, file.mask, options.conversion, &problem);
+        } catch (const DocumentLimitError& e) {
+            problem = QString::fromUtf8(e.what());  // skipped as any unreadable file
+        }
         QByteArray body;
         if (stream) {
             try {

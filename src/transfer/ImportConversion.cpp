@@ -8,6 +8,7 @@
 #include "documents/DocumentStream.h"
 #include "documents/SelfContainedDocument.h"
 #include "formats/DocumentFile.h"
+#include "formats/DocumentLimitError.h"
 #include "formats/PlainTextFormat.h"
 #include "formats/TextEncoding.h"
 
@@ -19,27 +20,25 @@ std::nullopt_t fail(QString* error, const QString& reason) {
     return std::nullopt;
 }
 
-// Control characters other than tab, line and page breaks and the end-of-file mark 26 do not
-// occur in text: such a file is binary whatever its name.
-bool holdsTextOnly(const QString& text) {
-    for (const QChar c : text) {
-        const char16_t code = c.unicode();
-        if (code < 32 && code != '\t' && code != '\n' && code != '\r' && code != '\f' && code != 26)
-            return false;
-    }
-    return true;
-}
-
 bool readText(const QString& path, qint64 maxBytes, QTextDocument& doc, QString* error) {
     const std::optional<QByteArray> bytes = RegularFile::Read(path, maxBytes, error);
     if (!bytes)
         return false;
-    if (!holdsTextOnly(TextEncoding::Decode(*bytes))) {
+    if (!TextEncoding::HoldsText(*bytes)) {
         fail(error, QStringLiteral("not a text file"));
         return false;
     }
     PlainTextFormat::Read(*bytes, doc);
     return true;
+}
+
+// A text of too many lines is refused naming the file, as DocumentFile refuses the others.
+bool readTextNamed(const QString& path, qint64 maxBytes, QTextDocument& doc, QString* error) {
+    try {
+        return readText(path, maxBytes, doc, error);
+    } catch (const DocumentLimitError& e) {
+        throw DocumentLimitError(path, e);
+    }
 }
 
 }  // namespace
@@ -57,7 +56,7 @@ std::optional<QByteArray> StreamOfFile(const QString& path, const QString& mask,
         SelfContainedDocument doc;
         doc.setUndoRedoEnabled(false);
         if (mask.compare(QLatin1String("*.txt"), Qt::CaseInsensitive) == 0) {
-            if (!readText(path, options.maxFileBytes, doc, error))
+            if (!readTextNamed(path, options.maxFileBytes, doc, error))
                 return std::nullopt;
         } else {
             DocumentFile::ReadOptions read;
@@ -67,6 +66,8 @@ std::optional<QByteArray> StreamOfFile(const QString& path, const QString& mask,
                 return std::nullopt;
         }
         return DocumentStream::Save(doc);
+    } catch (const DocumentLimitError&) {
+        throw;
     } catch (const std::exception& e) {
         // A document beyond what a stream may hold, or memory running out on a huge one.
         return fail(error, QString::fromUtf8(e.what()));

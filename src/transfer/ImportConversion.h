@@ -18,11 +18,12 @@ struct Options {
 };
 
 // mask: the import mask that matched the file; it decides how the file is read, whatever its
-// content says. "*.txt": UTF-16 when the classic Unicode test says so, else UTF-8 when the
-// bytes are valid UTF-8, else Windows-1252; a file holding control characters is binary and
-// not read. "*.rtf": RTF. "*.htm", "*.html": HTML, pictures only from the page's own folder.
-// "*.doc": through the installed converters. nullopt, with the reason in error when given, for
-// a file that cannot be read or converted.
+// content says. "*.txt": the encoding TextEncoding tells (UTF-16 by the classic Unicode test or
+// its mark, else UTF-8 when the bytes are valid UTF-8, else Windows-1252); a binary file
+// (TextEncoding::HoldsText) is not read. "*.rtf": RTF. "*.htm", "*.html": HTML, pictures only
+// from the page's own folder. "*.doc": through the installed converters when it is a Word file.
+// nullopt, with the reason in error when given, for a file that cannot be read or converted.
+// Throws DocumentLimitError, naming the file, for one that holds more than any document does.
 std::optional<QByteArray> StreamOfFile(const QString& path, const QString& mask,
                                        const Options& options, QString* error = nullptr);
 

@@ -32,6 +32,7 @@
 #include "store/ui/CollectionTreeView.h"
 #include "support/FormatFixtures.h"
 #include "support/MainWindowFixture.h"
+#include "support/RandomBytes.h"
 #include "support/TestFiles.h"
 #include "transfer/FileOpening.h"
 #include "transfer/ui/FileOpenCommands.h"
@@ -87,7 +88,12 @@ private slots:
     void pictureIsInsertedWithoutNaming_data();
     void pictureIsInsertedWithoutNaming();
     void cancelledNamingLeavesTheEditorEmpty();
+    void unreadableFileReportsN1_data();
     void unreadableFileReportsN1();
+    void fileBeyondTheLimitsIsRefused_data();
+    void fileBeyondTheLimitsIsRefused();
+    void textWithControlCharactersOpens_data();
+    void textWithControlCharactersOpens();
     void utf16RefusedOnTheTreeButOpenedByTheDialog();
     void mixedDropOnTheTree();
     void dropIntoTheEditor();
@@ -393,16 +399,98 @@ void TestTransfer::cancelledNamingLeavesTheEditorEmpty() {
     QVERIFY(!fixture.editor()->isReadOnly());
 }
 
+void TestTransfer::unreadableFileReportsN1_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("binary") << "tool.exe" << QByteArray("MZ\x90\x00\x03\x00\x00\x00", 8);
+    // Converters would take these for text and show a page of mojibake.
+    QTest::newRow("damaged Word file") << "report.doc" << RandomBytes(4096, 3);
+    QTest::newRow("damaged Word XML file") << "report.docx" << RandomBytes(4096, 4);
+    QTest::newRow("damaged OpenDocument file") << "report.odt" << RandomBytes(4096, 5);
+}
+
+// The message names the file, and the naming dialog follows as for any opening.
 void TestTransfer::unreadableFileReportsN1() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
     MainWindowFixture fixture({"1:0:One"});
     QVERIFY(fixture.start());
     fixture.click(1);
     QTemporaryDir dir;
-    WriteTestFile(dir.filePath("tool.exe"), QByteArray("MZ\x90\x00\x03\x00\x00\x00", 8));
-    fixture.prompter.files.enqueue(dir.filePath("tool.exe"));
+    WriteTestFile(dir.filePath(name), bytes);
+    fixture.prompter.files.enqueue(dir.filePath(name));
     fixture.window().actions().get(Action::Open)->trigger();
-    QCOMPARE(fixture.prompter.messageTexts(), QStringList{ReadTranslation(QStringLiteral("N1"))});
+    QCOMPARE(fixture.prompter.messageTexts(),
+             QStringList{ReadTranslation(QStringLiteral("N1")) + QStringLiteral("\n\n") +
+                         QDir::toNativeSeparators(dir.filePath(name))});
+    QCOMPARE(fixture.prompter.shown[1].title, ReadTranslation(QStringLiteral("TitleError")));
     QCOMPARE(kinds(fixture.prompter), (QStringList{"openMany", "message", "dialog"}));
+}
+
+void TestTransfer::fileBeyondTheLimitsIsRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("text of empty lines") << "lines.txt" << QByteArray(1'000'000, '\n');
+    QTest::newRow("text of lone CRs, unknown kind") << "lines.log" << QByteArray(1'000'000, '\r');
+    QTest::newRow("page nested too deep") << "deep.htm" << QByteArray("<div>").repeated(513);
+}
+
+// Refused before the editor's document is built, with the limits in the message.
+void TestTransfer::fileBeyondTheLimitsIsRefused() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    MainWindowFixture fixture({"1:0:One"});
+    QVERIFY(fixture.start());
+    fixture.click(1);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    WriteTestFile(path, bytes);
+    fixture.prompter.files.enqueue(path);
+    fixture.window().actions().get(Action::Open)->trigger();
+    QCOMPARE(fixture.prompter.messageTexts(),
+             QStringList{FormatTranslation(ReadTranslation(QStringLiteral("FileBeyondLimits")),
+                                           {QDir::toNativeSeparators(path), "1000000", "512"})});
+    QVERIFY(fixture.prompter.messageTexts().first().contains(QDir::toNativeSeparators(path)));
+    QCOMPARE(kinds(fixture.prompter), (QStringList{"openMany", "message", "dialog"}));
+    QCOMPARE(fixture.rowCount(), 1);
+    QCOMPARE(fixture.editor()->document()->blockCount(), 1);
+}
+
+void TestTransfer::textWithControlCharactersOpens_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("droppedOnTheTree");
+    QTest::addColumn<QString>("text");
+    const QByteArray log("\x1b[31mERROR\x1b[0m disk full\r\n\x1b[32mok\x1b[0m\r\n");
+    const QString logText = QStringLiteral("\x1b[31mERROR\x1b[0m disk full\n\x1b[32mok\x1b[0m\n");
+    QTest::newRow("colour codes of a log") << "build.txt" << log << false << logText;
+    QTest::newRow("colour codes of a log, unknown kind") << "build.log" << log << false << logText;
+    QTest::newRow("colour codes of a log dropped on the tree")
+        << "build.log" << log << true << logText;
+    QTest::newRow("UTF-16 of odd length")
+        << "wide.txt" << QByteArray("\xFF\xFEw\0i\0d\0e\0\n", 11) << false << "wide";
+}
+
+void TestTransfer::textWithControlCharactersOpens() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, droppedOnTheTree);
+    QFETCH(QString, text);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    WriteTestFile(path, bytes);
+    fixture.answerNewNode(QStringLiteral("Log"), false);
+    if (droppedOnTheTree) {
+        fixture.window().fileOpening()->openCollectionFiles({path});
+    } else {
+        fixture.prompter.files.enqueue(path);
+        fixture.window().actions().get(Action::Open)->trigger();
+    }
+    QCOMPARE(fixture.prompter.messageTexts(), QStringList());
+    QCOMPARE(fixture.rowCount(), 1);
+    QCOMPARE(fixture.editor()->toPlainText(), text);
 }
 
 void TestTransfer::utf16RefusedOnTheTreeButOpenedByTheDialog() {

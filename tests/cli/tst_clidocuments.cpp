@@ -409,9 +409,8 @@ void TestCliDocuments::putRefusalLeavesCollectionUntouched_data() {
                           << "a.txt" << QByteArray("text") << 2 << "0 is not a node ID";
     QTest::newRow("missing file") << "1"
                                   << "" << QByteArray() << 1 << "no such file";
-    QTest::newRow("folder instead of a file")
-        << "1"
-        << "dir/x" << QByteArray() << 1 << "not a file";
+    QTest::newRow("folder instead of a file") << "1"
+                                              << "dir/x" << QByteArray() << 1 << "not a file";
     QTest::newRow("binary file") << "1"
                                  << "a.png" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << 1
                                  << "is neither text, HTML nor a document file";
@@ -425,12 +424,25 @@ void TestCliDocuments::putRefusalLeavesCollectionUntouched_data() {
     QTest::newRow("text named as a document file")
         << "1"
         << "a.fdoc" << QByteArray("just text") << 1 << "is not a readable document";
-    QTest::newRow("Word file of garbage")
+    QTest::newRow("Word file of garbage") << "1"
+                                          << "a.doc" << QByteArray("not a Word file") << 1
+                                          << "a.doc could not be opened: it is no Word document";
+    QTest::newRow("Word XML file of garbage")
         << "1"
-        << "a.doc" << QByteArray("not a Word file") << 1 << "cannot convert";
+        << "a.docx" << QByteArray("PK\x03\x04 not a package") << 1
+        << "a.docx could not be opened: it is no Word XML (.docx) document";
     QTest::newRow("OpenDocument file of garbage")
         << "1"
-        << "a.odt" << QByteArray("not a document") << 1 << "cannot convert";
+        << "a.odt" << QByteArray("not a document") << 1
+        << "a.odt could not be opened: it is no OpenDocument text (.odt)";
+    QTest::newRow("text of more lines than any document")
+        << "1"
+        << "lines.txt" << QByteArray(1'000'000, '\n') << 1
+        << "lines.txt holds more than any document does: more than 1000000 paragraphs";
+    QTest::newRow("page nested deeper than any document")
+        << "1"
+        << "deep.html" << QByteArray("<div>").repeated(513) << 1
+        << "deep.html holds more than any document does: elements nested more than 512 deep";
 }
 
 void TestCliDocuments::putRefusalLeavesCollectionUntouched() {

@@ -54,11 +54,21 @@ void TestFileUtils::isPlainTextFile_data() {
     QTest::newRow("UTF-16") << QByteArray("\xff\xfeH\0i\0", 6) << false;
     QTest::newRow("NUL at 10 of 3000") << textWithByteAt(3000, 10, '\0') << false;
     QTest::newRow("NUL at 2100 of 3000") << textWithByteAt(3000, 2100, '\0') << false;
-    QTest::newRow("bad last byte of the first block")
-        << textWithByteAt(3000, 2047, '\x1b') << false;
-    QTest::newRow("bad byte in the third block") << textWithByteAt(4097, 4096, '\x08') << false;
-    QTest::newRow("form feed") << QByteArray("a\fb") << false;
+    QTest::newRow("NUL as the last byte of the first block")
+        << textWithByteAt(3000, 2047, '\0') << false;
+    QTest::newRow("NUL in the third block") << textWithByteAt(4097, 4096, '\0') << false;
     QTest::newRow("DEL and 31") << QByteArray("a\x7f\x1f") << false;
+    // Control characters of terminals and printers are text; others only a few.
+    QTest::newRow("colour codes of a log")
+        << QByteArray("\x1b[31mERROR\x1b[0m disk full\r\n\x1b[32mok\x1b[0m\n") << true;
+    QTest::newRow("form feed, vertical tab, backspace, bell")
+        << QByteArray("a\fb\vc\bd\x07") << true;
+    QTest::newRow("one stray control character in 128 bytes")
+        << textWithByteAt(128, 60, '\x01') << true;
+    QTest::newRow("two in 128 bytes")
+        << textWithByteAt(128, 60, '\x01').replace(61, 1, "\x02") << false;
+    QTest::newRow("stray control characters in the third block")
+        << QByteArray(4100, 'a') + QByteArray(40, '\x01') << false;
 }
 
 void TestFileUtils::isPlainTextFile() {

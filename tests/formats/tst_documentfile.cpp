@@ -99,9 +99,12 @@ void TestDocumentFile::readsEveryKind_data() {
     QTest::newRow("UTF-16 text") << "a.txt" << utf16le(QStringLiteral("Grüße\r\nΩ 😀")) << true
                                  << "Grüße\nΩ 😀"
                                  << "";
-    QTest::newRow("UTF-16 mark, odd size: single bytes")
-        << "a.txt" << QByteArray("\xFF\xFEh\0i\0x", 7) << true
-        << QStringLiteral("ÿþh") + QChar(0) + 'i' + QChar(0) + 'x' << "";
+    QTest::newRow("UTF-16 mark, odd size: UTF-16, the odd byte dropped")
+        << "a.txt" << QByteArray("\xFF\xFEh\0i\0x", 7) << true << "hi"
+        << "";
+    QTest::newRow("UTF-16 mark, odd size, single bytes after it")
+        << "a.txt" << QByteArray("\xFF\xFEhi!") << true << "ÿþhi!"
+        << "";
     QTest::newRow("Windows-1252 text, extension in capitals")
         << "a.TXT" << Windows1252::Encode(u"café € “q”") << true << "café € “q”"
         << "";

@@ -78,8 +78,12 @@ void TestPlainText::encodingOfBytes_data() {
     QTest::newRow("FF FE, even") << QByteArray("\xFF\xFEh\0", 4) << true << Encoding::Utf16;
     QTest::newRow("FE FF, even") << QByteArray("\xFE\xFF\0h", 4) << true << Encoding::Utf16;
     QTest::newRow("FF FE alone") << QByteArray("\xFF\xFE") << true << Encoding::Utf16;
-    QTest::newRow("FF FE, odd size")
-        << QByteArray("\xFF\xFEh\0x", 5) << false << Encoding::SingleByte;
+    QTest::newRow("FF FE, odd size, zero bytes: UTF-16 by its mark")
+        << QByteArray("\xFF\xFEh\0x", 5) << false << Encoding::Utf16;
+    QTest::newRow("FE FF, odd size, zero bytes: UTF-16 by its mark")
+        << QByteArray("\xFE\xFF\0hx", 5) << false << Encoding::Utf16;
+    QTest::newRow("FF FE, odd size, text as single bytes")
+        << QByteArray("\xFF\xFEhi!") << false << Encoding::SingleByte;
     QTest::newRow("zero byte, odd size") << withZeroAt(7, 3) << false << Encoding::SingleByte;
     QTest::newRow("zero byte at 0 only") << withZeroAt(8, 0) << false << Encoding::SingleByte;
     QTest::newRow("zero byte at 1 only") << withZeroAt(8, 1) << false << Encoding::SingleByte;
@@ -124,6 +128,10 @@ void TestPlainText::decodedText_data() {
         << QByteArray("\xFF\xFE") + utf16le(marked) << marked;
     QTest::newRow("UTF-16 BE text starting with U+FEFF")
         << QByteArray("\xFE\xFF") + utf16be(marked) << marked;
+    QTest::newRow("UTF-16 LE with mark and an odd last byte: dropped")
+        << QByteArray("\xFF\xFE") + utf16le(text) + 'x' << text;
+    QTest::newRow("UTF-16 BE with mark and an odd last byte: dropped")
+        << QByteArray("\xFE\xFF") + utf16be(text) + 'x' << text;
     QTest::newRow("UTF-8 text starting with U+FEFF")
         << QByteArray("\xEF\xBB\xBF") + marked.toUtf8() << marked;
 }

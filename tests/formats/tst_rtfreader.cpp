@@ -453,6 +453,52 @@ void RtfReaderTest::codePages_data() {
     QTest::newRow("Central European")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1250 \\'9a\\'e8}") << QStringLiteral("šč");
     QTest::newRow("Thai") << QByteArray("{\\rtf1\\ansi\\ansicpg874 \\'a1}") << QStringLiteral("ก");
+    // Macintosh writers: \mac, the Mac code pages 10000..10008 and the Mac font charsets.
+    QTest::newRow("\\mac") << QByteArray("{\\rtf1\\mac caf\\'8e}") << QStringLiteral("café");
+    QTest::newRow("\\mac under a font without charset")
+        << QByteArray("{\\rtf1\\mac\\deff0{\\fonttbl{\\f0\\fswiss Geneva;}}\\f0 na\\'95ve}")
+        << QStringLiteral("naïve");
+    QTest::newRow("Mac Japanese") << QByteArray(
+                                         "{\\rtf1\\ansi\\ansicpg10001 \\'93\\'fa\\'96\\'7b"
+                                         "\\'8c\\'ea\\'82\\'a0 \\'fd\\'80}")
+                                  << QStringLiteral("日本語あ ©\\");
+    QTest::newRow("Mac Japanese: 0x80 ends a pair, halfwidth kana")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg10001 \\'81\\'80\\'b1\\'80}")
+        << QStringLiteral("÷ｱ\\");
+    QTest::newRow("Mac Chinese traditional")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg10002 \\'a4\\'a4\\'a4\\'e5\\'ff}")
+        << QStringLiteral("中文…");
+    QTest::newRow("Mac Korean") << QByteArray(
+                                       "{\\rtf1\\ansi\\ansicpg10003 \\'b0\\'a1\\'b3\\'aa\\'81}")
+                                << QStringLiteral("가나₩");
+    QTest::newRow("Mac Arabic") << QByteArray("{\\rtf1\\ansi\\ansicpg10004 \\'d3\\'e4\\'c7\\'e5}")
+                                << QStringLiteral("سلام");
+    QTest::newRow("Mac Hebrew") << QByteArray("{\\rtf1\\ansi\\ansicpg10005 \\'f9\\'ec\\'e5\\'ed}")
+                                << QStringLiteral("שלום");
+    QTest::newRow("Mac Hebrew: points and a ligature")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg10005 \\'81\\'c0\\'cb}")
+        << QStringLiteral("\u05F2\u05B7\u05DC\u05B9\u05B8");
+    QTest::newRow("Mac Greek") << QByteArray("{\\rtf1\\ansi\\ansicpg10006 \\'ba\\'e1\\'ec\\'dc}")
+                               << QStringLiteral("Καλή");
+    QTest::newRow("Mac Cyrillic")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg10007 \\'8f\\'f0\\'e8\\'e2\\'e5\\'f2}")
+        << QStringLiteral("Привет");
+    QTest::newRow("Mac Chinese simplified")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg10008 \\'d6\\'d0\\'ce\\'c4\\'80}")
+        << QStringLiteral("中文ü");
+    QTest::newRow("Mac font charsets")
+        << QByteArray(
+               "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 A;}{\\f1\\fcharset77 "
+               "R;}{\\f2\\fcharset78 J;}"
+               "{\\f3\\fcharset79 K;}{\\f4\\fcharset80 S;}{\\f5\\fcharset81 T;}{\\f6\\fcharset83 "
+               "H;}"
+               "{\\f7\\fcharset84 A;}{\\f8\\fcharset85 G;}{\\f9\\fcharset86 T;}{\\f10\\fcharset87 "
+               "T;}"
+               "{\\f11\\fcharset88 C;}{\\f12\\fcharset89 C;}}"
+               "\\f1 \\'8e \\f2 \\'82\\'a0 \\f3 \\'b0\\'a1 \\f4 \\'d6\\'d0 \\f5 \\'a4\\'a4 \\f6 "
+               "\\'f9 "
+               "\\f7 \\'c7 \\f8 \\'e1 \\f9 \\'df \\f10 \\'e4 \\f11 \\'fc \\f12 \\'8f}")
+        << QStringLiteral("é あ 가 中 中 ש ا α ş ไ Ł П");
     QTest::newRow("code page that does not exist")
         << QByteArray("{\\rtf1\\ansi\\ansicpg99999 caf\\'e9}") << QStringLiteral("café");
 }

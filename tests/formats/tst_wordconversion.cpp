@@ -10,9 +10,11 @@
 
 #include "documents/DocumentStream.h"
 #include "documents/SelfContainedDocument.h"
+#include "formats/DocumentFile.h"
 #include "formats/RtfReader.h"
 #include "formats/WordConversion.h"
 #include "support/FormatFixtures.h"
+#include "support/RandomBytes.h"
 #include "support/TestFiles.h"
 #include "support/WordSequence.h"
 
@@ -150,6 +152,8 @@ private slots:
     void libreOfficeEmbedsNoLinkedFile_data();
     void libreOfficeEmbedsNoLinkedFile();
     void convertersRunWithoutThePassword();
+    void wordNamesReadOnlyWordContent_data();
+    void wordNamesReadOnlyWordContent();
 
 private:
     // PATH becomes a fresh folder holding only the given programs (links to real ones or
@@ -495,6 +499,70 @@ void TestWordConversion::convertersRunWithoutThePassword() {
     QVERIFY2(doc.toPlainText().contains(QLatin1String("PATH=")), qPrintable(doc.toPlainText()));
     QVERIFY(!doc.toPlainText().contains(QLatin1String("FOLIONEST_PASSWORD")));
     QVERIFY(!doc.toPlainText().contains(QLatin1String("hunter2")));
+}
+
+void TestWordConversion::wordNamesReadOnlyWordContent_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("result");  // the text read; empty: refused
+    QTest::addColumn<bool>("converted");
+    const QByteArray random = RandomBytes(20'000, 9);
+    const QByteArray doc = ReadFormatFixture(QStringLiteral("doc/basic.doc"));
+    const QByteArray docx = ReadFormatFixture(QStringLiteral("docx/basic.docx"));
+    const QByteArray odt = ReadFormatFixture(QStringLiteral("odt/basic.odt"));
+    QTest::newRow("random bytes named .doc") << "a.doc" << random << "" << false;
+    QTest::newRow("random bytes named .docx") << "a.docx" << random << "" << false;
+    QTest::newRow("random bytes named .odt") << "a.odt" << random << "" << false;
+    QTest::newRow("text named .doc") << "a.doc" << QByteArray("just words\n") << "" << false;
+    QTest::newRow("compound file without a Word stream")
+        << "a.doc" << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") + QByteArray(4096, '\0') << ""
+        << false;
+    QTest::newRow("zip package without word/document.xml")
+        << "a.docx" << QByteArray(docx).replace("word/document.xml", "word/documenX.xml") << ""
+        << false;
+    QTest::newRow("OpenDocument package without content.xml")
+        << "a.odt" << QByteArray(odt).replace("content.xml", "contenX.xml") << "" << false;
+    QTest::newRow("Word document") << "a.doc" << doc << "From LibreOffice" << true;
+    QTest::newRow("Word XML document") << "a.docx" << docx << "From LibreOffice" << true;
+    QTest::newRow("OpenDocument text") << "a.odt" << odt << "From LibreOffice" << true;
+    QTest::newRow("OpenDocument text named .docx") << "a.docx" << odt << "From LibreOffice" << true;
+    // As this program exports Word files, and without a converter.
+    QTest::newRow("Word-named RTF")
+        << "a.doc" << QByteArray("{\\rtf1\\ansi Plain\\par}") << "Plain" << false;
+}
+
+// LibreOffice reads any bytes as some document (random ones as a page of mojibake), so a Word,
+// Word XML or OpenDocument name goes to a converter only with content of that kind.
+void TestWordConversion::wordNamesReadOnlyWordContent() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, result);
+    QFETCH(bool, converted);
+    const QString ran = m_files.filePath(QStringLiteral("ran"));
+    QFile::remove(ran);
+    const QByteArray marks = ": > '" + QFile::encodeName(ran) + "'\n";
+    QVERIFY(!programFolder({{QStringLiteral("soffice"),
+                             marks + "out=; prev=\n"
+                                     "for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; "
+                                     "prev=$a; done\n"
+                                     "/bin/mkdir -p \"$out\" && printf '{\\\\rtf1\\\\ansi From "
+                                     "LibreOffice\\\\par}' > \"$out/a.rtf\"\n"},
+                            {QStringLiteral("antiword"), marks + "echo 'from antiword'\n"}})
+                 .isEmpty());
+    const QString path = m_files.filePath(name);
+    WriteTestFile(path, bytes);
+
+    QTextDocument doc;
+    QString error;
+    QCOMPARE(DocumentFile::Read(path, doc, {}, &error), !result.isEmpty());
+    QCOMPARE(QFile::exists(ran), converted);
+    if (result.isEmpty()) {
+        QVERIFY2(error.startsWith(QDir::toNativeSeparators(path) +
+                                  QStringLiteral(" could not be opened: it is no ")),
+                 qPrintable(error));
+        return;
+    }
+    QCOMPARE(doc.toPlainText().trimmed(), result);
 }
 
 QTEST_GUILESS_MAIN(TestWordConversion)

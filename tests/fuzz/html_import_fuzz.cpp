@@ -9,6 +9,7 @@
 #include "FuzzApplication.h"
 #include "documents/DocumentStream.h"
 #include "documents/SelfContainedDocument.h"
+#include "formats/DocumentLimitError.h"
 #include "formats/PageReader.h"
 
 namespace {
@@ -49,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             PageReader::ReadHtml(pageFolder() + QStringLiteral("/page.html"), page, doc);
     } catch (const DocumentStream::DocumentStreamError&) {
         return 0;
+    } catch (const DocumentLimitError&) {
+        return 0;  // refused before Qt read it
     }
     // What was read must be storable.
     DocumentStream::Save(doc);

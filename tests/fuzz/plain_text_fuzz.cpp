@@ -4,6 +4,7 @@
 #include <QTextDocument>
 
 #include "FuzzApplication.h"
+#include "formats/DocumentLimitError.h"
 #include "formats/PlainTextFormat.h"
 #include "formats/TextEncoding.h"
 
@@ -32,7 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         text.size() != bytes.size())
         FuzzApplication::fail("a single-byte file decodes to another number of characters");
     QTextDocument doc;
-    PlainTextFormat::Read(bytes, doc);
+    try {
+        PlainTextFormat::Read(bytes, doc);
+    } catch (const DocumentLimitError&) {
+        return 0;  // more lines than a document may hold: refused before Qt read them
+    }
     QTextDocument again;
     PlainTextFormat::Read(PlainTextFormat::Write(doc, PlainTextFormat::Output::Utf16), again);
     if (lines(again) != lines(doc))

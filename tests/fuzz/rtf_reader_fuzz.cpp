@@ -4,6 +4,7 @@
 
 #include "FuzzApplication.h"
 #include "documents/SelfContainedDocument.h"
+#include "formats/DocumentLimitError.h"
 #include "formats/RtfReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -11,6 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SelfContainedDocument doc;
     RtfReader::Options options;
     options.useUnicode = size % 2 == 0;
-    RtfReader::Read(FuzzApplication::bytes(data, size), doc, options);
+    try {
+        RtfReader::Read(FuzzApplication::bytes(data, size), doc, options);
+    } catch (const DocumentLimitError&) {
+        // more paragraphs than a document may hold: refused
+    }
     return 0;
 }

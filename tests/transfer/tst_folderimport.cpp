@@ -256,6 +256,10 @@ void TestFolderImport::textEncodingFollowsTheSizeParity_data() {
         << QByteArray("\xFF\xFE\x41\x00\x42\x00", 6) << "AB";
     QTest::newRow("one byte more: single bytes")
         << QByteArray("\xFF\xFEhi!", 5) << QString::fromUtf8("ÿþhi!");
+    QTest::newRow("UTF-16 mark, odd size: UTF-16, the odd byte dropped")
+        << QByteArray("\xFF\xFEh\0i\0\n", 7) << "hi";
+    QTest::newRow("colour codes of a log")
+        << QByteArray("\x1b[1mbold\x1b[0m\tplain\f") << "\x1b[1mbold\x1b[0m\tplain\f";
     QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9") << QString::fromUtf8("café");
     QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x80") << QString::fromUtf8("café €");
 }
@@ -275,8 +279,8 @@ void TestFolderImport::textEncodingFollowsTheSizeParity() {
 }
 
 // Binary content under a text name, a file larger than the limit, a link whose file is gone
-// (as a file vanishing during the walk) and a Word file whose converter crashes: each is skipped
-// without a node; the rest is imported.
+// (as a file vanishing during the walk), a Word file whose converter crashes and files beyond
+// what a document may hold: each is skipped without a node; the rest is imported.
 void TestFolderImport::unreadableFilesAreSkipped() {
     TempProgramFolder program;
     QTemporaryDir dir;
@@ -289,6 +293,16 @@ void TestFolderImport::unreadableFilesAreSkipped() {
                    "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x03",
                    17));
     binary.close();
+    // More lines than any document has, and a page nested deeper than any.
+    makeTree(root, {"lines.txt", "sub/deep.htm"});
+    QFile lines(root + "/lines.txt");
+    QVERIFY(lines.open(QIODevice::WriteOnly));
+    lines.write(QByteArray(1'000'000, '\n'));
+    lines.close();
+    QFile deep(root + "/sub/deep.htm");
+    QVERIFY(deep.open(QIODevice::WriteOnly));
+    deep.write(QByteArray("<div>").repeated(513));
+    deep.close();
     QFile huge(root + "/huge.txt");
     QVERIFY(huge.open(QIODevice::WriteOnly));
     QVERIFY(huge.resize(qint64(500) << 20));  // sparse: takes no room on the disk
@@ -309,10 +323,12 @@ void TestFolderImport::unreadableFilesAreSkipped() {
     const Imported result = importInto(program, root, 0);
     qputenv("PATH", path);
     QCOMPARE(result.shape, QStringLiteral("root(good sub(fine))"));
-    QCOMPARE(result.outcome.total, 7);
+    QCOMPARE(result.outcome.total, 9);
     QCOMPARE(result.outcome.imported, 2);
-    QCOMPARE(result.outcome.skipped.size(), 5);
+    QCOMPARE(result.outcome.skipped.size(), 7);
     QCOMPARE(result.rows, 4);
+    const QString beyond = QStringLiteral(" holds more than any document does: ");
+    QCOMPARE(result.outcome.skipped.filter(beyond).size(), 2);
 }
 
 void TestFolderImport::linkLoopsEnd() {

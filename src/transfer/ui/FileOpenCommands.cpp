@@ -101,7 +101,8 @@ bool FileOpenCommands::openFile(const QString& path, bool insert) {
         return true;
     }
     if (!content.stream) {
-        m_parts.prompter->message(m_parts.owner, t("TitleError"), t("N1"), Prompter::Icon::Error);
+        m_parts.prompter->message(m_parts.owner, t("TitleError"), failureText(path, content),
+                                  Prompter::Icon::Error);
     } else if (insert || content.picture) {
         insert = true;
         insertStream(*content.stream);
@@ -111,6 +112,16 @@ bool FileOpenCommands::openFile(const QString& path, bool insert) {
     finishOpen(path, insert);
     m_busy = false;
     return true;
+}
+
+// The message names the file: a word-processor name over other content, or a file beyond the
+// limits, is not plain to see from the dialog alone.
+QString FileOpenCommands::failureText(const QString& path, const FileOpening::Content& content) {
+    const QString file = QDir::toNativeSeparators(path);
+    if (content.beyondLimits)
+        return FormatTranslation(t("FileBeyondLimits"),
+                                 QStringList{file} + FileOpening::LimitFigures());
+    return t("N1") + QStringLiteral("\n\n") + file;
 }
 
 bool FileOpenCommands::insertStream(const QByteArray& stream) {

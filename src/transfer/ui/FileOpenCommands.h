@@ -42,6 +42,7 @@ private:
     Result onWorker(const QString& path, const std::function<Result()>& read);
     FileOpening::Options readOptions() const;
     bool insertStream(const QByteArray& stream);
+    static QString failureText(const QString& path, const FileOpening::Content& content);
     void finishOpen(const QString& path, bool insert);
 
     TransferParts m_parts;
