@@ -10,11 +10,14 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <exception>
+#include <functional>
 
 #include "documents/DocumentStream.h"
 #include "documents/SelfContainedDocument.h"
 #include "editor/DocumentPictures.h"
 #include "editor/LinkFollower.h"
+#include "formats/DocumentLimitError.h"
+#include "formats/DocumentLimits.h"
 
 namespace {
 
@@ -86,6 +89,17 @@ bool linkable(const QUrl& url) {
     return url.isValid() && schemes.contains(url.scheme().toLower());
 }
 
+// A pasted page nested deeper, or a text of more lines, than any document holds would freeze
+// the window for minutes in Qt's importer: refused like a damaged payload.
+bool beyondLimits(const std::function<void()>& check) {
+    try {
+        check();
+        return false;
+    } catch (const DocumentLimitError&) {
+        return true;
+    }
+}
+
 }  // namespace
 
 PasteInserter::PasteInserter(QTextCursor cursor, RtfReader rtfReader)
@@ -136,7 +150,7 @@ PasteInserter::Result PasteInserter::insertDocument(const QByteArray& stream) {
 }
 
 PasteInserter::Result PasteInserter::insertHtml(const QString& html) {
-    if (html.isEmpty())
+    if (html.isEmpty() || beyondLimits([&] { DocumentLimits::CheckPage(html); }))
         return Result::Refused;
     SelfContainedDocument pasted;
     pasted.setHtml(html);
@@ -219,7 +233,7 @@ PasteInserter::Result PasteInserter::insertText(QString text) {
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     // An object mark without its object would be an empty picture.
     text.remove(QChar::ObjectReplacementCharacter);
-    if (text.isEmpty())
+    if (text.isEmpty() || beyondLimits([&] { DocumentLimits::CheckText(text); }))
         return Result::Refused;
     edit([&](QTextCursor& cursor) { cursor.insertText(text); });
     return Result::Inserted;

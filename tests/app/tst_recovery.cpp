@@ -139,8 +139,9 @@ void TestRecovery::nextStartOffersTheCopy_data() {
                                             << "delete"
                                             << "" << false << "2 3" << NodeId(3) << true;
     // Another document in the row now (a restored collection): never put back there.
-    QTest::newRow("node renamed meanwhile")
-        << "btnNewNode" << "rename" << "" << false << "1 2 3" << NodeId(3) << true;
+    QTest::newRow("node renamed meanwhile") << "btnNewNode"
+                                            << "rename"
+                                            << "" << false << "1 2 3" << NodeId(3) << true;
     QTest::newRow("node locked meanwhile") << "btnNewNode"
                                            << "lock"
                                            << "" << false << "1 2 3" << NodeId(3) << true;

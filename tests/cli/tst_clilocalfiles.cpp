@@ -178,13 +178,18 @@ void TestCliLocalFiles::putStoresNoOutsideFile() {
 
 void TestCliLocalFiles::putRefusesWhatIsNoRegularFile_data() {
     QTest::addColumn<QString>("target");  // FIFO: a FIFO; else a link to this
-    QTest::newRow("a FIFO") << "FIFO";
-    QTest::newRow("a link to a device") << "/dev/zero";
-    QTest::newRow("a folder") << "/";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a FIFO") << "FIFO"
+                            << "not a regular file";
+    QTest::newRow("a link to a device") << "/dev/zero"
+                                        << "not a regular file";
+    QTest::newRow("a folder") << "/"
+                              << "not a file";
 }
 
 void TestCliLocalFiles::putRefusesWhatIsNoRegularFile() {
     QFETCH(QString, target);
+    QFETCH(QString, reason);
     const QString name = m_outside->filePath(QStringLiteral("named.html"));
     std::unique_ptr<FifoTrap> fifo;
     if (target == QLatin1String("FIFO"))
@@ -193,7 +198,7 @@ void TestCliLocalFiles::putRefusesWhatIsNoRegularFile() {
         QVERIFY(QFile::link(target, name));
     const CliRun run = runOn(*m_folder, {"put", "1", name});
     QCOMPARE(run.status, 1);
-    QVERIFY2(run.err.contains(QLatin1String(": not a regular file")), qPrintable(run.err));
+    QVERIFY2(run.err.trimmed().endsWith(": " + reason), qPrintable(run.err));
     QVERIFY(!fifo || !fifo->opened());
 }
 

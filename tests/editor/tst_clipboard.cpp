@@ -371,6 +371,11 @@ void TestClipboard::payloads_data() {
     strip.fill(Qt::white);
     QTest::newRow("30000 pixels wide picture") << "image/png" << PngBytes(strip) << false;
     QTest::newRow("108 megapixel picture") << "image/png" << pngHeader(12000, 9000) << false;
+    // Beyond what any document holds: Qt would spend minutes on them.
+    QTest::newRow("html nested 100,000 deep")
+        << "text/html" << QByteArray("<div>").repeated(100'000) + "x" << false;
+    QTest::newRow("text of 2,000,000 lines")
+        << "text/plain" << QByteArray(2'000'000, '\n') << false;
     QImage green(5, 7, QImage::Format_RGB32);
     green.fill(Qt::green);
     QTest::newRow("intact picture") << "image/png" << PngBytes(green) << true;

@@ -328,7 +328,7 @@ void TestFolderImport::unreadableFilesAreSkipped() {
     QCOMPARE(result.outcome.skipped.size(), 7);
     QCOMPARE(result.rows, 4);
     const QString beyond = QStringLiteral(" holds more than any document does: ");
-    QCOMPARE(result.outcome.skipped.filter(beyond).size(), 2);
+    QCOMPARE(described(result.outcome.skipped).filter(beyond).size(), 2);
 }
 
 void TestFolderImport::linkLoopsEnd() {
