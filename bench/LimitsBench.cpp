@@ -42,7 +42,7 @@ HostileFile hostileFile(int index) {
         case 3:
             return {"words-999999-lines.txt", linesOf("some words here\n", 999'999)};
         case 4:
-            return {"divs-nested-512.html", nestedDivs(512)};
+            return {"divs-nested-510.html", nestedDivs(510)};  // 512 with html and body
         case 5:
             return {"divs-nested-20000.html", nestedDivs(20'000)};
         case 6:
