@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "cli/CliCommands.h"
+#include "cli/CliTestRun.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
 #include "documents/SelfContainedDocument.h"
@@ -16,27 +17,6 @@
 #include "support/TestFiles.h"
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments) {
-    CliRun run;
-    QString input;
-    QTextStream in(&input, QIODevice::ReadOnly);
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    CliCommands cli(out, err);
-    cli.setInput(in, false);
-    cli.setLockWait(std::chrono::milliseconds(0));
-    run.status =
-        cli.run(QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments,
-                QStringLiteral("/nonexistent-program-folder"));
-    return run;
-}
 
 QByteArray storedBody(const TempProgramFolder& folder, NodeId id) {
     SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadOnly);
