@@ -291,9 +291,12 @@ void TestOptionsDialog::storesWhatIsShown_data() {
         << QStringList{"DCharSet=-1"};
     QTest::newRow("thai") << QByteArray() << QStringList{"cmbcharset=THAI_CHARSET"}
                           << QStringList{"DCharSet=222"};
-    QTest::newRow("font not installed: empty DFont")
+    QTest::newRow("font not installed: kept as it was")
         << QByteArray("[Option]\nDFont=No Such Font Anywhere\n") << QStringList{}
-        << QStringList{"DFont="};
+        << QStringList{"DFont=No Such Font Anywhere"};
+    QTest::newRow("font not installed: another one chosen")
+        << QByteArray("[Option]\nDFont=No Such Font Anywhere\n")
+        << QStringList{"cmbfont=" + installedFont()} << QStringList{"DFont=" + installedFont()};
     QTest::newRow("size 12 stores 8")
         << QByteArray("[Option]\nDFontSize=12\n") << QStringList{} << QStringList{"DFontSize=8"};
     QTest::newRow("language") << QByteArray() << QStringList{"cmbLangue=Deutsch"}

@@ -289,6 +289,7 @@ void OptionsDialog::load(const OptionValues& values) {
     selectTrimmed(m_language, values.language);
     m_tempDir->setText(values.accessTempDir);
     selectTrimmed(m_charset, CharsetToName(values.charset));
+    m_storedFont = values.fontName;
     selectTrimmed(m_font, values.fontName);
     selectTrimmed(m_fontSize, QString::number(values.fontSize));
     m_useUnicode->setChecked(values.useUnicode);
@@ -379,7 +380,7 @@ OptionValues OptionsDialog::collect() const {
     v.autoBack = m_autoBack->isChecked();
     v.accessTempDir = m_tempDir->text();  // as typed; the folder made is the trimmed one
     v.language = m_language->currentText();
-    v.fontName = m_font->currentText();
+    v.fontName = m_font->currentIndex() >= 0 ? m_font->currentText() : m_storedFont;
     v.backDir = m_backDir->text();
     v.compressLevel = m_allowCompress->isChecked() ? m_compressLevels->checkedId() : 0;
     v.charset = NameToCharset(m_charset->currentText());

@@ -67,6 +67,8 @@ private:
     QComboBox* m_language = nullptr;
     QComboBox* m_charset = nullptr;
     QComboBox* m_font = nullptr;
+    // DFont as read: a face this machine lacks is kept, not blanked by the empty box.
+    QString m_storedFont;
     QComboBox* m_fontSize = nullptr;
     QCheckBox* m_useUnicode = nullptr;
 
