@@ -16,11 +16,13 @@
 #include "documents/DocumentStream.h"
 #include "editor/DocumentBookmarks.h"
 #include "extras/editor/BookmarkDialog.h"
+#include "extras/editor/DocumentCounts.h"
 #include "extras/editor/EditorExtras.h"
+#include "extras/editor/WordCountDialog.h"
 #include "support/EditorSample.h"
 
-// Bookmarks at the caret added, renamed and deleted through their dialog, listed with their
-// places and gone to; the word count of a document of two pages.
+// Bookmarks at the caret added, renamed and deleted through their dialog, listed with the
+// start of their paragraphs and gone to; the word count of a document and its box.
 class TestBookmarks : public QObject {
     Q_OBJECT
 private slots:
@@ -28,9 +30,14 @@ private slots:
     void cancelChangesNothing();
     void listLinesAndGoTo_data();
     void listLinesAndGoTo();
+    void emptyParagraphSaysWhy();
     void emptyListCannotGoAnywhere();
     void bookmarksTravelWithTheDocument();
     void wordCountOfTwoPages();
+    void counts_data();
+    void counts();
+    void wordCountShowsItsWholeTitle_data();
+    void wordCountShowsItsWholeTitle();
 };
 
 namespace {
@@ -167,10 +174,6 @@ void TestBookmarks::listLinesAndGoTo() {
     const QList<DocumentBookmarks::Bookmark> all = DocumentBookmarks::all(*editor.document());
     QCOMPARE(all.size(), 2);
     const QPointF place = DocumentBookmarks::place(*editor.document(), all[1]);
-    const QString expected = QStringLiteral("(X:%1,Y:%2) Name:\"%3\" Tag:\"%4\"")
-                                 .arg(qRound(place.x()))
-                                 .arg(qRound(place.y()))
-                                 .arg(name, tag);
     QStringList lines;
     bool startedDisabled = false;
     sample.fixture().prompter.dialogs.enqueue([&](QDialog& dialog) {
@@ -184,14 +187,43 @@ void TestBookmarks::listLinesAndGoTo() {
     });
     sample.action(Action::GoToBookmark)->trigger();
     QVERIFY(startedDisabled);
+    // Each line names the bookmark and shows where it is: the start of its paragraph (a
+    // long one cut short), never pixels.
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[1], expected);
-    QVERIFY(lines[0].startsWith(QStringLiteral("(X:")));
+    QCOMPARE(lines[1], QStringLiteral("Name:\"%1\" Tag:\"%2\"  The last paragraph ends the sample.")
+                           .arg(name, tag));
+    QCOMPARE(lines[0], QStringLiteral("Name:\"first\" Tag:\"t\"  The first paragraph holds several "
+                                      "words\u2026"));
     QVERIFY(place.y() > 0);
     QCOMPARE(editor.verticalScrollBar()->value(),
              qMin(qRound(place.y()), editor.verticalScrollBar()->maximum()));
     QVERIFY(editor.verticalScrollBar()->value() > 0);
     QCOMPARE(editor.textCursor().position(), caret);
+}
+
+void TestBookmarks::emptyParagraphSaysWhy() {
+    EditorSample sample;
+    QVERIFY(sample.started());
+    QTextEdit& editor = sample.editor();
+    editor.moveCursor(QTextCursor::End);
+    editor.textCursor().insertBlock();
+    editor.moveCursor(QTextCursor::End);
+    const QByteArray before = sample.stream();
+    auto& prompter = sample.fixture().prompter;
+    const qsizetype shownBefore = prompter.shown.size();
+    bool dialogOffered = false;
+    prompter.dialogs.enqueue([&](QDialog&) {
+        dialogOffered = true;
+        return int(QDialog::Accepted);
+    });
+    sample.action(Action::Bookmark)->trigger();
+    // No dialog was offered: a message says why nothing can be marked here.
+    QVERIFY(!dialogOffered);
+    QCOMPARE(prompter.shown.size(), shownBefore + 1);
+    QCOMPARE(prompter.shown.last().title, packText("frmCP.caption"));
+    QCOMPARE(prompter.shown.last().text, packText("BookmarkEmptyParagraph"));
+    QCOMPARE(prompter.shown.last().icon, Prompter::Icon::Information);
+    QCOMPARE(sample.stream(), before);
 }
 
 void TestBookmarks::emptyListCannotGoAnywhere() {
@@ -236,15 +268,81 @@ void TestBookmarks::wordCountOfTwoPages() {
     QTextBlockFormat breakBefore;
     breakBefore.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     cursor.insertBlock(breakBefore);
-    cursor.insertText(QStringLiteral("Second page."));
+    cursor.insertText(QStringLiteral("Second  page, at last."));
     QCOMPARE(EditorExtras::pageCount(*editor.document()), 2);
+    QMap<QString, QString> rows;  // label text: number
+    QString title;
+    sample.fixture().prompter.dialogs.enqueue([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        for (const char* name :
+             {"lblPages", "lblWords", "lblCharacters", "lblNoSpaces", "lblParagraphs"}) {
+            const auto* label = dialog.findChild<QLabel*>(QLatin1String(name));
+            const auto* number = dialog.findChild<QLabel*>(QLatin1String(name) + "Count");
+            if (label && number)
+                rows.insert(label->text(), number->text());
+        }
+        return int(QDialog::Accepted);
+    });
     sample.action(Action::WordCount)->trigger();
-    const auto& shown = sample.fixture().prompter.shown.last();
-    QCOMPARE(shown.title, packText("WordCount.Title"));
-    QCOMPARE(shown.icon, Prompter::Icon::Information);
-    // Characters, paragraph breaks included: 11 + 1 + 12.
-    QCOMPARE(shown.text, packText("PageCount") + QStringLiteral(" 2\n") + packText("WordCount") +
-                             QStringLiteral(" 24"));
+    QCOMPARE(title, packText("WordCount.Title"));
+    const QMap<QString, QString> expected{{packText("PageCount"), "2"},
+                                          {packText("WordCount.Words"), "6"},
+                                          {packText("WordCount"), "33"},
+                                          {packText("WordCount.NoSpaces"), "28"},
+                                          {packText("WordCount.Paragraphs"), "2"}};
+    QCOMPARE(rows, expected);
+}
+
+void TestBookmarks::counts_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QList<int>>("counts");  // words, characters, without spaces, paragraphs
+    QTest::newRow("empty") << "" << QList<int>{0, 0, 0, 0};
+    QTest::newRow("blanks between words, an empty paragraph")
+        << "<p style=\"white-space:pre\">  one\ttwo   three </p><p></p><p>four</p>"
+        << QList<int>{4, 22, 15, 2};
+    QTest::newRow("a line break parts words and is no character")
+        << "<p>one<br>two</p>" << QList<int>{2, 6, 6, 1};
+    QTest::newRow("a picture is no character")
+        << "<p>a <img src=\"data:,\"> b</p>" << QList<int>{2, 4, 2, 1};
+    QTest::newRow("words in table cells")
+        << "<p>a</p><table><tr><td>b c</td><td>d</td></tr></table>" << QList<int>{4, 5, 4, 3};
+}
+
+void TestBookmarks::counts() {
+    QFETCH(QString, html);
+    QFETCH(QList<int>, counts);
+    QTextDocument doc;
+    doc.setHtml(html);
+    const DocumentCounts found = DocumentCounts::Of(doc);
+    QCOMPARE((QList<int>{found.words, found.characters, found.charactersWithoutSpaces,
+                         found.paragraphs}),
+             counts);
+}
+
+void TestBookmarks::wordCountShowsItsWholeTitle_data() {
+    QTest::addColumn<QString>("pack");
+    QTest::newRow("English") << "English(US)";
+    QTest::newRow("German") << "Deutsch";
+}
+
+void TestBookmarks::wordCountShowsItsWholeTitle() {
+    QFETCH(QString, pack);
+    const QString before = Translation::LanguageFile();
+    Translation::SetLanguageFile(QStringLiteral(FOLIONEST_SOURCE_DIR "/Language/") + pack +
+                                 QStringLiteral(".ini"));
+    const auto restore = qScopeGuard([&] { Translation::SetLanguageFile(before); });
+    WordCountDialog box(nullptr, 12, DocumentCounts{1234, 56789, 45678, 321});
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QString title = packText("WordCount.Title");
+    QCOMPARE(box.windowTitle(), title);
+    // Wide enough for the title beside the title bar's icon and buttons, and every text whole.
+    QVERIFY(box.width() >=
+            box.fontMetrics().horizontalAdvance(title) + WordCountDialog::kTitleBarRoom);
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        QVERIFY2(!label->text().isEmpty(), qPrintable(label->objectName()));
+        QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+    }
 }
 
 QTEST_MAIN(TestBookmarks)

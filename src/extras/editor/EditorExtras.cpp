@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -19,8 +20,10 @@
 #include "editor/PageSetup.h"
 #include "extras/editor/BookmarkDialog.h"
 #include "extras/editor/BookmarkListDialog.h"
+#include "extras/editor/DocumentCounts.h"
 #include "extras/editor/StyleList.h"
 #include "extras/editor/TextStyleDialog.h"
+#include "extras/editor/WordCountDialog.h"
 
 namespace {
 
@@ -67,8 +70,14 @@ void EditorExtras::insertDate() {
 
 void EditorExtras::editBookmark() {
     QTextEdit& editor = m_parts.editor;
-    BookmarkDialog dialog(m_parts.window);
     const std::optional<DocumentBookmarks::Bookmark> current = DocumentBookmarks::atCaret(editor);
+    // A bookmark marks a character: an empty paragraph has none to mark.
+    if (!current && editor.textCursor().block().length() <= 1) {
+        m_parts.prompter.message(m_parts.window, text("frmCP.caption"),
+                                 text("BookmarkEmptyParagraph"), Prompter::Icon::Information);
+        return;
+    }
+    BookmarkDialog dialog(m_parts.window);
     if (current)
         dialog.showBookmark(current->number, current->name, current->tag);
     else
@@ -80,20 +89,25 @@ void EditorExtras::editBookmark() {
         DocumentBookmarks::removeAtCaret(editor);
 }
 
-QString EditorExtras::bookmarkLine(int x, int y, const QString& name, const QString& tag) {
-    return QStringLiteral("(X:%1,Y:%2) ").arg(x).arg(y) + text("frmCP.Label1.Caption") +
-           QStringLiteral(":\"") + name + QStringLiteral("\" ") + text("frmCP.Label2.Caption") +
-           QStringLiteral(":\"") + tag + QLatin1Char('"');
+QString EditorExtras::bookmarkLine(const QString& name, const QString& tag,
+                                   const QString& paragraph) {
+    QString start = paragraph;
+    start.remove(QChar::ObjectReplacementCharacter);  // pictures and lines are no text
+    start = start.simplified();
+    if (start.size() > kParagraphStartLength)
+        start = start.left(kParagraphStartLength).trimmed() + QChar(0x2026);
+    return text("frmCP.Label1.Caption") + QStringLiteral(":\"") + name + QStringLiteral("\" ") +
+           text("frmCP.Label2.Caption") + QStringLiteral(":\"") + tag + QStringLiteral("\"  ") +
+           start;
 }
 
 void EditorExtras::goToBookmark() {
     QTextEdit& editor = m_parts.editor;
     const QList<DocumentBookmarks::Bookmark> bookmarks = DocumentBookmarks::all(*editor.document());
     QStringList lines;
-    for (const DocumentBookmarks::Bookmark& bookmark : bookmarks) {
-        const QPointF at = DocumentBookmarks::place(*editor.document(), bookmark);
-        lines.append(bookmarkLine(qRound(at.x()), qRound(at.y()), bookmark.name, bookmark.tag));
-    }
+    for (const DocumentBookmarks::Bookmark& bookmark : bookmarks)
+        lines.append(bookmarkLine(bookmark.name, bookmark.tag,
+                                  editor.document()->findBlock(bookmark.position).text()));
     BookmarkListDialog dialog(m_parts.window, lines);
     if (m_parts.prompter.runDialog(dialog) != QDialog::Accepted)
         return;
@@ -115,9 +129,6 @@ int EditorExtras::pageCount(const QTextDocument& doc) {
 
 void EditorExtras::countWords() {
     const QTextDocument& doc = *m_parts.editor.document();
-    const QString report = text("PageCount") + QLatin1Char(' ') + QString::number(pageCount(doc)) +
-                           QLatin1Char('\n') + text("WordCount") + QLatin1Char(' ') +
-                           QString::number(doc.toPlainText().size());
-    m_parts.prompter.message(m_parts.window, text("WordCount.Title"), report,
-                             Prompter::Icon::Information);
+    WordCountDialog box(m_parts.window, pageCount(doc), DocumentCounts::Of(doc));
+    m_parts.prompter.runDialog(box);
 }

@@ -38,8 +38,12 @@ public:
 
     StyleList& styleList() const { return *m_styleList; }
 
-    // One line of the bookmark list; the label texts are taken as they stand.
-    static QString bookmarkLine(int x, int y, const QString& name, const QString& tag);
+    // The bookmark list shows this much of the start of each bookmark's paragraph.
+    static constexpr int kParagraphStartLength = 40;
+
+    // One line of the bookmark list: the name, the tag and the start of the paragraph the
+    // bookmark is in; the label texts are taken as they stand.
+    static QString bookmarkLine(const QString& name, const QString& tag, const QString& paragraph);
     // The document's pages on the default printer's paper (A4 without a printer), 20 mm
     // margins on every side.
     static int pageCount(const QTextDocument& doc);
