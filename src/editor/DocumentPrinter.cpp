@@ -9,7 +9,7 @@
 #include <QTextFrame>
 #include <algorithm>
 
-#include "documents/SelfContainedDocument.h"
+#include "editor/CopyForDrawing.h"
 
 namespace {
 
@@ -18,8 +18,6 @@ constexpr double kMmPerInch = 25.4;
 constexpr double kLineBandFactor = 1.5;
 // The body keeps at least this share of the paper, whatever the margins.
 constexpr double kSmallestBodyShare = 0.1;
-// The object types searched for drawing handlers the editor registered.
-constexpr int kObjectTypesSearched = 256;
 
 // The sheets to print: pages first..last (0-based), in order or last first, copies of each
 // or of the whole run.
@@ -41,7 +39,7 @@ QList<int> Sheets(int first, int last, bool lastFirst, int copies, bool collate)
 }  // namespace
 
 DocumentPrinter::DocumentPrinter(const QTextDocument& document, const PageSetup& setup)
-    : m_setup(setup), m_copy(SelfContainedDocument::CopyOf(document)) {
+    : m_setup(setup), m_copy(CopyForDrawing(document)) {
     // The page setup alone places the body: the margins and background the document shows on
     // screen are left out.
     QTextFrameFormat root = m_copy->rootFrame()->frameFormat();
@@ -49,17 +47,6 @@ DocumentPrinter::DocumentPrinter(const QTextDocument& document, const PageSetup&
     root.setPadding(0);
     root.clearBackground();
     m_copy->rootFrame()->setFrameFormat(root);
-    copyObjectHandlers(document);
-}
-
-void DocumentPrinter::copyObjectHandlers(const QTextDocument& document) {
-    // Objects of the program's own types are drawn by the handlers of the editor's layout.
-    const QAbstractTextDocumentLayout* from = document.documentLayout();
-    for (int type = QTextFormat::UserObject; type < QTextFormat::UserObject + kObjectTypesSearched;
-         ++type) {
-        if (auto* handler = dynamic_cast<QObject*>(from->handlerForObject(type)))
-            m_copy->documentLayout()->registerHandler(type, handler);
-    }
 }
 
 DocumentPrinter::~DocumentPrinter() = default;

@@ -37,7 +37,6 @@ public:
     int pageCount() const;
 
 private:
-    void copyObjectHandlers(const QTextDocument& document);
     bool printSheets(QPagedPaintDevice& device, int from, int to, bool lastFirst, int copies,
                      bool collate);
     QFont lineFont(const PageSetup::PageLine& line) const;

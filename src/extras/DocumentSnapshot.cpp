@@ -7,6 +7,7 @@
 #include <QTextEdit>
 #include <QtMath>
 
+#include "editor/CopyForDrawing.h"
 #include "editor/DocumentBackground.h"
 
 namespace {
@@ -37,9 +38,13 @@ QImage TakeDocumentSnapshot(QTextEdit& editor) {
     picture.fill(editor.viewport()->palette().color(editor.viewport()->backgroundRole()));
     QPainter painter(&picture);
     paintEditorBackground(painter, doc, picture.rect());
+    // The document as it prints, laid out as wide as on screen: the spelling marks of the
+    // screen are left out.
+    const std::unique_ptr<QTextDocument> drawn = CopyForDrawing(doc);
+    drawn->setPageSize(doc.pageSize());
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = editor.palette();
     context.clip = picture.rect();
-    doc.documentLayout()->draw(&painter, context);
+    drawn->documentLayout()->draw(&painter, context);
     return picture;
 }

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTreeView>
 #include <QtTest>
 
@@ -131,6 +132,7 @@ private slots:
     void initTestCase();
     void documentSnapshot_data();
     void documentSnapshot();
+    void documentSnapshotLeavesOutSpellingMarks();
     void shortTreeIsItsClientArea();
     void longTreeIsStitchedRowByRow_data();
     void longTreeIsStitchedRowByRow();
@@ -188,6 +190,29 @@ void TestSnapshots::documentSnapshot() {
     QCOMPARE(
         darkPixels(picture, QRect(0, qCeil(last.bottom()) + 1, picture.width(), picture.height())),
         0);
+}
+
+void TestSnapshots::documentSnapshotLeavesOutSpellingMarks() {
+    QTextEdit editor;
+    editor.resize(400, 300);
+    editor.setPlainText(QStringLiteral("Some wrongg wordds in a line\nand more"));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QImage unmarked = TakeDocumentSnapshot(editor);
+    // Marks as the spell checker puts them: formats of the shown layout only.
+    const QTextBlock block = editor.document()->firstBlock();
+    QTextLayout::FormatRange mark;
+    mark.start = 5;
+    mark.length = 13;
+    mark.format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    mark.format.setUnderlineColor(Qt::red);
+    block.layout()->setFormats({mark});
+    editor.document()->markContentsDirty(block.position(), block.length());
+    const QImage shot = TakeDocumentSnapshot(editor);
+    QVERIFY(!shot.isNull());
+    QCOMPARE(shot, unmarked);
+    // The editor still shows them.
+    QCOMPARE(block.layout()->formats().size(), 1);
 }
 
 void TestSnapshots::shortTreeIsItsClientArea() {
