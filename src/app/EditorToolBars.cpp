@@ -20,10 +20,9 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/TextColorButton.h"
-#include "editor/DocumentTextStyles.h"
 #include "editor/EditorFormatter.h"
-#include "editor/EditorStyleTable.h"
 #include "editor/FormatBrush.h"
+#include "editor/TextShift.h"
 
 namespace {
 
@@ -221,7 +220,7 @@ void EditorToolBars::fill(const Commands& commands) {
     wireOwnButtons();
 }
 
-// The brush and the two shift toggles: behaviour of the editor's text styles, shown here.
+// The brush and the two shift toggles: behaviour of the editor, shown here.
 void EditorToolBars::wireOwnButtons() {
     m_brushButton = m_general->findChild<QToolButton*>(QStringLiteral("btnBrush"));
     m_upButton = m_format->findChild<QToolButton*>(QStringLiteral("btnUpSp"));
@@ -232,18 +231,14 @@ void EditorToolBars::wireOwnButtons() {
         m_brushButton->setChecked(m_brush->loaded());
     });
     connect(m_brush, &FormatBrush::loadedChanged, m_brushButton, &QToolButton::setChecked);
-    const auto shift = [this](QToolButton* button, int style) {
-        connect(button, &QToolButton::clicked, this, [this, button, style] {
-            if (m_editor.isReadOnly()) {
-                followCaret();
-                return;
-            }
-            DocumentTextStyles::apply(m_editor, button->isChecked() ? style : 0);
+    const auto shift = [this](QToolButton* button, QTextCharFormat::VerticalAlignment raised) {
+        connect(button, &QToolButton::clicked, this, [this, button, raised] {
+            TextShift::apply(m_editor, button->isChecked() ? raised : QTextCharFormat::AlignNormal);
             followCaret();
         });
     };
-    shift(m_upButton, EditorStyleTable::UpShifted);
-    shift(m_downButton, EditorStyleTable::DownShifted);
+    shift(m_upButton, QTextCharFormat::AlignSuperScript);
+    shift(m_downButton, QTextCharFormat::AlignSubScript);
 }
 
 void EditorToolBars::addFontBoxes() {
@@ -353,10 +348,10 @@ void EditorToolBars::listFontFamilies() {
 // The bar shows the text at the caret: its shift, its face and size, the colour the colour
 // command gives next. The boxes' own handlers apply nothing meanwhile.
 void EditorToolBars::followCaret() {
-    const int style = DocumentTextStyles::atCaret(m_editor);
     if (m_upButton) {
-        m_downButton->setChecked(style == EditorStyleTable::DownShifted);
-        m_upButton->setChecked(style == EditorStyleTable::UpShifted);
+        const QTextCharFormat::VerticalAlignment shift = TextShift::atCaret(m_editor);
+        m_downButton->setChecked(shift == QTextCharFormat::AlignSubScript);
+        m_upButton->setChecked(shift == QTextCharFormat::AlignSuperScript);
     }
     m_textColor->setColor(
         m_pickedColor.value_or(m_textColor->palette().color(QPalette::WindowText)));

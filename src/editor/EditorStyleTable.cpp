@@ -6,6 +6,14 @@ QFont EditorStyleTable::defaultFont() {
     return font;
 }
 
+QStringList EditorStyleTable::substituteFaces() {
+    return {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")};
+}
+
+void EditorStyleTable::addSubstituteFaces() {
+    QFont::insertSubstitutions(defaultFont().family(), substituteFaces());
+}
+
 QString EditorStyleTable::textStyleName(int style) {
     switch (style) {
         case DownShifted:

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
@@ -12,7 +13,11 @@ public:
     enum TextStyle { Normal = 0, DownShifted = 1, UpShifted = 2 };
     static constexpr int kTextStyleCount = 3;
 
-    static QFont defaultFont();               // Arial 9
+    static QFont defaultFont();  // Arial 9
+    // Faces that show the table's face where it is not installed, with the same metrics, so
+    // text keeps its line breaks; documents keep the face's own name.
+    static QStringList substituteFaces();  // Liberation Sans, Arimo
+    static void addSubstituteFaces();
     static QString textStyleName(int style);  // "Normal", "DownSp", "UpSP"
     static QTextCharFormat textStyle(int style);
     static QString paragraphStyleName();  // "Left"

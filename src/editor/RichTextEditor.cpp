@@ -2,11 +2,13 @@
 
 #include <QEvent>
 #include <QMimeData>
+#include <QTextBlock>
 
 #include "config/RegularFile.h"
 #include "documents/SelfContainedDocument.h"
 #include "editor/BookmarkMarks.h"
 #include "editor/EditorStyleTable.h"
+#include "editor/LinkFormat.h"
 #include "editor/SelectionMimeData.h"
 #include "formats/FileKind.h"
 
@@ -22,9 +24,34 @@ PasteInserter::RtfReader& rtfReader() {
 RichTextEditor::RichTextEditor(QWidget* parent) : QTextEdit(parent) {
     // Whatever it is given to show, the editor reads no file a picture or a style names.
     setDocument(new SelfContainedDocument(this));
+    EditorStyleTable::addSubstituteFaces();
     document()->setDefaultFont(EditorStyleTable::defaultFont());
     setCurrentCharFormat(EditorStyleTable::textStyle(EditorStyleTable::Normal));
     new BookmarkMarks(*this);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextEditor::endLinkAtCaret);
+}
+
+// A link ends with its text: what is typed just after it (or before it), a new paragraph
+// included, is no part of it. Only typing inside the link goes on with it.
+void RichTextEditor::endLinkAtCaret() {
+    const QTextCursor caret = textCursor();
+    const QTextCharFormat typed = caret.charFormat();
+    if (caret.hasSelection() || !LinkFormat::isLink(typed))
+        return;
+    const auto linkAt = [&](int position) {
+        if (position < caret.block().position() ||
+            position >= caret.block().position() + caret.block().length() - 1)
+            return QString();
+        QTextCursor one(document());
+        one.setPosition(position);
+        one.setPosition(position + 1, QTextCursor::KeepAnchor);
+        const QTextCharFormat format = one.charFormat();
+        return LinkFormat::isLink(format) ? format.anchorHref() : QString();
+    };
+    const QString before = linkAt(caret.position() - 1);
+    if (!before.isEmpty() && before == linkAt(caret.position()))
+        return;
+    setCurrentCharFormat(LinkFormat::withoutLink(typed));
 }
 
 void RichTextEditor::setRtfReader(PasteInserter::RtfReader reader) {
@@ -39,6 +66,10 @@ void RichTextEditor::changeEvent(QEvent* event) {
     QTextEdit::changeEvent(event);
     if (event->type() == QEvent::ReadOnlyChange)
         emit readOnlyChanged(isReadOnly());
+    // QTextEdit hands its own font (the windows' configured one) on to the document; text
+    // without a font of its own stays in the normal style's.
+    if (event->type() == QEvent::FontChange)
+        document()->setDefaultFont(EditorStyleTable::defaultFont());
 }
 
 QMimeData* RichTextEditor::createMimeDataFromSelection() const {

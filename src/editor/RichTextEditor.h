@@ -44,6 +44,7 @@ private:
     // A bigger RTF file is no document to drop into another.
     static constexpr qint64 kLargestDroppedRtf = qint64(512) << 20;
 
+    void endLinkAtCaret();
     PasteInserter::Result insertAs(const QMimeData& source, PasteFormat format);
     QStringList insertRtfFiles(PasteInserter& inserter, const QStringList& files);
 };

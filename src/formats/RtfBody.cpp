@@ -19,6 +19,15 @@ namespace {
 
 constexpr int kListHanging = 360;  // twips the number or bullet hangs out of a list paragraph
 
+// The format without a link's target and look (its underline and colour).
+QTextCharFormat withoutLink(QTextCharFormat format) {
+    for (int property : {QTextFormat::IsAnchor, QTextFormat::AnchorHref, QTextFormat::AnchorName,
+                         QTextFormat::ForegroundBrush, QTextFormat::TextUnderlineStyle,
+                         QTextFormat::FontUnderline})
+        format.clearProperty(property);
+    return format;
+}
+
 }  // namespace
 
 RtfBody::RtfBody(const QTextDocument& doc, RtfOutput& out, RtfTables& tables, RtfLists& lists,
@@ -92,10 +101,16 @@ void RtfBody::writeParagraphFormat(const QTextBlock& block) {
             m_out.control("brdrcf", color);
         m_out.control("brsp", RtfFormats::Twips(box.padding()));
     }
-    // The paragraph mark takes the block's character format (an empty line's height).
+    // The paragraph mark takes the block's character format (an empty line's height), which
+    // its text inherits. A mark is never part of a link: one that took a link's format (typed
+    // just after the link) is written in the paragraph's own, without the link's look.
     m_out.control("plain");
     const int index = block.charFormatIndex();
-    m_out.controls(runFormat(index, m_formats.at(index)).controls);
+    const QTextCharFormat mark = m_formats.at(index).toCharFormat();
+    if (mark.isAnchor() && !mark.anchorHref().isEmpty())
+        RtfFormats::WriteChar(m_out, m_tables, withoutLink(mark), m_defaultFont);
+    else
+        m_out.controls(runFormat(index, m_formats.at(index)).controls);
     if (list)
         RtfLists::writeListText(m_out, block, m_tables.font(m_defaultFont.family()));
 }

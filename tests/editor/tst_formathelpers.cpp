@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
@@ -33,9 +34,11 @@ private slots:
     void brushAppliesTheStylePickedUp_data();
     void brushAppliesTheStylePickedUp();
     void brushWithoutSelectionDoesNothing();
-    void shiftTogglesReplaceTheWholeFormat_data();
-    void shiftTogglesReplaceTheWholeFormat();
+    void shiftTogglesOnlyRaiseOrLower_data();
+    void shiftTogglesOnlyRaiseOrLower();
     void readOnlyTextKeepsItsFormat();
+    void documentFontIsTheNormalStyles_data();
+    void documentFontIsTheNormalStyles();
     void toolbarFollowsTheCaret();
     void fontNameTypedInAnyCase();
     void unknownFontNameBeepsWithoutChange();
@@ -54,10 +57,6 @@ QTextCharFormat formatOf(QTextEdit& editor, const QString& text) {
     QTextCursor inside(editor.document());
     inside.setPosition(found.selectionStart() + 1);
     return inside.charFormat();
-}
-
-int styleOf(QTextEdit& editor, const QString& text) {
-    return DocumentTextStyles::numberOf(*editor.document(), formatOf(editor, text));
 }
 
 void select(QTextEdit& editor, const QString& text) {
@@ -136,40 +135,93 @@ void TestFormatHelpers::brushWithoutSelectionDoesNothing() {
     QVERIFY(!button->isChecked());
 }
 
-void TestFormatHelpers::shiftTogglesReplaceTheWholeFormat_data() {
+void TestFormatHelpers::shiftTogglesOnlyRaiseOrLower_data() {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("style");
-    QTest::newRow("superscript") << "btnUpSp" << int(EditorStyleTable::UpShifted);
-    QTest::newRow("subscript") << "btnDownSP" << int(EditorStyleTable::DownShifted);
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<int>("shift");
+    QTest::newRow("superscript") << "btnUpSp"
+                                 << "btnDownSP" << int(QTextCharFormat::AlignSuperScript);
+    QTest::newRow("subscript") << "btnDownSP"
+                               << "btnUpSp" << int(QTextCharFormat::AlignSubScript);
 }
 
-void TestFormatHelpers::shiftTogglesReplaceTheWholeFormat() {
+void TestFormatHelpers::shiftTogglesOnlyRaiseOrLower() {
     QFETCH(QString, button);
-    QFETCH(int, style);
+    QFETCH(QString, other);
+    QFETCH(int, shift);
     EditorSample sample;
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
-    editor.document()->find(QStringLiteral("several")).mergeCharFormat(boldRed());
+    QTextCharFormat big = boldRed();
+    big.setFontPointSize(20);
+    editor.document()->find(QStringLiteral("several")).mergeCharFormat(big);
     select(editor, QStringLiteral("several"));
     auto* toggle = part<QToolButton>(sample, qPrintable(button));
     QVERIFY(toggle->isEnabled());
     toggle->click();
     QVERIFY(toggle->isChecked());
-    QTextCharFormat shifted = formatOf(editor, QStringLiteral("several"));
-    QCOMPARE(styleOf(editor, QStringLiteral("several")), style);
-    QCOMPARE(shifted.fontWeight(), int(QFont::Normal));
-    QVERIFY(!shifted.hasProperty(QTextFormat::ForegroundBrush));
-    QCOMPARE(shifted.verticalAlignment(), EditorStyleTable::textStyle(style).verticalAlignment());
-    QCOMPARE(shifted.fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
-    // Released: the normal style, the shift gone too.
+    // Raised or lowered, and nothing else: size setting, colour and weight stay.
+    const auto keepsItsLook = [&](int expected) {
+        const QTextCharFormat format = formatOf(editor, QStringLiteral("several"));
+        QCOMPARE(int(format.verticalAlignment()), expected);
+        QCOMPARE(format.fontPointSize(), 20.0);
+        QCOMPARE(format.fontWeight(), int(QFont::Bold));
+        QCOMPARE(format.foreground().color(), QColor(Qt::red));
+    };
+    keepsItsLook(shift);
+    placeCaretIn(editor, QStringLiteral("several"));
+    QVERIFY(toggle->isChecked());
+    QVERIFY(!part<QToolButton>(sample, qPrintable(other))->isChecked());
+    // Released: back on the line, the look still its own.
+    select(editor, QStringLiteral("several"));
     toggle->click();
     QVERIFY(!toggle->isChecked());
-    QCOMPARE(styleOf(editor, QStringLiteral("several")), int(EditorStyleTable::Normal));
-    QCOMPARE(formatOf(editor, QStringLiteral("several")).verticalAlignment(),
-             QTextCharFormat::AlignNormal);
+    keepsItsLook(QTextCharFormat::AlignNormal);
     // One undo step each.
     editor.document()->undo();
-    QCOMPARE(styleOf(editor, QStringLiteral("several")), style);
+    keepsItsLook(shift);
+}
+
+void TestFormatHelpers::documentFontIsTheNormalStyles_data() {
+    QTest::addColumn<QByteArray>("config");
+    QTest::newRow("the packs' window font") << QByteArray();
+    QTest::newRow("another window font")
+        << QByteArray("[Option]\nDFont=DejaVu Serif\nDFontSize=14\n");
+}
+
+void TestFormatHelpers::documentFontIsTheNormalStyles() {
+    QFETCH(QByteArray, config);
+    MainWindowFixture f({QStringLiteral("1:0:one")});
+    QVERIFY(f.start(config));
+    f.click(1);
+    QTextEdit& editor = *f.editor();
+    QVERIFY(!editor.isReadOnly());
+    auto* styles = f.window().findChild<QComboBox*>(QStringLiteral("cbbstyle"));
+    const auto showsTheNormalStyle = [&] {
+        const QFont font = editor.document()->defaultFont();
+        QCOMPARE(font.family(), EditorStyleTable::defaultFont().family());
+        QCOMPARE(font.pointSizeF(), EditorStyleTable::defaultFont().pointSizeF());
+        // Text typed without a font of its own is in the normal style, and the list says so.
+        editor.clear();
+        editor.setCurrentCharFormat(QTextCharFormat());
+        QTest::keyClicks(&editor, QStringLiteral("typed"));
+        QCOMPARE(DocumentTextStyles::atCaret(editor), int(EditorStyleTable::Normal));
+        QCOMPARE(styles->currentIndex(), styles->count() - 1);
+    };
+    showsTheNormalStyle();
+    // Another window font later (a language switch) changes nothing in the document either.
+    QFont windowFont = f.window().font();
+    windowFont.setPointSize(11);
+    f.window().setFont(windowFont);
+    showsTheNormalStyle();
+    // Where the face is missing, one of the same metrics shows it; the name stays.
+    QVERIFY(QFont::substitutes(EditorStyleTable::defaultFont().family())
+                .contains(QStringLiteral("Liberation Sans"), Qt::CaseInsensitive));
+    const QStringList installed = QFontDatabase::families();
+    if (!installed.contains(QStringLiteral("Arial")) &&
+        installed.contains(QStringLiteral("Liberation Sans")))
+        QCOMPARE(QFontInfo(editor.document()->defaultFont()).family(),
+                 QStringLiteral("Liberation Sans"));
 }
 
 void TestFormatHelpers::readOnlyTextKeepsItsFormat() {

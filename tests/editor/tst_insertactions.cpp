@@ -25,6 +25,7 @@
 #include "config/Translation.h"
 #include "documents/DocumentStream.h"
 #include "editor/DocumentBackground.h"
+#include "formats/HtmlWriter.h"
 #include "support/EditorSample.h"
 
 namespace {
@@ -91,6 +92,11 @@ QTextCharFormat formatAt(const QTextDocument& doc, int position) {
 QTextCharFormat formatOf(const QTextDocument& doc, const QString& text) {
     const QTextCursor found = doc.find(text);
     return found.isNull() ? QTextCharFormat() : formatAt(doc, found.selectionStart() + 1);
+}
+
+// Whether the paragraph's own character format (its mark's) is a link.
+bool paragraphMarkIsLink(const QTextBlock& block) {
+    return block.charFormat().isAnchor() && !block.charFormat().anchorHref().isEmpty();
 }
 
 // The position of the sample's picture.
@@ -510,6 +516,8 @@ private slots:
     void displayOnlyToggles();
     void itemPropertiesInTableOpensTableProperties();
     void readOnlyLeavesOnlyDisplayCommands();
+    void linkEndsWithItsText_data();
+    void linkEndsWithItsText();
 };
 
 void TestInsertActions::commandChangesDocumentAndUndoes_data() {
@@ -638,6 +646,67 @@ void TestInsertActions::readOnlyLeavesOnlyDisplayCommands() {
     QVERIFY(sample.action(Action::WordWrap)->isEnabled());
     sample.editor().setReadOnly(false);
     QVERIFY(sample.action(Action::InsertPicture)->isEnabled());
+}
+
+void TestInsertActions::linkEndsWithItsText_data() {
+    QTest::addColumn<int>("caret");  // in "see site end": 8 just after the link
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<bool>("linked");  // whether "typed" joins the link
+    QTest::newRow("End and Enter after a link") << -1 << true << false;
+    QTest::newRow("End after a link") << -1 << false << false;
+    QTest::newRow("just after a link, text following") << 8 << false << false;
+    QTest::newRow("Enter just after a link, text following") << 8 << true << false;
+    QTest::newRow("just before a link") << 4 << false << false;
+    QTest::newRow("inside a link") << 6 << false << true;
+}
+
+void TestInsertActions::linkEndsWithItsText() {
+    QFETCH(int, caret);
+    QFETCH(bool, enter);
+    QFETCH(bool, linked);
+    EditorSample sample;
+    QVERIFY(sample.started());
+    QTextEdit& editor = sample.editor();
+    editor.clear();
+    QTextCursor cursor(editor.document());
+    cursor.insertText(QStringLiteral("see "));
+    QTextCharFormat link = cursor.charFormat();
+    link.setAnchor(true);
+    link.setAnchorHref(QStringLiteral("https://example.org/"));
+    link.setFontUnderline(true);
+    link.setForeground(QColor(0, 0, 255));
+    cursor.insertText(QStringLiteral("site"), link);
+    if (caret >= 0)
+        cursor.insertText(QStringLiteral(" end"), QTextCharFormat());
+    editor.moveCursor(QTextCursor::Start);
+    if (caret < 0) {
+        QTest::keyClick(&editor, Qt::Key_End);
+    } else {
+        QTextCursor at(editor.document());
+        at.setPosition(caret);
+        editor.setTextCursor(at);
+    }
+    if (enter)
+        QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClicks(&editor, QStringLiteral("typed"));
+    const QTextDocument& doc = *editor.document();
+    const QTextCharFormat typed = formatOf(doc, QStringLiteral("typed"));
+    QCOMPARE(typed.anchorHref(), linked ? link.anchorHref() : QString());
+    QCOMPARE(typed.fontUnderline(), linked);
+    QCOMPARE(typed.hasProperty(QTextFormat::ForegroundBrush), linked);
+    // A new paragraph is the paragraph's own, in the editor and in the exported page.
+    const QTextBlock block = doc.find(QStringLiteral("typed")).block();
+    QVERIFY(!paragraphMarkIsLink(block));
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("page.htm"));
+    QVERIFY(HtmlWriter::Write(doc, page, QStringLiteral("page")));
+    QFile written(page);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray html = written.readAll();
+    QCOMPARE(html.count("<a href"), 1);
+    const qsizetype linkStart = html.indexOf("<a href");
+    const QByteArray linkText = html.mid(linkStart, html.indexOf("</a>", linkStart) - linkStart);
+    QCOMPARE(linkText.contains("typed"), linked);
 }
 
 QTEST_MAIN(TestInsertActions)

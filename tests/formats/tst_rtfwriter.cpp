@@ -301,6 +301,7 @@ private slots:
     void pictures_data();
     void pictures();
     void linksAndBookmarks();
+    void paragraphAfterALinkHasItsOwnFormat();
     void editorObjectsAreLeftOut();
     void pageSettings();
     void roundTrip();
@@ -586,6 +587,37 @@ void TestRtfWriter::linksAndBookmarks() {
     const QByteArray result = groupOf(rtf, "fldrslt");
     QCOMPARE(textOf(result), QStringLiteral("the garden"));
     QCOMPARE(textOf(rtf), QStringLiteral("Top see the garden or up"));
+}
+
+void TestRtfWriter::paragraphAfterALinkHasItsOwnFormat() {
+    QScopedPointer<QTextDocument> doc(newDocument());
+    addText(*doc, QStringLiteral("see "));
+    QTextCharFormat link;
+    link.setAnchor(true);
+    link.setAnchorHref(QStringLiteral("https://example.org/"));
+    link.setFontUnderline(true);
+    link.setForeground(QColor(0, 0, 255));
+    addText(*doc, QStringLiteral("site"), link);
+    // The next paragraph's mark took the link's format, as Enter just after a link gave it.
+    QTextCursor cursor(doc.data());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock(QTextBlockFormat(), link);
+    cursor.insertText(QStringLiteral("next"), QTextCharFormat());
+    const QByteArray rtf = RtfWriter::Write(*doc);
+    verifyWellFormed(rtf);
+    // The link keeps its look; the paragraph after it has none of it.
+    const QByteArray result = groupOf(rtf, "fldrslt");
+    QVERIFY2(controlsOf(result).contains(QStringLiteral("ul")), result.constData());
+    const qsizetype second = rtf.indexOf("\\pard", rtf.indexOf("site"));
+    QVERIFY(second > 0);
+    const QByteArray after = rtf.mid(second, rtf.indexOf("next") - second);
+    const QStringList words = controlsOf(after);
+    QVERIFY2(!words.contains(QStringLiteral("ul")), after.constData());
+    QVERIFY2(
+        std::none_of(words.begin(), words.end(),
+                     [](const QString& word) { return word.startsWith(QStringLiteral("cf")); }),
+        after.constData());
+    QCOMPARE(textOf(rtf), QStringLiteral("see site\nnext"));
 }
 
 void TestRtfWriter::editorObjectsAreLeftOut() {

@@ -12,6 +12,7 @@
 #include "config/Translation.h"
 #include "config/ui/Prompter.h"
 #include "editor/EditorFormatter.h"
+#include "editor/LinkFormat.h"
 #include "editor/PictureFile.h"
 #include "editor/RichTextEditor.h"
 #include "editor/dialogs/HyperlinkDialog.h"
@@ -71,15 +72,6 @@ QTextCharFormat linkFormat(const QString& target) {
     return format;
 }
 
-// The format with no link and none of a link's look.
-QTextCharFormat withoutLink(QTextCharFormat format) {
-    for (int property :
-         {QTextFormat::IsAnchor, QTextFormat::AnchorHref, QTextFormat::ForegroundBrush,
-          QTextFormat::TextUnderlineStyle, QTextFormat::FontUnderline})
-        format.clearProperty(property);
-    return format;
-}
-
 // Takes the link and its look off every piece of text in range.
 void unlink(QTextCursor& cursor, TextRange range) {
     struct Piece {
@@ -102,7 +94,7 @@ void unlink(QTextCursor& cursor, TextRange range) {
     for (const Piece& piece : pieces) {
         cursor.setPosition(piece.range.start);
         cursor.setPosition(piece.range.end, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(withoutLink(piece.format));
+        cursor.setCharFormat(LinkFormat::withoutLink(piece.format));
     }
 }
 
@@ -237,7 +229,7 @@ void InsertActions::insertHyperlink() {
     editing.clearSelection();
     m_editor.setTextCursor(editing);
     // What is typed after the link is no part of it.
-    m_editor.setCurrentCharFormat(withoutLink(editing.charFormat()));
+    m_editor.setCurrentCharFormat(LinkFormat::withoutLink(editing.charFormat()));
 }
 
 void InsertActions::insertPageBreak() {

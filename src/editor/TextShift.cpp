@@ -1,0 +1,25 @@
+#include "editor/TextShift.h"
+
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "editor/EditorFormatter.h"
+
+namespace TextShift {
+
+void apply(QTextEdit& editor, QTextCharFormat::VerticalAlignment shift) {
+    if (editor.isReadOnly())
+        return;
+    QTextCharFormat change;
+    change.setVerticalAlignment(shift);
+    if (editor.textCursor().hasSelection())
+        EditorFormatter(editor).mergeCharFormat(change);
+    else
+        editor.mergeCurrentCharFormat(change);
+}
+
+QTextCharFormat::VerticalAlignment atCaret(const QTextEdit& editor) {
+    return editor.currentCharFormat().verticalAlignment();
+}
+
+}  // namespace TextShift
