@@ -169,6 +169,8 @@ void TestFormatHelpers::shiftTogglesOnlyRaiseOrLower() {
         QCOMPARE(format.foreground().color(), QColor(Qt::red));
     };
     keepsItsLook(shift);
+    if (QTest::currentTestFailed())
+        return;
     placeCaretIn(editor, QStringLiteral("several"));
     QVERIFY(toggle->isChecked());
     QVERIFY(!part<QToolButton>(sample, qPrintable(other))->isChecked());
@@ -177,6 +179,8 @@ void TestFormatHelpers::shiftTogglesOnlyRaiseOrLower() {
     toggle->click();
     QVERIFY(!toggle->isChecked());
     keepsItsLook(QTextCharFormat::AlignNormal);
+    if (QTest::currentTestFailed())
+        return;
     // One undo step each.
     editor.document()->undo();
     keepsItsLook(shift);
@@ -209,11 +213,15 @@ void TestFormatHelpers::documentFontIsTheNormalStyles() {
         QCOMPARE(styles->currentIndex(), styles->count() - 1);
     };
     showsTheNormalStyle();
+    if (QTest::currentTestFailed())
+        return;
     // Another window font later (a language switch) changes nothing in the document either.
     QFont windowFont = f.window().font();
     windowFont.setPointSize(11);
     f.window().setFont(windowFont);
     showsTheNormalStyle();
+    if (QTest::currentTestFailed())
+        return;
     // Where the face is missing, one of the same metrics shows it; the name stays.
     QVERIFY(QFont::substitutes(EditorStyleTable::defaultFont().family())
                 .contains(QStringLiteral("Liberation Sans"), Qt::CaseInsensitive));
