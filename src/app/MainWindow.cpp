@@ -28,6 +28,7 @@
 #include "app/DropHandOff.h"
 #include "app/EditorToolBars.h"
 #include "app/MenuBarBuilder.h"
+#include "app/ModalWaitQueue.h"
 #include "app/ProgramTray.h"
 #include "app/StatusPanes.h"
 #include "attachments/ui/AttachmentCommands.h"
@@ -601,27 +602,41 @@ bool MainWindow::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-// What was dropped on the drop window: the window comes back first, as from the tray.
+// What was dropped on the drop window, taken as it was at the drop: the window comes back
+// first, as from the tray. While a box is open the drop waits for it to close.
 void MainWindow::takeDrop(bool text) {
-    if (!m_dropHandOff || !m_dropWindow)
+    if (!m_dropWindow)
         return;
-    showFromTray();
-    if (text)
-        m_dropHandOff->takeText(m_dropWindow->droppedText());
-    else
-        m_dropHandOff->takeFiles(QStringList(m_dropWindow->droppedFiles()));
+    const QString droppedText = m_dropWindow->droppedText();
+    const QStringList droppedFiles = m_dropWindow->droppedFiles();
+    m_dropWindowRequests->run([this, text, droppedText, droppedFiles] {
+        if (!m_dropHandOff)
+            return;
+        showFromTray();
+        if (text)
+            m_dropHandOff->takeText(droppedText);
+        else
+            m_dropHandOff->takeFiles(droppedFiles);
+    });
 }
 
 void MainWindow::buildDropWindow() {
     m_dropWindow = std::make_unique<DropWindow>(this);
-    connect(m_dropWindow.get(), &DropWindow::showHideRequested, this, [this] {
-        if (isVisible())
-            setWindowState(windowState() | Qt::WindowMinimized);
-        else
-            showFromTray();
+    m_dropWindowRequests = new ModalWaitQueue(this);
+    const auto whenNoBoxIsOpen = [this](void (MainWindow::*request)()) {
+        return
+            [this, request] { m_dropWindowRequests->run([this, request] { (this->*request)(); }); };
+    };
+    connect(m_dropWindow.get(), &DropWindow::showHideRequested, this,
+            whenNoBoxIsOpen(&MainWindow::showOrHide));
+    connect(m_dropWindow.get(), &DropWindow::aboutRequested, this, [this] {
+        m_dropWindowRequests->run([this] {
+            if (m_helpCommands)
+                m_helpCommands->about();
+        });
     });
-    connect(m_dropWindow.get(), &DropWindow::aboutRequested, m_helpCommands, &HelpCommands::about);
-    connect(m_dropWindow.get(), &DropWindow::exitRequested, this, &MainWindow::exitProgram);
+    connect(m_dropWindow.get(), &DropWindow::exitRequested, this,
+            whenNoBoxIsOpen(&MainWindow::exitProgram));
     connect(m_actions->get(Action::ShowDropWindow), &QAction::toggled, this,
             [this](bool on) { m_dropWindow->setVisible(on && m_shownOnce); });
 }
@@ -660,8 +675,17 @@ void MainWindow::hideToTray() {
     m_tray->show();
 }
 
+// Open/Hide of the drop window: a window in view is minimised (to the tray where there is one);
+// one hidden in the tray or minimised comes back.
+void MainWindow::showOrHide() {
+    if (isVisible() && !isMinimized())
+        setWindowState(windowState() | Qt::WindowMinimized);
+    else
+        showFromTray();
+}
+
 void MainWindow::showFromTray() {
-    if (isVisible())
+    if (isVisible() && !isMinimized())
         return;
     show();
     setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -700,7 +724,9 @@ void MainWindow::endWithoutAsking() {
 }
 
 void MainWindow::exitProgram() {
-    close();
+    // Closing a window hidden in the tray closes no last window: the end is asked for here.
+    if (close())
+        emit exitAccepted();
 }
 
 void MainWindow::openHelp() {

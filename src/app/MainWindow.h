@@ -35,6 +35,7 @@ class FileOpenCommands;
 class FolderImportCommand;
 class RichTextEditor;
 class LanguageMenu;
+class ModalWaitQueue;
 class NodeProtection;
 class PasswordGate;
 class RecoveryWriter;
@@ -101,9 +102,15 @@ public:
     RecoveryWriter* recoveryWriter() const { return m_recovery.get(); }
 
 public slots:
+    // Closes the window as File > Exit does (asking about unsaved changes first) and asks for
+    // the program's end when it closed.
     void exitProgram();
     void openHelp();
     void showFromTray();
+
+signals:
+    // The window closed for good (Exit, and the user let it): the program ends.
+    void exitAccepted();
 
 protected:
     bool event(QEvent* event) override;
@@ -143,6 +150,7 @@ private:
     void onActivated();
     bool mayClose();
     void hideToTray();
+    void showOrHide();
     void restartRequested();
     // Tells the user, once per run, that config.ini cannot be written.
     void reportSettingsWriteFailure(const QString& reason);
@@ -194,6 +202,7 @@ private:
     AttachmentCommands* m_attachments = nullptr;
     std::unique_ptr<DropWindow> m_dropWindow;  // a window of its own, above all others
     std::unique_ptr<DropHandOff> m_dropHandOff;
+    ModalWaitQueue* m_dropWindowRequests = nullptr;  // what the drop window asks for
     StatusPanes* m_statusPanes = nullptr;
     EditorToolBars* m_toolBars = nullptr;
     EditorExtras* m_editorExtras = nullptr;

@@ -41,6 +41,9 @@ int RunProgram(QApplication& app, const AppPaths& paths, Prompter& prompter) {
                          mainWindow.endWithoutAsking();
                          QApplication::exit(0);
                      });
+    // Exit ends the program also when the window was hidden in the tray, where no last window
+    // closes.
+    QObject::connect(&mainWindow, &MainWindow::exitAccepted, &app, [] { QApplication::exit(0); });
     if (!mainWindow.start())
         return 1;
     splash.reset();

@@ -74,6 +74,10 @@ AnyDropTarget::Kind AnyDropTarget::KindOf(const QMimeData& data) {
 bool AnyDropTarget::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_target)
         return false;
+    return takeDragEvent(m_target, event);
+}
+
+bool AnyDropTarget::takeDragEvent(QWidget* receiver, QEvent* event) {
     switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
@@ -85,7 +89,7 @@ bool AnyDropTarget::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::Drop: {
             auto* dropEvent = static_cast<QDropEvent*>(event);
-            const QPoint position = m_target->mapToGlobal(dropEvent->position().toPoint());
+            const QPoint position = receiver->mapToGlobal(dropEvent->position().toPoint());
             if (dropEvent->mimeData() &&
                 drop(*dropEvent->mimeData(), position, dropEvent->modifiers())) {
                 dropEvent->setDropAction(Qt::CopyAction);

@@ -29,6 +29,11 @@ public:
 
     static Kind KindOf(const QMimeData& data);
 
+    // Answers a drag event from another program that reached receiver, by the rules above; for
+    // a widget that takes its own views' drags itself and hands the others here. False for an
+    // event that is no drag event.
+    bool takeDragEvent(QWidget* receiver, QEvent* event);
+
 signals:
     // position in screen coordinates; the files in the order the source lists them.
     void filesDropped(const QPoint& position, Qt::KeyboardModifiers modifiers,

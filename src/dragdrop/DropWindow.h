@@ -10,8 +10,9 @@ class QMenu;
 
 // The small translucent window that floats above all others near the top right of the screen,
 // also while the main window is hidden in the tray. Text or files dropped on it are handed to
-// the main window with the events it knows (sent, so the drop returns only once they are dealt
-// with); its menu opens or hides the main window, shows the About window and ends the program.
+// the main window with the events it knows (sent: the main window deals with them at once, or
+// keeps them until a box open at the moment has closed); its menu opens or hides the main
+// window, shows the About window and ends the program.
 class DropWindow final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DropWindow)

@@ -1,6 +1,9 @@
 #include "extras/HelpCommands.h"
 
+#include <QDir>
+
 #include "config/Settings.h"
+#include "config/Translation.h"
 #include "config/ui/Prompter.h"
 #include "extras/AboutDialog.h"
 
@@ -12,9 +15,13 @@ HelpCommands::HelpCommands(const AppPaths& paths, Prompter& prompter, QWidget* o
       m_owner(owner),
       m_opener(std::move(opener)) {}
 
-// A failing handler shows nothing: the desktop has said why already, if at all.
+// The page is a file of the program's own: when no program takes it, the user is told.
 void HelpCommands::openHelp() {
-    m_opener(QUrl::fromLocalFile(m_paths.helpFile()));
+    if (!m_opener(QUrl::fromLocalFile(m_paths.helpFile())))
+        m_prompter.message(m_owner, ReadTranslation(QStringLiteral("Hint")),
+                           FormatTranslation(ReadTranslation(QStringLiteral("NoProgram")),
+                                             {QDir::toNativeSeparators(m_paths.helpFile())}),
+                           Prompter::Icon::Warning);
 }
 
 void HelpCommands::openSuggestionPage() {

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStatusTipEvent>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -18,6 +19,7 @@
 #include "config/IniFile.h"
 #include "config/Translation.h"
 #include "config/VersionInfo.h"
+#include "dragdrop/DropWindow.h"
 #include "store/CollectionLock.h"
 #include "store/CollectionModel.h"
 #include "store/SqliteDb.h"
@@ -73,6 +75,8 @@ private slots:
     void minimiseHidesToTrayOnlyWhenThereIsOne();
     void collectionLockedForTheWholeRun();
     void collectionChangedByAnotherEndsWithoutTouchingIt();
+    void exitFromTheTrayEndsTheProgram_data();
+    void exitFromTheTrayEndsTheProgram();
 
 private:
     PrivateRuntimeFolder m_runtime;
@@ -476,6 +480,46 @@ void TestStartup::collectionChangedByAnotherEndsWithoutTouchingIt() {
     writer.closeWriteChannel();
     QVERIFY(writer.waitForFinished(-1));
     QCOMPARE(writer.exitCode(), 0);
+}
+
+void TestStartup::exitFromTheTrayEndsTheProgram_data() {
+    QTest::addColumn<QString>("exit");
+    QTest::newRow("the drop window's Exit") << "drop window";
+    QTest::newRow("the tray's Exit") << "tray";
+    QTest::newRow("File > Exit") << "file";
+}
+
+// The main window hidden in the tray: Exit ends the program as it does with the window in view.
+void TestStartup::exitFromTheTrayEndsTheProgram() {
+    QFETCH(QString, exit);
+    TempProgramFolder folder;
+    folder.writeFile("config.ini", "[Option]\nMaximize=0\n");
+    ScriptedPrompter prompter;
+    bool exitChosen = false;
+    QTimer user;
+    connect(&user, &QTimer::timeout, this, [&] {
+        MainWindow* window = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<MainWindow*>(widget); main && main->isVisible())
+                window = main;
+        if (!window || exitChosen)
+            return;
+        exitChosen = true;
+        window->hide();  // in the tray
+        if (exit == QLatin1String("drop window"))
+            window->dropWindow()->menu()->findChild<QAction*>(QStringLiteral("Exit1"))->trigger();
+        else
+            window->actions()
+                .get(exit == QLatin1String("tray") ? Action::TrayExit : Action::Exit)
+                ->trigger();
+    });
+    user.start(20);
+    QTimer stillRunning;  // the program went on running: its window can no longer be reached
+    stillRunning.setSingleShot(true);
+    connect(&stillRunning, &QTimer::timeout, this, [] { QApplication::exit(7); });
+    stillRunning.start(10000);
+    QCOMPARE(RunProgram(*qApp, folder.paths(), prompter), 0);
+    QVERIFY(exitChosen);
 }
 
 QTEST_MAIN(TestStartup)

@@ -100,6 +100,8 @@ private slots:
     void nothingReachesADocumentWhileAFileLoads_data();
     void nothingReachesADocumentWhileAFileLoads();
     void filesDroppedOnTheTreeAreOpened();
+    void treeDropsFollowTheDropRules_data();
+    void treeDropsFollowTheDropRules();
 
     void exportNeedsASelectedNode();
     void exportNames_data();
@@ -628,6 +630,67 @@ void TestTransfer::filesDroppedOnTheTreeAreOpened() {
     QVERIFY(drop.isAccepted());
     QTRY_COMPARE(fixture.rowCount(), 1);
     QCOMPARE(fixture.editor()->toPlainText(), QStringLiteral("from outside"));
+}
+
+void TestTransfer::treeDropsFollowTheDropRules_data() {
+    QTest::addColumn<QStringList>("formats");  // in the order the drag offers them
+    QTest::addColumn<Qt::DropAction>("proposed");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("files, copy") << QStringList{"files"} << Qt::CopyAction << true << true;
+    QTest::newRow("files, move proposed") << QStringList{"files"} << Qt::MoveAction << true << true;
+    QTest::newRow("files first, then text")
+        << QStringList{"files", "text"} << Qt::CopyAction << true << true;
+    // Text decides the kind: the tree takes no text, so nothing opens.
+    QTest::newRow("text first, then files")
+        << QStringList{"text", "files"} << Qt::CopyAction << true << false;
+    QTest::newRow("text first, move proposed")
+        << QStringList{"text", "files"} << Qt::MoveAction << true << false;
+    QTest::newRow("nothing known") << QStringList{"other"} << Qt::CopyAction << false << false;
+}
+
+// What another program drags onto the tree is taken as every drop target of the program takes
+// it: the first known kind offered decides, and the answer is always Copy, so the source never
+// removes what it dragged.
+void TestTransfer::treeDropsFollowTheDropRules() {
+    QFETCH(QStringList, formats);
+    QFETCH(Qt::DropAction, proposed);
+    QFETCH(bool, taken);
+    QFETCH(bool, opened);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start());
+    QTemporaryDir dir;
+    WriteTestFile(dir.filePath("dropped.txt"), "from outside");
+    fixture.answerNewNode(QStringLiteral("dropped"), false);
+    QMimeData data;
+    for (const QString& format : formats) {
+        if (format == QLatin1String("files"))
+            data.setUrls({QUrl::fromLocalFile(dir.filePath("dropped.txt"))});
+        else if (format == QLatin1String("text"))
+            data.setText(QStringLiteral("a few words"));
+        else
+            data.setData(QStringLiteral("application/x-other"), "other");
+    }
+    QWindow* window = fixture.window().windowHandle();
+    const QPointF at =
+        fixture.treeView()->viewport()->mapTo(&fixture.window(), QPoint(5, 5)).toPointF();
+    const Qt::DropActions possible = Qt::CopyAction | Qt::MoveAction;
+    // Shift asks the source for a move.
+    const Qt::KeyboardModifiers keys =
+        proposed == Qt::MoveAction ? Qt::ShiftModifier : Qt::NoModifier;
+    QDragEnterEvent enter(at.toPoint(), possible, &data, Qt::LeftButton, keys);
+    QCOMPARE(enter.proposedAction(), proposed);
+    QCoreApplication::sendEvent(window, &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(at, possible, &data, Qt::LeftButton, keys);
+    QCoreApplication::sendEvent(window, &drop);
+    QCOMPARE(drop.isAccepted(), taken);
+    QCOMPARE(drop.dropAction(), taken ? Qt::CopyAction : Qt::IgnoreAction);
+    if (opened)
+        QTRY_COMPARE(fixture.rowCount(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(fixture.rowCount(), opened ? 1 : 0);
 }
 
 void TestTransfer::exportNeedsASelectedNode() {

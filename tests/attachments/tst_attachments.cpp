@@ -90,6 +90,13 @@ private slots:
     void hintOncePerNodeShown();
     void sizeText_data();
     void sizeText();
+    void saveCopyWritesTheAttachment_data();
+    void saveCopyWritesTheAttachment();
+    void saveCopyFailureIsReported();
+    void noProgramToOpenIsReported();
+    void fileInTheRootFolderOpens();
+    void everyKindShowsAnIcon_data();
+    void everyKindShowsAnIcon();
 };
 
 void TestAttachments::sizeLimitDecidesStoredOrLinked_data() {
@@ -410,6 +417,134 @@ void TestAttachments::sizeText() {
     // The system's decimal separator; "." in the C and English locales.
     QCOMPARE(AttachmentListView::SizeText(bytes),
              shown.replace(u'.', QLocale::system().decimalPoint()));
+}
+
+void TestAttachments::saveCopyWritesTheAttachment_data() {
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<bool>("shownAgain");    // the node was shown again: the entry is the copy
+    QTest::addColumn<bool>("targetExists");  // the user agreed to replace it in the dialog
+    QTest::newRow("stored, right after adding") << false << false << false;
+    QTest::newRow("stored, from its temporary copy") << false << true << false;
+    QTest::newRow("stored, replacing a file") << false << true << true;
+    QTest::newRow("linked") << true << true << false;
+    QTest::newRow("linked, replacing a file") << true << false << true;
+}
+
+void TestAttachments::saveCopyWritesTheAttachment() {
+    QFETCH(bool, linked);
+    QFETCH(bool, shownAgain);
+    QFETCH(bool, targetExists);
+    AttachmentFixture a;
+    QVERIFY(a.start());
+    if (linked)
+        a.commands->setOptions({0, a.f.folder.path("temp"), true});
+    a.f.click(1);
+    const QString file = a.source(QStringLiteral("minutes.txt"), "the minutes");
+    a.commands->addFiles({file});
+    if (shownAgain) {
+        a.f.click(2);
+        a.f.click(1);
+    }
+    // The copy written holds the stored bytes, not what the temporary copy holds now.
+    if (!linked && shownAgain)
+        writeFile(a.entries().value(0), "changed since");
+    const QString target = a.files.filePath(QStringLiteral("saved/kept.txt"));
+    QDir().mkpath(QFileInfo(target).path());
+    if (targetExists)
+        writeFile(target, "an older file of that name, longer than the copy");
+    a.f.prompter.shown.clear();  // the linked file's MoreThan
+
+    a.commands->saveCopyOfSelected();  // nothing selected: nothing asked
+    QCOMPARE(a.f.prompter.shown.size(), 0);
+    a.list->selectRow(0);
+    a.f.prompter.files.enqueue(QString());  // cancelled
+    a.commands->saveCopyOfSelected();
+    QVERIFY(targetExists || !QFile::exists(target));
+    a.f.prompter.files.enqueue(target);
+    a.commands->saveCopyOfSelected();
+
+    QCOMPARE(a.f.prompter.shown.size(), 2);
+    // The dialog is the one that asks before a file is replaced.
+    QCOMPARE(a.f.prompter.shown[1].kind, QStringLiteral("save"));
+    QCOMPARE(a.f.prompter.shown[1].title, ReadTranslation(QStringLiteral("SaveAccessAs.title")));
+    QCOMPARE(ReadTestFile(target), QByteArray("the minutes"));
+    QCOMPARE(ReadTestFile(file), QByteArray("the minutes"));
+}
+
+void TestAttachments::saveCopyFailureIsReported() {
+    AttachmentFixture a;
+    QVERIFY(a.start());
+    a.commands->setOptions({0, a.f.folder.path("temp"), true});
+    a.f.click(1);
+    const QString file = a.source(QStringLiteral("gone.txt"), "soon gone");
+    a.commands->addFiles({file});
+    QVERIFY(QFile::remove(file));  // the linked file moved away after it was listed
+    a.f.prompter.shown.clear();
+    const QString target = a.files.filePath(QStringLiteral("copy.txt"));
+    a.list->selectRow(0);
+    a.f.prompter.files.enqueue(target);
+    a.commands->saveCopyOfSelected();
+    QVERIFY(!QFile::exists(target));
+    const QStringList texts = a.f.prompter.messageTexts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts[0].startsWith(
+                 FormatTranslation(ReadTranslation(QStringLiteral("SaveCopyFail")), {target})),
+             qPrintable(texts[0]));
+}
+
+void TestAttachments::noProgramToOpenIsReported() {
+    AttachmentFixture a;
+    QVERIFY(a.start());
+    a.f.click(1);
+    const QString file = a.source(QStringLiteral("drawing.xyzzy"), "no program for this");
+    a.commands->addFiles({file});
+    a.commands->setOpener([](const QUrl&) { return false; });
+    a.commands->openEntry(0);
+    QCOMPARE(a.f.prompter.messageTexts(),
+             QStringList{FormatTranslation(ReadTranslation(QStringLiteral("NoProgram")), {file})});
+}
+
+// A file right in the root folder: "/" and the name, never "//name" (which names a host).
+void TestAttachments::fileInTheRootFolderOpens() {
+    AttachmentFixture a;
+    QVERIFY(a.start());
+    QList<QUrl> urls;
+    a.commands->setOpener([&urls](const QUrl& url) {
+        urls << url;
+        return true;
+    });
+    a.list->addEntry(QStringLiteral("/x.txt"), 7);
+    QCOMPARE(a.list->entryText(0, 1), QStringLiteral("/"));
+    a.commands->openEntry(0);
+    QCOMPARE(urls, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/x.txt"))});
+    QCOMPARE(urls.value(0).host(), QString());
+    QCOMPARE(urls.value(0).toLocalFile(), QStringLiteral("/x.txt"));
+}
+
+void TestAttachments::everyKindShowsAnIcon_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name :
+         {"letter.txt", "photo.png", "song.mp3", "film.mkv", "paper.pdf", "sheet.ods", "talk.odp",
+          "text.odt", "archive.zip", "page.html", "tool.exe", "data.xyzzy", "README"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// The program carries the icons it shows: without an icon theme on the machine every entry
+// still has one, in each view style.
+void TestAttachments::everyKindShowsAnIcon() {
+    QFETCH(QString, name);
+    AttachmentFixture a;
+    QVERIFY(a.start());
+    a.f.click(1);
+    a.commands->addFiles({a.source(name, "x")});
+    for (const AttachmentListView::Style style :
+         {AttachmentListView::Style::Report, AttachmentListView::Style::List,
+          AttachmentListView::Style::Icons}) {
+        a.list->setStyle(style);
+        const QIcon icon = a.list->entryIcon(0);
+        QVERIFY(!icon.isNull());
+        QVERIFY(!icon.pixmap(style == AttachmentListView::Style::Icons ? 32 : 16).isNull());
+    }
 }
 
 QTEST_MAIN(TestAttachments)

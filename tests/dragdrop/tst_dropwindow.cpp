@@ -1,5 +1,6 @@
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -39,6 +40,10 @@ private slots:
     void singleByteTextWithoutUnicode();
     void droppedFilesOpenAsNewNodesInOrder();
     void viewItemShowsAndHidesIt();
+    void dropsWaitForAnOpenBox_data();
+    void dropsWaitForAnOpenBox();
+    void minimisedWindowComesBackWithoutATray_data();
+    void minimisedWindowComesBackWithoutATray();
 };
 
 void TestDropWindow::floatsAtTheTopRight() {
@@ -145,6 +150,93 @@ void TestDropWindow::viewItemShowsAndHidesIt() {
     QVERIFY(window->isVisible());
     item->setChecked(false);
     QVERIFY(!window->isVisible());
+}
+
+void TestDropWindow::dropsWaitForAnOpenBox_data() {
+    QTest::addColumn<bool>("text");
+    QTest::newRow("files") << false;
+    QTest::newRow("text") << true;
+}
+
+// A box open on the main window (a question in the middle of a command) does not refuse the
+// drop; what was dropped is handed on once the box has closed, never under it.
+void TestDropWindow::dropsWaitForAnOpenBox() {
+    QFETCH(bool, text);
+    MainWindowFixture f(kRows);
+    QVERIFY(f.start());
+    f.click(1);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("later.txt"));
+    {
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write("text of later.txt");
+    }
+    if (text)
+        f.prompter.dialogs.enqueue(answer(QDialog::Rejected));  // Insert
+    else
+        f.answerNewNode(QStringLiteral("later"), false);
+
+    QDialog box(&f.window());
+    box.setWindowModality(Qt::WindowModal);
+    box.show();
+    QVERIFY(QGuiApplication::modalWindow());
+    QMimeData data;
+    if (text)
+        data.setText(QStringLiteral("dropped meanwhile"));
+    else
+        data.setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.window().dropWindow(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.window().dropWindow(), &drop);
+    QVERIFY(drop.isAccepted());
+    QCoreApplication::processEvents();
+    QCOMPARE(f.prompter.shown.size(), 0);
+    QCOMPARE(f.rowCount(), 2);
+
+    box.reject();
+    QTRY_COMPARE(f.prompter.shown.size(), 1);
+    if (text)
+        QVERIFY(f.editor()->toPlainText().endsWith(QStringLiteral("dropped meanwhile")));
+    else
+        QTRY_COMPARE(f.rowCount(), 3);
+}
+
+void TestDropWindow::minimisedWindowComesBackWithoutATray_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Open/Hide") << "menu";
+    QTest::newRow("double click") << "double click";
+    QTest::newRow("drop") << "drop";
+}
+
+// Without a tray Open/Hide minimises the window; the same item, a double click on the drop
+// window and a drop on it bring it back.
+void TestDropWindow::minimisedWindowComesBackWithoutATray() {
+    QFETCH(QString, how);
+    MainWindowFixture f(kRows);
+    QVERIFY(f.start());
+    f.window().setTrayAvailable([] { return false; });
+    f.click(1);
+    DropWindow* window = f.window().dropWindow();
+    QAction* openHide = window->menu()->findChild<QAction*>(QStringLiteral("Show1"));
+    QVERIFY(openHide);
+    openHide->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(f.window().isVisible());
+    QVERIFY(f.window().isMinimized());
+
+    if (how == QLatin1String("menu")) {
+        openHide->trigger();
+    } else if (how == QLatin1String("double click")) {
+        QTest::mouseDClick(window, Qt::LeftButton);
+    } else {
+        f.prompter.dialogs.enqueue(answer(QDialog::Rejected));
+        dropText(*window, QStringLiteral("back"));
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(f.window().isVisible());
+    QVERIFY(!f.window().isMinimized());
 }
 
 QTEST_MAIN(TestDropWindow)

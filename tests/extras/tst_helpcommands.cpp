@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "config/Translation.h"
 #include "config/VersionInfo.h"
 #include "extras/HelpCommands.h"
 #include "support/ScriptedPrompter.h"
@@ -22,6 +23,7 @@ private slots:
     void aboutShowsVersionAndOpensItsLinks_data();
     void aboutShowsVersionAndOpensItsLinks();
     void clickOnThePanelClosesAbout();
+    void helpPageWithoutAProgramIsReported();
 };
 
 void TestHelpCommands::commandsOpenTheirAddress_data() {
@@ -144,6 +146,22 @@ void TestHelpCommands::clickOnThePanelClosesAbout() {
     });
     help.about();
     QCOMPARE(result, int(QDialog::Accepted));
+}
+
+// The help page is a file: when the desktop has no program for it, the user hears why.
+void TestHelpCommands::helpPageWithoutAProgramIsReported() {
+    TempProgramFolder folder;
+    Translation::SetLanguageFile(folder.paths().programFolder() + "Language/English(US).ini");
+    ScriptedPrompter prompter;
+    HelpCommands help(folder.paths(), prompter, nullptr, [](const QUrl&) { return false; });
+    help.openHelp();
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(prompter.shown[0].kind, QStringLiteral("message"));
+    QCOMPARE(prompter.shown[0].text, FormatTranslation(ReadTranslation(QStringLiteral("NoProgram")),
+                                                       {folder.paths().helpFile()}));
+    QVERIFY2(prompter.shown[0].text.contains(folder.paths().helpFile()),
+             qPrintable(prompter.shown[0].text));
+    Translation::SetLanguageFile(QString());
 }
 
 QTEST_MAIN(TestHelpCommands)

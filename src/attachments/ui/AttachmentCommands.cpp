@@ -3,10 +3,13 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QUrl>
+#include <stdexcept>
 
+#include "attachments/AttachmentSaveCopy.h"
 #include "attachments/ui/AttachmentListView.h"
 #include "config/Translation.h"
 #include "config/ui/BusyCursor.h"
@@ -59,6 +62,9 @@ void AttachmentCommands::buildMenu() {
     remove->setShortcut(QKeySequence::Delete);
     remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     m_list->addAction(remove);
+    QAction* saveCopy =
+        m_menu->addAction(tr("&Save Copy As..."), this, &AttachmentCommands::saveCopyOfSelected);
+    saveCopy->setObjectName(QStringLiteral("SaveAccessAs1"));
     m_menu->addSeparator();
     const struct {
         const char* name;
@@ -193,7 +199,45 @@ void AttachmentCommands::deleteSelected() {
 void AttachmentCommands::openEntry(int row) {
     if (row < 0 || row >= m_list->entryCount())
         return;
-    m_opener(QUrl::fromLocalFile(m_list->entryText(row, 1) + m_list->entryText(row, 0)));
+    const QString path = m_list->entryPath(row);
+    if (!m_opener(QUrl::fromLocalFile(path)))
+        m_prompter.message(m_owner, t("Hint"),
+                           FormatTranslation(t("NoProgram"), {QDir::toNativeSeparators(path)}),
+                           Prompter::Icon::Warning);
+}
+
+void AttachmentCommands::saveCopyOfSelected() {
+    const int row = m_list->selectedRow();
+    if (row < 0 || !m_db)
+        return;
+    const QString target = m_prompter.saveFileName(
+        m_owner, t("SaveAccessAs.title"),
+        QDir::home().filePath(AttachmentCopies::FileNameOf(m_list->entryPath(row))),
+        t("AllFile") + QStringLiteral(" (*)"), nullptr);
+    if (target.isEmpty())
+        return;
+    try {
+        const BusyCursor busy;
+        saveCopy(m_list->entryId(row), target);
+    } catch (const std::exception& e) {
+        m_prompter.message(
+            m_owner, t("err_Title"),
+            FormatTranslation(t("SaveCopyFail"), {QDir::toNativeSeparators(target)}) + u'\n' +
+                QString::fromUtf8(e.what()),
+            Prompter::Icon::Error);
+    }
+}
+
+// The stored bytes as they are in the collection; a linked file as it is now at its path.
+void AttachmentCommands::saveCopy(AttachmentId id, const QString& target) {
+    AttachmentStore store(*m_db);
+    const std::optional<AttachmentRow> row = store.find(id);
+    if (!row)
+        throw std::runtime_error("the attachment is no longer in the collection");
+    if (row->stored)
+        AttachmentSaveCopy::WriteBytes(target, store.storedBytes(id).value_or(QByteArray()));
+    else
+        AttachmentSaveCopy::CopyFile(row->path, target);
 }
 
 void AttachmentCommands::showHint() {

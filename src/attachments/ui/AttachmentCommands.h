@@ -19,8 +19,9 @@ class SqliteDb;
 
 // What the user does with the current node's attachments: listing them at each node change,
 // adding files by the menu or by dropping them on the list, deleting, opening them with the
-// desktop's program (stored files through their temporary copies), the list's view style and
-// its hint. Reports its hint and failures through the prompter and by signal.
+// desktop's program (stored files through their temporary copies), saving a copy elsewhere,
+// the list's view style and its hint. Reports its hint and failures through the prompter and
+// by signal.
 class AttachmentCommands final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AttachmentCommands)
@@ -51,7 +52,11 @@ public:
     void chooseAndAddFiles();
     void addFiles(const QStringList& files);
     void deleteSelected();
+    // Opens the entry's file with the desktop's program; says so when none takes it.
     void openEntry(int row);
+    // Writes the selected attachment to a file the user names; the save dialog asks before a
+    // file of that name is replaced.
+    void saveCopyOfSelected();
     // Removes the temporary copies when so configured; at the program's end.
     void cleanUp();
 
@@ -61,6 +66,7 @@ signals:
 
 private:
     void addFile(NodeId nodeId, const QString& file);
+    void saveCopy(AttachmentId id, const QString& target);
     void showHint();
     void buildMenu();
 

@@ -14,15 +14,28 @@
 namespace {
 
 constexpr int kIdRole = Qt::UserRole + 1;
+constexpr int kPathRole = Qt::UserRole + 2;
 
-// The desktop's icon for the file's kind, found by its extension alone (".txt" without one).
+// The icon for the file's kind, found by its extension alone (".txt" without one): the kind's
+// own icon, else its family's, else the one for any file, which the program always carries.
 QIcon iconByExtension(const QString& path) {
     static const QMimeDatabase mimes;
     const QString suffix = QFileInfo(path).suffix();
     const QMimeType type = mimes.mimeTypeForFile(
         QStringLiteral("x.") + (suffix.isEmpty() ? QStringLiteral("txt") : suffix),
         QMimeDatabase::MatchExtension);
-    return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+    for (const QString& name : {type.iconName(), type.genericIconName()})
+        if (QIcon::hasThemeIcon(name))
+            return QIcon::fromTheme(name);
+    return QIcon::fromTheme(QStringLiteral("unknown"));
+}
+
+// The folder as shown, ending with one separator (the root folder is "/", not "//").
+QString folderText(const QFileInfo& file) {
+    QString folder = QDir::toNativeSeparators(file.absolutePath());
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    return folder;
 }
 
 }  // namespace
@@ -70,8 +83,8 @@ void AttachmentListView::addEntry(const QString& path, AttachmentId id) {
     const QFileInfo file(path);
     auto* name = new QStandardItem(iconByExtension(path), file.fileName());
     name->setData(id, kIdRole);
-    auto* folder =
-        new QStandardItem(QDir::toNativeSeparators(file.absolutePath()) + QDir::separator());
+    name->setData(file.absoluteFilePath(), kPathRole);
+    auto* folder = new QStandardItem(folderText(file));
     auto* size = new QStandardItem(SizeText(file.size()));
     size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_model->appendRow({name, folder, size});
@@ -83,6 +96,14 @@ int AttachmentListView::entryCount() const {
 
 QString AttachmentListView::entryText(int row, int column) const {
     return m_model->index(row, column).data().toString();
+}
+
+QString AttachmentListView::entryPath(int row) const {
+    return m_model->index(row, 0).data(kPathRole).toString();
+}
+
+QIcon AttachmentListView::entryIcon(int row) const {
+    return m_model->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
 }
 
 AttachmentId AttachmentListView::entryId(int row) const {

@@ -4,6 +4,7 @@
 
 #include "attachments/AttachmentStore.h"
 
+class QIcon;
 class QListView;
 class QStandardItemModel;
 class QTreeView;
@@ -24,6 +25,9 @@ public:
     void addEntry(const QString& path, AttachmentId id);
     int entryCount() const;
     QString entryText(int row, int column) const;
+    // The file the entry points at, whole (the text columns are made for reading).
+    QString entryPath(int row) const;
+    QIcon entryIcon(int row) const;
     AttachmentId entryId(int row) const;
     // The selected entry's row; -1 when none is selected.
     int selectedRow() const;

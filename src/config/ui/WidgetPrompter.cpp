@@ -25,17 +25,33 @@ QMessageBox::Icon boxIcon(Prompter::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A box with an owner blocks that window alone, not the whole program: the drop window, a
+// window of its own, keeps taking drops meanwhile. A box without one blocks every window.
+void blockOwnerOnly(QDialog& box, QWidget* owner) {
+    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+}
+
+// The file dialog's answer: the chosen files, or none when it was cancelled.
+QStringList chosenFiles(QFileDialog& dialog, QWidget* owner) {
+    blockOwnerOnly(dialog, owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
 }  // namespace
 
 void WidgetPrompter::message(QWidget* owner, const QString& title, const QString& text, Icon icon) {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
+    blockOwnerOnly(box, owner);
     box.exec();
 }
 
 bool WidgetPrompter::ask(QWidget* owner, const QString& title, const QString& text, Icon icon) {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, owner);
     box.setTextFormat(Qt::PlainText);
+    blockOwnerOnly(box, owner);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -44,6 +60,7 @@ Prompter::Answer WidgetPrompter::choose(QWidget* owner, const QString& title, co
     QMessageBox box(boxIcon(icon), title, text,
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
     box.setTextFormat(Qt::PlainText);
+    blockOwnerOnly(box, owner);
     switch (box.exec()) {
         case QMessageBox::Yes:
             return Answer::Yes;
@@ -56,22 +73,29 @@ Prompter::Answer WidgetPrompter::choose(QWidget* owner, const QString& title, co
 
 std::optional<QString> WidgetPrompter::inputText(QWidget* owner, const QString& title,
                                                  const QString& label, const QString& initial) {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(owner, title, label, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(owner);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(initial);
+    blockOwnerOnly(dialog, owner);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QString WidgetPrompter::openFileName(QWidget* owner, const QString& title, const QString& dir,
                                      const QString& filter) {
-    return QFileDialog::getOpenFileName(owner, title, dir, filter);
+    QFileDialog dialog(owner, title, dir, filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosenFiles(dialog, owner).value(0);
 }
 
 QStringList WidgetPrompter::openFileNames(QWidget* owner, const QString& title, const QString& dir,
                                           const QString& filter) {
-    return QFileDialog::getOpenFileNames(owner, title, dir, filter);
+    QFileDialog dialog(owner, title, dir, filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    return chosenFiles(dialog, owner);
 }
 
 QString WidgetPrompter::saveFileName(QWidget* owner, const QString& title, const QString& dir,
@@ -90,20 +114,28 @@ QString WidgetPrompter::saveFileNameWithoutReplaceQuestion(QWidget* owner, const
 QString WidgetPrompter::chooseSaveFile(QWidget* owner, const QString& title, const QString& dir,
                                        const QString& filter, int* selectedFilter,
                                        QFileDialog::Options options) {
-    QString chosenFilter;
-    const QString name =
-        QFileDialog::getSaveFileName(owner, title, dir, filter, &chosenFilter, options);
+    QFileDialog dialog(owner, title, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOptions(options);
+    const QString name = chosenFiles(dialog, owner).value(0);
     if (selectedFilter)
-        *selectedFilter = filter.split(QStringLiteral(";;")).indexOf(chosenFilter);
+        *selectedFilter =
+            name.isEmpty()
+                ? -1
+                : int(filter.split(QStringLiteral(";;")).indexOf(dialog.selectedNameFilter()));
     return name;
 }
 
 QString WidgetPrompter::folder(QWidget* owner, const QString& title, const QString& startDir) {
-    return QFileDialog::getExistingDirectory(owner, title, startDir, QFileDialog::ShowDirsOnly);
+    QFileDialog dialog(owner, title, startDir);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly);
+    return chosenFiles(dialog, owner).value(0);
 }
 
 int WidgetPrompter::runDialog(QDialog& dialog) {
-    dialog.setWindowModality(dialog.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    blockOwnerOnly(dialog, dialog.parentWidget());
     PlainTextGuard::PlainLabels(dialog);
     return dialog.exec();
 }

@@ -9,9 +9,18 @@
 #include <QMouseEvent>
 #include <QStyle>
 
+#include "dragdrop/AnyDropTarget.h"
 #include "store/CollectionModel.h"
 
-CollectionTreeView::CollectionTreeView(QWidget* parent) : QTreeView(parent) {
+CollectionTreeView::CollectionTreeView(QWidget* parent)
+    : QTreeView(parent), m_outsideDrops(new AnyDropTarget(this)) {
+    // Opening asks questions: the drop is finished first, so the other program goes on.
+    connect(
+        m_outsideDrops, &AnyDropTarget::filesDropped, this,
+        [this](const QPoint&, Qt::KeyboardModifiers, const QStringList& files) {
+            emit filesDropped(files);
+        },
+        Qt::QueuedConnection);
     setIndentation(kIndent);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     setDragEnabled(true);
@@ -135,34 +144,25 @@ void CollectionTreeView::keyReleaseEvent(QKeyEvent* event) {
         emit selectionStepped();
 }
 
-namespace {
-
-// The local files of a drop from outside the tree.
-QStringList droppedFiles(const QDropEvent& event, const QObject* tree) {
-    QStringList paths;
-    if (event.source() == tree || !event.mimeData()->hasUrls())
-        return paths;
-    for (const QUrl& url : event.mimeData()->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    return paths;
-}
-
-}  // namespace
-
+// Drags from elsewhere follow the rules of every drop target of the program: the first kind
+// the drag offers decides, the answer is Copy, and only files open.
 void CollectionTreeView::dragEnterEvent(QDragEnterEvent* event) {
-    if ((event->source() == this && event->mimeData()->hasFormat(CollectionModel::kNodeMimeType)) ||
-        !droppedFiles(*event, this).isEmpty())
+    if (event->source() != this) {
+        m_outsideDrops->takeDragEvent(viewport(), event);
+        return;
+    }
+    if (event->mimeData()->hasFormat(CollectionModel::kNodeMimeType))
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
 void CollectionTreeView::dragMoveEvent(QDragMoveEvent* event) {
-    const bool accept =
-        (event->source() == this && dropAllowed && dropAllowed(event->position().toPoint())) ||
-        !droppedFiles(*event, this).isEmpty();
-    if (accept)
+    if (event->source() != this) {
+        m_outsideDrops->takeDragEvent(viewport(), event);
+        return;
+    }
+    if (dropAllowed && dropAllowed(event->position().toPoint()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -170,15 +170,7 @@ void CollectionTreeView::dragMoveEvent(QDragMoveEvent* event) {
 
 void CollectionTreeView::dropEvent(QDropEvent* event) {
     if (event->source() != this) {
-        const QStringList files = droppedFiles(*event, this);
-        if (files.isEmpty()) {
-            event->ignore();
-            return;
-        }
-        event->acceptProposedAction();
-        // Opening asks questions: the drop is finished first, so the other program goes on.
-        QMetaObject::invokeMethod(
-            this, [this, files] { emit filesDropped(files); }, Qt::QueuedConnection);
+        m_outsideDrops->takeDragEvent(viewport(), event);
         return;
     }
     emit dropped(event->position().toPoint());

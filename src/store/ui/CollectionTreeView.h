@@ -4,6 +4,8 @@
 #include <QTreeView>
 #include <functional>
 
+class AnyDropTarget;
+
 // The collection tree: a tree view whose label editing and node dragging are decided by the
 // tree commands through the two questions below; what happens in it is reported by signal.
 class CollectionTreeView final : public QTreeView {
@@ -58,6 +60,7 @@ private:
     bool refusesExpansionAt(const QPoint& pos, QEvent::Type type);
 
     QPersistentModelIndex m_currentBeforePress;
+    AnyDropTarget* m_outsideDrops;  // drags from other programs
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
