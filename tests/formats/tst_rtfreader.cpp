@@ -446,6 +446,11 @@ void RtfReaderTest::codePages_data() {
                "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 A;}{\\f1\\fcharset204 B;}}"
                "\\f1 \\'cf\\'f0\\'e8\\f0 \\'e9}")
         << QStringLiteral("Приé");
+    QTest::newRow("default font's charset over document code page")
+        << QByteArray(
+               "{\\rtf1\\ansi\\ansicpg1252\\deff1{\\fonttbl{\\f0 A;}{\\f1\\fcharset204 B;}}"
+               "\\'cf\\'f0\\'e8 {\\plain \\'e2}}")
+        << QStringLiteral("При в");
     QTest::newRow("Shift-JIS") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0}")
                                << QStringLiteral("あ");
     QTest::newRow("Big5") << QByteArray("{\\rtf1\\ansi\\ansicpg950 \\'a4\\'a4}")
