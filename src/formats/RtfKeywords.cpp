@@ -97,6 +97,14 @@ void RtfParser::word(const RtfTokenizer::Token& token) {
         m_skipDepth = int(m_stack.size());
         return;
     }
+    if (is(name, "chftn")) {
+        // The automatic footnote number.
+        const int note = openNote();
+        if (note >= 0)
+            m_noteNumbered[note] = true;
+        addText(footnoteMark());
+        return;
+    }
     if (specialCharacterWord(name) || breakWord(name) || characterWord(name, param, hasParam) ||
         paragraphWord(name, param, hasParam) || tableWord(name, param, hasParam) ||
         documentWord(name, param, hasParam))
@@ -110,10 +118,18 @@ bool RtfParser::destinationWord(QByteArrayView name, int param, bool hasParam) {
     if (outer == Destination::Skip)
         return true;
     if (outer == Destination::Object) {
-        if (is(name, "result") || is(name, "shprslt") || is(name, "ud"))
+        if (is(name, "result") || is(name, "ud")) {
             destination = Destination::Text;
-        else if (is(name, "title"))
+        } else if (is(name, "shprslt")) {
+            // A shape's picture for other readers: it repeats the text box already read.
+            destination = m_shapeTextRead ? Destination::Skip : Destination::Text;
+        } else if (is(name, "shptxt") || is(name, "dptxbx") || is(name, "dptxbxtext")) {
+            destination = Destination::Text;
+            m_shapeTextRead = true;
+            sideTextStarts(SideText::Kind::TextBox);
+        } else if (is(name, "title")) {
             destination = Destination::Title;
+        }
         return true;
     }
     if (outer == Destination::Background) {
@@ -140,8 +156,11 @@ bool RtfParser::destinationWord(QByteArrayView name, int param, bool hasParam) {
     } else if (is(name, "fldinst")) {
         destination = Destination::FieldInstruction;
     } else if (is(name, "fldrslt")) {
-        destination = Destination::Text;
-        fieldResultStarts();
+        // A field inside another's instruction only gives that instruction its value.
+        if (outer != Destination::FieldInstruction) {
+            destination = Destination::Text;
+            fieldResultStarts();
+        }
     } else if (is(name, "field")) {
         m_fields.push_back({int(m_stack.size()), QString()});
         if (m_fields.size() > 64)
@@ -170,8 +189,15 @@ bool RtfParser::destinationWord(QByteArrayView name, int param, bool hasParam) {
         // The picture for readers that know no \shppict: read only when that gave none.
         destination = m_shapePictureRead ? Destination::Skip : Destination::Text;
         m_shapePictureRead = false;
-    } else if (is(name, "object") || is(name, "shp")) {
+    } else if (is(name, "object")) {
         destination = Destination::Object;
+    } else if (is(name, "shp") || is(name, "shpgrp") || is(name, "do")) {
+        // A shape (or a drawing object): only its text box and, failing that, its result.
+        destination = Destination::Object;
+        m_shapeTextRead = false;
+    } else if (is(name, "footnote")) {
+        destination = Destination::Text;
+        sideTextStarts(SideText::Kind::Footnote);
     } else if (is(name, "upr")) {
         // Text twice, in the code page and in Unicode (\ud): the mode picks one.
         if (m_options.useUnicode)
@@ -189,15 +215,14 @@ bool RtfParser::destinationWord(QByteArrayView name, int param, bool hasParam) {
     } else if (is(name, "stylesheet") || is(name, "header") || is(name, "footer") ||
                is(name, "headerl") || is(name, "headerr") || is(name, "headerf") ||
                is(name, "footerl") || is(name, "footerr") || is(name, "footerf") ||
-               is(name, "footnote") || is(name, "annotation") || is(name, "xe") || is(name, "tc") ||
-               is(name, "txe") || is(name, "rxe") || is(name, "pntxta") || is(name, "pntxtb") ||
-               is(name, "fldtype") || is(name, "datafield") || is(name, "revtbl") ||
-               is(name, "rsidtbl") || is(name, "generator") || is(name, "themedata") ||
-               is(name, "colorschememapping") || is(name, "latentstyles") ||
-               is(name, "datastore") || is(name, "xmlnstbl") || is(name, "mmathPr") ||
-               is(name, "pgdsctbl") || is(name, "listpicture") || is(name, "bkmkend") ||
-               is(name, "atnid") || is(name, "atnauthor") || is(name, "filetbl") ||
-               is(name, "objdata")) {
+               is(name, "annotation") || is(name, "xe") || is(name, "tc") || is(name, "txe") ||
+               is(name, "rxe") || is(name, "pntxta") || is(name, "pntxtb") || is(name, "fldtype") ||
+               is(name, "datafield") || is(name, "revtbl") || is(name, "rsidtbl") ||
+               is(name, "generator") || is(name, "themedata") || is(name, "colorschememapping") ||
+               is(name, "latentstyles") || is(name, "datastore") || is(name, "xmlnstbl") ||
+               is(name, "mmathPr") || is(name, "pgdsctbl") || is(name, "listpicture") ||
+               is(name, "bkmkend") || is(name, "atnid") || is(name, "atnauthor") ||
+               is(name, "filetbl") || is(name, "objdata")) {
         destination = Destination::Skip;
     } else {
         return false;
@@ -298,6 +323,11 @@ bool RtfParser::breakWord(QByteArrayView name) {
         m_pageBreakPending = true;
     } else if (is(name, "sect")) {
         if (!m_paragraph.runs.empty())
+            endParagraph(paragraph.tableDepth());
+    } else if (!m_sideTexts.empty() && (is(name, "cell") || is(name, "nestcell") ||
+                                        is(name, "row") || is(name, "nestrow"))) {
+        // A table in a footnote or text box is read as its paragraphs.
+        if (!m_paragraph.runs.empty() || !m_listText.isEmpty())
             endParagraph(paragraph.tableDepth());
     } else if (is(name, "cell") || is(name, "nestcell")) {
         const int depth = is(name, "cell") ? 1 : qMax(2, paragraph.tableDepth());
@@ -406,6 +436,8 @@ bool RtfParser::paragraphWord(QByteArrayView name, int param, bool hasParam) {
 
 bool RtfParser::tableWord(QByteArrayView name, int param, bool hasParam) {
     Q_UNUSED(hasParam);
+    if (!m_sideTexts.empty())
+        return false;  // a footnote's or text box's table must not change the page's
     const int depth = qMax(1, m_state.paragraph.tableDepth());
     if (is(name, "trowd")) {
         m_tables.resetRowDef(depth);

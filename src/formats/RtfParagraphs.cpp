@@ -167,5 +167,12 @@ RtfContent::Paragraph RtfParser::takeParagraph() {
 
 void RtfParser::endParagraph(int depth) {
     flushBytes();
-    m_tables.addParagraph(takeParagraph(), depth);
+    RtfContent::Paragraph paragraph = takeParagraph();
+    const int note = openNote();
+    if (note >= 0)
+        m_notes[note].push_back(std::move(paragraph));
+    else if (!m_sideTexts.empty())
+        m_tables.addParagraph(std::move(paragraph), m_sideTexts.back().anchorDepth);
+    else
+        m_tables.addParagraph(std::move(paragraph), depth);
 }

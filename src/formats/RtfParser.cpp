@@ -80,6 +80,8 @@ void RtfParser::groupClose() {
         m_done = true;  // an extra closing brace: the document ends here
         return;
     }
+    // A footnote or text box ends with its group, while that group's state is still in force.
+    while (!m_sideTexts.empty() && int(m_stack.size()) <= m_sideTexts.back().depth) sideTextEnds();
     const Group closed = std::move(m_state);
     m_state = std::move(m_stack.back());
     m_stack.pop_back();
@@ -362,7 +364,9 @@ void RtfParser::pictureClosed() {
 void RtfParser::finishDocument() {
     if (!m_paragraph.runs.empty() || !m_listText.isEmpty())
         endParagraph(m_state.paragraph.tableDepth());
+    while (!m_sideTexts.empty()) sideTextEnds();
     m_tables.finish();
+    writeNotes();
     if (m_rootFormatChanged || m_background.isValid()) {
         if (m_background.isValid() && m_backgroundShown)
             m_rootFormat.setBackground(m_background);

@@ -71,6 +71,18 @@ private:
         int depth = 0;
         QString instruction;
     };
+    // Text that stands outside the run of the page: a footnote, written at the end of the
+    // document, or a text box, written where its shape stands. The paragraph it interrupts
+    // waits meanwhile.
+    struct SideText {
+        enum class Kind { Footnote, TextBox };
+        Kind kind = Kind::TextBox;
+        int depth = 0;        // the size of the group stack inside its group
+        int anchorDepth = 0;  // the table depth of the paragraph that holds it
+        int note = -1;        // the footnote's index in m_notes
+        RtfContent::Paragraph anchor;
+        QString anchorListText;
+    };
 
     // Tokens
     void groupOpen();
@@ -100,6 +112,13 @@ private:
     void pictureClosed();
     void bookmarkClosed();
     void fieldResultStarts();
+
+    // Footnotes and text boxes
+    void sideTextStarts(SideText::Kind kind);
+    void sideTextEnds();
+    int openNote() const;
+    QString footnoteMark() const;
+    void writeNotes();
 
     // Paragraphs
     void endParagraph(int depth);
@@ -151,6 +170,11 @@ private:
     int m_lastNumbering = 0;  // the style and level of the previous paragraph's \pn list
 
     std::vector<Field> m_fields;
+    std::vector<SideText> m_sideTexts;
+    // Each footnote's paragraphs, and whether it showed its own number.
+    std::vector<std::vector<RtfContent::Paragraph>> m_notes;
+    std::vector<bool> m_noteNumbered;
+    bool m_shapeTextRead = false;  // the shape being read gave its text (\shptxt)
     RtfPicture m_picture;
     bool m_shapePictureRead = false;  // the last \shppict gave a picture
     QString m_title;

@@ -707,25 +707,33 @@ void TestTransfer::exportNames_data() {
     QTest::addColumn<int>("entry");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("title");  // a web page's; empty: none
     QTest::newRow("text") << "Minutes"
-                          << "" << 1 << "Minutes.txt" << QByteArray("\xFF\xFE", 2);
-    QTest::newRow("extension typed") << "x"
-                                     << "report.rtf" << 0 << "report.rtf" << QByteArray("{\\rtf1");
+                          << "" << 1 << "Minutes.txt" << QByteArray("\xFF\xFE", 2) << QByteArray();
+    QTest::newRow("extension typed")
+        << "x"
+        << "report.rtf" << 0 << "report.rtf" << QByteArray("{\\rtf1") << QByteArray();
     QTest::newRow("extension typed in capitals")
         << "x"
-        << "REPORT.RTF" << 0 << "REPORT.RTF" << QByteArray("{\\rtf1");
+        << "REPORT.RTF" << 0 << "REPORT.RTF" << QByteArray("{\\rtf1") << QByteArray();
     QTest::newRow("another format's extension")
         << "x"
-        << "notes.txt" << 0 << "notes.txt.rtf" << QByteArray("{\\rtf1");
+        << "notes.txt" << 0 << "notes.txt.rtf" << QByteArray("{\\rtf1") << QByteArray();
     QTest::newRow("web page's longer extension")
         << "x"
-        << "page.Html" << 3 << "page.Html" << QByteArray("<!DOCTYPE");
-    QTest::newRow("a dot in the title") << "Plan 1.2"
-                                        << "" << 0 << "Plan 1.2.rtf" << QByteArray("{\\rtf1");
-    QTest::newRow("word gets RTF") << "Letter"
-                                   << "" << 2 << "Letter.doc" << QByteArray("{\\rtf1");
+        << "page.Html" << 3 << "page.Html" << QByteArray("<!DOCTYPE") << QByteArray("page");
+    QTest::newRow("a dot in the title")
+        << "Plan 1.2"
+        << "" << 0 << "Plan 1.2.rtf" << QByteArray("{\\rtf1") << QByteArray();
+    QTest::newRow("word gets RTF")
+        << "Letter"
+        << "" << 2 << "Letter.doc" << QByteArray("{\\rtf1") << QByteArray();
     QTest::newRow("web page") << "Page"
-                              << "" << 3 << "Page.htm" << QByteArray("<!DOCTYPE");
+                              << "" << 3 << "Page.htm" << QByteArray("<!DOCTYPE")
+                              << QByteArray("Page");
+    QTest::newRow("a dot in a web page's title")
+        << "Plan 1.2"
+        << "" << 3 << "Plan 1.2.htm" << QByteArray("<!DOCTYPE") << QByteArray("Plan 1.2");
 }
 
 void TestTransfer::exportNames() {
@@ -734,6 +742,7 @@ void TestTransfer::exportNames() {
     QFETCH(int, entry);
     QFETCH(QString, written);
     QFETCH(QByteArray, start);
+    QFETCH(QByteArray, title);
     MainWindowFixture fixture({"1:0:" + caption});
     fixture.putText(1, QStringLiteral("exported words"));
     QVERIFY(fixture.start());
@@ -743,7 +752,11 @@ void TestTransfer::exportNames() {
     fixture.prompter.saveFilters.enqueue(entry);
     fixture.window().actions().get(Action::Export)->trigger();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
-    QVERIFY(ReadTestFile(dir.filePath(written)).startsWith(start));
+    const QByteArray bytes = ReadTestFile(dir.filePath(written));
+    QVERIFY(bytes.startsWith(start));
+    const QByteArray titleElement = "<title>" + title + "</title>";
+    if (!title.isEmpty())
+        QVERIFY2(bytes.contains(titleElement), bytes.constData());
     QVERIFY(fixture.prompter.messageTexts().isEmpty());
 }
 

@@ -244,23 +244,32 @@ void TestSettings::numbersAreBroughtIntoRange_data() {
     QTest::addColumn<int>("maxAccessMB");
     QTest::addColumn<int>("backTimeDays");
     QTest::addColumn<int>("backKeep");
-    QTest::newRow("in range") << QByteArray("HintTime=7\nMaxAccess=300\nBackTime=30\nBackKeep=12")
-                              << 7000 << 300 << 30 << 12;
-    QTest::newRow("too large")
-        << QByteArray("HintTime=100000\nMaxAccess=100000\nBackTime=100000\nBackKeep=100000")
-        << 60000 << 2047 << 3650 << 99;
+    QTest::addColumn<int>("maxBodyMB");
+    QTest::newRow("in range") << QByteArray(
+                                     "HintTime=7\nMaxAccess=300\nBackTime=30\nBackKeep=12\n"
+                                     "MaxBodyMB=300")
+                              << 7000 << 300 << 30 << 12 << 300;
+    QTest::newRow("too large") << QByteArray(
+                                      "HintTime=100000\nMaxAccess=100000\nBackTime=100000\n"
+                                      "BackKeep=100000\nMaxBodyMB=100000")
+                               << 60000 << 2047 << 3650 << 99 << 2047;
     QTest::newRow("largest int") << QByteArray(
                                         "HintTime=2147483647\nMaxAccess=2147483647\nBackTime="
-                                        "2147483647\nBackKeep=2147483647")
-                                 << 60000 << 2047 << 3650 << 99;
-    QTest::newRow("too small") << QByteArray("HintTime=0\nMaxAccess=-3\nBackTime=5\nBackKeep=-1")
-                               << 1000 << 0 << 5 << 0;
+                                        "2147483647\nBackKeep=2147483647\nMaxBodyMB=2147483647")
+                                 << 60000 << 2047 << 3650 << 99 << 2047;
+    QTest::newRow("too small") << QByteArray(
+                                      "HintTime=0\nMaxAccess=-3\nBackTime=5\nBackKeep=-1\n"
+                                      "MaxBodyMB=0")
+                               << 1000 << 0 << 5 << 0 << 1;
+    QTest::newRow("negative body limit") << QByteArray("MaxBodyMB=-5") << 2000 << 5 << 10 << 5 << 1;
     // No attachment stored at all: every file with a byte in it is only linked.
-    QTest::newRow("nothing stored") << QByteArray("MaxAccess=0") << 2000 << 0 << 10 << 5;
-    QTest::newRow("only the newest backup") << QByteArray("BackKeep=0") << 2000 << 5 << 10 << 0;
-    QTest::newRow("beyond an int")
-        << QByteArray("HintTime=99999999999\nMaxAccess=4294967295\nBackTime=5\nBackKeep=4294967295")
-        << 2000 << 5 << 5 << 5;
+    QTest::newRow("nothing stored") << QByteArray("MaxAccess=0") << 2000 << 0 << 10 << 5 << 1024;
+    QTest::newRow("only the newest backup")
+        << QByteArray("BackKeep=0") << 2000 << 5 << 10 << 0 << 1024;
+    QTest::newRow("beyond an int") << QByteArray(
+                                          "HintTime=99999999999\nMaxAccess=4294967295\nBackTime=5\n"
+                                          "BackKeep=4294967295\nMaxBodyMB=4294967295")
+                                   << 2000 << 5 << 5 << 5 << 1024;
 }
 
 void TestSettings::numbersAreBroughtIntoRange() {
@@ -269,6 +278,7 @@ void TestSettings::numbersAreBroughtIntoRange() {
     QFETCH(int, maxAccessMB);
     QFETCH(int, backTimeDays);
     QFETCH(int, backKeep);
+    QFETCH(int, maxBodyMB);
     TempProgramFolder folder(0);
     folder.writeFile("config.ini", "[Option]\n" + line + "\n");
     const Settings s = Settings::StartupRead(folder.paths());
@@ -276,6 +286,7 @@ void TestSettings::numbersAreBroughtIntoRange() {
     QCOMPARE(s.maxAccessMB, maxAccessMB);
     QCOMPARE(s.backTimeDays, backTimeDays);
     QCOMPARE(s.backKeep, backKeep);
+    QCOMPARE(s.maxBodyMB, maxBodyMB);
 }
 
 void TestSettings::packFontIsBroughtIntoRange() {

@@ -508,13 +508,17 @@ void TestParagraphActions::listDialog_data() {
     QTest::addColumn<int>("expectedStyle");  // 0: the paragraph leaves its list
     QTest::addColumn<int>("expectedStart");
     QTest::addColumn<bool>("joinsApples");
+    QTest::addColumn<bool>("carriesQuinces");  // the item after Pears ends in the same list
     QTest::newRow("roman from 5") << kFirst << "upperRoman" << true
-                                  << int(QTextListFormat::ListUpperRoman) << 5 << false;
-    QTest::newRow("reset splits the list") << QStringLiteral("Pears") << "decimal" << true
-                                           << int(QTextListFormat::ListDecimal) << 5 << false;
-    QTest::newRow("continue keeps the list") << QStringLiteral("Pears") << "decimal" << false
-                                             << int(QTextListFormat::ListDecimal) << 1 << true;
-    QTest::newRow("none") << QStringLiteral("Pears") << "noNumber" << false << 0 << 0 << false;
+                                  << int(QTextListFormat::ListUpperRoman) << 5 << false << false;
+    QTest::newRow("reset splits the list, the items after follow")
+        << QStringLiteral("Pears") << "decimal" << true << int(QTextListFormat::ListDecimal) << 5
+        << false << true;
+    QTest::newRow("continue keeps the list")
+        << QStringLiteral("Pears") << "decimal" << false << int(QTextListFormat::ListDecimal) << 1
+        << true << true;
+    QTest::newRow("none") << QStringLiteral("Pears") << "noNumber" << false << 0 << 0 << false
+                          << false;
 }
 
 void TestParagraphActions::listDialog() {
@@ -524,8 +528,14 @@ void TestParagraphActions::listDialog() {
     QFETCH(int, expectedStyle);
     QFETCH(int, expectedStart);
     QFETCH(bool, joinsApples);
+    QFETCH(bool, carriesQuinces);
     EditorSample sample;
     QVERIFY(sample.started());
+    // A third item makes Pears a middle one.
+    QTextCursor after(blockOf(sample, QStringLiteral("Pears")));
+    after.movePosition(QTextCursor::EndOfBlock);
+    after.insertBlock();
+    after.insertText(QStringLiteral("Quinces"));
     const QByteArray before = sample.stream();
     QVERIFY(sample.placeCaretAt(caret));
     sample.fixture().prompter.dialogs.enqueue([&](QDialog& dialog) {
@@ -555,6 +565,7 @@ void TestParagraphActions::listDialog() {
         QCOMPARE(list->format().numberSuffix(), QStringLiteral(")"));
         QCOMPARE(list->format().indent(), 2);
         QCOMPARE(list == apples, joinsApples);
+        QCOMPARE(blockOf(sample, QStringLiteral("Quinces")).textList() == list, carriesQuinces);
         QVERIFY(sample.action(Action::Numbering)->isChecked());
     }
     if (caret == QStringLiteral("Pears") && !joinsApples)

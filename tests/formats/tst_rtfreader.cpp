@@ -179,6 +179,8 @@ private slots:
     void text_data();
     void text();
     void paragraphFormats();
+    void sideTextsInTable();
+    void fixtureNotes();
     void merges_data();
     void merges();
     void nestedTable();
@@ -194,7 +196,7 @@ private slots:
 void RtfReaderTest::fixtureWords_data() {
     QTest::addColumn<QString>("file");
     const QStringList files = FormatFixtureFiles(QStringLiteral("rtf"), {QStringLiteral("*.rtf")});
-    QVERIFY(files.size() >= 18);
+    QVERIFY(files.size() >= 19);
     for (const QString& file : files) QTest::newRow(qPrintable(file)) << file;
 }
 
@@ -444,6 +446,11 @@ void RtfReaderTest::codePages_data() {
                "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 A;}{\\f1\\fcharset204 B;}}"
                "\\f1 \\'cf\\'f0\\'e8\\f0 \\'e9}")
         << QStringLiteral("Приé");
+    QTest::newRow("default font's charset over document code page")
+        << QByteArray(
+               "{\\rtf1\\ansi\\ansicpg1252\\deff1{\\fonttbl{\\f0 A;}{\\f1\\fcharset204 B;}}"
+               "\\'cf\\'f0\\'e8 {\\plain \\'e2}}")
+        << QStringLiteral("При в");
     QTest::newRow("Shift-JIS") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0}")
                                << QStringLiteral("あ");
     QTest::newRow("Big5") << QByteArray("{\\rtf1\\ansi\\ansicpg950 \\'a4\\'a4}")
@@ -576,6 +583,41 @@ void RtfReaderTest::text_data() {
         << QStringLiteral("p 7 q");
     QTest::newRow("old-style list text kept")
         << QByteArray("{\\rtf1{\\pntext 1)\\tab}a\\par}") << QStringLiteral("1)\ta");
+    QTest::newRow("field in another's instruction")
+        << QByteArray(
+               "{\\rtf1 p {\\field{\\*\\fldinst IF {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} "
+               "= 1 \"x\"}{\\fldrslt first}} q}")
+        << QStringLiteral("p first q");
+    QTest::newRow("footnote: mark kept, text at the end")
+        << QByteArray(
+               "{\\rtf1 a{\\super\\chftn}{\\footnote{\\super\\chftn} note\\par} b\\par c\\par}")
+        << QStringLiteral("a1 b\nc\n1 note");
+    QTest::newRow("footnotes numbered in order, several paragraphs")
+        << QByteArray(
+               "{\\rtf1 a\\chftn{\\footnote\\chftn\\~\\plain\\pard one\\par two\\par} b\\chftn"
+               "{\\*\\footnote\\chftn\\~three}\\par}")
+        << QStringLiteral("a1 b2\n1\u00a0one\ntwo\n2\u00a0three");
+    QTest::newRow("footnote with a mark of its own")
+        << QByteArray("{\\rtf1 a{\\super *}{\\footnote{\\super *} note}\\par}")
+        << QStringLiteral("a*\n1 * note");
+    QTest::newRow("footnote holding a field")
+        << QByteArray("{\\rtf1 a{\\footnote page {\\field{\\*\\fldinst PAGE}{\\fldrslt 4}}}\\par}")
+        << QStringLiteral("a\n1 page 4");
+    QTest::newRow("shape text where the shape stands, its result not again")
+        << QByteArray(
+               "{\\rtf1 a\\par b{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt "
+               "box\\par}}{\\shprslt{\\*\\do\\dptxbx{\\dptxbxtext box\\par}}}} c\\par}")
+        << QStringLiteral("a\nbox\nb c");
+    QTest::newRow("drawing object's text box")
+        << QByteArray(
+               "{\\rtf1 a{\\*\\do\\dobxcolumn\\dptxbx\\dptxlrtb{\\dptxbxtext "
+               "box\\par}\\dpx0}b\\par}")
+        << QStringLiteral("box\nab");
+    QTest::newRow("shape without text: its result")
+        << QByteArray(
+               "{\\rtf1 {\\shp{\\*\\shpinst{\\shptxt one\\par}}{\\shprslt{\\*\\do\\dptxbx"
+               "{\\dptxbxtext one\\par}}}}{\\shp{\\*\\shpinst}{\\shprslt two}}\\par}")
+        << QStringLiteral("one\ntwo");
     QTest::newRow("object result")
         << QByteArray("{\\rtf1 a{\\object{\\*\\objdata 0102}{\\result b}}c}")
         << QStringLiteral("abc");
@@ -621,6 +663,53 @@ void RtfReaderTest::paragraphFormats() {
     QVERIFY(e.property(ParagraphProperties::KeepLinesTogether).toBool());
     QVERIFY(e.property(ParagraphProperties::KeepWithNext).toBool());
     QCOMPARE(e.alignment(), Qt::AlignJustify);
+}
+
+void RtfReaderTest::sideTextsInTable() {
+    // A footnote and a text box in a cell, each with a table of its own: the page's table
+    // keeps its shape.
+    const auto doc = read(
+        "{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl a{\\super\\chftn}{\\footnote\\pard"
+        "\\plain{\\super\\chftn} n\\par\\trowd\\cellx500\\intbl x\\cell y\\cell\\row}\\cell"
+        "{\\shp{\\*\\shpinst{\\shptxt\\pard box\\cell\\row}}}b\\cell\\row\\pard after\\par}");
+    const QList<QTextTable*> tables = tablesOf(*doc);
+    QCOMPARE(tables.size(), 1);
+    QTextTable* table = tables.first();
+    QCOMPARE(table->rows(), 1);
+    QCOMPARE(table->columns(), 2);
+    auto cellText = [&](int column) {
+        const QTextTableCell cell = table->cellAt(0, column);
+        QTextCursor cursor = cell.firstCursorPosition();
+        cursor.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+        return cursor.selectedText();
+    };
+    QCOMPARE(cellText(0), QStringLiteral("a1"));
+    QCOMPARE(cellText(1), QStringLiteral("box\u2029b"));
+    QCOMPARE(doc->lastBlock().text(), QStringLiteral("y"));
+    QVERIFY(!doc->lastBlock().previous().previous().textList());
+    QCOMPARE(doc->lastBlock().previous().previous().text(), QStringLiteral("1 n"));
+    QCOMPARE(formatOf(*doc, QStringLiteral("1 n")).verticalAlignment(),
+             QTextCharFormat::AlignSuperScript);
+    QVERIFY(!doc->find(QStringLiteral("1 n")).currentTable());
+}
+
+void RtfReaderTest::fixtureNotes() {
+    const auto doc = read(fixture(QStringLiteral("rtf/notes.rtf")));
+    const QString text = textOf(*doc);
+    // The marks stay in the text, superscript as written; the notes come last, numbered.
+    QTextCursor mark = doc->find(QStringLiteral("May.1"));
+    QVERIFY(!mark.isNull());
+    mark.setPosition(mark.selectionEnd());
+    QCOMPARE(mark.charFormat().verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    QVERIFY2(text.endsWith(QStringLiteral("1 Sown two inches deep, a hand apart.\n"
+                                          "2 Kelvedon Wonder, as every year.\n"
+                                          "A second row in June.")),
+             qPrintable(text));
+    // Each text box once, before the paragraph its shape stands in.
+    QCOMPARE(text.count(QStringLiteral("Frost expected tonight")), 1);
+    QVERIFY(text.contains(QStringLiteral("Frost expected tonight\nThe fleece stays")));
+    QVERIFY(text.contains(QStringLiteral("Water butts full\nRain all week.")));
+    QVERIFY(text.contains(QStringLiteral("Printed on page 1 of 3, dated 12 May 2003.")));
 }
 
 void RtfReaderTest::merges_data() {
@@ -868,6 +957,12 @@ void RtfReaderTest::hostile_data() {
     QTest::newRow("a list table without lists") << QByteArray(
         "{\\rtf1{\\*\\listtable\\listid5\\levelnfc3{\\listlevel}}{\\*\\listoverridetable\\ls1}"
         "\\ls1 a\\par}");
+    QTest::newRow("footnotes in footnotes, unclosed")
+        << "{\\rtf1 a" + QByteArray("{\\footnote\\chftn b\\par").repeated(5000);
+    QTest::newRow("text boxes in text boxes")
+        << "{\\rtf1\\intbl a" +
+               QByteArray("{\\shp{\\*\\shpinst{\\shptxt b\\cell\\row\\par").repeated(2000) +
+               QByteArray("}}}").repeated(2000) + "c\\cell\\row}";
     QTest::newRow("fields inside fields")
         << "{\\rtf1" +
                QByteArray("{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt ").repeated(200) + "a" +

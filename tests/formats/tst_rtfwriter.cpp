@@ -452,6 +452,19 @@ void TestRtfWriter::controls_data() {
                       "ls1",
                       "ls2",
                       "ilvl1"} << QByteArray("{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}");
+    // A table 6 inches wide: a fixed column of one inch, one of a quarter and one taking the
+    // rest; each \cellx is the right edge of its cell.
+    QTest::newRow("fixed and percentage column widths") << Builder([](QTextDocument& doc) {
+        QTextCursor cursor(&doc);
+        QTextTableFormat format;
+        format.setWidth(QTextLength(QTextLength::FixedLength, 576));
+        format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 96),
+                                          QTextLength(QTextLength::PercentageLength, 25),
+                                          QTextLength()});
+        cursor.insertTable(1, 3, format);
+    }) << QStringList{"clwWidth1440", "cellx1440",    "clwWidth2160",
+                      "cellx3600",    "clwWidth5040", "cellx8640"}
+                                                        << QByteArray();
     QTest::newRow("paragraph in a frame") << Builder([](QTextDocument& doc) {
         QTextCursor cursor(&doc);
         QTextFrameFormat box;

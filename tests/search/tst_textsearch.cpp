@@ -35,6 +35,8 @@ void TestTextSearch::findNoCase_data() {
     // Only a-z fold: 0xE9 and 0xC9 stay different, and so do '[' (0x5B) and '{' (0x7B).
     QTest::newRow("no folding beyond a-z") << QByteArray("x\xE9") << QByteArray("x\xC9") << 1 << 0;
     QTest::newRow("brackets stay") << QByteArray("{") << QByteArray("[") << 1 << 0;
+    QTest::newRow("just past z and Z stay, later bytes")
+        << QByteArray("a[{") << QByteArray("A{[") << 1 << 0;
     QTest::newRow("last bytes differ") << QByteArray("notd") << QByteArray("note") << 1 << 0;
     QTest::newRow("empty pattern") << QByteArray("abc") << QByteArray() << 1 << 0;
 }
@@ -63,6 +65,15 @@ void TestTextSearch::unicodeTextFoldsOnlyAsciiLetters_data() {
         << QStringLiteral("Straße") << QStringLiteral("STRASSE") << false;
     QTest::newRow("across a line") << "first\nsecond"
                                    << "T\nS" << true;
+    // Just past z and Z: { and [ are no letters, each finds only itself.
+    QTest::newRow("{ does not find [") << "a[b"
+                                       << "{" << false;
+    QTest::newRow("[ does not find {") << "a{b"
+                                       << "[" << false;
+    QTest::newRow("{ finds {") << "a[{"
+                               << "{" << true;
+    QTest::newRow("past z and Z after the first character") << "x[{"
+                                                            << "X{[" << false;
     QTest::newRow("empty key") << "text"
                                << "" << false;
     QTest::newRow("longer key") << "ab"
