@@ -39,6 +39,7 @@ class NodeProtection;
 class PasswordGate;
 class RecoveryWriter;
 class ProgramTray;
+class QtOwnTranslations;
 class SearchPage;
 class Prompter;
 class QAction;
@@ -167,6 +168,7 @@ private:
     CollectionModel* m_model = nullptr;
     std::unique_ptr<DbTree> m_dbTree;
     LanguageMenu* m_languageMenu = nullptr;
+    std::unique_ptr<QtOwnTranslations> m_qtTranslations;  // Qt's texts in the pack's language
     HelpCommands* m_helpCommands = nullptr;
     BalloonHints* m_balloonHints = nullptr;  // the controls' hints as balloons while AllowBHt
     BalloonTip* m_balloonTip = nullptr;      // the program's own hints, HintTime long
@@ -200,8 +202,9 @@ private:
     QMenu* m_languageSubmenu = nullptr;
     ProgramTray* m_tray = nullptr;
     std::function<bool()> m_trayAvailable;
-    // What the caption pane shows: the current node's caption and the translation key of its
-    // read-only mark (empty: none).
+    // What the caption pane shows: the current node's caption (or the previewed one's) and the
+    // translation key of its read-only mark (empty: none).
     QString m_currentCaption;
     QString m_captionMarkKey;
+    bool m_showsPreview = false;  // the caption is a search result's, shown as a preview
 };
