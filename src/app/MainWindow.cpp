@@ -53,6 +53,7 @@
 #include "editor/RichTextEditor.h"
 #include "editor/RtfClipboard.h"
 #include "editor/SpellHighlighter.h"
+#include "editor/actions/SpellingLanguageMenu.h"
 #include "extras/BalloonHints.h"
 #include "extras/BalloonTip.h"
 #include "extras/HelpCommands.h"
@@ -136,6 +137,19 @@ void MainWindow::buildMenus() {
             m_backupCommands->backUpNow(m_settings);
     });
     buildRestoreCommand();
+    buildSpellingLanguageMenu();
+}
+
+// Tools › Spelling Language, after the menu's own items.
+void MainWindow::buildSpellingLanguageMenu() {
+    SpellHighlighter* spelling = SpellHighlighter::Of(*m_editor);
+    auto* tools = menuBar()->findChild<QMenu*>(QStringLiteral("tool"));
+    if (!spelling || !tools)
+        return;
+    tools->addSeparator();
+    QMenu* languages = tools->addMenu(QStringLiteral("&Spelling Language"));
+    languages->setObjectName(QStringLiteral("SpellLang"));
+    new SpellingLanguageMenu(*languages, *spelling, m_paths, m_prompter, this);
 }
 
 void MainWindow::buildRestoreCommand() {
@@ -483,10 +497,6 @@ void MainWindow::applyTexts() {
     // RTF is read in the Unicode mode of the settings; like the pack's texts it follows a change
     // of the setting at the next start or change of language.
     RichTextEditor::setRtfReader(RtfClipboard::Reader(m_settings.useUnicode));
-    // Spelling follows the pack's language where a dictionary exists.
-    if (SpellHighlighter* spelling = SpellHighlighter::Of(*m_editor))
-        spelling->setLanguage(m_languageMenu ? m_languageMenu->current().name
-                                             : m_settings.language);
 }
 
 // The caption of the current node, marked when its document cannot be edited and why.

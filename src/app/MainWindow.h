@@ -114,6 +114,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildSpellingLanguageMenu();
     void connectHelpMenu();
     void connectOptionsAndSnapshots();
     void openOptions();
