@@ -42,6 +42,7 @@
 #include "config/ui/OptionsDialog.h"
 #include "config/ui/PlainTextGuard.h"
 #include "config/ui/Prompter.h"
+#include "config/ui/QtOwnTranslations.h"
 #include "documents/BodyCodec.h"
 #include "documents/RecoveryFile.h"
 #include "documents/ui/DocumentManager.h"
@@ -53,6 +54,7 @@
 #include "editor/RichTextEditor.h"
 #include "editor/RtfClipboard.h"
 #include "editor/SpellHighlighter.h"
+#include "editor/actions/SpellingLanguageMenu.h"
 #include "extras/BalloonHints.h"
 #include "extras/BalloonTip.h"
 #include "extras/HelpCommands.h"
@@ -136,6 +138,19 @@ void MainWindow::buildMenus() {
             m_backupCommands->backUpNow(m_settings);
     });
     buildRestoreCommand();
+    buildSpellingLanguageMenu();
+}
+
+// Tools › Spelling Language, after the menu's own items.
+void MainWindow::buildSpellingLanguageMenu() {
+    SpellHighlighter* spelling = SpellHighlighter::Of(*m_editor);
+    auto* tools = menuBar()->findChild<QMenu*>(QStringLiteral("tool"));
+    if (!spelling || !tools)
+        return;
+    tools->addSeparator();
+    QMenu* languages = tools->addMenu(QStringLiteral("&Spelling Language"));
+    languages->setObjectName(QStringLiteral("SpellLang"));
+    new SpellingLanguageMenu(*languages, *spelling, m_paths, m_prompter, this);
 }
 
 void MainWindow::buildRestoreCommand() {
@@ -280,6 +295,7 @@ bool MainWindow::reopenCollection() {
     m_editor->setReadOnly(false);
     m_currentCaption.clear();
     m_captionMarkKey.clear();
+    m_showsPreview = false;
     showCaption();
     m_searchPage->resultList()->clear();
     m_actions->get(Action::PasteNode)->setEnabled(false);
@@ -316,6 +332,7 @@ void MainWindow::buildDocumentParts() {
     m_search = new CollectionSearch(*m_searchPage, m_prompter, m_paths.dataFile(), this);
     m_search->setReadableProtectedNodes(
         [gate = m_passwordGate.get()] { return gate->openedNodes(); });
+    m_search->setTree(m_model);
     buildTransferCommands();
     buildDropHandOff();
     connectDocumentParts();
@@ -387,6 +404,7 @@ void MainWindow::connectDocumentParts() {
     connect(m_documents.get(), &DocumentManager::currentChanged, m_statusPanes,
             [this](int, const QString& caption) {
                 m_currentCaption = caption;
+                m_showsPreview = false;
                 showCaption();
             });
     connect(m_documents.get(), &DocumentManager::readOnlyChanged, m_statusPanes,
@@ -402,6 +420,13 @@ void MainWindow::connectDocumentParts() {
     connect(m_search, &CollectionSearch::progress, this, &MainWindow::showProgress);
     connect(m_search, &CollectionSearch::resultChosen, m_documents.get(),
             &DocumentManager::showPreview);
+    connect(m_search, &CollectionSearch::resultOpened, tree, &TreeCommands::openNodeInTree);
+    connect(m_documents.get(), &DocumentManager::previewShown, m_statusPanes,
+            [this](NodeId, const QString& caption) {
+                m_currentCaption = caption;
+                m_showsPreview = true;
+                showCaption();
+            });
     connect(m_actions->get(Action::Save), &QAction::triggered, m_documents.get(),
             &DocumentManager::save);
     connect(m_treeCommands.get(), &TreeCommands::nodeCountChanged, this,
@@ -454,6 +479,10 @@ void MainWindow::showProgress(int percent) {
 void MainWindow::applyTexts() {
     Translation::SetLanguageFile(m_languageMenu ? m_languageMenu->current().file
                                                 : m_settings.languageFile);
+    if (!m_qtTranslations)
+        m_qtTranslations = std::make_unique<QtOwnTranslations>();
+    m_qtTranslations->follow(QtOwnTranslations::LocaleOfPack(
+        m_languageMenu ? m_languageMenu->current().name : m_settings.language));
     LoadColorNames();
     ApplyConfiguredFont(this);
     Localizer::ApplyComponentTexts(this);
@@ -469,18 +498,15 @@ void MainWindow::applyTexts() {
     // RTF is read in the Unicode mode of the settings; like the pack's texts it follows a change
     // of the setting at the next start or change of language.
     RichTextEditor::setRtfReader(RtfClipboard::Reader(m_settings.useUnicode));
-    // Spelling follows the pack's language where a dictionary exists.
-    if (SpellHighlighter* spelling = SpellHighlighter::Of(*m_editor))
-        spelling->setLanguage(m_languageMenu ? m_languageMenu->current().name
-                                             : m_settings.language);
 }
 
 // The caption of the current node, marked when its document cannot be edited and why.
 void MainWindow::showCaption() {
+    const QString markKey = m_showsPreview ? QStringLiteral("CaptionPreview") : m_captionMarkKey;
     m_statusPanes->setCaption(
-        m_currentCaption.isEmpty() || m_captionMarkKey.isEmpty()
+        m_currentCaption.isEmpty() || markKey.isEmpty()
             ? m_currentCaption
-            : FormatTranslation(ReadTranslation(m_captionMarkKey), {m_currentCaption}));
+            : FormatTranslation(ReadTranslation(markKey), {m_currentCaption}));
 }
 
 void MainWindow::updateStatusPanes() {

@@ -40,6 +40,7 @@ class NodeProtection;
 class PasswordGate;
 class RecoveryWriter;
 class ProgramTray;
+class QtOwnTranslations;
 class SearchPage;
 class Prompter;
 class QAction;
@@ -120,6 +121,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildSpellingLanguageMenu();
     void connectHelpMenu();
     void connectOptionsAndSnapshots();
     void openOptions();
@@ -175,6 +177,7 @@ private:
     CollectionModel* m_model = nullptr;
     std::unique_ptr<DbTree> m_dbTree;
     LanguageMenu* m_languageMenu = nullptr;
+    std::unique_ptr<QtOwnTranslations> m_qtTranslations;  // Qt's texts in the pack's language
     HelpCommands* m_helpCommands = nullptr;
     BalloonHints* m_balloonHints = nullptr;  // the controls' hints as balloons while AllowBHt
     BalloonTip* m_balloonTip = nullptr;      // the program's own hints, HintTime long
@@ -209,8 +212,9 @@ private:
     QMenu* m_languageSubmenu = nullptr;
     ProgramTray* m_tray = nullptr;
     std::function<bool()> m_trayAvailable;
-    // What the caption pane shows: the current node's caption and the translation key of its
-    // read-only mark (empty: none).
+    // What the caption pane shows: the current node's caption (or the previewed one's) and the
+    // translation key of its read-only mark (empty: none).
     QString m_currentCaption;
     QString m_captionMarkKey;
+    bool m_showsPreview = false;  // the caption is a search result's, shown as a preview
 };

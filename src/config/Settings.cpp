@@ -25,6 +25,13 @@ QString MailAddressOr(const QString& text, const QString& fallback) {
     static const QRegularExpression plain(QStringLiteral("^[^@\\s?&#/:<>\"]+@[A-Za-z0-9.-]+$"));
     return plain.match(text.trimmed()).hasMatch() ? text.trimmed() : fallback;
 }
+
+// The name becomes part of a file path: only a plain dictionary name ("en_US", "de-CH") is taken.
+QString DictionaryNameOrEmpty(const QString& text) {
+    static const QRegularExpression plain(
+        QStringLiteral("^[A-Za-z]{2,3}([_-][A-Za-z0-9]{1,8}){0,3}$"));
+    return plain.match(text.trimmed()).hasMatch() ? text.trimmed() : QString();
+}
 }  // namespace
 
 Settings Settings::Read(const AppPaths& paths, QString* readFailure) {
@@ -63,6 +70,8 @@ Settings Settings::Read(const AppPaths& paths, QString* readFailure) {
     s.languageFile = paths.languageFile(s.language);
     s.scrambleKey = ini.readString(kOption, QStringLiteral("ScrambleKey"), s.scrambleKey);
     s.spellCheck = ini.readBool(kOption, QStringLiteral("SpellCheck"), true);
+    s.spellLanguage =
+        DictionaryNameOrEmpty(ini.readString(kOption, QStringLiteral("SpellLanguage")));
     s.webSite = WebAddressOr(ini.readString(kOption, QStringLiteral("WebSite")), s.webSite);
     s.suggestUrl =
         WebAddressOr(ini.readString(kOption, QStringLiteral("SuggestUrl")), s.suggestUrl);

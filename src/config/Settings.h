@@ -19,6 +19,9 @@ struct Settings {
     bool showTip = true;
     bool clearTempDir = true;
     bool spellCheck = true;  // unknown words are underlined as the user types
+    // The spelling dictionary ("de_DE"), whatever the language pack; empty: the system locale's.
+    // A name that is no plain dictionary name reads as empty.
+    QString spellLanguage;
     QString language = QStringLiteral("English(US)");
     QString backDir;
     int compressLevel = 2;

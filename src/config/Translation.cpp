@@ -4,9 +4,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QStringDecoder>
+#include <QStringTokenizer>
 
 #include "config/IniFile.h"
 #include "config/RegularFile.h"
+#include "config/Windows1252.h"
 
 namespace {
 
@@ -62,12 +65,21 @@ QStringList g_colorNames = {"Black",
                             "Lavender",
                             "White"};
 
+// A pack is UTF-8 (with or without a byte-order mark) or, when it is not valid UTF-8, a legacy
+// Windows-1252 file, as the settings file is read.
+QString decodePack(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);  // drops a BOM
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? Windows1252::Decode(bytes) : text;
+}
+
 QHash<QString, QString> parseTranslationSection(const QByteArray& bytes) {
     QHash<QString, QString> values;
     bool inSection = false;
     bool seenSection = false;
-    for (const QByteArray& raw : bytes.split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
+    const QString text = decodePack(bytes);
+    for (const QStringView raw : QStringTokenizer(text, QLatin1Char('\n'))) {
+        const QString line = raw.trimmed().toString();
         if (line.startsWith(QLatin1Char('[')) && line.contains(QLatin1Char(']'))) {
             const QString name = line.mid(1, line.indexOf(QLatin1Char(']')) - 1).trimmed();
             // Only the first section of that name counts.

@@ -83,12 +83,36 @@ SpellChecker::~SpellChecker() {
     m_hunspell.reset();
 }
 
-QString SpellChecker::DictionaryNameFor(const QString& packName) {
-    static const QHash<QString, QString> kDictionaries = {
-        {QStringLiteral("English(US)"), QStringLiteral("en_US")},
-        {QStringLiteral("Deutsch"), QStringLiteral("de_DE")},
-    };
-    return kDictionaries.value(packName, kFallbackDictionary);
+QStringList SpellChecker::InstalledDictionaries(const QString& dictionaryFolder) {
+    const QDir folder(dictionaryFolder);
+    QStringList names;
+    for (const QFileInfo& words : folder.entryInfoList({QStringLiteral("*.dic")}, QDir::Files)) {
+        const QString name = words.completeBaseName();
+        if (!folder.exists(name + QStringLiteral(".aff")))
+            continue;
+        // A link to the files of another dictionary here is that dictionary again.
+        const QFileInfo target(words.canonicalFilePath());
+        if (words.isSymLink() && target.completeBaseName() != name &&
+            folder.exists(target.fileName()))
+            continue;
+        names.append(name);
+    }
+    names.sort();
+    return names;
+}
+
+QString SpellChecker::DefaultDictionary(const QStringList& installed, const QLocale& locale) {
+    const QString own = locale.name();  // "de_DE"; "C" for the C locale
+    if (installed.contains(own))
+        return own;
+    const QString language = own.section(QLatin1Char('_'), 0, 0) + QLatin1Char('_');
+    if (locale.language() != QLocale::C)
+        for (const QString& name : installed)
+            if (name.startsWith(language))
+                return name;
+    if (installed.contains(kFallbackDictionary))
+        return kFallbackDictionary;
+    return installed.value(0);
 }
 
 QString SpellChecker::affixFile(const QString& name) const {
@@ -103,10 +127,10 @@ bool SpellChecker::isInstalled(const QString& name) const {
     return QFileInfo(affixFile(name)).isFile() && QFileInfo(wordFile(name)).isFile();
 }
 
-bool SpellChecker::setLanguage(const QString& packName) {
-    QString wanted = DictionaryNameFor(packName);
-    if (!isInstalled(wanted))
-        wanted = isInstalled(kFallbackDictionary) ? kFallbackDictionary : QString();
+bool SpellChecker::setDictionary(const QString& name) {
+    QString wanted = name;
+    if (wanted.isEmpty() || !isInstalled(wanted))
+        wanted = DefaultDictionary(InstalledDictionaries(m_dictionaryFolder), QLocale::system());
     if (wanted == m_wantedName)
         return !wanted.isEmpty();
     m_wantedName = wanted;

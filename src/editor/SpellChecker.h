@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QLocale>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -10,9 +11,10 @@
 class Hunspell;
 class QThread;
 
-// Spelling of single words against a Hunspell dictionary. The dictionary follows the language
-// pack and is read in a worker thread, so neither the start nor a change of language waits for
-// it; until it is there (and when there is none) every word counts as correct. Words the user
+// Spelling of single words against a Hunspell dictionary. The dictionary is chosen on its own,
+// whatever language the program speaks, and is read in a worker thread, so neither the start
+// nor a change of dictionary waits for it; until it is there (and when there is none) every word
+// counts as correct. Words the user
 // ignores are forgotten at the end of the run; words the user adds are kept in a personal word list
 // (one UTF-8 word per line) that every new checker loads.
 class SpellChecker final : public QObject {
@@ -26,14 +28,21 @@ public:
                  QObject* parent = nullptr);
     ~SpellChecker() override;
 
-    // The dictionary a pack asks for ("English(US)" gives "en_US"); an unknown pack asks for
-    // English.
-    static QString DictionaryNameFor(const QString& packName);
-    // Starts loading the pack's dictionary (English when it has none); false when neither is
-    // installed, and every word then counts as correct. wordsChanged tells when it is loaded.
-    bool setLanguage(const QString& packName);
+    // The dictionaries installed in a folder ("de_DE", "en_US"), sorted; of names that are links
+    // to one dictionary (de_BE, de_LU to de_DE) only the one the files are named after.
+    static QStringList InstalledDictionaries(const QString& dictionaryFolder);
+    // The one to use when none is chosen: the locale's own ("de_DE"), else one of its language
+    // ("de_AT" for de_CH), else American English, else the first installed; empty when none is.
+    static QString DefaultDictionary(const QStringList& installed, const QLocale& locale);
+    // Starts loading the named dictionary (empty or not installed: the system locale's default);
+    // false when none is installed, and every word then counts as correct. wordsChanged tells
+    // when it is loaded.
+    bool setDictionary(const QString& name);
     bool hasDictionary() const { return m_hunspell != nullptr; }
     QString dictionaryName() const { return m_dictionaryName; }
+    // The dictionary loaded or being loaded; empty when none is installed.
+    QString chosenDictionary() const { return m_wantedName; }
+    QString dictionaryFolder() const { return m_dictionaryFolder; }
 
     bool isCorrect(const QString& word) const;
     QStringList suggestions(const QString& word) const;

@@ -139,8 +139,8 @@ SpellHighlighter* SpellHighlighter::Of(const QTextEdit& editor) {
                                                Qt::FindDirectChildrenOnly);
 }
 
-void SpellHighlighter::setLanguage(const QString& packName) {
-    m_checker->setLanguage(packName);
+void SpellHighlighter::setDictionary(const QString& name) {
+    m_checker->setDictionary(name);
 }
 
 void SpellHighlighter::setEnabled(bool enabled) {

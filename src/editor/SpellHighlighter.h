@@ -40,8 +40,8 @@ public:
     static SpellHighlighter* Of(const QTextEdit& editor);
 
     SpellChecker& checker() const { return *m_checker; }
-    // The dictionary of the language pack now shown.
-    void setLanguage(const QString& packName);
+    // The named dictionary (empty: the system locale's), as SpellChecker::setDictionary.
+    void setDictionary(const QString& name);
     // Off removes every mark.
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "config/Settings.h"
+#include "config/Translation.h"
 #include "extras/ProgramIcon.h"
 #include "extras/VersionLabels.h"
 
@@ -25,7 +26,10 @@ AboutDialog::AboutDialog(const Settings& settings, UrlOpener opener, QWidget* pa
     m_links = new QVBoxLayout;
     layout->addLayout(m_links);
     addLink("lblWebSite", settings.webSite, QUrl(settings.webSite));
-    addLink("lblSuggest", QStringLiteral("Suggestions and bug reports"), QUrl(settings.suggestUrl));
+    const QString suggest = ReadTranslation(QStringLiteral("lblSuggest.caption"));
+    addLink("lblSuggest",
+            suggest.isEmpty() ? QStringLiteral("Suggestions and bug reports") : suggest,
+            QUrl(settings.suggestUrl));
     addLink("lblMail", settings.supportMail,
             QUrl(QStringLiteral("mailto:") + settings.supportMail));
     setStyleSheet(QStringLiteral(

@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "config/Translation.h"
+#include "config/ui/ApplyConfiguredFont.h"
+#include "config/ui/Localizer.h"
 #include "config/ui/Prompter.h"
 #include "extras/SnapshotFile.h"
 #include "extras/StretchedPicture.h"
@@ -64,6 +66,21 @@ SnapshotPreview::SnapshotPreview(const QImage& picture, Prompter& prompter, QWid
 
     m_ratio = picture.width() > 0 ? double(picture.height()) / picture.width() : 1.0;
     m_view->resize(picture.size());
+    localize(group, saveButton, cancelButton);
+}
+
+// Made for one showing, so its texts are set as it is made.
+void SnapshotPreview::localize(QGroupBox* group, QPushButton* saveButton,
+                               QPushButton* cancelButton) {
+    ApplyConfiguredFont(this);
+    Localizer::SetTextIfAny(this, QStringLiteral("FrmCapture.caption"));
+    Localizer::SetTextIfAny(findChild<QPushButton*>(QStringLiteral("btnZoomin")),
+                            QStringLiteral("FrmCapture.btnZoomin.caption"));
+    Localizer::SetTextIfAny(findChild<QPushButton*>(QStringLiteral("btnZoomout")),
+                            QStringLiteral("FrmCapture.btnZoomout.caption"));
+    Localizer::SetTextIfAny(group, QStringLiteral("FrmCapture.GroupBox1.caption"));
+    Localizer::SetTextIfAny(saveButton, QStringLiteral("btn_Save"));
+    Localizer::SetTextIfAny(cancelButton, QStringLiteral("btn_Cancel"));
 }
 
 QSize SnapshotPreview::shownSize() const {

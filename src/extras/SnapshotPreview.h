@@ -4,11 +4,13 @@
 #include <QImage>
 
 class Prompter;
+class QGroupBox;
+class QPushButton;
 class StretchedPicture;
 
 // The snapshot's preview: the picture one screen pixel per picture pixel at first, zoomed in
-// and out by half steps, and saved as a JPEG or BMP file. Its texts are its own, in no
-// language pack.
+// and out by half steps, and saved as a JPEG or BMP file. Its texts come from the language pack
+// where it has them.
 class SnapshotPreview : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SnapshotPreview)
@@ -30,6 +32,7 @@ public slots:
     void save();
 
 private:
+    void localize(QGroupBox* group, QPushButton* saveButton, QPushButton* cancelButton);
     void showAtHeight(int height);
 
     Prompter& m_prompter;

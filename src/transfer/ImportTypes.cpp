@@ -5,8 +5,10 @@ namespace ImportTypes {
 QStringList MasksOf(int choice) {
     switch (choice) {
         case 0:
-            return {QStringLiteral("*.txt"), QStringLiteral("*.rtf"), QStringLiteral("*.htm"),
-                    QStringLiteral("*.html"), QStringLiteral("*.doc")};
+            // Every kind the readers take, the program's own stream aside.
+            return {QStringLiteral("*.txt"),  QStringLiteral("*.rtf"), QStringLiteral("*.htm"),
+                    QStringLiteral("*.html"), QStringLiteral("*.doc"), QStringLiteral("*.docx"),
+                    QStringLiteral("*.odt"),  QStringLiteral("*.md")};
         case 1:
             return {QStringLiteral("*.txt")};
         case 2:
@@ -14,7 +16,7 @@ QStringList MasksOf(int choice) {
         case 3:
             return {QStringLiteral("*.htm"), QStringLiteral("*.html")};
         case 4:
-            return {QStringLiteral("*.doc")};
+            return {QStringLiteral("*.doc"), QStringLiteral("*.docx")};
         default:
             return {};
     }

@@ -3,8 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// The kinds of file a folder import takes, as the file-type choice offers them: 0 all, 1 text,
-// 2 RTF, 3 web pages, 4 Word documents. Each choice stands for masks in a fixed order.
+// The kinds of file a folder import takes, as the file-type choice offers them: 0 all (every
+// kind the readers take: also OpenDocument and Markdown), 1 text, 2 RTF, 3 web pages, 4 Word
+// documents (.doc and .docx). Each choice stands for masks in a fixed order.
 namespace ImportTypes {
 
 inline constexpr int kChoiceCount = 5;

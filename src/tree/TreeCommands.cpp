@@ -93,6 +93,26 @@ void TreeCommands::openSelectedNode() {
     }
 }
 
+void TreeCommands::openNodeInTree(NodeId id) {
+    TreeNode* node = m_parts.model->find(id);
+    if (!node)
+        return;
+    std::vector<TreeNode*> branch;
+    for (TreeNode* above = node->parent; above && above != m_parts.model->root();
+         above = above->parent)
+        branch.push_back(above);
+    // Opened from the top down: each closed node asks its password as it opens (onExpanded).
+    for (auto above = branch.rbegin(); above != branch.rend(); ++above) {
+        const QModelIndex index = m_parts.model->indexOf(*above);
+        m_parts.view->expand(index);
+        if (!m_parts.view->isExpanded(index))
+            return;
+    }
+    m_parts.dbTree->select(node);
+    m_parts.view->scrollTo(m_parts.model->indexOf(node));
+    openSelectedNode();
+}
+
 void TreeCommands::newNode() {
     if (!m_parts.documents->offerToSaveChanges())
         return;

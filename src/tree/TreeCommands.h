@@ -77,6 +77,10 @@ public:
     void expandOpenRoots();
     // Node change: the selected node's document is opened (a click, Up or Down in the tree).
     void openSelectedNode();
+    // Node change to node id from elsewhere (a search result): its branch opens, each closed
+    // node asking its password, and it is selected and opened as a click on it would. A refused
+    // password on the way leaves the tree and the current node as they were.
+    void openNodeInTree(NodeId id);
 
     // The popup menu's run for a context node (0: none); commands triggered in between act on
     // it. Tests drive the popup path through these.

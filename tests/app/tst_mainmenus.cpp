@@ -124,7 +124,7 @@ void TestMainMenus::menuOrder_data() {
         << "ActTableCellLeftBorder ActTableCellRightBorder ActTableCellTopBorder "
            "ActTableCellBottomBorder ActTableCellNoBorders";
     QTest::newRow("Tools") << "tool"
-                           << "WordCount GotoBm | Shotd shotc | Backup1 Restore1";
+                           << "WordCount GotoBm | Shotd shotc | Backup1 Restore1 | SpellLang";
     QTest::newRow("Option") << "O2"
                             << "L2 O3";
     QTest::newRow("Help") << "N5"

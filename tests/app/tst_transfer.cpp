@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -82,6 +83,8 @@ private slots:
 
     void fileKinds_data();
     void fileKinds();
+    void openDialogListsEveryReadableKind_data();
+    void openDialogListsEveryReadableKind();
     void openIntoAnEmptyCollection_data();
     void openIntoAnEmptyCollection();
     void insertIntoAnEmptyCollectionNamesANode();
@@ -297,6 +300,39 @@ void TestTransfer::fileKinds() {
     QFETCH(QString, path);
     QFETCH(int, kind);
     QCOMPARE(FileOpening::KindOf(path), kind);
+}
+
+void TestTransfer::openDialogListsEveryReadableKind_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("allFiles");
+    QTest::addColumn<bool>("word");
+    QTest::newRow("doc") << "letter.doc" << true << true;
+    QTest::newRow("docx") << "letter.docx" << true << true;
+    QTest::newRow("odt") << "letter.odt" << true << false;
+    QTest::newRow("md") << "notes.md" << true << false;
+    QTest::newRow("html") << "page.html" << true << false;
+    QTest::newRow("pdf") << "manual.pdf" << false << false;
+}
+
+// The filter entries are matched as the file dialog matches them: by their patterns.
+void TestTransfer::openDialogListsEveryReadableKind() {
+    QFETCH(QString, name);
+    QFETCH(bool, allFiles);
+    QFETCH(bool, word);
+    MainWindowFixture fixture;
+    QVERIFY(fixture.start());
+    fixture.window().actions().get(Action::Open)->trigger();
+    QCOMPARE(fixture.prompter.shown.last().kind, QStringLiteral("openMany"));
+    const QStringList entries = fixture.prompter.shown.last().text.split(QStringLiteral(";;"));
+    const auto matches = [&name](const QString& entry) {
+        const QString patterns = entry.section(QLatin1Char('('), -1).chopped(1);
+        for (const QString& pattern : patterns.split(QLatin1Char(' ')))
+            if (QRegularExpression::fromWildcard(pattern).match(name).hasMatch())
+                return true;
+        return false;
+    };
+    QCOMPARE(matches(entries.at(0)), allFiles);
+    QCOMPARE(matches(entries.at(3)), word);
 }
 
 void TestTransfer::openIntoAnEmptyCollection_data() {

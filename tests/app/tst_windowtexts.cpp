@@ -1,15 +1,24 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocumentFragment>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
 #include "app/MainWindow.h"
 #include "config/IniFile.h"
+#include "config/ui/OptionsDialog.h"
+#include "config/ui/QtOwnTranslations.h"
+#include "documents/ui/PasswordPromptDialog.h"
+#include "documents/ui/SetPasswordDialog.h"
+#include "extras/AboutDialog.h"
+#include "extras/SnapshotPreview.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 
@@ -129,6 +138,10 @@ struct WindowInPack {
 class TestWindowTexts : public QObject {
     Q_OBJECT
 private slots:
+    void dialogsShowTheGermanPack_data();
+    void dialogsShowTheGermanPack();
+    void qtTextsFollowThePack_data();
+    void qtTextsFollowThePack();
     void partsShowTheirPackTexts_data();
     void partsShowTheirPackTexts();
     void everyNamedPartShowsItsPackText();
@@ -216,6 +229,96 @@ void TestWindowTexts::everyNamedPartShowsItsPackText() {
         QVERIFY2(seen.size() > 150, qPrintable(QString::number(seen.size())));
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+}
+
+// The dialogs made apart from the main window take the texts the packs give them.
+void TestWindowTexts::dialogsShowTheGermanPack_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("part");  // object name; empty: the window title
+    QTest::addColumn<QString>("text");
+    QTest::newRow("options Cancel") << "options"
+                                    << "btn_Cancel"
+                                    << "Abbrechen";
+    QTest::newRow("snapshot title") << "snapshot"
+                                    << ""
+                                    << "Schnappschuss";
+    QTest::newRow("snapshot zoom in") << "snapshot"
+                                      << "btnZoomin"
+                                      << "&Vergrößern";
+    QTest::newRow("snapshot zoom out") << "snapshot"
+                                       << "btnZoomout"
+                                       << "Ver&kleinern";
+    QTest::newRow("snapshot preview") << "snapshot"
+                                      << "GroupBox1"
+                                      << "Vorschau";
+    QTest::newRow("snapshot save") << "snapshot"
+                                   << "btnSave"
+                                   << "&Speichern...";
+    QTest::newRow("snapshot cancel") << "snapshot"
+                                     << "btnCancel"
+                                     << "Abbrechen";
+    QTest::newRow("about link") << "about"
+                                << "lblSuggest"
+                                << "Vorschläge und Fehlerberichte";
+    QTest::newRow("password prompt") << "password"
+                                     << ""
+                                     << "Kennwort eingeben";
+    QTest::newRow("new password") << "new password"
+                                  << ""
+                                  << "Kennwort";
+}
+
+void TestWindowTexts::dialogsShowTheGermanPack() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, part);
+    QFETCH(QString, text);
+    WindowInPack shown(QStringLiteral("Deutsch"));
+    QVERIFY(shown.start());
+    std::unique_ptr<QDialog> made;
+    if (dialog == QLatin1String("options"))
+        made = std::make_unique<OptionsDialog>(shown.folder.paths(), shown.prompter);
+    else if (dialog == QLatin1String("snapshot"))
+        made =
+            std::make_unique<SnapshotPreview>(QImage(4, 4, QImage::Format_RGB32), shown.prompter);
+    else if (dialog == QLatin1String("about"))
+        made = std::make_unique<AboutDialog>(Settings::Read(shown.folder.paths()),
+                                             [](const QUrl&) { return true; });
+    else if (dialog == QLatin1String("password"))
+        made = std::make_unique<PasswordPromptDialog>(nullptr);
+    else
+        made = std::make_unique<SetPasswordDialog>(shown.prompter, nullptr);
+    if (part.isEmpty()) {
+        QCOMPARE(made->windowTitle(), text);
+        return;
+    }
+    QWidget* widget = made->findChild<QWidget*>(part);
+    QVERIFY(widget);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        QCOMPARE(QTextDocumentFragment::fromHtml(label->text()).toPlainText(), text);
+    else
+        QCOMPARE(shownCaption(made.get(), part), text);
+}
+
+void TestWindowTexts::qtTextsFollowThePack_data() {
+    QTest::addColumn<QString>("pack");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("English(US)") << "English(US)"
+                                 << "Cancel";
+    QTest::newRow("Deutsch") << "Deutsch"
+                             << "Abbrechen";
+}
+
+// Qt's own standard buttons and dialogs speak the pack's language where Qt's catalogue for it
+// is installed.
+void TestWindowTexts::qtTextsFollowThePack() {
+    QFETCH(QString, pack);
+    QFETCH(QString, cancel);
+    if (!QFileInfo::exists(QtOwnTranslations::DefaultFolder() + QStringLiteral("/qtbase_de.qm")))
+        QSKIP("Qt's translations are not installed");
+    WindowInPack shown(pack);
+    QVERIFY(shown.start());
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), cancel);
 }
 
 QTEST_MAIN(TestWindowTexts)

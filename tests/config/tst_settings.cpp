@@ -11,6 +11,7 @@
 #include "config/IniFile.h"
 #include "config/LanguagePacks.h"
 #include "config/Settings.h"
+#include "config/Translation.h"
 #include "support/TempProgramFolder.h"
 
 class TestSettings : public QObject {
@@ -42,6 +43,8 @@ private slots:
     void legacyFileTakesNewValues_data();
     void legacyFileTakesNewValues();
     void valuesAsWrittenByHand();
+    void packTextsInEitherEncoding_data();
+    void packTextsInEitherEncoding();
 };
 
 void TestSettings::iniRules() {
@@ -454,6 +457,28 @@ void TestSettings::valuesAsWrittenByHand() {
     QCOMPARE(s.language, QStringLiteral("Deutsch"));
     QCOMPARE(s.scrambleKey, QStringLiteral("Other Key"));
     QVERIFY(!folder.readFile("config.ini").contains("ShowDragWindow=1"));
+}
+
+void TestSettings::packTextsInEitherEncoding_data() {
+    QTest::addColumn<QByteArray>("pack");
+    const QByteArray legacy = "[Translation]\r\nN8.caption=&Einf\xFCgen\r\nbtn_OK=\x84OK\x93\r\n";
+    QTest::newRow("Windows-1252") << legacy;
+    QTest::newRow("UTF-8") << QByteArray(
+        "[Translation]\r\nN8.caption=&Einf\xC3\xBCgen\r\n"
+        "btn_OK=\xE2\x80\x9EOK\xE2\x80\x9C\r\n");
+    QTest::newRow("UTF-8 with a byte-order mark") << QByteArray(
+        "\xEF\xBB\xBF[Translation]\nN8.caption=&Einf\xC3\xBCgen\n"
+        "btn_OK=\xE2\x80\x9EOK\xE2\x80\x9C\n");
+}
+
+void TestSettings::packTextsInEitherEncoding() {
+    QFETCH(QByteArray, pack);
+    TempProgramFolder folder(0);
+    folder.writeFile("Language/Deutsch.ini", pack);
+    Translation::SetLanguageFile(folder.path("Language/Deutsch.ini"));
+    QCOMPARE(ReadTranslation(QStringLiteral("N8.caption")), QString::fromUtf8("&Einfügen"));
+    QCOMPARE(ReadTranslation(QStringLiteral("btn_OK")), QString::fromUtf8("„OK“"));
+    Translation::SetLanguageFile(QString());
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -29,7 +29,9 @@ private slots:
     void longParagraphIsCheckedAroundTheView();
     void settingsChooseDictionary_data();
     void settingsChooseDictionary();
-    void languageSwitchReloads();
+    void spellingMenuChoosesTheDictionary();
+    void installedDictionariesAndTheDefault_data();
+    void installedDictionariesAndTheDefault();
     void menuEntries_data();
     void menuEntries();
     void rightClickMovesCaretOutsideSelection();
@@ -272,15 +274,21 @@ void TestSpelling::settingsChooseDictionary_data() {
     QTest::addColumn<QByteArray>("config");
     QTest::addColumn<QString>("word");
     QTest::addColumn<bool>("marked");
-    QTest::newRow("English") << QByteArray("language=English(US)\n") << "sevral" << true;
-    QTest::newRow("English, a German word")
-        << QByteArray("language=English(US)\n") << QString::fromUtf8("Straße") << true;
-    QTest::newRow("German, a German word")
-        << QByteArray("language=Deutsch\n") << QString::fromUtf8("Straße") << false;
-    QTest::newRow("German, an English word")
-        << QByteArray("language=Deutsch\n") << "several" << true;
-    QTest::newRow("no pack of that name: English")
-        << QByteArray("language=Klingon\n") << "several" << false;
+    // The tests run in the C locale: the default is American English.
+    QTest::newRow("default") << QByteArray() << "sevral" << true;
+    QTest::newRow("default, a German word") << QByteArray() << QString::fromUtf8("Straße") << true;
+    QTest::newRow("German chosen, a German word")
+        << QByteArray("SpellLanguage=de_DE\n") << QString::fromUtf8("Straße") << false;
+    QTest::newRow("German chosen, an English word")
+        << QByteArray("SpellLanguage=de_DE\n") << "several" << true;
+    QTest::newRow("the German pack keeps English spelling")
+        << QByteArray("language=Deutsch\n") << "several" << false;
+    QTest::newRow("the German pack, German chosen")
+        << QByteArray("language=Deutsch\nSpellLanguage=de_DE\n") << "several" << true;
+    QTest::newRow("not installed: the default")
+        << QByteArray("SpellLanguage=tlh_QO\n") << "several" << false;
+    QTest::newRow("a path is no dictionary")
+        << QByteArray("SpellLanguage=../hunspell/de_DE\n") << "several" << false;
     QTest::newRow("switched off") << QByteArray("SpellCheck=0\n") << "sevral" << false;
 }
 
@@ -306,26 +314,79 @@ void TestSpelling::settingsChooseDictionary() {
     QCOMPARE(IsMarked(editor, word), marked);
 }
 
-void TestSpelling::languageSwitchReloads() {
+void TestSpelling::spellingMenuChoosesTheDictionary() {
     EditorSample sample;
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
     const QString street = QString::fromUtf8("Straße");
     PutFirstParagraph(editor, street);
     QTRY_VERIFY(IsMarked(editor, street));
-    // Chosen as a user does, from the Language menu.
-    auto* languages = editor.window()->findChild<QMenu*>(QStringLiteral("L2"));
-    QVERIFY(languages);
-    QAction* german = nullptr;
-    for (QAction* item : languages->actions())
+    // Switching the program to German leaves the spelling as it was.
+    auto* packs = editor.window()->findChild<QMenu*>(QStringLiteral("L2"));
+    QVERIFY(packs);
+    for (QAction* item : packs->actions())
         if (item->text().remove(QLatin1Char('&')) == QLatin1String("Deutsch"))
+            item->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(IsMarked(editor, street));
+    QVERIFY(!IsMarked(editor, QStringLiteral("several")));
+    // Tools › Spelling Language lists the installed dictionaries, the one in use ticked.
+    auto* dictionaries = editor.window()->findChild<QMenu*>(QStringLiteral("SpellLang"));
+    QVERIFY(dictionaries);
+    emit dictionaries->aboutToShow();
+    QStringList listed;
+    QAction* german = nullptr;
+    for (QAction* item : dictionaries->actions()) {
+        listed << item->toolTip() + (item->isChecked() ? QStringLiteral("*") : QString());
+        if (item->toolTip() == QLatin1String("de_DE"))
             german = item;
-    QVERIFY(german);
+    }
+    QCOMPARE(listed, (QStringList{"de_DE", "en_US*"}));
+    QCOMPARE(german->text(), QStringLiteral("Deutsch (Deutschland)"));
     german->trigger();
     QTRY_VERIFY(IsMarked(editor, QStringLiteral("several")));
     QVERIFY(!IsMarked(editor, street));
+    QVERIFY(sample.fixture().folder.readFile("config.ini").contains("SpellLanguage=de_DE"));
     SpellHighlighter::Of(editor)->setEnabled(false);
     QVERIFY(!HasAnyMark(editor));
+}
+
+void TestSpelling::installedDictionariesAndTheDefault_data() {
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("chosen");
+    const QStringList both{"de_DE", "en_US"};
+    QTest::newRow("the locale's own") << both << "de_DE"
+                                      << "de_DE";
+    QTest::newRow("another of its language") << QStringList{"de_AT", "de_DE", "en_US"} << "de_CH"
+                                             << "de_AT";
+    QTest::newRow("none of its language: English") << both << "fr_FR"
+                                                   << "en_US";
+    QTest::newRow("the C locale: English") << both << "C"
+                                           << "en_US";
+    QTest::newRow("no English: the first") << QStringList{"de_DE", "fr_FR"} << "C"
+                                           << "de_DE";
+    QTest::newRow("none installed") << QStringList{} << "de_DE"
+                                    << "";
+}
+
+void TestSpelling::installedDictionariesAndTheDefault() {
+    QFETCH(QStringList, installed);
+    QFETCH(QString, locale);
+    QFETCH(QString, chosen);
+    QTemporaryDir folder;
+    for (const QString& name : installed) {
+        QFile(folder.filePath(name + ".aff")).open(QIODevice::WriteOnly);
+        QFile(folder.filePath(name + ".dic")).open(QIODevice::WriteOnly);
+    }
+    // A dictionary without its affix file is none; a link to another's files is that one.
+    QFile(folder.filePath("xx_XX.dic")).open(QIODevice::WriteOnly);
+    if (installed.contains(QStringLiteral("de_DE")))
+        for (const char* suffix : {".aff", ".dic"})
+            QVERIFY(QFile::link(folder.filePath(QStringLiteral("de_DE") + suffix),
+                                folder.filePath(QStringLiteral("de_BE") + suffix)));
+    QCOMPARE(SpellChecker::InstalledDictionaries(folder.path()), installed);
+    QCOMPARE(SpellChecker::DefaultDictionary(installed, QLocale(locale)), chosen);
 }
 
 void TestSpelling::menuEntries_data() {
@@ -422,7 +483,7 @@ void TestSpelling::ignoreAllClearsEveryOccurrence() {
     QVERIFY(!QFile::exists(sample.fixture().folder.path("words.dic")));
     SpellChecker later(SpellChecker::DefaultDictionaryFolder(),
                        sample.fixture().folder.path("words.dic"));
-    QVERIFY(later.setLanguage(QStringLiteral("English(US)")));
+    QVERIFY(later.setDictionary(QStringLiteral("en_US")));
     QTRY_VERIFY(later.hasDictionary());
     QVERIFY(!later.isCorrect(QStringLiteral("sevral")));
 }
@@ -441,7 +502,7 @@ void TestSpelling::addToDictionaryPersists() {
     // A checker made later, as at the next start, knows the word.
     SpellChecker later(SpellChecker::DefaultDictionaryFolder(),
                        sample.fixture().folder.path("words.dic"));
-    QVERIFY(later.setLanguage(QStringLiteral("English(US)")));
+    QVERIFY(later.setDictionary(QStringLiteral("en_US")));
     QTRY_VERIFY(later.hasDictionary());
     QVERIFY(later.isCorrect(QStringLiteral("Folionestish")));
     QVERIFY(!later.isCorrect(kProbe));
@@ -460,7 +521,7 @@ void TestSpelling::dictionaryInItsOwnEncoding() {
           "e\nGr\xfc\xdf"
           "e\n");
     SpellChecker checker(folder.path(), folder.filePath(QStringLiteral("words.dic")));
-    QVERIFY(checker.setLanguage(QStringLiteral("Deutsch")));
+    QVERIFY(checker.setDictionary(QStringLiteral("de_DE")));
     QTRY_VERIFY(checker.hasDictionary());
     QCOMPARE(checker.dictionaryName(), QStringLiteral("de_DE"));
     QVERIFY(checker.isCorrect(QString::fromUtf8("Straße")));
@@ -475,7 +536,7 @@ void TestSpelling::dictionaryInItsOwnEncoding() {
 void TestSpelling::noDictionaryChecksNothing() {
     QTemporaryDir empty;
     SpellChecker checker(empty.path(), empty.filePath(QStringLiteral("words.dic")));
-    QVERIFY(!checker.setLanguage(QStringLiteral("English(US)")));
+    QVERIFY(!checker.setDictionary(QStringLiteral("en_US")));
     QVERIFY(!checker.hasDictionary());
     QVERIFY(checker.isCorrect(QStringLiteral("sevral")));
     QVERIFY(checker.suggestions(QStringLiteral("sevral")).isEmpty());

@@ -2,9 +2,11 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QtTest>
@@ -14,6 +16,7 @@
 #include "documents/ui/DocumentManager.h"
 #include "search/ui/CollectionSearch.h"
 #include "search/ui/SearchPage.h"
+#include "store/CollectionModel.h"
 #include "store/ui/CollectionTreeView.h"
 #include "support/MainWindowFixture.h"
 
@@ -55,6 +58,12 @@ struct SearchFixture {
             titles << list->topLevelItem(i)->text(0);
         return titles;
     }
+    QString caption() { return f.window().findChild<QLabel*>(QStringLiteral("stspn1"))->text(); }
+    // Shows the search page, as a click on its tab does.
+    void showPage() {
+        auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget());
+        tabs->setCurrentWidget(page);
+    }
     void clickResult(int row) {
         QTreeWidget* list = page->resultList();
         QTreeWidgetItem* item = list->topLevelItem(row);
@@ -82,6 +91,11 @@ private slots:
     void previewOffersUnsavedChangesFirst();
     void savingAfterASearchStoresTheCurrentNode();
     void protectedTextIsReadOnlyOnceItsPasswordWasGiven();
+    void previewShowsItsOwnCaptionAndEndsTheProgress();
+    void sameCaptionsAreToldApartByTheirPaths();
+    void activatedResultBecomesTheCurrentNode_data();
+    void activatedResultBecomesTheCurrentNode();
+    void refusedBranchLeavesTheCurrentNode();
 };
 
 void TestCollectionSearch::findsInScanOrder_data() {
@@ -274,6 +288,84 @@ void TestCollectionSearch::protectedTextIsReadOnlyOnceItsPasswordWasGiven() {
 
     // Its password given in this run, its text is searched too.
     QCOMPARE(s.run(QStringLiteral("more"), true), QStringList{"Notes"});
+}
+
+void TestCollectionSearch::previewShowsItsOwnCaptionAndEndsTheProgress() {
+    SearchFixture s;
+    QVERIFY(s.start());
+    s.f.click(7);
+    QCOMPARE(s.caption(), QStringLiteral("Recipes"));
+    auto* bar = s.f.window().findChild<QProgressBar*>(QStringLiteral("pgsbr1"));
+    QCOMPARE(s.run(QStringLiteral("note"), true).at(2), QStringLiteral("Notes"));
+    s.clickResult(2);  // node 4
+    QCOMPARE(s.f.editor()->toPlainText(), QStringLiteral("a note on the kitchen"));
+    QCOMPARE(s.caption(), QStringLiteral("Notes [preview]"));
+    QVERIFY(!bar->isVisible());
+    // A result that cannot be read shows nothing, under its own caption too.
+    s.f.prompter.shown.clear();
+    s.clickResult(3);  // node 6
+    QCOMPARE(s.caption(), QStringLiteral("Broken note [preview]"));
+    QVERIFY(!bar->isVisible());
+    s.f.click(7);
+    QCOMPARE(s.caption(), QStringLiteral("Recipes"));
+}
+
+void TestCollectionSearch::sameCaptionsAreToldApartByTheirPaths() {
+    SearchFixture s;
+    QVERIFY(s.start());
+    QCOMPARE(s.run(QStringLiteral("Notes"), false), (QStringList{"Notes", "Notes"}));
+    QTreeWidget* list = s.page->resultList();
+    const QString step = QStringLiteral(" \u203A ");
+    QCOMPARE(list->topLevelItem(0)->toolTip(0), "Projects" + step + "Notes");
+    QCOMPARE(list->topLevelItem(1)->toolTip(0), "Recipes" + step + "Notes");
+}
+
+void TestCollectionSearch::activatedResultBecomesTheCurrentNode_data() {
+    QTest::addColumn<bool>("byDoubleClick");
+    QTest::newRow("double click") << true;
+    QTest::newRow("Enter") << false;
+}
+
+void TestCollectionSearch::activatedResultBecomesTheCurrentNode() {
+    QFETCH(bool, byDoubleClick);
+    SearchFixture s;
+    QVERIFY(s.start());
+    s.f.click(1);
+    s.showPage();
+    QCOMPARE(s.run(QStringLiteral("Notes"), false).size(), 2);
+    QTreeWidget* list = s.page->resultList();
+    QTreeWidgetItem* second = list->topLevelItem(1);  // node 9, under the closed Recipes
+    list->setCurrentItem(second);
+    if (byDoubleClick) {
+        const QPoint at = list->visualItemRect(second).center();
+        // A double click starts as a click (which shows the preview first).
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+    DocumentManager* documents = s.f.window().documentManager();
+    QCOMPARE(documents->currentId(), NodeId(9));
+    QVERIFY(!documents->showsPreview());
+    QCOMPARE(s.f.editor()->toPlainText(), QStringLiteral("more notes"));
+    QVERIFY(!s.f.editor()->isReadOnly());
+    QCOMPARE(s.caption(), QStringLiteral("Notes"));
+    const QModelIndex selected = s.f.treeView()->currentIndex();
+    QCOMPARE(selected.data(CollectionModel::NodeIdRole).toLongLong(), 9);
+    QVERIFY(s.f.treeView()->isExpanded(selected.parent()));
+}
+
+void TestCollectionSearch::refusedBranchLeavesTheCurrentNode() {
+    SearchFixture s;
+    s.f.setPassword(7, HashPassword(QStringLiteral("pw")));
+    QVERIFY(s.start());
+    s.f.click(1);
+    QCOMPARE(s.run(QStringLiteral("Café"), false).size(), 1);
+    s.f.answerPassword(std::nullopt);  // Recipes stays closed
+    emit s.page->resultList()->itemActivated(s.page->resultList()->topLevelItem(0), 0);
+    QCOMPARE(s.f.window().documentManager()->currentId(), NodeId(1));
+    QCOMPARE(s.f.treeView()->currentIndex().data().toString(), QStringLiteral("Projects"));
+    QCOMPARE(s.f.editor()->toPlainText(), QStringLiteral("Overview of the projects"));
 }
 
 QTEST_MAIN(TestCollectionSearch)

@@ -140,11 +140,12 @@ void TestFolderImport::masksOfEachChoice_data() {
     QTest::addColumn<int>("choice");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("masks");
-    QTest::newRow("all") << 0 << "all" << QStringList{"*.txt", "*.rtf", "*.htm", "*.html", "*.doc"};
+    QTest::newRow("all") << 0 << "all" << QStringList{"*.txt", "*.rtf",  "*.htm", "*.html",
+                                                      "*.doc", "*.docx", "*.odt", "*.md"};
     QTest::newRow("text") << 1 << "txt" << QStringList{"*.txt"};
     QTest::newRow("rtf") << 2 << "RTF" << QStringList{"*.rtf"};
     QTest::newRow("web pages") << 3 << "html" << QStringList{"*.htm", "*.html"};
-    QTest::newRow("word") << 4 << "doc" << QStringList{"*.doc"};
+    QTest::newRow("word") << 4 << "doc" << QStringList{"*.doc", "*.docx"};
     QTest::newRow("unknown") << -1 << "pdf" << QStringList{};
 }
 
@@ -191,7 +192,7 @@ void TestFolderImport::branchShape_data() {
     QTest::addColumn<int>("choice");
     QTest::addColumn<QString>("shape");
     QTest::addColumn<int>("imported");
-    QTest::newRow("no match anywhere") << QStringList{"a/b.pdf", "c/", "d.odt"} << 0 << "" << 0;
+    QTest::newRow("no match anywhere") << QStringList{"a/b.pdf", "c/", "d.odp"} << 0 << "" << 0;
     QTest::newRow("an empty folder") << QStringList{"sub/"} << 0 << "" << 0;
     QTest::newRow("matches only two levels down")
         << QStringList{"sub/deep/x.txt", "sibling/other.pdf", "empty/", "sub/also-empty/"} << 0
@@ -203,6 +204,8 @@ void TestFolderImport::branchShape_data() {
     QTest::newRow("files before folders, last mask first")
         << QStringList{"f/x.txt", "b.txt", "c.rtf", "d.htm=<p>d</p>", "a.txt"} << 0
         << "root(d c b a f(x))" << 5;
+    QTest::newRow("markdown among all files")
+        << QStringList{"n.txt", "m.md=# Plan", "w.mdx"} << 0 << "root(m n)" << 2;
     QTest::newRow("only the chosen kind")
         << QStringList{"f/x.txt", "b.txt", "c.rtf"} << 2 << "root(c)" << 1;
     QTest::newRow("sub-folders by name, hidden ones too")
@@ -527,10 +530,16 @@ void TestFolderImport::fixturesKeepTheirWords() {
     CollectionModel model;
     DbTree(db, model).LoadCollectionTree();
     int compared = 0;
+    int descriptions = 0;
     for (const auto& node : model.nodes()) {
         const auto body = db.readBody(node->id);
         if (!body)
             continue;
+        // The folder's README (read as Markdown) says where the fixtures come from.
+        if (node->caption == QLatin1String("README")) {
+            ++descriptions;
+            continue;
+        }
         QString name = node->caption;
         name.remove(QStringLiteral(".pandoc"));
         QStringList expected = ReferenceWords(name);
@@ -543,7 +552,7 @@ void TestFolderImport::fixturesKeepTheirWords() {
                  qPrintable(node->parent->caption + '/' + node->caption + ": " + words.join(' ')));
         ++compared;
     }
-    QCOMPARE(compared, result.outcome.imported);
+    QCOMPARE(compared + descriptions, result.outcome.imported);
     QVERIFY(compared >= 30);
 }
 

@@ -118,6 +118,10 @@ void SetText(QObject* control, const QString& value) {
     }
 }
 
+void SetTextIfAny(QObject* control, const QString& key) {
+    setIfAny(ReadTranslation(key), [control](const QString& t) { SetText(control, t); });
+}
+
 void LocalizeDialog(QWidget* dialog, const QList<QPair<QObject*, QString>>& textsByKey) {
     ApplyConfiguredFont(dialog);
     for (const auto& [control, key] : textsByKey) SetText(control, ReadTranslation(key));

@@ -268,6 +268,11 @@ void OptionsDialog::localize() {
             ->setText(ReadTranslation(QLatin1String(kItemKeys[page])));
     findChild<QPushButton*>(QStringLiteral("btnbrw1"))
         ->setText(ReadTranslation(QStringLiteral("btnbrw.caption")));
+    // The buttons' names are the common keys of every dialog's OK and Cancel.
+    Localizer::SetTextIfAny(findChild<QPushButton*>(QStringLiteral("btn_OK")),
+                            QStringLiteral("btn_OK"));
+    Localizer::SetTextIfAny(findChild<QPushButton*>(QStringLiteral("btn_Cancel")),
+                            QStringLiteral("btn_Cancel"));
     m_plan->clear();
     for (const char* key : {"cmbtype.item1", "cmbtype.item2", "cmbtype.item3"})
         m_plan->addItem(ReadTranslation(QLatin1String(key)));

@@ -78,9 +78,11 @@ bool DocumentManager::openNode(NodeId id) {
 }
 
 bool DocumentManager::loadDocument(NodeId id) {
+    m_lastLoadRefused = false;
     if (id < 1)
         return false;
     if (!m_gate.allows(id)) {
+        m_lastLoadRefused = true;
         // Nothing of what was shown before may stand under the refused node's caption.
         if (id == m_currentId) {
             m_loading = true;
@@ -232,10 +234,17 @@ void DocumentManager::reportModified() {
 void DocumentManager::showPreview(NodeId id) {
     if (id < 1 || !offerToSaveChanges())
         return;
+    emit loadProgress(0);
     loadDocument(id);
     // Whatever the editor shows now that is not the current node's own document (the found
     // one, or nothing after a failed load) gives way when the current node is opened again.
     m_previewing = m_foreign && id != m_currentId;
+    // A refused password leaves the editor as it was, and so the caption.
+    if (m_previewing && !m_lastLoadRefused) {
+        const TreeNode* node = m_model.find(id);
+        emit previewShown(id, node ? node->caption : QString());
+    }
+    emit loadProgress(100);
 }
 
 void DocumentManager::makeCurrent(NodeId id) {

@@ -84,8 +84,12 @@ public:
 signals:
     // Node id (0: none) is current now; caption is its label.
     void currentChanged(NodeId id, const QString& caption);
-    // A node change is loading its document: 0 at its start, 100 when it is over, also when
-    // it failed or was refused.
+    // The editor shows node id's document (or nothing, when it failed to load) as a preview
+    // while the current node stays; caption is the previewed node's. The next currentChanged
+    // ends it.
+    void previewShown(NodeId id, const QString& caption);
+    // A node change or a preview is loading a document: 0 at its start, 100 when it is over,
+    // also when it failed or was refused.
     void loadProgress(int percent);
     // A node change ended, or a node was made current or forgotten: id is the node whose
     // document was let in and loaded (or made), 0 when it was refused or failed or none is
@@ -120,8 +124,9 @@ private:
     NodeId m_currentId = 0;
     NodeId m_openedId = 0;
     bool m_foreign = false;
-    bool m_previewing = false;     // another node's document is shown by request
-    int m_keyPressedInEditor = 0;  // the key last pressed in the editor, 0: none
+    bool m_previewing = false;       // another node's document is shown by request
+    bool m_lastLoadRefused = false;  // the last load was refused at the password gate
+    int m_keyPressedInEditor = 0;    // the key last pressed in the editor, 0: none
     ReadOnlyReason m_readOnlyReason = ReadOnlyReason::None;
     bool m_loading = false;
     bool m_reportedModified = false;

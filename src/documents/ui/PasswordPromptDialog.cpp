@@ -8,6 +8,7 @@
 
 #include "config/Translation.h"
 #include "config/ui/ApplyConfiguredFont.h"
+#include "config/ui/Localizer.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ PasswordPromptDialog::PasswordPromptDialog(QWidget* parent) : QDialog(parent) {
 void PasswordPromptDialog::localize() {
     ApplyConfiguredFont(this);
     setWindowTitle(QStringLiteral("Input password"));
+    Localizer::SetTextIfAny(this, QStringLiteral("FrmInpwd.caption"));
     findChild<QLabel*>(QStringLiteral("lbl1"))->setText(t("NodeLocked"));
     findChild<QPushButton*>(QStringLiteral("btbtn1"))->setText(t("btn_ok"));
     findChild<QPushButton*>(QStringLiteral("btbtn2"))->setText(t("btn_cancel"));

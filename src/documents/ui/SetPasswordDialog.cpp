@@ -9,6 +9,7 @@
 
 #include "config/Translation.h"
 #include "config/ui/ApplyConfiguredFont.h"
+#include "config/ui/Localizer.h"
 #include "config/ui/Prompter.h"
 
 namespace {
@@ -71,6 +72,7 @@ SetPasswordDialog::SetPasswordDialog(Prompter& prompter, QWidget* parent)
 void SetPasswordDialog::localize() {
     ApplyConfiguredFont(this);
     setWindowTitle(QStringLiteral("PassWord"));
+    Localizer::SetTextIfAny(this, QStringLiteral("FrmPass.caption"));
     findChild<QLabel*>(QStringLiteral("lbl1"))->setText(t("EnterPwd"));
     findChild<QLabel*>(QStringLiteral("lbl2"))->setText(t("ConfirmPwd"));
     findChild<QPushButton*>(QStringLiteral("btnOK"))->setText(t("btn_OK"));

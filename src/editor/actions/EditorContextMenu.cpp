@@ -28,7 +28,7 @@ EditorContextMenu::EditorContextMenu(const EditorActionContext& context, QObject
         context.editor,
         new SpellChecker(SpellChecker::DefaultDictionaryFolder(), PersonalWordFile(context.paths)));
     m_spelling->setEnabled(settings.spellCheck);
-    m_spelling->setLanguage(settings.language);
+    m_spelling->setDictionary(settings.spellLanguage);
     context.editor.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&context.editor, &QWidget::customContextMenuRequested, this, &EditorContextMenu::popup);
 }

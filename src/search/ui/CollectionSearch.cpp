@@ -14,6 +14,8 @@
 #include "search/TextMatch.h"
 #include "search/ui/SearchPage.h"
 #include "search/ui/SearchWaitDialog.h"
+#include "store/CollectionModel.h"
+#include "store/TreeNode.h"
 
 namespace {
 
@@ -35,6 +37,8 @@ CollectionSearch::CollectionSearch(SearchPage& page, Prompter& prompter, QString
     connect(page.searchButton(), &QPushButton::clicked, this, &CollectionSearch::search);
     connect(page.keyEdit(), &QLineEdit::returnPressed, this, &CollectionSearch::search);
     connect(page.resultList(), &QTreeWidget::itemClicked, this, &CollectionSearch::onResultClicked);
+    connect(page.resultList(), &QTreeWidget::itemActivated, this,
+            &CollectionSearch::onResultActivated);
 }
 
 CollectionSearch::~CollectionSearch() {
@@ -105,6 +109,17 @@ void CollectionSearch::showExamined(int number, int count, const QString& title)
 void CollectionSearch::addResult(NodeId id, const QString& title) {
     auto* item = new QTreeWidgetItem(m_page.resultList(), {title});
     item->setData(0, kNodeIdRole, qint64(id));
+    item->setToolTip(0, pathOf(id, title));
+}
+
+// The captions from the top of the tree down to the node's own.
+QString CollectionSearch::pathOf(NodeId id, const QString& title) const {
+    const TreeNode* node = m_model ? m_model->find(id) : nullptr;
+    if (!node)
+        return title;
+    QStringList captions;
+    for (; node && node != m_model->root(); node = node->parent) captions.prepend(node->caption);
+    return captions.join(QStringLiteral(" \u203A "));
 }
 
 void CollectionSearch::onScanFinished(const QString& error) {
@@ -128,4 +143,9 @@ void CollectionSearch::waitForScan() {
 void CollectionSearch::onResultClicked(QTreeWidgetItem* item) {
     if (item)
         emit resultChosen(item->data(0, kNodeIdRole).toLongLong());
+}
+
+void CollectionSearch::onResultActivated(QTreeWidgetItem* item) {
+    if (item)
+        emit resultOpened(item->data(0, kNodeIdRole).toLongLong());
 }

@@ -7,6 +7,7 @@
 
 #include "store/NodeId.h"
 
+class CollectionModel;
 class CollectionScan;
 class Prompter;
 class QThread;
@@ -17,7 +18,9 @@ class SearchWaitDialog;
 
 // The search of the whole collection from the search page: checks the key, runs the scan in a
 // worker thread while the modal wait window shows the row being examined, lists the nodes found
-// in scan order, and reports a chosen result. Nothing of the clipboard is touched.
+// in scan order, each with its path in the tree as its tip (results of the same caption are
+// told apart by it), and reports a result clicked (to preview) or activated by a double click
+// or Enter (to open). Nothing of the clipboard is touched.
 class CollectionSearch final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CollectionSearch)
@@ -32,6 +35,9 @@ public:
         m_readableProtected = std::move(nodes);
     }
 
+    // The tree the results' paths are read from.
+    void setTree(const CollectionModel* model) { m_model = model; }
+
     // The Search button: returns when the search is over and its results are listed.
     void search();
     bool running() const { return m_scan != nullptr; }
@@ -44,6 +50,8 @@ signals:
     void progress(int percent);
     // A result was clicked: its node's document is to be shown.
     void resultChosen(NodeId id);
+    // A result was double-clicked or Enter pressed on it: its node is to become the current one.
+    void resultOpened(NodeId id);
 
 private:
     void showExamined(int number, int count, const QString& title);
@@ -51,6 +59,8 @@ private:
     void onScanFinished(const QString& error);
     void waitForScan();
     void onResultClicked(QTreeWidgetItem* item);
+    void onResultActivated(QTreeWidgetItem* item);
+    QString pathOf(NodeId id, const QString& title) const;
 
     SearchPage& m_page;
     Prompter& m_prompter;
@@ -63,4 +73,5 @@ private:
     bool m_scanFinished = false;
     QString m_scanError;
     std::function<QSet<NodeId>()> m_readableProtected;
+    const CollectionModel* m_model = nullptr;
 };

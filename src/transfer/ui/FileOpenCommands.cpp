@@ -36,9 +36,13 @@ FileOpenCommands::FileOpenCommands(const TransferParts& parts, QObject* parent)
     : QObject(parent), m_parts(parts) {}
 
 QString FileOpenCommands::filter() {
-    return QStringList{t("AllFile") + QStringLiteral("(*.txt *.rtf *.htm *.html *.doc)"),
-                       t("Rtf") + QStringLiteral("(*.rtf)"), t("Txt") + QStringLiteral("(*.txt)"),
-                       t("Word") + QStringLiteral("(*.doc)"),
+    // The first entry lists every kind a folder import reads too.
+    const auto masks = [](int choice) -> QString {
+        return QLatin1Char('(') + ImportTypes::MasksOf(choice).join(QLatin1Char(' ')) +
+               QLatin1Char(')');
+    };
+    return QStringList{t("AllFile") + masks(0), t("Rtf") + QStringLiteral("(*.rtf)"),
+                       t("Txt") + QStringLiteral("(*.txt)"), t("Word") + masks(4),
                        t("Html") + QStringLiteral("(*.htm *.html)")}
         .join(QStringLiteral(";;"));
 }

@@ -21,7 +21,7 @@ QString t(const char* key) {
 // The designed texts; the language pack's replace them as the dialog is made.
 constexpr const char* kItems[ImportTypes::kChoiceCount] = {
     "All Files", "Text Files(*.txt)", "Rich Text Format(*.rtf)", "Web Pages(*.htm|*.html)",
-    "Word Documents(*.doc)"};
+    "Word Documents(*.doc|*.docx)"};
 
 }  // namespace
 
@@ -76,7 +76,7 @@ void FileTypeDialog::localize() {
     findChild<QGroupBox*>(QStringLiteral("rg1"))->setTitle(t("FrmFileType.rg1.caption"));
     const QString items[ImportTypes::kChoiceCount] = {
         t("AllFile"), t("Txt") + QStringLiteral("(*.txt)"), t("Rtf") + QStringLiteral("(*.rtf)"),
-        t("Html") + QStringLiteral("(*.htm|*.html)"), t("Word") + QStringLiteral("(*.doc)")};
+        t("Html") + QStringLiteral("(*.htm|*.html)"), t("Word") + QStringLiteral("(*.doc|*.docx)")};
     for (int item = 0; item < ImportTypes::kChoiceCount; ++item)
         m_choices->button(item)->setText(items[item]);
 }
