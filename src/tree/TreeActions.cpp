@@ -60,9 +60,9 @@ void TreeActions::addActions() {
     m_actions.add(Action::CutNode, tr("&Cut Node"));
     m_actions.add(Action::PasteNode, tr("&Paste Node"))->setEnabled(false);
     m_actions.add(Action::FullExpand, tr("Full &Expand"));
-    m_actions.add(Action::FullCollapse, tr("Full &Collapse"));
+    m_actions.add(Action::FullCollapse, tr("Full Coll&apse"));
     m_actions.add(Action::SortTree, tr("&Sort"));
-    m_actions.add(Action::AddPassword, tr("Add &PassWord..."));
+    m_actions.add(Action::AddPassword, tr("Add Pass&Word..."));
     m_actions.add(Action::RemovePassword, tr("Re&move PassWord..."));
     m_actions.add(Action::ToggleLock, tr("L&ock"))->setCheckable(true);
 }
