@@ -56,6 +56,8 @@ private slots:
     void deleteAsksTheGateThenTheUser();
     void deletingTheOpenDocumentDropsItsChanges();
     void renameStoresAsTypedAfterTheGate();
+    void renameToABlankCaptionIsRefused_data();
+    void renameToABlankCaptionIsRefused();
     void cutAndPaste_data();
     void cutAndPaste();
     void cutWithoutNodeAndDeletedCut();
@@ -214,8 +216,33 @@ void TestTreeCommands::renameStoresAsTypedAfterTheGate() {
     f.model()->setData(f.model()->indexOf(f.node(3)), "  new name ", Qt::EditRole);
     QCOMPARE(f.captionOf(3), QStringLiteral("  new name "));
     QCOMPARE(f.node(3)->caption, QStringLiteral("  new name "));
-    f.model()->setData(f.model()->indexOf(f.node(2)), QString(), Qt::EditRole);
-    QCOMPARE(f.captionOf(2), QString());
+}
+
+void TestTreeCommands::renameToABlankCaptionIsRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks") << "   ";
+    QTest::newRow("tab and blank") << "\t ";
+}
+
+// As the new-node dialog does: the same warning, and the node keeps its caption.
+void TestTreeCommands::renameToABlankCaptionIsRefused() {
+    QFETCH(QString, typed);
+    MainWindowFixture f(kRows);
+    QVERIFY(f.start());
+    f.treeView()->setCurrentIndex(f.model()->indexOf(f.node(2)));
+    f.window().findChild<QAction*>("Rename1")->trigger();
+    auto* label = f.treeView()->findChild<QLineEdit*>();
+    QVERIFY(label);
+    label->setText(typed);
+    QTest::keyClick(label, Qt::Key_Return);
+    QTRY_COMPARE(
+        f.prompter.messageTexts(),
+        QStringList{QStringLiteral("The caption must not be empty. Please enter a caption.")});
+    QCOMPARE(f.prompter.shown.first().title, ReadTranslation(QStringLiteral("Hint")));
+    QCOMPARE(f.prompter.shown.first().icon, Prompter::Icon::Warning);
+    QCOMPARE(f.captionOf(2), QStringLiteral("two"));
+    QCOMPARE(f.node(2)->caption, QStringLiteral("two"));
 }
 
 void TestTreeCommands::cutAndPaste_data() {
