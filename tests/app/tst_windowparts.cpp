@@ -3,10 +3,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QTest>
 #include <QTextEdit>
 
 #include "actions/ActionRegistry.h"
+#include "app/AttachmentPanel.h"
 #include "app/CollapsibleSizePanel.h"
 #include "app/MainWindow.h"
 #include "support/MainWindowFixture.h"
@@ -26,6 +28,18 @@ namespace {
 
 CollapsibleSizePanel* panel(MainWindowFixture& f, const char* name) {
     return f.window().findChild<CollapsibleSizePanel*>(QLatin1String(name));
+}
+
+// Whether the panel and its neighbour in the splitter fill the splitter without a gap.
+bool fillsTheSplitter(const CollapsibleSizePanel* panel) {
+    const auto* splitter = qobject_cast<const QSplitter*>(panel->parentWidget());
+    if (!splitter || splitter->count() != 2)
+        return false;
+    const bool across = splitter->orientation() == Qt::Horizontal;
+    int used = 0;
+    for (int i = 0; i < splitter->count(); ++i)
+        used += across ? splitter->widget(i)->width() : splitter->widget(i)->height();
+    return used == (across ? splitter->width() : splitter->height());
 }
 
 }  // namespace
@@ -51,14 +65,22 @@ void TestWindowParts::viewTogglesCollapseThePanels() {
     QVERIFY(tree->isCollapsed());
     QTRY_COMPARE(tree->width(), CollapsibleSizePanel::kBarThickness);
     QVERIFY(!attachments->isCollapsed());
+    // The editor takes the room the panel gave up.
+    QTRY_VERIFY(fillsTheSplitter(tree));
 
     accessories->trigger();
     QVERIFY(attachments->isCollapsed());
     QVERIFY(tree->isCollapsed());
+    QTRY_COMPARE(attachments->height(), CollapsibleSizePanel::kBarThickness);
+    QTRY_VERIFY(fillsTheSplitter(attachments));
 
     collection->trigger();
     QVERIFY(!tree->isCollapsed());
     QTRY_COMPARE(tree->width(), openWidth);
+    QTRY_VERIFY(fillsTheSplitter(tree));
+    accessories->trigger();
+    QTRY_COMPARE(attachments->height(), AttachmentPanel::kHeight);
+    QTRY_VERIFY(fillsTheSplitter(attachments));
 
     // The hot spot collapses the panel, and the View item follows.
     QTest::mouseClick(tree, Qt::LeftButton, {}, tree->hotSpotRect().center());
