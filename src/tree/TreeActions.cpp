@@ -31,6 +31,8 @@ void addNamedButton(QToolBar* bar, QAction* action, const char* name) {
     button->setText(action->text());
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setAutoRaise(true);
+    // As the bar's other buttons: Tab passes it by, so Enter never sorts the tree unawares.
+    button->setFocusPolicy(Qt::NoFocus);
     QObject::connect(button, &QToolButton::clicked, action, &QAction::trigger);
     bar->addWidget(button);
 }

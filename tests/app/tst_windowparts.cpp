@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 
@@ -19,6 +20,7 @@ class TestWindowParts : public QObject {
     Q_OBJECT
 private slots:
     void viewTogglesCollapseThePanels();
+    void f6GoesRoundTreeEditorAndSearch();
     void rulerStandsAboveTheEditor();
     void statusPanesFollowALanguageSwitch();
     void tipAtStartupAndAboutFromHelp();
@@ -88,6 +90,42 @@ void TestWindowParts::viewTogglesCollapseThePanels() {
     QVERIFY(!collection->isChecked());
     // The toggles are for this run only.
     QCOMPARE(settingsBytes(), settingsBefore);
+}
+
+void TestWindowParts::f6GoesRoundTreeEditorAndSearch() {
+    MainWindowFixture f({QStringLiteral("1:0:One")});
+    QVERIFY(f.start());
+    f.window().activateWindow();
+    QVERIFY(QTest::qWaitFor([&f] { return f.window().isActiveWindow(); }));
+    auto* tabs = f.window().findChild<QTabWidget*>(QStringLiteral("pagetree"));
+    QWidget* searchKey = f.window().findChild<QWidget*>(QStringLiteral("edtkey"));
+    QWidget* tree = f.window().findChild<QWidget*>(QStringLiteral("tv1"));
+    QWidget* editor = f.editor();
+    QVERIFY(tabs && searchKey);
+    editor->setFocus();
+    // Where each press leaves the focus, and the page the collection's tabs show.
+    const auto press = [&f](bool back) {
+        QTest::keyClick(f.window().focusWidget(), Qt::Key_F6,
+                        back ? Qt::ShiftModifier : Qt::NoModifier);
+        return f.window().focusWidget();
+    };
+    QCOMPARE(press(false), searchKey);
+    QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("tsSearch"));
+    QCOMPARE(press(false), tree);
+    QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("tstree"));
+    QCOMPARE(press(false), editor);
+    QCOMPARE(press(true), tree);
+    QCOMPARE(press(true), searchKey);
+    QCOMPARE(press(true), editor);
+    // A collapsed collection panel is passed by.
+    f.window().actions().get(Action::ShowCollection)->trigger();
+    QCOMPARE(press(false), editor);
+    // Tab from the tree goes on to the tree's own toolbar no more.
+    f.window().actions().get(Action::ShowCollection)->trigger();
+    for (auto* button :
+         f.window().findChild<QWidget*>(QStringLiteral("tb1"))->findChildren<QWidget*>())
+        QVERIFY2(button->focusPolicy() == Qt::NoFocus || !button->isVisible(),
+                 qPrintable(button->objectName()));
 }
 
 void TestWindowParts::rulerStandsAboveTheEditor() {
