@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSplitter>
 #include <algorithm>
 
 namespace {
@@ -56,7 +57,24 @@ void CollapsibleSizePanel::applyExtent() {
         setFixedWidth(extent);
     else
         setFixedHeight(extent);
+    handOverToNeighbour(extent);
     update();
+}
+
+// A splitter keeps the sizes it gave out when one widget shrinks, leaving the room empty: the
+// widget beyond the bar takes what the panel gives up, or gives what it takes.
+void CollapsibleSizePanel::handOverToNeighbour(int extent) {
+    auto* splitter = qobject_cast<QSplitter*>(parentWidget());
+    if (!splitter)
+        return;
+    QList<int> sizes = splitter->sizes();
+    const int index = splitter->indexOf(this);
+    const int neighbour = m_edge == Edge::Right ? index + 1 : index - 1;
+    if (index < 0 || neighbour < 0 || neighbour >= sizes.size() || sizes[index] == 0)
+        return;  // not laid out yet: the splitter divides the room when it first shows
+    sizes[neighbour] = std::max(sizes[neighbour] + sizes[index] - extent, 0);
+    sizes[index] = extent;
+    splitter->setSizes(sizes);
 }
 
 QRect CollapsibleSizePanel::sizeBarRect() const {

@@ -42,6 +42,7 @@ protected:
 
 private:
     void applyExtent();
+    void handOverToNeighbour(int extent);
     int along(const QPoint& point) const;  // the coordinate that grows the panel
     int largestExtent() const;
 

@@ -27,6 +27,7 @@
 #include "app/DocumentPane.h"
 #include "app/DropHandOff.h"
 #include "app/EditorToolBars.h"
+#include "app/FocusCycle.h"
 #include "app/MenuBarBuilder.h"
 #include "app/ModalWaitQueue.h"
 #include "app/ProgramTray.h"
@@ -109,6 +110,7 @@ MainWindow::MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* paren
     m_mainSplitter->setStretchFactor(1, 1);
     m_mainSplitter->setSizes({171, 755});
     setCentralWidget(m_mainSplitter);
+    buildFocusCycle();
     buildStatusBar();
     buildTray();
     buildDropWindow();
@@ -189,6 +191,20 @@ QWidget* MainWindow::buildCollectionPanel() {
     m_collectionTabs->setCurrentWidget(collectionPage);
     m_collectionPanel->setContent(m_collectionTabs);
     return m_collectionPanel;
+}
+
+// F6 and Shift+F6 go round the collection tree, the editor and the search page.
+void MainWindow::buildFocusCycle() {
+    QWidget* collectionPage = m_treeView->parentWidget();
+    const auto collectionShows = [this] { return !m_collectionPanel->isCollapsed(); };
+    const auto showPage = [this](QWidget* page) {
+        return [this, page] { m_collectionTabs->setCurrentWidget(page); };
+    };
+    new FocusCycle(this,
+                   {{collectionPage, m_treeView, collectionShows, showPage(collectionPage)},
+                    {m_editor, m_editor, {}, {}},
+                    {m_searchPage, m_searchPage->findChild<QWidget*>(QStringLiteral("edtkey")),
+                     collectionShows, showPage(m_searchPage)}});
 }
 
 void MainWindow::buildStatusBar() {

@@ -127,6 +127,7 @@ private:
     void openOptions();
     void applySettings();
     QWidget* buildCollectionPanel();
+    void buildFocusCycle();
     void buildStatusBar();
     void buildTray();
     void buildDocumentParts();

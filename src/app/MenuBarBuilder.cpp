@@ -87,7 +87,7 @@ constexpr Item kFile[] = {
     bound("N35", Action::PageSetup),
     kBar,
     hidden("SwitchUser1", "&Switch User..."),
-    made("X1", "E&xit", Action::Exit),
+    made("X1", "E&xit", Action::Exit, keys(Qt::CTRL | Qt::Key_Q)),
 };
 
 constexpr Item kEdit[] = {
@@ -199,7 +199,7 @@ constexpr Item kTools[] = {
     made("GotoBm", "&Go to BookMark...", Action::GoToBookmark),
     kBar,
     pending("Shotd", "Snapshot For &Document...", Action::SnapshotDocument),
-    pending("shotc", "Snapshot For &Collection...", Action::SnapshotCollection),
+    pending("shotc", "Snapshot For Co&llection...", Action::SnapshotCollection),
     kBar,
     made("Backup1", "&Backup...", Action::Backup),
     pending("Restore1", "&Restore...", Action::Restore),
@@ -238,7 +238,7 @@ QMenuBar* MenuBarBuilder::build(const ViewTargets& targets) {
         menu("N1", "&File", kFile),      menu("N2", "&Edit", kEdit),
         menu("N15", "F&ormat", kFormat), menu("V1", "&View", kView),
         menu("N3", "&Insert", kInsert),  menu("T2", "T&able", kTable),
-        menu("tool", "&Tools", kTools),  menu("O2", "&Option", kOption),
+        menu("tool", "&Tools", kTools),  menu("O2", "O&ption", kOption),
         menu("N5", "&Help", kHelp),
     };
     auto* bar = new QMenuBar(&m_window);

@@ -31,6 +31,8 @@ void addNamedButton(QToolBar* bar, QAction* action, const char* name) {
     button->setText(action->text());
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setAutoRaise(true);
+    // As the bar's other buttons: Tab passes it by, so Enter never sorts the tree unawares.
+    button->setFocusPolicy(Qt::NoFocus);
     QObject::connect(button, &QToolButton::clicked, action, &QAction::trigger);
     bar->addWidget(button);
 }
@@ -60,9 +62,9 @@ void TreeActions::addActions() {
     m_actions.add(Action::CutNode, tr("&Cut Node"));
     m_actions.add(Action::PasteNode, tr("&Paste Node"))->setEnabled(false);
     m_actions.add(Action::FullExpand, tr("Full &Expand"));
-    m_actions.add(Action::FullCollapse, tr("Full &Collapse"));
+    m_actions.add(Action::FullCollapse, tr("Full Coll&apse"));
     m_actions.add(Action::SortTree, tr("&Sort"));
-    m_actions.add(Action::AddPassword, tr("Add &PassWord..."));
+    m_actions.add(Action::AddPassword, tr("Add Pass&Word..."));
     m_actions.add(Action::RemovePassword, tr("Re&move PassWord..."));
     m_actions.add(Action::ToggleLock, tr("L&ock"))->setCheckable(true);
 }

@@ -181,7 +181,24 @@ bool TreeCommands::mayRename(NodeId id) {
 }
 
 void TreeCommands::storeCaption(NodeId id, const QString& caption) {
+    if (caption.trimmed().isEmpty()) {
+        refuseBlankCaption();
+        return;
+    }
     m_parts.dbTree->RenameCurrentRow(id, caption);
+}
+
+// A blank label would leave a row nobody can tell apart: it is refused as the new-node dialog
+// refuses it, and the node keeps its caption. The warning waits until the label's edit field
+// has closed, since the box taking the focus from it would end the edit a second time.
+void TreeCommands::refuseBlankCaption() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_parts.prompter->message(m_parts.owner, t("Hint"), t("NoNULL"),
+                                      Prompter::Icon::Warning);
+        },
+        Qt::QueuedConnection);
 }
 
 void TreeCommands::cutNode() {

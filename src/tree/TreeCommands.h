@@ -61,6 +61,7 @@ public:
     void deleteNode();
     void renameNode();
     bool mayRename(NodeId id);
+    // Stores a label edited in place; a blank one is refused with a warning.
     void storeCaption(NodeId id, const QString& caption);
     void cutNode();
     void pasteNode();
@@ -98,6 +99,7 @@ signals:
 
 private:
     void showPopupMenu(bool byMouse, const QPoint& pos, const QPoint& globalPos);
+    void refuseBlankCaption();
     TreeNode* target() const;
     bool isInBranch(const TreeNode* node, const TreeNode* branchTop) const;
     void moveBefore(TreeNode* node, TreeNode* target);

@@ -254,6 +254,7 @@ void TestCurrentDocument::puttingTheSaveQuestionOffKeepsTheEdits_data() {
     QTest::addColumn<QString>("leaving");
     QTest::newRow("node change") << "click";
     QTest::newRow("File, Exit") << "X1";
+    QTest::newRow("Ctrl+Q") << "Ctrl+Q";
     QTest::newRow("window closed (Alt+F4)") << "close";
     QTest::newRow("new node") << "ActNew";
 }
@@ -273,6 +274,8 @@ void TestCurrentDocument::puttingTheSaveQuestionOffKeepsTheEdits() {
         f.click(2);
     else if (leaving == QLatin1String("close"))
         QVERIFY(!f.window().close());
+    else if (leaving == QLatin1String("Ctrl+Q"))
+        QTest::keyClick(f.editor(), Qt::Key_Q, Qt::ControlModifier);
     else
         action(f.window(), qPrintable(leaving))->trigger();
     QCOMPARE(asks(f.prompter), 1);

@@ -80,6 +80,8 @@ private slots:
     void textColorButtonAppliesItsColor();
     void textColorButtonShowsTheColorChosen_data();
     void textColorButtonShowsTheColorChosen();
+    void accessLettersAreUniqueInEveryMenu_data();
+    void accessLettersAreUniqueInEveryMenu();
 
 private:
     MainWindow& window() { return m_sample->fixture().window(); }
@@ -160,25 +162,25 @@ void TestMainMenus::menuItems_data() {
     row("P1", "&Print...", "Ctrl+P", true);
     row("N23", "P&rint Preview...", "", true);
     row("N35", "Pa&ge Setup...", "", true);
-    row("X1", "E&xit", "", true);
+    row("X1", "E&xit", "Ctrl+Q", true);
     row("U1", "&Undo", "Ctrl+Z", false);  // nothing to undo yet
     row("R1", "&Redo", "Ctrl+Y", false);
     row("T1", "Cu&t", "Ctrl+X", false);  // nothing selected
     row("C1", "&Copy", "Ctrl+C", false);
-    row("PasteAsText1", "Paste As &Text", "Ctrl+Alt+V", false);  // the clipboard is empty
+    row("PasteAsText1", "Paste As Te&xt", "Ctrl+Alt+V", false);  // the clipboard is empty
     row("L1", "Select &All", "Ctrl+A", true);
     row("N19", "&Find...", "Ctrl+F", true);
     row("N20", "Find &Next", "F3", true);
-    row("Replace1", "&Replace...", "Ctrl+H", true);
+    row("Replace1", "R&eplace...", "Ctrl+H", true);
     row("N21", "Find in all files...", "Ctrl+F3", false);
     row("A1", "&Font...", "", true);
-    row("Paragraph1", "&Paragraph...", "", true);
+    row("Paragraph1", "Pa&ragraph...", "", true);
     row("N17", "&Bullets and Numbering...", "", true);
-    row("Bold1", "Paragraph &Borders and Background...", "", true);
+    row("Bold1", "Paragraph B&orders and Background...", "", true);
     row("WordWrap1", "&Word Wrap", "", true);
-    row("ParagraphBackgroundColor1", "Paragraph &Background Color...", "", true);
-    row("FillColor1", "&Fill Color...", "", true);
-    row("Background1", "&Background...", "", true);
+    row("ParagraphBackgroundColor1", "Paragraph Back&ground Color...", "", true);
+    row("FillColor1", "F&ill Color...", "", true);
+    row("Background1", "Bac&kground...", "", true);
     row("BackgroundColor1", "Background &Color...", "", true);
     row("Style1", "St&yle...", "", true);
     row("N26", "General", "Ctrl+G", true);
@@ -200,7 +202,7 @@ void TestMainMenus::menuItems_data() {
     row("WordCount", "&Word Count...", "", true);
     row("GotoBm", "&Go to BookMark...", "", true);
     row("Shotd", "Snapshot For &Document...", "", true);
-    row("shotc", "Snapshot For &Collection...", "", true);
+    row("shotc", "Snapshot For Co&llection...", "", true);
     row("Backup1", "&Backup...", "", true);
     row("Restore1", "&Restore...", "", true);
     row("O3", "&Option...", "", true);
@@ -402,6 +404,46 @@ void TestMainMenus::textColorButtonShowsTheColorChosen() {
     button->menu()->actions().value(0)->trigger();
     QCOMPARE(button->color(), accepted ? QColor(0, 0, 200) : QColor(Qt::gray));
     for (int step = accepted ? 2 : 1; step > 0; --step) m_sample->editor().document()->undo();
+}
+
+void TestMainMenus::accessLettersAreUniqueInEveryMenu_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "English(US)";
+    QTest::newRow("Deutsch") << "Deutsch";
+}
+
+// Alt and a letter opens one menu, and in an open menu a letter chooses one item: no two
+// entries shown side by side share their letter, in any pack.
+void TestMainMenus::accessLettersAreUniqueInEveryMenu() {
+    QFETCH(QString, language);
+    MainWindowFixture f({QStringLiteral("1:0:One")});
+    QVERIFY(f.start("language=" + language.toUtf8() + "\n"));
+    // The editor's own menu, opened in a table so that it holds the table's submenu too.
+    f.click(1);
+    QTextCursor(f.editor()->document()).insertTable(2, 2);
+    f.editor()->moveCursor(QTextCursor::Start);
+    emit f.editor()->customContextMenuRequested(f.editor()->cursorRect().center());
+    QVERIFY(f.editor()->findChild<QMenu*>(QStringLiteral("RVAPopupTable")));
+    QList<QWidget*> holders{f.window().menuBar()};
+    for (QMenu* menu : f.window().findChildren<QMenu*>())
+        if (!menu->objectName().isEmpty() || !qobject_cast<QMenuBar*>(menu->parent()))
+            holders << menu;  // the bar's own overflow menu repeats the bar's entries
+    QStringList clashes;
+    for (QWidget* holder : holders) {
+        QMap<QString, QStringList> entriesByLetter;
+        for (QAction* entry : holder->actions()) {
+            if (entry->isSeparator() || !entry->isVisible())
+                continue;
+            const QKeySequence letter = QKeySequence::mnemonic(entry->text());
+            if (!letter.isEmpty())
+                entriesByLetter[letter.toString()] << entry->text();
+        }
+        for (auto each = entriesByLetter.cbegin(); each != entriesByLetter.cend(); ++each)
+            if (each.value().size() > 1)
+                clashes << QStringLiteral("%1 %2: %3")
+                               .arg(holder->objectName(), each.key(), each.value().join(" / "));
+    }
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestMainMenus)

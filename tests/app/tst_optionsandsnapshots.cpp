@@ -73,7 +73,7 @@ void TestOptionsAndSnapshots::commandsAreThere() {
     auto* popup = f.window().findChild<QMenu*>("pm1");
     QVERIFY(popup);
     QCOMPARE(popup->actions().constLast(), f.window().actions().get(Action::SnapshotCollection));
-    QCOMPARE(popup->actions().constLast()->text(), "Snapshot For &Collection...");
+    QCOMPARE(popup->actions().constLast()->text(), "Snapshot For Co&llection...");
 }
 
 void TestOptionsAndSnapshots::okAppliesTheSettingsAtOnce() {

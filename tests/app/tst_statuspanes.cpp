@@ -53,7 +53,7 @@ struct PanelSample {
         }
         panel = new CollapsibleSizePanel(edge, right ? 171 : 104, holder);
         panel->setContent(content = new QWidget);
-        auto* filler = new QWidget(holder);
+        filler = new QWidget(holder);
         const auto add = [&](QWidget* widget, int stretch) {
             if (splitter) {
                 splitter->addWidget(widget);
@@ -68,6 +68,9 @@ struct PanelSample {
         if (!right)
             add(panel, 0);
         window.resize(800, 600);
+        // As the main window divides its splitters: the sizes given out once at the start.
+        if (splitter)
+            splitter->setSizes(right ? QList<int>{171, 629} : QList<int>{496, 104});
         window.show();
     }
     int extent() const {
@@ -76,9 +79,16 @@ struct PanelSample {
                                                                             : panel->width();
     }
 
+    // The room the panel and the filler have together: what one gives up, the other takes.
+    int sharedRoom() const {
+        const bool across = panel->sizeBarRect().height() > panel->sizeBarRect().width();
+        return extent() + (across ? filler->width() : filler->height());
+    }
+
     QWidget window;
     CollapsibleSizePanel* panel = nullptr;
     QWidget* content = nullptr;
+    QWidget* filler = nullptr;
 };
 
 }  // namespace
@@ -211,6 +221,7 @@ void TestStatusPanes::sizePanelCollapsesAndRestores() {
     const int designed = edge == int(CollapsibleSizePanel::Edge::Right) ? 171 : 104;
     QCOMPARE(sample.extent(), designed);
     QSignalSpy changes(sample.panel, &CollapsibleSizePanel::collapsedChanged);
+    const int room = sample.sharedRoom();
 
     // Dragging the bar beside its hot spot resizes.
     const QRect bar = sample.panel->sizeBarRect();
@@ -221,12 +232,15 @@ void TestStatusPanes::sizePanelCollapsesAndRestores() {
     QTest::mouseRelease(sample.panel, Qt::LeftButton, {}, grip + drag);
     QCOMPARE(sample.extent(), designed + 30);
 
+    QCOMPARE(sample.sharedRoom(), room);
     sample.panel->setCollapsed(true);
     QCOMPARE(sample.extent(), CollapsibleSizePanel::kBarThickness);
     QVERIFY(sample.content->isHidden());
+    QCOMPARE(sample.sharedRoom(), room);
     sample.panel->setCollapsed(false);
     QCOMPARE(sample.extent(), designed + 30);
     QVERIFY(!sample.content->isHidden());
+    QCOMPARE(sample.sharedRoom(), room);
 
     // The hot spot does the same by mouse.
     QTest::mouseClick(sample.panel, Qt::LeftButton, {}, sample.panel->hotSpotRect().center());

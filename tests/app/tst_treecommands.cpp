@@ -56,6 +56,8 @@ private slots:
     void deleteAsksTheGateThenTheUser();
     void deletingTheOpenDocumentDropsItsChanges();
     void renameStoresAsTypedAfterTheGate();
+    void renameToABlankCaptionIsRefused_data();
+    void renameToABlankCaptionIsRefused();
     void cutAndPaste_data();
     void cutAndPaste();
     void cutWithoutNodeAndDeletedCut();
@@ -72,6 +74,9 @@ private slots:
     void sortIsShownOnlyAndFollowsRenames();
     void startupExpandsOnlyOpenRoots();
     void keyboard();
+    void heldArrowChangesTheNodeOnceAtTheRealRelease();
+    void shiftF10OpensThePopupForTheSelectedNode_data();
+    void shiftF10OpensThePopupForTheSelectedNode();
     void newFromClipboard();
     void renameRefusedNeverOpensTheEditor();
 };
@@ -211,8 +216,33 @@ void TestTreeCommands::renameStoresAsTypedAfterTheGate() {
     f.model()->setData(f.model()->indexOf(f.node(3)), "  new name ", Qt::EditRole);
     QCOMPARE(f.captionOf(3), QStringLiteral("  new name "));
     QCOMPARE(f.node(3)->caption, QStringLiteral("  new name "));
-    f.model()->setData(f.model()->indexOf(f.node(2)), QString(), Qt::EditRole);
-    QCOMPARE(f.captionOf(2), QString());
+}
+
+void TestTreeCommands::renameToABlankCaptionIsRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks") << "   ";
+    QTest::newRow("tab and blank") << "\t ";
+}
+
+// As the new-node dialog does: the same warning, and the node keeps its caption.
+void TestTreeCommands::renameToABlankCaptionIsRefused() {
+    QFETCH(QString, typed);
+    MainWindowFixture f(kRows);
+    QVERIFY(f.start());
+    f.treeView()->setCurrentIndex(f.model()->indexOf(f.node(2)));
+    f.window().findChild<QAction*>("Rename1")->trigger();
+    auto* label = f.treeView()->findChild<QLineEdit*>();
+    QVERIFY(label);
+    label->setText(typed);
+    QTest::keyClick(label, Qt::Key_Return);
+    QTRY_COMPARE(
+        f.prompter.messageTexts(),
+        QStringList{QStringLiteral("The caption must not be empty. Please enter a caption.")});
+    QCOMPARE(f.prompter.shown.first().title, ReadTranslation(QStringLiteral("Hint")));
+    QCOMPARE(f.prompter.shown.first().icon, Prompter::Icon::Warning);
+    QCOMPARE(f.captionOf(2), QStringLiteral("two"));
+    QCOMPARE(f.node(2)->caption, QStringLiteral("two"));
 }
 
 void TestTreeCommands::cutAndPaste_data() {
@@ -563,6 +593,65 @@ void TestTreeCommands::keyboard() {
     QTest::keyClick(f.treeView(), Qt::Key_Delete);
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.prompter.shown[0].title, QStringLiteral("Delete Node"));
+}
+
+void TestTreeCommands::heldArrowChangesTheNodeOnceAtTheRealRelease() {
+    MainWindowFixture f(kRows);
+    f.setPassword(4, HashPassword("pw"));  // passed on the way: never asked for
+    QVERIFY(f.start());
+    f.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+    f.click(1);
+    f.treeView()->setFocus();
+    QSignalSpy changes(f.window().documentManager(), &DocumentManager::currentChanged);
+    // Holding Down from one over four to three: the keyboard repeats press and release.
+    const auto send = [&f](QEvent::Type type, bool repeated) {
+        QKeyEvent key(type, Qt::Key_Down, Qt::NoModifier, QString(), repeated);
+        QApplication::sendEvent(f.treeView(), &key);
+    };
+    send(QEvent::KeyPress, false);
+    send(QEvent::KeyRelease, true);
+    send(QEvent::KeyPress, true);
+    QCOMPARE(f.model()->nodeAt(f.treeView()->currentIndex())->id, 3);
+    QCOMPARE(changes.count(), 0);
+    send(QEvent::KeyRelease, false);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(f.window().documentManager()->currentId(), 3);
+    QVERIFY(f.prompter.shown.isEmpty());
+}
+
+void TestTreeCommands::shiftF10OpensThePopupForTheSelectedNode_data() {
+    QTest::addColumn<bool>("treeFocused");
+    QTest::newRow("tree") << true;
+    QTest::newRow("editor") << false;
+}
+
+void TestTreeCommands::shiftF10OpensThePopupForTheSelectedNode() {
+    QFETCH(bool, treeFocused);
+    MainWindowFixture f(kRows);
+    QVERIFY(f.start());
+    f.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+    f.click(2);
+    QWidget* focused = treeFocused ? static_cast<QWidget*>(f.treeView()) : f.editor();
+    focused->setFocus();
+    QSignalSpy popups(f.window().treeCommands(), &TreeCommands::popupAboutToShow);
+    QString shownMenu;
+    // The menu runs its own event loop; this closes it from there, and dies with the test.
+    QTimer closer;
+    closer.setSingleShot(true);
+    connect(&closer, &QTimer::timeout, [&shownMenu] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            shownMenu = popup->objectName();
+            popup->close();
+        }
+    });
+    closer.start(0);
+    QTest::keyClick(focused, Qt::Key_F10, Qt::ShiftModifier);
+    QCOMPARE(popups.count(), treeFocused ? 1 : 0);
+    QCOMPARE(shownMenu, treeFocused ? QStringLiteral("pm1") : QString());
+    if (treeFocused)
+        QCOMPARE(popups.first().first().value<NodeId>(), NodeId(2));
 }
 
 void TestTreeCommands::newFromClipboard() {

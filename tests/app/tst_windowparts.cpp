@@ -3,10 +3,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 
 #include "actions/ActionRegistry.h"
+#include "app/AttachmentPanel.h"
 #include "app/CollapsibleSizePanel.h"
 #include "app/MainWindow.h"
 #include "support/MainWindowFixture.h"
@@ -17,6 +20,7 @@ class TestWindowParts : public QObject {
     Q_OBJECT
 private slots:
     void viewTogglesCollapseThePanels();
+    void f6GoesRoundTreeEditorAndSearch();
     void rulerStandsAboveTheEditor();
     void statusPanesFollowALanguageSwitch();
     void tipAtStartupAndAboutFromHelp();
@@ -26,6 +30,18 @@ namespace {
 
 CollapsibleSizePanel* panel(MainWindowFixture& f, const char* name) {
     return f.window().findChild<CollapsibleSizePanel*>(QLatin1String(name));
+}
+
+// Whether the panel and its neighbour in the splitter fill the splitter without a gap.
+bool fillsTheSplitter(const CollapsibleSizePanel* panel) {
+    const auto* splitter = qobject_cast<const QSplitter*>(panel->parentWidget());
+    if (!splitter || splitter->count() != 2)
+        return false;
+    const bool across = splitter->orientation() == Qt::Horizontal;
+    int used = 0;
+    for (int i = 0; i < splitter->count(); ++i)
+        used += across ? splitter->widget(i)->width() : splitter->widget(i)->height();
+    return used == (across ? splitter->width() : splitter->height());
 }
 
 }  // namespace
@@ -51,14 +67,22 @@ void TestWindowParts::viewTogglesCollapseThePanels() {
     QVERIFY(tree->isCollapsed());
     QTRY_COMPARE(tree->width(), CollapsibleSizePanel::kBarThickness);
     QVERIFY(!attachments->isCollapsed());
+    // The editor takes the room the panel gave up.
+    QTRY_VERIFY(fillsTheSplitter(tree));
 
     accessories->trigger();
     QVERIFY(attachments->isCollapsed());
     QVERIFY(tree->isCollapsed());
+    QTRY_COMPARE(attachments->height(), CollapsibleSizePanel::kBarThickness);
+    QTRY_VERIFY(fillsTheSplitter(attachments));
 
     collection->trigger();
     QVERIFY(!tree->isCollapsed());
     QTRY_COMPARE(tree->width(), openWidth);
+    QTRY_VERIFY(fillsTheSplitter(tree));
+    accessories->trigger();
+    QTRY_COMPARE(attachments->height(), AttachmentPanel::kHeight);
+    QTRY_VERIFY(fillsTheSplitter(attachments));
 
     // The hot spot collapses the panel, and the View item follows.
     QTest::mouseClick(tree, Qt::LeftButton, {}, tree->hotSpotRect().center());
@@ -66,6 +90,42 @@ void TestWindowParts::viewTogglesCollapseThePanels() {
     QVERIFY(!collection->isChecked());
     // The toggles are for this run only.
     QCOMPARE(settingsBytes(), settingsBefore);
+}
+
+void TestWindowParts::f6GoesRoundTreeEditorAndSearch() {
+    MainWindowFixture f({QStringLiteral("1:0:One")});
+    QVERIFY(f.start());
+    f.window().activateWindow();
+    QVERIFY(QTest::qWaitFor([&f] { return f.window().isActiveWindow(); }));
+    auto* tabs = f.window().findChild<QTabWidget*>(QStringLiteral("pagetree"));
+    QWidget* searchKey = f.window().findChild<QWidget*>(QStringLiteral("edtkey"));
+    QWidget* tree = f.window().findChild<QWidget*>(QStringLiteral("tv1"));
+    QWidget* editor = f.editor();
+    QVERIFY(tabs && searchKey);
+    editor->setFocus();
+    // Where each press leaves the focus, and the page the collection's tabs show.
+    const auto press = [&f](bool back) {
+        QTest::keyClick(f.window().focusWidget(), Qt::Key_F6,
+                        back ? Qt::ShiftModifier : Qt::NoModifier);
+        return f.window().focusWidget();
+    };
+    QCOMPARE(press(false), searchKey);
+    QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("tsSearch"));
+    QCOMPARE(press(false), tree);
+    QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("tstree"));
+    QCOMPARE(press(false), editor);
+    QCOMPARE(press(true), tree);
+    QCOMPARE(press(true), searchKey);
+    QCOMPARE(press(true), editor);
+    // A collapsed collection panel is passed by.
+    f.window().actions().get(Action::ShowCollection)->trigger();
+    QCOMPARE(press(false), editor);
+    // Tab from the tree goes on to the tree's own toolbar no more.
+    f.window().actions().get(Action::ShowCollection)->trigger();
+    for (auto* button :
+         f.window().findChild<QWidget*>(QStringLiteral("tb1"))->findChildren<QWidget*>())
+        QVERIFY2(button->focusPolicy() == Qt::NoFocus || !button->isVisible(),
+                 qPrintable(button->objectName()));
 }
 
 void TestWindowParts::rulerStandsAboveTheEditor() {

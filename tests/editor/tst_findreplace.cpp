@@ -65,6 +65,8 @@ private slots:
     void replaceAll_data();
     void replaceAll();
     void replaceReplacesTheFoundOccurrence();
+    void dialogOpensTypingIntoFindWhat_data();
+    void dialogOpensTypingIntoFindWhat();
 };
 
 void TestFindReplace::findNext_data() {
@@ -266,6 +268,41 @@ void TestFindReplace::replaceReplacesTheFoundOccurrence() {
     QVERIFY(prompter.messageTexts().isEmpty());
     sample.editor().document()->undo();
     QCOMPARE(sample.stream(), before);
+}
+
+void TestFindReplace::dialogOpensTypingIntoFindWhat_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("selected");  // in the document when the dialog opens
+    QTest::newRow("find") << int(Action::Find) << "several";
+    QTest::newRow("find, nothing selected") << int(Action::Find) << "";
+    QTest::newRow("replace") << int(Action::Replace) << "several";
+}
+
+// The caret stands in "Find what" with its text selected: what is typed replaces it.
+void TestFindReplace::dialogOpensTypingIntoFindWhat() {
+    QFETCH(int, command);
+    QFETCH(QString, selected);
+    EditorSample sample;
+    QVERIFY(sample.started());
+    if (!selected.isEmpty())
+        QVERIFY(sample.select(selected));
+    QString focused;
+    QString typedOver;
+    sample.fixture().prompter.dialogs.enqueue([&](QDialog& dialog) {
+        dialog.show();
+        dialog.activateWindow();
+        if (!QTest::qWaitFor([&dialog] { return dialog.isActiveWindow(); }))
+            return int(QDialog::Rejected);
+        QWidget* focus = QApplication::focusWidget();
+        focused = focus ? focus->objectName() : QString();
+        QTest::keyClicks(focus, QStringLiteral("typed"));
+        auto* findWhat = dialog.findChild<QLineEdit*>(QStringLiteral("edFindWhat"));
+        typedOver = findWhat->text();
+        return int(QDialog::Rejected);
+    });
+    sample.action(Action(command))->trigger();
+    QCOMPARE(focused, QStringLiteral("edFindWhat"));
+    QCOMPARE(typedOver, QStringLiteral("typed"));
 }
 
 QTEST_MAIN(TestFindReplace)

@@ -13,6 +13,7 @@
 #include <QTextTable>
 #include <QtTest>
 
+#include "app/MainWindow.h"
 #include "documents/ParagraphProperties.h"
 #include "support/EditorSample.h"
 
@@ -76,6 +77,8 @@ const QString kSecond = QStringLiteral("A second paragraph");
 class TestParagraphActions : public QObject {
     Q_OBJECT
 private slots:
+    void tabChangesAListItemsLevel();
+    void tabOutsideListsAndTables();
     void blockCommandOnSelectedParagraphs_data();
     void blockCommandOnSelectedParagraphs();
     void statesFollowCaret_data();
@@ -572,6 +575,46 @@ void TestParagraphActions::listDialog() {
         QCOMPARE(apples->format().style(), QTextListFormat::ListDisc);
     sample.editor().document()->undo();
     QCOMPARE(sample.stream(), before);
+}
+
+// In a list item Tab and Shift+Tab change its level, and the focus stays in the editor.
+void TestParagraphActions::tabChangesAListItemsLevel() {
+    EditorSample sample;
+    QVERIFY(sample.started());
+    QTextEdit& editor = sample.editor();
+    editor.setFocus();
+    QVERIFY(sample.placeCaretAt(QStringLiteral("ars")));  // inside the item's text
+    const auto level = [&sample] {
+        const QTextList* list = blockOf(sample, QStringLiteral("Pears")).textList();
+        return list ? list->format().indent() : 0;
+    };
+    QTest::keyClick(&editor, Qt::Key_Tab);
+    QCOMPARE(level(), 2);
+    QTest::keyClick(&editor, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(level(), 1);
+    // At the outermost level Shift+Tab has nowhere to go; it still keeps the focus.
+    QTest::keyClick(&editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(level(), 1);
+    QCOMPARE(sample.fixture().window().focusWidget(), &editor);
+    QCOMPARE(blockOf(sample, QStringLiteral("Pears")).text(), QStringLiteral("Pears"));
+}
+
+// Elsewhere Tab inserts a tab and Shift+Tab does nothing; neither moves the focus.
+void TestParagraphActions::tabOutsideListsAndTables() {
+    EditorSample sample;
+    QVERIFY(sample.started());
+    QTextEdit& editor = sample.editor();
+    editor.setFocus();
+    QVERIFY(sample.placeCaretAt(QStringLiteral("several")));
+    QTest::keyClick(&editor, Qt::Key_Tab);
+    QVERIFY(editor.toPlainText().contains(QStringLiteral("holds \tseveral")));
+    const QString withTab = editor.toPlainText();
+    QTest::keyClick(&editor, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(editor.toPlainText(), withTab);
+    QCOMPARE(sample.fixture().window().focusWidget(), &editor);
+    // Typing goes on where it was.
+    QTest::keyClicks(&editor, QStringLiteral("x"));
+    QVERIFY(editor.toPlainText().contains(QStringLiteral("holds \txseveral")));
 }
 
 QTEST_MAIN(TestParagraphActions)

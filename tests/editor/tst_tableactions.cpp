@@ -18,6 +18,7 @@
 #include <QWidgetAction>
 #include <QtTest>
 
+#include "app/MainWindow.h"
 #include "editor/TableEditor.h"
 #include "editor/TableGridOverlay.h"
 #include "editor/TableSizeChooser.h"
@@ -29,6 +30,8 @@
 class TestTableActions : public QObject {
     Q_OBJECT
 private slots:
+    void tabMovesBetweenCells_data();
+    void tabMovesBetweenCells();
     void commandAndUndo_data();
     void commandAndUndo();
     void cellFormatAndUndo_data();
@@ -548,6 +551,44 @@ void TestTableActions::sizeChooserInsertsTable() {
     QCOMPARE(inserted->columns(), 3);
     sample.editor().document()->undo();
     QCOMPARE(sample.stream(), before);
+}
+
+void TestTableActions::tabMovesBetweenCells_data() {
+    QTest::addColumn<QPoint>("from");  // (column, row) of the sample's 3 x 3 table
+    QTest::addColumn<bool>("back");    // Shift+Tab
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<int>("rows");  // the table's rows afterwards
+    QTest::newRow("next cell") << QPoint(0, 0) << false << QPoint(1, 0) << 3;
+    QTest::newRow("end of a row") << QPoint(2, 0) << false << QPoint(0, 1) << 3;
+    QTest::newRow("previous cell") << QPoint(0, 1) << true << QPoint(2, 0) << 3;
+    QTest::newRow("first cell, back") << QPoint(0, 0) << true << QPoint(0, 0) << 3;
+    QTest::newRow("last cell adds a row") << QPoint(2, 2) << false << QPoint(0, 3) << 4;
+}
+
+// Tab and Shift+Tab stay in the editor: they move the caret from cell to cell.
+void TestTableActions::tabMovesBetweenCells() {
+    QFETCH(QPoint, from);
+    QFETCH(bool, back);
+    QFETCH(QPoint, to);
+    QFETCH(int, rows);
+    EditorSample sample;
+    QVERIFY(sample.started());
+    QTextEdit& editor = sample.editor();
+    editor.setFocus();
+    sample.placeCaretInCell(from.y(), from.x());
+    const QString before = editor.toPlainText();
+    QTest::keyClick(&editor, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(sample.fixture().window().focusWidget(), &editor);
+    const QTextCursor caret = editor.textCursor();
+    QTextTable* table = caret.currentTable();
+    QVERIFY(table);
+    const QTextTableCell cell = table->cellAt(caret);
+    QCOMPARE(QPoint(cell.column(), cell.row()), to);
+    QCOMPARE(caret.position(), cell.firstPosition());
+    QCOMPARE(table->rows(), rows);
+    QVERIFY(!editor.toPlainText().contains(QLatin1Char('\t')));
+    if (rows == 3)
+        QCOMPARE(editor.toPlainText(), before);
 }
 
 QTEST_MAIN(TestTableActions)

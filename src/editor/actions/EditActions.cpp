@@ -19,12 +19,12 @@ EditActions::EditActions(const EditorActionContext& context, QObject* parent)
     add(Action::Cut, tr("Cu&t"), QKeySequence::Cut, &EditActions::cut);
     add(Action::Copy, tr("&Copy"), QKeySequence::Copy, &EditActions::copy);
     add(Action::Paste, tr("&Paste"), QKeySequence::Paste, &EditActions::paste);
-    add(Action::PasteSpecial, tr("Paste As &Text"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V),
+    add(Action::PasteSpecial, tr("Paste As Te&xt"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V),
         &EditActions::pasteSpecial);
     add(Action::SelectAll, tr("Select &All"), QKeySequence::SelectAll, &EditActions::selectAll);
     add(Action::Find, tr("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), &EditActions::find);
     add(Action::FindNext, tr("Find &Next"), QKeySequence(Qt::Key_F3), &EditActions::findNext);
-    add(Action::Replace, tr("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_H),
+    add(Action::Replace, tr("R&eplace..."), QKeySequence(Qt::CTRL | Qt::Key_H),
         &EditActions::replace);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &EditActions::clipboardChanged);

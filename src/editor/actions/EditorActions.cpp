@@ -6,6 +6,7 @@
 #include "editor/actions/BidiActions.h"
 #include "editor/actions/EditActions.h"
 #include "editor/actions/EditorContextMenu.h"
+#include "editor/actions/EditorTabKeys.h"
 #include "editor/actions/FileActions.h"
 #include "editor/actions/InsertActions.h"
 #include "editor/actions/ListActions.h"
@@ -22,6 +23,7 @@ EditorActions::EditorActions(const EditorActionContext& context, QObject* parent
                 new TableActions(context, this), new MiscActions(context, this),
                 new BidiActions(context, this)};
     new EditorContextMenu(context, this);
+    new EditorTabKeys(context.registry, context.editor, this);
     RichTextEditor* editor = &context.editor;
     connect(editor, &QTextEdit::currentCharFormatChanged, this, &EditorActions::updateStates);
     connect(editor, &QTextEdit::cursorPositionChanged, this, &EditorActions::updateStates);

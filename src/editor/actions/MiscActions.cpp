@@ -37,10 +37,10 @@ MiscActions::MiscActions(const EditorActionContext& context, QObject* parent)
     QAction* wrap = add(Action::WordWrap, tr("&Word Wrap"), {}, &MiscActions::toggleWordWrap);
     wrap->setCheckable(true);
     wrap->setChecked(true);
-    add(Action::DocumentBackground, tr("&Background..."), {}, &MiscActions::editBackground);
+    add(Action::DocumentBackground, tr("Bac&kground..."), {}, &MiscActions::editBackground);
     add(Action::BackgroundColor, tr("Background &Color..."), {},
         &MiscActions::chooseBackgroundColor);
-    add(Action::ItemProperties, tr("Object &Properties..."), QKeySequence(Qt::ALT | Qt::Key_Return),
+    add(Action::ItemProperties, tr("&Object Properties..."), QKeySequence(Qt::ALT | Qt::Key_Return),
         &MiscActions::editItemProperties);
     new BackgroundPainter(m_editor);
 }

@@ -55,12 +55,12 @@ ParagraphActions::ParagraphActions(const EditorActionContext& context, QObject* 
         &ParagraphActions::oneAndHalfSpacing);
     add(Action::LineSpacing200, tr("Double Line Spacing"), QKeySequence(Qt::CTRL | Qt::Key_2),
         &ParagraphActions::doubleSpacing);
-    add(Action::ParagraphDialog, tr("&Paragraph..."), {}, &ParagraphActions::editParagraph);
-    add(Action::ParagraphBorders, tr("Paragraph &Borders and Background..."), {},
+    add(Action::ParagraphDialog, tr("Pa&ragraph..."), {}, &ParagraphActions::editParagraph);
+    add(Action::ParagraphBorders, tr("Paragraph B&orders and Background..."), {},
         &ParagraphActions::editBorders);
-    add(Action::ParagraphColor, tr("Paragraph &Background Color..."), {},
+    add(Action::ParagraphColor, tr("Paragraph Back&ground Color..."), {},
         &ParagraphActions::chooseParagraphColor);
-    add(Action::FillColor, tr("&Fill Color..."), {}, &ParagraphActions::chooseFillColor);
+    add(Action::FillColor, tr("F&ill Color..."), {}, &ParagraphActions::chooseFillColor);
     exclusive({Action::AlignLeft, Action::AlignCenter, Action::AlignRight, Action::AlignJustify});
     exclusive({Action::LineSpacing100, Action::LineSpacing150, Action::LineSpacing200});
 }

@@ -41,12 +41,12 @@ TableActions::TableActions(const EditorActionContext& context, QObject* parent)
     add(Action::TableInsertRowsAbove, tr("Rows &Above"), {}, &TableActions::insertRowsAbove);
     add(Action::TableInsertRowsBelow, tr("Rows &Below"), {}, &TableActions::insertRowsBelow);
     add(Action::TableInsertColumnLeft, tr("Column &Left"), {}, &TableActions::insertColumnLeft);
-    add(Action::TableInsertColumnRight, tr("Column &Right"), {}, &TableActions::insertColumnRight);
+    add(Action::TableInsertColumnRight, tr("Column Ri&ght"), {}, &TableActions::insertColumnRight);
     add(Action::TableDeleteRows, tr("&Rows"), {}, &TableActions::deleteRows);
     add(Action::TableDeleteColumns, tr("&Columns"), {}, &TableActions::deleteColumns);
     add(Action::TableDeleteTable, tr("&Table"), {}, &TableActions::deleteTable);
     add(Action::TableMergeCells, tr("&Merge Cells"), {}, &TableActions::mergeCells);
-    add(Action::TableSplitCells, tr("S&plit Cells..."), {}, &TableActions::splitCells);
+    add(Action::TableSplitCells, tr("&Split Cells..."), {}, &TableActions::splitCells);
     add(Action::TableSelectTable, tr("&Table"), QKeySequence(Qt::ALT | Qt::Key_Clear),
         &TableActions::selectTable);
     add(Action::TableSelectRows, tr("&Rows"), {}, &TableActions::selectRows);

@@ -61,6 +61,12 @@ FindDialog::FindDialog(QWidget* parent, const char* objectName, const SearchQuer
     layout->addLayout(left, 1);
     layout->addLayout(m_buttons);
 
+    // Typing goes into "Find what" at once, over the text it starts with; Tab goes on from there
+    // to the other fields and the options.
+    setTabOrder(m_findText, m_matchCase);
+    m_findText->setFocus();
+    m_findText->selectAll();
+
     connect(m_findNext, &QPushButton::clicked, this, &FindDialog::findNextRequested);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_findText, &QLineEdit::textChanged, this, &FindDialog::updateButtons);
@@ -72,6 +78,8 @@ QLineEdit* FindDialog::addField(QLabel* label, const QString& objectName, const 
     edit->setObjectName(objectName);
     label->setBuddy(edit);
     const int row = m_fields->rowCount();
+    if (QLayoutItem* above = m_fields->itemAtPosition(row - 1, 1))
+        setTabOrder(above->widget(), edit);
     m_fields->addWidget(label, row, 0);
     m_fields->addWidget(edit, row, 1);
     return edit;

@@ -110,6 +110,12 @@ void CollectionTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CollectionTreeView::keyPressEvent(QKeyEvent* event) {
     const QModelIndex current = currentIndex();
+    // Shift+F10 is the keyboard's way to the popup menu, as the Menu key is.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        requestKeyboardPopup();
+        event->accept();
+        return;
+    }
     const Qt::Key opening = isRightToLeft() ? Qt::Key_Left : Qt::Key_Right;
     if (event->key() == Qt::Key_Asterisk && current.isValid() && itemsExpandable()) {
         emit branchExpansionRequested(current);
@@ -133,13 +139,27 @@ void CollectionTreeView::startDrag(Qt::DropActions supportedActions) {
 }
 
 void CollectionTreeView::contextMenuEvent(QContextMenuEvent* event) {
-    emit popupRequested(event->reason() == QContextMenuEvent::Mouse, event->pos(),
-                        event->globalPos());
     event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        requestKeyboardPopup();
+        return;
+    }
+    emit popupRequested(true, event->pos(), event->globalPos());
+}
+
+// From the keyboard the menu opens at the selected node, wherever the mouse pointer is.
+void CollectionTreeView::requestKeyboardPopup() {
+    const QRect item = visualRect(currentIndex());
+    const QPoint pos = item.isValid() ? item.bottomLeft() : QPoint(0, 0);
+    emit popupRequested(false, pos, viewport()->mapToGlobal(pos));
 }
 
 void CollectionTreeView::keyReleaseEvent(QKeyEvent* event) {
     QTreeView::keyReleaseEvent(event);
+    // A held arrow key repeats its press and release; only the real release changes the node,
+    // so the nodes passed on the way are neither opened nor asked passwords for.
+    if (event->isAutoRepeat())
+        return;
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
         emit selectionStepped();
 }

@@ -32,11 +32,13 @@ public:
     bool startEditing(const QModelIndex& index) { return edit(index, AllEditTriggers, nullptr); }
 
 signals:
-    // The context menu was asked for: by the mouse at pos (viewport pixels) or by the keyboard.
+    // The context menu was asked for: by the mouse at pos (viewport pixels) or by the keyboard
+    // (the Menu key or Shift+F10; pos is then at the selected node).
     void popupRequested(bool byMouse, const QPoint& pos, const QPoint& globalPos);
     // A node dragged inside the tree was dropped at pos (viewport pixels).
     void dropped(const QPoint& pos);
-    // Up or Down was released: the selection may have moved to another node.
+    // Up or Down was released (not a held key's repeat): the selection may have moved to another
+    // node.
     void selectionStepped();
     // Files from another program were dropped on the tree, in the order the drop lists them.
     void filesDropped(const QStringList& paths);
@@ -56,6 +58,7 @@ private:
     // Whether the node at index would open now and expandAllowed refuses it.
     bool refusesExpansion(const QModelIndex& index);
     bool onBranchMark(const QModelIndex& index, const QPoint& pos) const;
+    void requestKeyboardPopup();
     // A press or release on a collapsed node's branch mark that expandAllowed refuses.
     bool refusesExpansionAt(const QPoint& pos, QEvent::Type type);
 
