@@ -233,7 +233,8 @@ MenuBarBuilder::MenuBarBuilder(QMainWindow& window, ActionRegistry& actions)
     : m_window(window), m_actions(actions) {}
 
 QMenuBar* MenuBarBuilder::build(const ViewTargets& targets) {
-    // Shortcuts are matched from the first menu to the last: the order is part of the design.
+    // The menus in the order the bar shows them; shortcuts are matched from the first to the
+    // last.
     const Menu menus[] = {
         menu("N1", "&File", kFile),      menu("N2", "&Edit", kEdit),
         menu("N15", "F&ormat", kFormat), menu("V1", "&View", kView),

@@ -26,7 +26,7 @@ public:
     const QString& folder() const { return m_folder; }
 
     // Where the attachment's copy lives: the folder, the attachment's number, the file name
-    // of its path (a path of the original program may use backslashes).
+    // of its path (a path stored on Windows may use backslashes).
     QString copyPath(AttachmentId id, const QString& sourcePath) const;
     // The copy, holding the stored bytes; bytes() is asked only when the copy must be checked
     // or written. Throws std::runtime_error when it cannot be written.

@@ -18,6 +18,10 @@ void SetKeyRecorder(void (*recorder)(const QString& key));
 
 // The text of a key, or the empty text when the pack or the key is missing.
 QString ReadTranslation(const QString& key);
+// The same for a key written in the code.
+inline QString ReadTranslation(const char* key) {
+    return ReadTranslation(QLatin1String(key));
+}
 
 // Refreshes the forty colour palette names from keys "1" to "40".
 void LoadColorNames();

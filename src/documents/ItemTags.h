@@ -4,8 +4,8 @@
 #include <QTextFormat>
 
 // Item tags: the text attached to an item of a document (a hyperlink's target, a bookmark's
-// tag). This build always keeps tags as texts (the designed rvoTagsArePChars), so a tag is a
-// copy of its text and the empty text is the empty tag.
+// tag). A tag is kept as a text of its own, never as a pointer to one, so a tag is a copy of
+// its text and the empty text is the empty tag.
 namespace ItemTags {
 
 // Char-format property (QString) holding a bookmark's tag; the bookmark's name is the format's

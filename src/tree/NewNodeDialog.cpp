@@ -12,14 +12,6 @@
 #include "config/ui/ApplyConfiguredFont.h"
 #include "config/ui/Prompter.h"
 
-namespace {
-
-QString t(const char* key) {
-    return ReadTranslation(QLatin1String(key));
-}
-
-}  // namespace
-
 NewNodeDialog::NewNodeDialog(Prompter& prompter, QWidget* parent, const QString& presetCaption)
     : QDialog(parent), m_prompter(prompter), m_preset(presetCaption) {
     setObjectName(QStringLiteral("FrmNew"));
@@ -64,7 +56,7 @@ NewNodeDialog::NewNodeDialog(Prompter& prompter, QWidget* parent, const QString&
     layout->addLayout(buttons);
     localize();
     m_sibling->setChecked(true);
-    m_captionEdit->setText(m_preset.isEmpty() ? t("NewDoc") : m_preset);
+    m_captionEdit->setText(m_preset.isEmpty() ? ReadTranslation("NewDoc") : m_preset);
     m_captionEdit->selectAll();
     setFixedSize(sizeHint());
 }
@@ -72,13 +64,13 @@ NewNodeDialog::NewNodeDialog(Prompter& prompter, QWidget* parent, const QString&
 // The dialog is made for one showing, so its texts are set as it is made.
 void NewNodeDialog::localize() {
     ApplyConfiguredFont(this);
-    setWindowTitle(t("FrmNew.caption"));
-    m_captionLabel->setText(t("FrmNew.lblTitle.caption"));
-    findChild<QGroupBox*>(QStringLiteral("rg1"))->setTitle(t("FrmNew.rg1.cation"));
-    m_sibling->setText(t("rg1.item1"));
-    m_child->setText(t("rg1.item2"));
-    findChild<QPushButton*>(QStringLiteral("btnAdd"))->setText(t("btn_Add"));
-    findChild<QPushButton*>(QStringLiteral("btnCancel"))->setText(t("btn_Cancel"));
+    setWindowTitle(ReadTranslation("FrmNew.caption"));
+    m_captionLabel->setText(ReadTranslation("FrmNew.lblTitle.caption"));
+    findChild<QGroupBox*>(QStringLiteral("rg1"))->setTitle(ReadTranslation("FrmNew.rg1.cation"));
+    m_sibling->setText(ReadTranslation("rg1.item1"));
+    m_child->setText(ReadTranslation("rg1.item2"));
+    findChild<QPushButton*>(QStringLiteral("btnAdd"))->setText(ReadTranslation("btn_Add"));
+    findChild<QPushButton*>(QStringLiteral("btnCancel"))->setText(ReadTranslation("btn_Cancel"));
 }
 
 QString NewNodeDialog::caption() const {
@@ -91,7 +83,8 @@ NewNodeDialog::Placement NewNodeDialog::placement() const {
 
 void NewNodeDialog::accept() {
     if (m_captionEdit->text().trimmed().isEmpty()) {
-        m_prompter.message(this, t("Hint"), t("NoNULL"), Prompter::Icon::Warning);
+        m_prompter.message(this, ReadTranslation("Hint"), ReadTranslation("NoNULL"),
+                           Prompter::Icon::Warning);
         return;
     }
     QDialog::accept();

@@ -19,10 +19,6 @@
 
 namespace {
 
-QString t(const char* key) {
-    return ReadTranslation(QLatin1String(key));
-}
-
 int levelOf(const TreeNode* node) {
     int level = 0;
     for (const TreeNode* up = node->parent; up && up->parent; up = up->parent) ++level;
@@ -146,10 +142,10 @@ void TreeCommands::deleteNode() {
         return;
     // The question names the node, so the user sees which one goes; a pack without the named
     // form asks the plain question.
-    const QString named = t("DelNodeNamed");
+    const QString named = ReadTranslation("DelNodeNamed");
     const QString question =
-        named.isEmpty() ? t("DelNode") : FormatTranslation(named, {node->caption});
-    if (m_parts.prompter->ask(m_parts.owner, t("DelNode.Title"), question,
+        named.isEmpty() ? ReadTranslation("DelNode") : FormatTranslation(named, {node->caption});
+    if (m_parts.prompter->ask(m_parts.owner, ReadTranslation("DelNode.Title"), question,
                               Prompter::Icon::Question)) {
         if (m_inPopup) {
             m_parts.dbTree->select(node);
@@ -195,8 +191,8 @@ void TreeCommands::refuseBlankCaption() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_parts.prompter->message(m_parts.owner, t("Hint"), t("NoNULL"),
-                                      Prompter::Icon::Warning);
+            m_parts.prompter->message(m_parts.owner, ReadTranslation("Hint"),
+                                      ReadTranslation("NoNULL"), Prompter::Icon::Warning);
         },
         Qt::QueuedConnection);
 }
@@ -204,7 +200,8 @@ void TreeCommands::refuseBlankCaption() {
 void TreeCommands::cutNode() {
     const TreeNode* node = target();
     if (!node) {
-        m_parts.prompter->message(m_parts.owner, t("CutNode"), t("NoNode"), Prompter::Icon::None);
+        m_parts.prompter->message(m_parts.owner, ReadTranslation("CutNode"),
+                                  ReadTranslation("NoNode"), Prompter::Icon::None);
         return;
     }
     m_cutId = node->id;
@@ -309,8 +306,8 @@ void TreeCommands::expandBranch(const QModelIndex& top) {
     m_parts.dbTree->RefreshLeafIcons();
     if (tooDeep)
         m_parts.prompter->message(
-            m_parts.owner, t("Hint"),
-            FormatTranslation(t("ExpandDepth"), {QString::number(kMaxExpandDepth)}),
+            m_parts.owner, ReadTranslation("Hint"),
+            FormatTranslation(ReadTranslation("ExpandDepth"), {QString::number(kMaxExpandDepth)}),
             Prompter::Icon::Information);
 }
 

@@ -17,14 +17,6 @@
 #include "config/ui/Prompter.h"
 #include "dragdrop/AnyDropTarget.h"
 
-namespace {
-
-QString t(const char* key) {
-    return ReadTranslation(QString::fromLatin1(key));
-}
-
-}  // namespace
-
 AttachmentCommands::AttachmentCommands(AttachmentListView* list, Prompter& prompter, QWidget* owner)
     : QObject(list),
       m_list(list),
@@ -86,7 +78,8 @@ void AttachmentCommands::buildMenu() {
 
 void AttachmentCommands::applyTexts() {
     Localizer::ApplyComponentTexts(m_list);  // the list's menu
-    m_list->setHeaderTexts({t("FileName"), t("FilePath"), t("FileSize")});
+    m_list->setHeaderTexts(
+        {ReadTranslation("FileName"), ReadTranslation("FilePath"), ReadTranslation("FileSize")});
 }
 
 void AttachmentCommands::setCollection(SqliteDb* db) {
@@ -119,18 +112,20 @@ void AttachmentCommands::listNode(NodeId nodeId) {
         }
     } catch (const std::exception& e) {
         // The listing stops at the file that failed; what was listed stays.
-        m_prompter.message(m_owner, t("err_Title"), QString::fromUtf8(e.what()),
+        m_prompter.message(m_owner, ReadTranslation("err_Title"), QString::fromUtf8(e.what()),
                            Prompter::Icon::Error);
     }
 }
 
 void AttachmentCommands::chooseAndAddFiles() {
     if (!m_currentNode || m_currentNode() == 0) {
-        m_prompter.message(m_owner, t("Hint"), t("NoNode"), Prompter::Icon::Information);
+        m_prompter.message(m_owner, ReadTranslation("Hint"), ReadTranslation("NoNode"),
+                           Prompter::Icon::Information);
         return;
     }
-    const QStringList files = m_prompter.openFileNames(m_owner, t("AddAccess.title"), QString(),
-                                                       t("AllFile") + QStringLiteral(" (*)"));
+    const QStringList files =
+        m_prompter.openFileNames(m_owner, ReadTranslation("AddAccess.title"), QString(),
+                                 ReadTranslation("AllFile") + QStringLiteral(" (*)"));
     if (!files.isEmpty())
         addFiles(files);
 }
@@ -138,17 +133,18 @@ void AttachmentCommands::chooseAndAddFiles() {
 void AttachmentCommands::addFiles(const QStringList& files) {
     const NodeId nodeId = m_currentNode ? m_currentNode() : 0;
     if (nodeId == 0 || !m_db) {
-        m_prompter.message(m_owner, t("Hint"), t("NoNode"), Prompter::Icon::Information);
+        m_prompter.message(m_owner, ReadTranslation("Hint"), ReadTranslation("NoNode"),
+                           Prompter::Icon::Information);
         return;
     }
     for (const QString& file : files) {
         try {
             addFile(nodeId, file);
         } catch (const std::exception& e) {
-            m_prompter.message(
-                m_owner, t("err_Title"),
-                FormatTranslation(t("SaveFail"), {file}) + u'\n' + QString::fromUtf8(e.what()),
-                Prompter::Icon::Error);
+            m_prompter.message(m_owner, ReadTranslation("err_Title"),
+                               FormatTranslation(ReadTranslation("SaveFail"), {file}) + u'\n' +
+                                   QString::fromUtf8(e.what()),
+                               Prompter::Icon::Error);
             return;  // the adding stops at the file that failed
         }
     }
@@ -161,7 +157,8 @@ void AttachmentCommands::addFile(NodeId nodeId, const QString& file) {
     AttachmentStore store(*m_db);
     AttachmentId id = 0;
     if (QFileInfo(path).size() > limit) {
-        m_prompter.message(m_owner, t("AddAccess"), t("MoreThan"), Prompter::Icon::Information);
+        m_prompter.message(m_owner, ReadTranslation("AddAccess"), ReadTranslation("MoreThan"),
+                           Prompter::Icon::Information);
         const BusyCursor busy;
         id = store.addLinked(nodeId, path);
     } else {
@@ -176,7 +173,8 @@ void AttachmentCommands::deleteSelected() {
     const int row = m_list->selectedRow();
     if (row < 0 || !m_db)
         return;
-    if (!m_prompter.ask(m_owner, t("Hint"), t("QDeleAccess"), Prompter::Icon::Warning))
+    if (!m_prompter.ask(m_owner, ReadTranslation("Hint"), ReadTranslation("QDeleAccess"),
+                        Prompter::Icon::Warning))
         return;
     const BusyCursor busy;
     const AttachmentId id = m_list->entryId(row);
@@ -191,9 +189,10 @@ void AttachmentCommands::deleteSelected() {
     if (removed)
         m_list->removeRow(row);  // its temporary copy stays until the program ends
     else
-        m_prompter.message(m_owner, t("err_Title"),
-                           FormatTranslation(t("DelFail"), {m_list->entryText(row, 0)}),
-                           Prompter::Icon::Error);
+        m_prompter.message(
+            m_owner, ReadTranslation("err_Title"),
+            FormatTranslation(ReadTranslation("DelFail"), {m_list->entryText(row, 0)}),
+            Prompter::Icon::Error);
 }
 
 void AttachmentCommands::openEntry(int row) {
@@ -201,9 +200,10 @@ void AttachmentCommands::openEntry(int row) {
         return;
     const QString path = m_list->entryPath(row);
     if (!m_opener(QUrl::fromLocalFile(path)))
-        m_prompter.message(m_owner, t("Hint"),
-                           FormatTranslation(t("NoProgram"), {QDir::toNativeSeparators(path)}),
-                           Prompter::Icon::Warning);
+        m_prompter.message(
+            m_owner, ReadTranslation("Hint"),
+            FormatTranslation(ReadTranslation("NoProgram"), {QDir::toNativeSeparators(path)}),
+            Prompter::Icon::Warning);
 }
 
 void AttachmentCommands::saveCopyOfSelected() {
@@ -211,9 +211,9 @@ void AttachmentCommands::saveCopyOfSelected() {
     if (row < 0 || !m_db)
         return;
     const QString target = m_prompter.saveFileName(
-        m_owner, t("SaveAccessAs.title"),
+        m_owner, ReadTranslation("SaveAccessAs.title"),
         QDir::home().filePath(AttachmentCopies::FileNameOf(m_list->entryPath(row))),
-        t("AllFile") + QStringLiteral(" (*)"), nullptr);
+        ReadTranslation("AllFile") + QStringLiteral(" (*)"), nullptr);
     if (target.isEmpty())
         return;
     try {
@@ -221,9 +221,9 @@ void AttachmentCommands::saveCopyOfSelected() {
         saveCopy(m_list->entryId(row), target);
     } catch (const std::exception& e) {
         m_prompter.message(
-            m_owner, t("err_Title"),
-            FormatTranslation(t("SaveCopyFail"), {QDir::toNativeSeparators(target)}) + u'\n' +
-                QString::fromUtf8(e.what()),
+            m_owner, ReadTranslation("err_Title"),
+            FormatTranslation(ReadTranslation("SaveCopyFail"), {QDir::toNativeSeparators(target)}) +
+                u'\n' + QString::fromUtf8(e.what()),
             Prompter::Icon::Error);
     }
 }
@@ -244,7 +244,7 @@ void AttachmentCommands::showHint() {
     if (m_hintShown || m_list->entryCount() == 0)
         return;
     m_hintShown = true;
-    emit hintWanted(t("Hint"), t("DClickOpen"));
+    emit hintWanted(ReadTranslation("Hint"), ReadTranslation("DClickOpen"));
 }
 
 void AttachmentCommands::cleanUp() {

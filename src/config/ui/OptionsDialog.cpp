@@ -175,7 +175,7 @@ QWidget* OptionsDialog::buildInterfacePage() {
     m_font = dropDownList("cmbfont", QFontDatabase::families(), page);
     m_fontSize = dropDownList(
         "cmbSize", {QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10")}, page);
-    // Designed selections, kept when the stored value is not in the list.
+    // What each list shows when the stored value is not in it.
     m_language->setCurrentIndex(-1);
     m_font->setCurrentIndex(-1);
     m_charset->setCurrentIndex(0);

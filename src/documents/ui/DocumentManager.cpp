@@ -14,14 +14,6 @@
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
 
-namespace {
-
-QString t(const char* key) {
-    return ReadTranslation(QLatin1String(key));
-}
-
-}  // namespace
-
 DocumentManager::DocumentManager(CollectionDb& db, CollectionModel& model, PasswordGate& gate,
                                  Prompter& prompter, QTextEdit* editor, QWidget* window,
                                  QObject* parent)
@@ -144,7 +136,8 @@ bool DocumentManager::offerToSaveChanges() {
     const QString caption =
         m_model.find(m_currentId) ? m_model.find(m_currentId)->caption : QString();
     const Prompter::Answer answer = m_prompter.askOrPutOff(
-        m_window, t("SaveHint"), FormatTranslation(t("SaveChanges"), {caption, caption}),
+        m_window, ReadTranslation("SaveHint"),
+        FormatTranslation(ReadTranslation("SaveChanges"), {caption, caption}),
         Prompter::Icon::Question);
     if (answer == Prompter::Answer::Cancel)
         return false;  // not now: the caller stays where it is, with the edits
@@ -199,7 +192,8 @@ void DocumentManager::saveEditorToRow(NodeId id) {
 
 void DocumentManager::onEditorKeyReleased() {
     if (m_editor->isReadOnly() && m_currentId == 0)
-        m_prompter.message(m_window, t("Hint"), t("CreatDoc"), Prompter::Icon::Warning);
+        m_prompter.message(m_window, ReadTranslation("Hint"), ReadTranslation("CreatDoc"),
+                           Prompter::Icon::Warning);
 }
 
 void DocumentManager::onEditorEntered() {
@@ -297,12 +291,13 @@ void DocumentManager::showLoadError(NodeId id, const std::exception& error) {
     // The codec's words alone do not say which document failed or what became of it.
     const TreeNode* node = m_model.find(id);
     const QString caption = node ? node->caption : QString::number(id);
-    m_prompter.message(m_window, t("err_Title"),
-                       FormatTranslation(t("DocNotOpened"), {caption}) + QStringLiteral("\n\n") +
-                           StoreFailureText(error),
+    m_prompter.message(m_window, ReadTranslation("err_Title"),
+                       FormatTranslation(ReadTranslation("DocNotOpened"), {caption}) +
+                           QStringLiteral("\n\n") + StoreFailureText(error),
                        Prompter::Icon::Error);
 }
 
 void DocumentManager::showError(const std::exception& error) {
-    m_prompter.message(m_window, t("err_Title"), StoreFailureText(error), Prompter::Icon::Error);
+    m_prompter.message(m_window, ReadTranslation("err_Title"), StoreFailureText(error),
+                       Prompter::Icon::Error);
 }

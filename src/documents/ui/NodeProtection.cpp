@@ -9,14 +9,6 @@
 #include "documents/ui/SetPasswordDialog.h"
 #include "store/CollectionDb.h"
 
-namespace {
-
-QString t(const char* key) {
-    return ReadTranslation(QLatin1String(key));
-}
-
-}  // namespace
-
 NodeProtection::NodeProtection(CollectionDb& db, Prompter& prompter, PasswordGate& gate,
                                QWidget* owner)
     : m_db(db), m_prompter(prompter), m_gate(gate), m_owner(owner) {}
@@ -47,7 +39,8 @@ void NodeProtection::removePassword(NodeId contextId) {
     if (contextId == 0 || !m_gate.allows(contextId))
         return;
     m_db.setPassword(contextId, QString());
-    m_prompter.message(m_owner, t("Hint"), t("ClearPwd"), Prompter::Icon::Information);
+    m_prompter.message(m_owner, ReadTranslation("Hint"), ReadTranslation("ClearPwd"),
+                       Prompter::Icon::Information);
 }
 
 void NodeProtection::setLocked(NodeId contextId, bool checked) {

@@ -8,14 +8,6 @@
 #include "documents/ui/PasswordPromptDialog.h"
 #include "store/CollectionDb.h"
 
-namespace {
-
-QString t(const char* key) {
-    return ReadTranslation(QLatin1String(key));
-}
-
-}  // namespace
-
 PasswordGate::PasswordGate(CollectionDb& db, Prompter& prompter, QWidget* owner,
                            QString scrambleKey)
     : m_db(db), m_prompter(prompter), m_owner(owner), m_scrambleKey(std::move(scrambleKey)) {}
@@ -42,10 +34,12 @@ bool PasswordGate::checkTyped(NodeId nodeId, const QString& stored, const QStrin
             m_opened.insert(nodeId);
             return true;
         case PasswordCheck::Mismatch:
-            m_prompter.message(m_owner, t("TitleError"), t("PwdEr"), Prompter::Icon::Warning);
+            m_prompter.message(m_owner, ReadTranslation("TitleError"), ReadTranslation("PwdEr"),
+                               Prompter::Icon::Warning);
             return false;
         case PasswordCheck::Malformed:
-            m_prompter.message(m_owner, t("TitleError"), t("PwdDamaged"), Prompter::Icon::Error);
+            m_prompter.message(m_owner, ReadTranslation("TitleError"),
+                               ReadTranslation("PwdDamaged"), Prompter::Icon::Error);
             return false;
     }
     return false;

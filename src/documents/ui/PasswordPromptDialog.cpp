@@ -12,10 +12,6 @@
 
 namespace {
 
-QString t(const char* key) {
-    return ReadTranslation(QLatin1String(key));
-}
-
 // Passwords have at most 16 characters, as they always had.
 constexpr int kMaxPasswordLength = 16;
 
@@ -57,9 +53,9 @@ void PasswordPromptDialog::localize() {
     ApplyConfiguredFont(this);
     setWindowTitle(QStringLiteral("Input password"));
     Localizer::SetTextIfAny(this, QStringLiteral("FrmInpwd.caption"));
-    findChild<QLabel*>(QStringLiteral("lbl1"))->setText(t("NodeLocked"));
-    findChild<QPushButton*>(QStringLiteral("btbtn1"))->setText(t("btn_ok"));
-    findChild<QPushButton*>(QStringLiteral("btbtn2"))->setText(t("btn_cancel"));
+    findChild<QLabel*>(QStringLiteral("lbl1"))->setText(ReadTranslation("NodeLocked"));
+    findChild<QPushButton*>(QStringLiteral("btbtn1"))->setText(ReadTranslation("btn_ok"));
+    findChild<QPushButton*>(QStringLiteral("btbtn2"))->setText(ReadTranslation("btn_cancel"));
 }
 
 QString PasswordPromptDialog::password() const {

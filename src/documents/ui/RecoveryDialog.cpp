@@ -8,14 +8,6 @@
 #include "config/Translation.h"
 #include "config/ui/ApplyConfiguredFont.h"
 
-namespace {
-
-QString t(const char* key) {
-    return ReadTranslation(QLatin1String(key));
-}
-
-}  // namespace
-
 RecoveryDialog::RecoveryDialog(const QString& caption, const QDateTime& keptAt, bool canRestore,
                                QWidget* parent)
     : QDialog(parent) {
@@ -23,13 +15,13 @@ RecoveryDialog::RecoveryDialog(const QString& caption, const QDateTime& keptAt, 
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowModality(Qt::WindowModal);
     ApplyConfiguredFont(this);
-    setWindowTitle(t("FrmRecover.caption"));
+    setWindowTitle(ReadTranslation("FrmRecover.caption"));
     auto* text = new QLabel(this);
     text->setObjectName(QStringLiteral("lblText"));
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
     text->setText(FormatTranslation(
-        t("FrmRecover.lblText.caption"),
+        ReadTranslation("FrmRecover.lblText.caption"),
         {caption, QLocale().toString(keptAt.toLocalTime(), QLocale::ShortFormat)}));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
@@ -45,7 +37,7 @@ RecoveryDialog::RecoveryDialog(const QString& caption, const QDateTime& keptAt, 
 }
 
 void RecoveryDialog::addChoice(const char* objectName, const char* textKey, Choice choice) {
-    auto* button = new QPushButton(t(textKey), this);
+    auto* button = new QPushButton(ReadTranslation(textKey), this);
     button->setObjectName(QLatin1String(objectName));
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [this, choice] { done(choice); });

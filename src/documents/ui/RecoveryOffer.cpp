@@ -13,14 +13,6 @@
 #include "store/CollectionModel.h"
 #include "store/DbTree.h"
 
-namespace {
-
-QString t(const char* key) {
-    return ReadTranslation(QLatin1String(key));
-}
-
-}  // namespace
-
 RecoveryOffer::RecoveryOffer(Parts parts, QString path)
     : m_parts(std::move(parts)), m_path(std::move(path)) {}
 
@@ -56,8 +48,8 @@ void RecoveryOffer::run() {
                 break;  // decided later: the copy stays
         }
     } catch (const std::exception& error) {
-        m_parts.prompter->message(m_parts.owner, t("err_Title"), StoreFailureText(error),
-                                  Prompter::Icon::Error);
+        m_parts.prompter->message(m_parts.owner, ReadTranslation("err_Title"),
+                                  StoreFailureText(error), Prompter::Icon::Error);
     }
 }
 
@@ -81,7 +73,7 @@ bool RecoveryOffer::keepAsNewNode(NodeId originalId, const QString& caption,
     if (!m_parts.documents->offerToSaveChanges())
         return false;
     TreeNode* node = m_parts.dbTree->AddSiblingNode(
-        originalId, FormatTranslation(t("RecoveredCaption"), {caption}));
+        originalId, FormatTranslation(ReadTranslation("RecoveredCaption"), {caption}));
     m_parts.dbTree->RefreshLeafIcons();
     m_parts.documents->makeCurrent(node->id);
     m_parts.documents->showUnsavedChanges(stream);
@@ -94,7 +86,7 @@ void RecoveryOffer::setAsideUnreadable() {
     QFile::remove(aside);
     const bool moved = QFile::rename(m_path, aside);
     m_parts.prompter->message(
-        m_parts.owner, t("err_Title"),
-        FormatTranslation(t("RecoverUnreadable"), {m_path, moved ? aside : m_path}),
+        m_parts.owner, ReadTranslation("err_Title"),
+        FormatTranslation(ReadTranslation("RecoverUnreadable"), {m_path, moved ? aside : m_path}),
         Prompter::Icon::Warning);
 }

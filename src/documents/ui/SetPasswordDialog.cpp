@@ -14,10 +14,6 @@
 
 namespace {
 
-QString t(const char* key) {
-    return ReadTranslation(QLatin1String(key));
-}
-
 // Passwords have at most 16 characters, as they always had.
 constexpr int kMaxPasswordLength = 16;
 
@@ -73,10 +69,10 @@ void SetPasswordDialog::localize() {
     ApplyConfiguredFont(this);
     setWindowTitle(QStringLiteral("PassWord"));
     Localizer::SetTextIfAny(this, QStringLiteral("FrmPass.caption"));
-    findChild<QLabel*>(QStringLiteral("lbl1"))->setText(t("EnterPwd"));
-    findChild<QLabel*>(QStringLiteral("lbl2"))->setText(t("ConfirmPwd"));
-    findChild<QPushButton*>(QStringLiteral("btnOK"))->setText(t("btn_OK"));
-    findChild<QPushButton*>(QStringLiteral("btnCancel"))->setText(t("btn_cancel"));
+    findChild<QLabel*>(QStringLiteral("lbl1"))->setText(ReadTranslation("EnterPwd"));
+    findChild<QLabel*>(QStringLiteral("lbl2"))->setText(ReadTranslation("ConfirmPwd"));
+    findChild<QPushButton*>(QStringLiteral("btnOK"))->setText(ReadTranslation("btn_OK"));
+    findChild<QPushButton*>(QStringLiteral("btnCancel"))->setText(ReadTranslation("btn_cancel"));
 }
 
 QString SetPasswordDialog::password() const {
@@ -85,17 +81,18 @@ QString SetPasswordDialog::password() const {
 
 void SetPasswordDialog::accept() {
     if (m_passwordEdit->text().isEmpty()) {
-        tellRefusal(t("PwdEm"));
+        tellRefusal(ReadTranslation("PwdEm"));
     } else if (m_passwordEdit->text() != m_confirmationEdit->text()) {
-        tellRefusal(t("PwdFa"));
+        tellRefusal(ReadTranslation("PwdFa"));
     } else {
-        m_prompter.message(this, t("PwdFa"), t("PwdSu"), Prompter::Icon::Information);
+        m_prompter.message(this, ReadTranslation("PwdFa"), ReadTranslation("PwdSu"),
+                           Prompter::Icon::Information);
         m_accepted = true;
     }
     QDialog::accept();
 }
 
 void SetPasswordDialog::tellRefusal(const QString& text) {
-    m_prompter.message(this, t("PwdFa"), text, Prompter::Icon::Information);
+    m_prompter.message(this, ReadTranslation("PwdFa"), text, Prompter::Icon::Information);
     m_passwordEdit->setFocus();
 }

@@ -11,14 +11,6 @@
 #include "maintenance/AutoBackup.h"
 #include "maintenance/CollectionBackup.h"
 
-namespace {
-
-QString t(const char* key) {
-    return ReadTranslation(QLatin1String(key));
-}
-
-}  // namespace
-
 BackupCommands::BackupCommands(const AppPaths& paths, Prompter& prompter, QWidget* owner,
                                QObject* parent)
     : QObject(parent), m_paths(paths), m_prompter(prompter), m_owner(owner) {}
@@ -26,8 +18,8 @@ BackupCommands::BackupCommands(const AppPaths& paths, Prompter& prompter, QWidge
 void BackupCommands::backUpNow(const Settings& settings) {
     if (m_running)
         return;
-    const auto [chosen, folder] =
-        BrowseForFolder(m_prompter, m_owner, t("Back1.caption"), QStringLiteral("desktop"));
+    const auto [chosen, folder] = BrowseForFolder(
+        m_prompter, m_owner, ReadTranslation("Back1.caption"), QStringLiteral("desktop"));
     if (chosen)
         runBackup(folder, settings.backKeep);
 }
@@ -60,19 +52,20 @@ bool BackupCommands::runBackup(const QString& folder, int earlierKept) {
         CollectionBackup::Write(m_paths.dataFile(), folder, earlierKept,
                                 [this](int percent) { showProgress(percent); });
     } catch (const BackupError& error) {
-        failure = FormatTranslation(t("BackFail"), {error.folder(), error.reason()});
+        failure = FormatTranslation(ReadTranslation("BackFail"), {error.folder(), error.reason()});
     } catch (const std::exception& error) {
-        failure = FormatTranslation(
-            t("BackFail"), {QDir::toNativeSeparators(folder), QString::fromUtf8(error.what())});
+        failure = FormatTranslation(ReadTranslation("BackFail"), {QDir::toNativeSeparators(folder),
+                                                                  QString::fromUtf8(error.what())});
     }
     QApplication::restoreOverrideCursor();
     m_running = false;
     emit runningChanged(false);
     if (!failure.isEmpty()) {
-        m_prompter.message(m_owner, t("err_Title"), failure, Prompter::Icon::Error);
+        m_prompter.message(m_owner, ReadTranslation("err_Title"), failure, Prompter::Icon::Error);
         return false;
     }
-    m_prompter.message(m_owner, t("Hint"), t("BackFinsh"), Prompter::Icon::Information);
+    m_prompter.message(m_owner, ReadTranslation("Hint"), ReadTranslation("BackFinsh"),
+                       Prompter::Icon::Information);
     return true;
 }
 

@@ -12,10 +12,6 @@
 
 namespace {
 
-QString t(const char* key) {
-    return ReadTranslation(QLatin1String(key));
-}
-
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
@@ -50,8 +46,8 @@ void RestoreCommand::run(const QString& startFolder) {
     }
     const QString kept = shown(CollectionRestore::KeptPath(dataFile));
     if (!m_prompter.ask(
-            m_owner, t("RestoreTitle"),
-            FormatTranslation(t("RestoreAsk"),
+            m_owner, ReadTranslation("RestoreTitle"),
+            FormatTranslation(ReadTranslation("RestoreAsk"),
                               {shown(archive), QString::number(restored->nodeCount()), kept}),
             Prompter::Icon::Question))
         return;
@@ -67,15 +63,16 @@ void RestoreCommand::run(const QString& startFolder) {
         reportFailure(archive, failure);
         return;
     }
-    m_prompter.message(m_owner, t("RestoreTitle"),
-                       FormatTranslation(t("RestoreDone"), {shown(archive), kept}),
+    m_prompter.message(m_owner, ReadTranslation("RestoreTitle"),
+                       FormatTranslation(ReadTranslation("RestoreDone"), {shown(archive), kept}),
                        Prompter::Icon::Information);
 }
 
 QString RestoreCommand::chooseArchive(const QString& startFolder) {
-    return m_prompter.openFileName(
-        m_owner, t("RestoreSel"), QFileInfo(startFolder).isDir() ? startFolder : QDir::homePath(),
-        t("flt_Backup") + QStringLiteral(" (*.zip);;") + t("AllFile") + QStringLiteral(" (*)"));
+    return m_prompter.openFileName(m_owner, ReadTranslation("RestoreSel"),
+                                   QFileInfo(startFolder).isDir() ? startFolder : QDir::homePath(),
+                                   ReadTranslation("flt_Backup") + QStringLiteral(" (*.zip);;") +
+                                       ReadTranslation("AllFile") + QStringLiteral(" (*)"));
 }
 
 QString RestoreCommand::replaceAndReopen(RestoredCollection& restored, bool& opened) {
@@ -103,11 +100,11 @@ QString RestoreCommand::replaceAndReopen(RestoredCollection& restored, bool& ope
         return QString::fromUtf8(error.what());
     }
     opened = m_steps.openCollection();
-    return t("RestoreNotOpened");
+    return ReadTranslation("RestoreNotOpened");
 }
 
 void RestoreCommand::reportFailure(const QString& archive, const QString& reason) {
-    m_prompter.message(m_owner, t("err_Title"),
-                       FormatTranslation(t("RestoreFail"), {shown(archive), reason}),
+    m_prompter.message(m_owner, ReadTranslation("err_Title"),
+                       FormatTranslation(ReadTranslation("RestoreFail"), {shown(archive), reason}),
                        Prompter::Icon::Error);
 }

@@ -21,10 +21,6 @@ namespace {
 
 constexpr int kNodeIdRole = Qt::UserRole;
 
-QString t(const char* key) {
-    return ReadTranslation(QLatin1String(key));
-}
-
 }  // namespace
 
 CollectionSearch::CollectionSearch(SearchPage& page, Prompter& prompter, QString dataFile,
@@ -61,7 +57,8 @@ void CollectionSearch::search() {
         return;
     const QString key = TrimmedSearchKey(m_page.keyEdit()->text());
     if (key.isEmpty()) {
-        m_prompter.message(m_window, t("TitleError"), t("KeyEmpty"), Prompter::Icon::Warning);
+        m_prompter.message(m_window, ReadTranslation("TitleError"), ReadTranslation("KeyEmpty"),
+                           Prompter::Icon::Warning);
         m_page.keyEdit()->setFocus();
         return;
     }
@@ -95,8 +92,8 @@ void CollectionSearch::search() {
     m_thread = nullptr;
     emit progress(100);
     if (!m_scanError.isEmpty())
-        m_prompter.message(m_window, t("TitleError"),
-                           FormatTranslation(t("SearchFailed"), {m_scanError}),
+        m_prompter.message(m_window, ReadTranslation("TitleError"),
+                           FormatTranslation(ReadTranslation("SearchFailed"), {m_scanError}),
                            Prompter::Icon::Error);
 }
 

@@ -13,28 +13,21 @@
 #include "store/TreeNode.h"
 #include "transfer/ExportFormats.h"
 
-namespace {
-
-QString t(const char* key) {
-    return ReadTranslation(QLatin1String(key));
-}
-
-}  // namespace
-
 ExportCommand::ExportCommand(const TransferParts& parts, QObject* parent)
     : QObject(parent), m_parts(parts) {}
 
 QString ExportCommand::filter() {
-    return QStringList{t("Rtf") + QStringLiteral("(*.rtf)"), t("Txt") + QStringLiteral("(*.txt)"),
-                       t("Word") + QStringLiteral("(*.doc)"),
-                       t("Html") + QStringLiteral("(*.htm *.html)")}
+    return QStringList{ReadTranslation("Rtf") + QStringLiteral("(*.rtf)"),
+                       ReadTranslation("Txt") + QStringLiteral("(*.txt)"),
+                       ReadTranslation("Word") + QStringLiteral("(*.doc)"),
+                       ReadTranslation("Html") + QStringLiteral("(*.htm *.html)")}
         .join(QStringLiteral(";;"));
 }
 
 void ExportCommand::run() {
     const TreeNode* node = m_parts.dbTree->selectedNode();
     if (!node) {
-        m_parts.prompter->message(m_parts.owner, QString(), t("NoNode"),
+        m_parts.prompter->message(m_parts.owner, QString(), ReadTranslation("NoNode"),
                                   Prompter::Icon::Information);
         return;
     }
@@ -50,8 +43,9 @@ void ExportCommand::run() {
         written = ExportFormats::Write(*m_parts.editor->document(), path, index, options);
     }
     if (!written)
-        m_parts.prompter->message(m_parts.owner, t("TitleError"),
-                                  FormatTranslation(t("SaveFail"), {path}), Prompter::Icon::Error);
+        m_parts.prompter->message(m_parts.owner, ReadTranslation("TitleError"),
+                                  FormatTranslation(ReadTranslation("SaveFail"), {path}),
+                                  Prompter::Icon::Error);
 }
 
 QString ExportCommand::choosePath(const QString& offered, int& index) const {
@@ -59,8 +53,8 @@ QString ExportCommand::choosePath(const QString& offered, int& index) const {
     for (;;) {
         int entry = -1;  // 0-based in the dialog, 1-based for the formats
         // The dialog would ask about the typed name; the question below names the file written.
-        name = m_parts.prompter->saveFileNameWithoutReplaceQuestion(m_parts.owner, t("Export"),
-                                                                    name, filter(), &entry);
+        name = m_parts.prompter->saveFileNameWithoutReplaceQuestion(
+            m_parts.owner, ReadTranslation("Export"), name, filter(), &entry);
         if (name.isEmpty())
             return {};
         index = entry + 1;
@@ -68,10 +62,10 @@ QString ExportCommand::choosePath(const QString& offered, int& index) const {
         const QFileInfo existing(path);
         if (!existing.exists() && !existing.isSymLink())
             return path;
-        if (m_parts.prompter->ask(
-                m_parts.owner, t("Export"),
-                FormatTranslation(t("ExportReplace"), {QDir::toNativeSeparators(path)}),
-                Prompter::Icon::Question))
+        if (m_parts.prompter->ask(m_parts.owner, ReadTranslation("Export"),
+                                  FormatTranslation(ReadTranslation("ExportReplace"),
+                                                    {QDir::toNativeSeparators(path)}),
+                                  Prompter::Icon::Question))
             return path;
     }
 }

@@ -24,14 +24,6 @@
 #include "transfer/ui/ImportProgressWindow.h"
 #include "tree/NewNodeDialog.h"
 
-namespace {
-
-QString t(const char* key) {
-    return ReadTranslation(QLatin1String(key));
-}
-
-}  // namespace
-
 FileOpenCommands::FileOpenCommands(const TransferParts& parts, QObject* parent)
     : QObject(parent), m_parts(parts) {}
 
@@ -41,9 +33,10 @@ QString FileOpenCommands::filter() {
         return QLatin1Char('(') + ImportTypes::MasksOf(choice).join(QLatin1Char(' ')) +
                QLatin1Char(')');
     };
-    return QStringList{t("AllFile") + masks(0), t("Rtf") + QStringLiteral("(*.rtf)"),
-                       t("Txt") + QStringLiteral("(*.txt)"), t("Word") + masks(4),
-                       t("Html") + QStringLiteral("(*.htm *.html)")}
+    return QStringList{
+        ReadTranslation("AllFile") + masks(0), ReadTranslation("Rtf") + QStringLiteral("(*.rtf)"),
+        ReadTranslation("Txt") + QStringLiteral("(*.txt)"), ReadTranslation("Word") + masks(4),
+        ReadTranslation("Html") + QStringLiteral("(*.htm *.html)")}
         .join(QStringLiteral(";;"));
 }
 
@@ -54,7 +47,7 @@ Result FileOpenCommands::onWorker(const QString& path, const std::function<Resul
     // Converting a Word file takes seconds: a key typed, a save or a node clicked meanwhile
     // would reach a document about to be replaced.
     ImportProgressWindow waiting(m_parts.owner);
-    waiting.setText(t("NowOpen") + QDir::toNativeSeparators(path));
+    waiting.setText(ReadTranslation("NowOpen") + QDir::toNativeSeparators(path));
     waiting.setMaximum(0);
     waiting.show();
     QEventLoop loop;
@@ -79,7 +72,7 @@ void FileOpenCommands::runDialog(bool insert) {
     if (!insert && !m_parts.documents->offerToSaveChanges())
         return;
     const QStringList files = m_parts.prompter->openFileNames(
-        m_parts.owner, t(insert ? "InsertFile" : "ImportFile"), QString(), filter());
+        m_parts.owner, ReadTranslation(insert ? "InsertFile" : "ImportFile"), QString(), filter());
     if (files.isEmpty())
         return;
     openFile(files.first(), insert);
@@ -105,8 +98,8 @@ bool FileOpenCommands::openFile(const QString& path, bool insert) {
         return true;
     }
     if (!content.stream) {
-        m_parts.prompter->message(m_parts.owner, t("TitleError"), failureText(path, content),
-                                  Prompter::Icon::Error);
+        m_parts.prompter->message(m_parts.owner, ReadTranslation("TitleError"),
+                                  failureText(path, content), Prompter::Icon::Error);
     } else if (insert || content.picture) {
         insert = true;
         insertStream(*content.stream);
@@ -123,9 +116,9 @@ bool FileOpenCommands::openFile(const QString& path, bool insert) {
 QString FileOpenCommands::failureText(const QString& path, const FileOpening::Content& content) {
     const QString file = QDir::toNativeSeparators(path);
     if (content.beyondLimits)
-        return FormatTranslation(t("FileBeyondLimits"),
+        return FormatTranslation(ReadTranslation("FileBeyondLimits"),
                                  QStringList{file} + FileOpening::LimitFigures());
-    return t("N1") + QStringLiteral("\n\n") + file;
+    return ReadTranslation("N1") + QStringLiteral("\n\n") + file;
 }
 
 bool FileOpenCommands::insertStream(const QByteArray& stream) {
@@ -174,8 +167,8 @@ void FileOpenCommands::openCollectionFiles(const QStringList& paths) {
                                    : QString();
         if (suffix != QLatin1String("DOC") && suffix != QLatin1String("RTF") &&
             !IsPlainTextFile(path)) {
-            m_parts.prompter->message(m_parts.owner, t("err_Title"), t("NoSupport"),
-                                      Prompter::Icon::Information);
+            m_parts.prompter->message(m_parts.owner, ReadTranslation("err_Title"),
+                                      ReadTranslation("NoSupport"), Prompter::Icon::Information);
             continue;
         }
         if (!m_parts.documents->offerToSaveChanges())

@@ -14,10 +14,6 @@
 
 namespace {
 
-QString t(const char* key) {
-    return ReadTranslation(QLatin1String(key));
-}
-
 // The designed texts; the language pack's replace them as the dialog is made.
 constexpr const char* kItems[ImportTypes::kChoiceCount] = {
     "All Files", "Text Files(*.txt)", "Rich Text Format(*.rtf)", "Web Pages(*.htm|*.html)",
@@ -70,13 +66,16 @@ void FileTypeDialog::setChoice(int choice) {
 // Made for one showing, so its texts are set as it is made.
 void FileTypeDialog::localize() {
     ApplyConfiguredFont(this);
-    setWindowTitle(t("ImportOption"));
-    findChild<QPushButton*>(QStringLiteral("btn1"))->setText(t("btn_OK"));
-    findChild<QPushButton*>(QStringLiteral("btn2"))->setText(t("btn_cancel"));
-    findChild<QGroupBox*>(QStringLiteral("rg1"))->setTitle(t("FrmFileType.rg1.caption"));
+    setWindowTitle(ReadTranslation("ImportOption"));
+    findChild<QPushButton*>(QStringLiteral("btn1"))->setText(ReadTranslation("btn_OK"));
+    findChild<QPushButton*>(QStringLiteral("btn2"))->setText(ReadTranslation("btn_cancel"));
+    findChild<QGroupBox*>(QStringLiteral("rg1"))
+        ->setTitle(ReadTranslation("FrmFileType.rg1.caption"));
     const QString items[ImportTypes::kChoiceCount] = {
-        t("AllFile"), t("Txt") + QStringLiteral("(*.txt)"), t("Rtf") + QStringLiteral("(*.rtf)"),
-        t("Html") + QStringLiteral("(*.htm|*.html)"), t("Word") + QStringLiteral("(*.doc|*.docx)")};
+        ReadTranslation("AllFile"), ReadTranslation("Txt") + QStringLiteral("(*.txt)"),
+        ReadTranslation("Rtf") + QStringLiteral("(*.rtf)"),
+        ReadTranslation("Html") + QStringLiteral("(*.htm|*.html)"),
+        ReadTranslation("Word") + QStringLiteral("(*.doc|*.docx)")};
     for (int item = 0; item < ImportTypes::kChoiceCount; ++item)
         m_choices->button(item)->setText(items[item]);
 }

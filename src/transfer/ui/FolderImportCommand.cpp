@@ -20,10 +20,6 @@
 
 namespace {
 
-QString t(const char* key) {
-    return ReadTranslation(QLatin1String(key));
-}
-
 // The report lists this many entries left out; a line tells how many more there are.
 constexpr int kListedLeftOut = 25;
 
@@ -33,29 +29,30 @@ QString whyLeftOut(const ImportPlan::LeftOut& entry) {
         case Reason::Unreadable:
             return entry.detail;
         case Reason::NameNotUtf8:
-            return t("LeftOutNameNotUtf8");
+            return ReadTranslation("LeftOutNameNotUtf8");
         case Reason::FolderUnreadable:
-            return entry.detail.isEmpty()
-                       ? t("LeftOutFolderUnreadable")
-                       : t("LeftOutFolderUnreadable") + QStringLiteral(": ") + entry.detail;
+            return entry.detail.isEmpty() ? ReadTranslation("LeftOutFolderUnreadable")
+                                          : ReadTranslation("LeftOutFolderUnreadable") +
+                                                QStringLiteral(": ") + entry.detail;
         case Reason::LinkOutside:
-            return FormatTranslation(t("LeftOutLinkOutside"), {entry.detail});
+            return FormatTranslation(ReadTranslation("LeftOutLinkOutside"), {entry.detail});
         case Reason::LinkBroken:
-            return t("LeftOutLinkBroken");
+            return ReadTranslation("LeftOutLinkBroken");
         case Reason::NotRegularFile:
-            return t("LeftOutNotRegular");
+            return ReadTranslation("LeftOutNotRegular");
     }
     return entry.detail;
 }
 
 // How many files were imported, then every file and folder left out with why.
 QString leftOutReport(const FolderImport::Outcome& outcome) {
-    QStringList lines{FormatTranslation(
-        t("ImportLeftOut"), {QString::number(outcome.imported), QString::number(outcome.total)})};
+    QStringList lines{
+        FormatTranslation(ReadTranslation("ImportLeftOut"),
+                          {QString::number(outcome.imported), QString::number(outcome.total)})};
     for (qsizetype i = 0; i < outcome.skipped.size() && i < kListedLeftOut; ++i)
         lines << outcome.skipped[i].path + QStringLiteral(": ") + whyLeftOut(outcome.skipped[i]);
     if (outcome.skipped.size() > kListedLeftOut)
-        lines << FormatTranslation(t("ImportLeftOutMore"),
+        lines << FormatTranslation(ReadTranslation("ImportLeftOutMore"),
                                    {QString::number(outcome.skipped.size() - kListedLeftOut)});
     return lines.join(QLatin1Char('\n'));
 }
@@ -74,8 +71,8 @@ void FolderImportCommand::run() {
     const int choice = types.choice();
     if (!m_parts.documents->offerToSaveChanges())
         return;
-    const auto [chosen, folder] =
-        BrowseForFolder(*m_parts.prompter, m_parts.owner, t("SelDir"), QStringLiteral("Desktop"));
+    const auto [chosen, folder] = BrowseForFolder(
+        *m_parts.prompter, m_parts.owner, ReadTranslation("SelDir"), QStringLiteral("Desktop"));
     if (!chosen)
         return;
     importFolder(folder, choice);
@@ -96,19 +93,20 @@ void FolderImportCommand::importFolder(const QString& folder, int choice) {
     TreeImportTarget target(*m_parts.db, *m_parts.dbTree, *m_parts.model);
     FolderImport import(target);
     connect(&import, &FolderImport::scanning, &progress, [&progress] {
-        progress.setText(t("DealDir"));
+        progress.setText(ReadTranslation("DealDir"));
         progress.setValue(0);
     });
     connect(&import, &FolderImport::counted, &progress, [this, &progress, &import](int total) {
         // With files left out the report below says what was found.
         if (total == 0 && import.outcome().skipped.isEmpty())
-            m_parts.prompter->message(m_parts.owner, t("ImportFile"), t("NoFindFile"),
-                                      Prompter::Icon::Information);
+            m_parts.prompter->message(m_parts.owner, ReadTranslation("ImportFile"),
+                                      ReadTranslation("NoFindFile"), Prompter::Icon::Information);
         else
             progress.setMaximum(total);
     });
-    connect(&import, &FolderImport::importing, &progress,
-            [&progress](const QString& path) { progress.setText(t("NowImport") + path); });
+    connect(&import, &FolderImport::importing, &progress, [&progress](const QString& path) {
+        progress.setText(ReadTranslation("NowImport") + path);
+    });
     connect(&import, &FolderImport::advanced, &progress, &ImportProgressWindow::setValue);
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -124,11 +122,11 @@ void FolderImportCommand::importFolder(const QString& folder, int choice) {
     QApplication::restoreOverrideCursor();
     emit runningChanged(false);
     if (!outcome.failure.isEmpty())
-        m_parts.prompter->message(m_parts.owner, t("TitleError"), outcome.failure,
+        m_parts.prompter->message(m_parts.owner, ReadTranslation("TitleError"), outcome.failure,
                                   Prompter::Icon::Error);
     else if (!outcome.skipped.isEmpty())
-        m_parts.prompter->message(m_parts.owner, t("ImportFile"), leftOutReport(outcome),
-                                  Prompter::Icon::Warning);
+        m_parts.prompter->message(m_parts.owner, ReadTranslation("ImportFile"),
+                                  leftOutReport(outcome), Prompter::Icon::Warning);
     showResult(outcome.lastImported, selectedBefore);
     emit nodeCountChanged();
 }
