@@ -18,7 +18,6 @@
 #include <QTreeWidget>
 
 #include "actions/ActionRegistry.h"
-#include "app/AppIcon.h"
 #include "app/AttachmentPanel.h"
 #include "app/BundledIcons.h"
 #include "app/CollapsibleSizePanel.h"
@@ -59,6 +58,7 @@
 #include "extras/BalloonHints.h"
 #include "extras/BalloonTip.h"
 #include "extras/HelpCommands.h"
+#include "extras/ProgramIcon.h"
 #include "extras/SnapshotCommands.h"
 #include "extras/TipOfTheDay.h"
 #include "extras/editor/EditorExtras.h"
@@ -88,7 +88,7 @@ MainWindow::MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* paren
     // Captions, file names and the packs' texts reach labels and tool tips: shown as written,
     // never as rich text that could name a file to read.
     QCoreApplication::instance()->installEventFilter(new PlainTextGuard(this));
-    setWindowIcon(AppIcon());
+    setWindowIcon(ProgramIcon());
     UseBundledIcons();
     resize(926, 657);
     m_actions = new ActionRegistry(this);

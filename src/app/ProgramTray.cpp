@@ -5,10 +5,10 @@
 #include <QSystemTrayIcon>
 
 #include "actions/ActionRegistry.h"
-#include "app/AppIcon.h"
+#include "extras/ProgramIcon.h"
 
 ProgramTray::ProgramTray(ActionRegistry& actions, QWidget* window)
-    : QObject(window), m_icon(new QSystemTrayIcon(AppIcon(), this)) {
+    : QObject(window), m_icon(new QSystemTrayIcon(ProgramIcon(), this)) {
     m_icon->setObjectName(QStringLiteral("ticn1"));
     auto* menu = new QMenu(window);
     menu->setObjectName(QStringLiteral("pm2"));

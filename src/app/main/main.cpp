@@ -1,13 +1,13 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "app/AppIcon.h"
 #include "app/InformationOptions.h"
 #include "app/Program.h"
 #include "config/AppPaths.h"
 #include "config/BuildVersion.h"
 #include "config/RuntimeFolderWarning.h"
 #include "config/ui/WidgetPrompter.h"
+#include "extras/ProgramIcon.h"
 
 int main(int argc, char* argv[]) {
     // Before QApplication: they need no display.
@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
     // Lets the desktop match the window with folionest.desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("folionest"));
     const AppPaths paths = AppPaths::fromExecutable();
-    QApplication::setWindowIcon(AppIcon());
+    QApplication::setWindowIcon(ProgramIcon());
     WidgetPrompter prompter;
     return RunProgram(app, paths, prompter);
 }

@@ -1,8 +1,0 @@
-#include "app/AppIcon.h"
-
-#include "extras/ProgramIcon.h"
-
-QIcon AppIcon() {
-    static const QIcon icon = ProgramIcon();
-    return icon;
-}
