@@ -139,4 +139,11 @@ enum class Action {
     Bookmark,
     GoToBookmark,
     WordCount,
+    // Menu items whose commands are made after the menus
+    ImportFolder,
+    Options,
+    SuggestionPage,
+    WebSite,
+    ContactUs,
+    About,
 };

@@ -224,6 +224,9 @@ void TestMainMenus::menuItems() {
     QCOMPARE(item->shortcut().toString(), shortcut);
     QCOMPARE(item->isEnabled(), enabled);
     QVERIFY(item->isVisible());
+    // The item is the registry's action, named as the packs key the item ("Act..." the commands').
+    QVERIFY2(item->objectName() == name || item->objectName().startsWith(QLatin1String("Act")),
+             qPrintable(item->objectName()));
 }
 
 void TestMainMenus::hiddenItemsNeverShow() {

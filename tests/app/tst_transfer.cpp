@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -64,7 +63,7 @@ QStringList kinds(const ScriptedPrompter& prompter) {
 }
 
 QAction* importAction(MainWindow& window) {
-    return window.menuBar()->findChild<QAction*>(QStringLiteral("IFF"));
+    return window.actions().get(Action::ImportFolder);
 }
 
 }  // namespace

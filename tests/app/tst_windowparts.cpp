@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
@@ -167,7 +166,7 @@ void TestWindowParts::tipAtStartupAndAboutFromHelp() {
     QCOMPARE(f.prompter.shown.first().title, QStringLiteral("FrmTip"));
 
     f.prompter.shown.clear();
-    QAction* about = f.window().menuBar()->findChild<QAction*>(QStringLiteral("A2"));
+    QAction* about = f.window().actions().get(Action::About);
     QVERIFY(about && about->isEnabled());
     about->trigger();
     QCOMPARE(f.prompter.shown.size(), 1);

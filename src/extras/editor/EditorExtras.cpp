@@ -37,16 +37,11 @@ EditorExtras::EditorExtras(const Parts& parts, QObject* parent)
     : QObject(parent),
       m_parts(parts),
       m_styleList(new StyleList(parts.styleBox, parts.editor, parts.configIni, this)) {
-    const auto wire = [this](Action id, void (EditorExtras::*run)()) {
-        QAction* action = m_parts.actions.get(id);
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, run);
-    };
-    wire(Action::TextStyles, &EditorExtras::editTextStyles);
-    wire(Action::InsertDate, &EditorExtras::insertDate);
-    wire(Action::Bookmark, &EditorExtras::editBookmark);
-    wire(Action::GoToBookmark, &EditorExtras::goToBookmark);
-    wire(Action::WordCount, &EditorExtras::countWords);
+    m_parts.actions.bind(Action::TextStyles, this, &EditorExtras::editTextStyles);
+    m_parts.actions.bind(Action::InsertDate, this, &EditorExtras::insertDate);
+    m_parts.actions.bind(Action::Bookmark, this, &EditorExtras::editBookmark);
+    m_parts.actions.bind(Action::GoToBookmark, this, &EditorExtras::goToBookmark);
+    m_parts.actions.bind(Action::WordCount, this, &EditorExtras::countWords);
     const auto follow = [this] {
         m_styleList->showStyleAt(DocumentTextStyles::atCaret(m_parts.editor));
     };
