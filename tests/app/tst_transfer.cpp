@@ -102,6 +102,7 @@ private slots:
     void nothingReachesADocumentWhileAFileLoads_data();
     void nothingReachesADocumentWhileAFileLoads();
     void filesDroppedOnTheTreeAreOpened();
+    void fileDroppedOnTheEditorIsInserted();
     void treeDropsFollowTheDropRules_data();
     void treeDropsFollowTheDropRules();
 
@@ -665,6 +666,26 @@ void TestTransfer::filesDroppedOnTheTreeAreOpened() {
     QVERIFY(drop.isAccepted());
     QTRY_COMPARE(fixture.rowCount(), 1);
     QCOMPARE(fixture.editor()->toPlainText(), QStringLiteral("from outside"));
+}
+
+// What the editor reports of a dropped file: tests/editor/tst_clipboard.
+void TestTransfer::fileDroppedOnTheEditorIsInserted() {
+    MainWindowFixture fixture({"1:0:One"});
+    QVERIFY(fixture.start());
+    fixture.click(1);
+    QTemporaryDir dir;
+    // A file of no known kind is inserted as the plain text it holds.
+    const QString inserted = QStringLiteral("{\\rtf1\\ansi {\\b dropped} words}");
+    WriteTestFile(dir.filePath("dropped"), inserted.toUtf8());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.filePath("dropped"))});
+    QWidget* viewport = fixture.editor()->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    QVERIFY(fixture.editor()->toPlainText().contains(inserted));
 }
 
 void TestTransfer::treeDropsFollowTheDropRules_data() {

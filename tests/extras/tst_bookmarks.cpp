@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -9,12 +10,13 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
+#include <memory>
 
 #include "actions/ActionRegistry.h"
-#include "app/MainWindow.h"
 #include "config/Translation.h"
 #include "documents/DocumentStream.h"
 #include "editor/DocumentBookmarks.h"
+#include "editor/RichTextEditor.h"
 #include "extras/editor/BookmarkDialog.h"
 #include "extras/editor/DocumentCounts.h"
 #include "extras/editor/EditorExtras.h"
@@ -41,6 +43,25 @@ private slots:
 };
 
 namespace {
+
+// The editor's extra commands on the sample, on actions made as the menus make them.
+class WithExtras {
+public:
+    explicit WithExtras(EditorSample& sample) {
+        EditorFixture& f = sample.fixture();
+        for (Action id : {Action::TextStyles, Action::InsertDate, Action::Bookmark,
+                          Action::GoToBookmark, Action::WordCount})
+            f.actions().add(id, QString());
+        m_extras = std::make_unique<EditorExtras>(
+            EditorExtras::Parts{f.actions(), f.editor(), m_styleBox, f.prompter, &f.window(),
+                                f.folder.paths().configIni()},
+            nullptr);
+    }
+
+private:
+    QComboBox m_styleBox;
+    std::unique_ptr<EditorExtras> m_extras;
+};
 
 QString packText(const char* key) {
     return ReadTranslation(QLatin1String(key));
@@ -77,6 +98,7 @@ std::function<int(QDialog&)> answer(Visit* seen, const QString& name, const QStr
 
 void TestBookmarks::addRenameDelete() {
     EditorSample sample;
+    const WithExtras extras(sample);
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
     QAction* bookmark = sample.action(Action::Bookmark);
@@ -135,6 +157,7 @@ void TestBookmarks::addRenameDelete() {
 
 void TestBookmarks::cancelChangesNothing() {
     EditorSample sample;
+    const WithExtras extras(sample);
     QVERIFY(sample.started());
     caretInto(sample.editor(), QStringLiteral("several"));
     const QByteArray before = sample.stream();
@@ -162,6 +185,7 @@ void TestBookmarks::listLinesAndGoTo() {
     QFETCH(QString, name);
     QFETCH(QString, tag);
     EditorSample sample;
+    const WithExtras extras(sample);
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
     editor.resize(editor.width(), 120);  // the last paragraph lies below the view
@@ -203,6 +227,7 @@ void TestBookmarks::listLinesAndGoTo() {
 
 void TestBookmarks::emptyParagraphSaysWhy() {
     EditorSample sample;
+    const WithExtras extras(sample);
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
     editor.moveCursor(QTextCursor::End);
@@ -228,6 +253,7 @@ void TestBookmarks::emptyParagraphSaysWhy() {
 
 void TestBookmarks::emptyListCannotGoAnywhere() {
     EditorSample sample;
+    const WithExtras extras(sample);
     QVERIFY(sample.started());
     int entries = -1;
     bool enabled = true;
@@ -260,6 +286,7 @@ void TestBookmarks::bookmarksTravelWithTheDocument() {
 
 void TestBookmarks::wordCountOfTwoPages() {
     EditorSample sample;
+    const WithExtras extras(sample);
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
     editor.clear();

@@ -17,9 +17,9 @@
 #include "extras/editor/StyleList.h"
 #include "extras/editor/TextStyleDialog.h"
 #include "extras/editor/TextStyleStore.h"
-#include "support/EditorSample.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/WindowEditorSample.h"
 
 // The named text styles: the dialog that keeps them in config.ini, the names it refuses, and
 // the toolbar's style list that applies them and finds them again at the caret.
@@ -280,7 +280,7 @@ void TestTextStyles::styleListFromTheFile() {
 }
 
 void TestTextStyles::pickedStyleFoundAgainAtTheCaret() {
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     auto& window = sample.fixture().window();
     TextStyleStore(sample.fixture().folder.path(QStringLiteral("config.ini")))
@@ -310,7 +310,7 @@ void TestTextStyles::pickedStyleFoundAgainAtTheCaret() {
 }
 
 void TestTextStyles::normalEntryGivesTheNormalStyle() {
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
     QTextCharFormat bold;
