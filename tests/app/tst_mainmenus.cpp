@@ -13,9 +13,9 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
-#include "app/TextColorButton.h"
-#include "store/ui/CollectionTreeView.h"
 #include "support/EditorSample.h"
+#include "tree/ui/CollectionTreeView.h"
+#include "widgets/TextColorButton.h"
 
 namespace {
 
