@@ -133,7 +133,7 @@ enum class Action {
     InsertFile,
     SnapshotDocument,
     SnapshotCollection,
-    // Editor extras: text styles, date, bookmarks, word count
+    // Around the editor: text styles, date, bookmarks, word count
     TextStyles,
     InsertDate,
     Bookmark,

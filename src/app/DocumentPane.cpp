@@ -12,7 +12,7 @@
 #include "editor/Ruler.h"
 #include "editor/actions/EditorActions.h"
 #include "editor/actions/TextActions.h"
-#include "extras/UrlOpener.h"
+#include "help/UrlOpener.h"
 
 DocumentPane::DocumentPane(ActionRegistry& actions, Prompter& prompter, const AppPaths& paths,
                            QWidget* window)

@@ -19,10 +19,10 @@
 #include <memory>
 
 #include "actions/ActionRegistry.h"
-#include "app/TextColorButton.h"
 #include "editor/EditorFormatter.h"
 #include "editor/FormatBrush.h"
 #include "editor/TextShift.h"
+#include "widgets/TextColorButton.h"
 
 namespace {
 

@@ -20,9 +20,7 @@
 #include "actions/ActionRegistry.h"
 #include "app/AttachmentPanel.h"
 #include "app/BundledIcons.h"
-#include "app/CollapsibleSizePanel.h"
 #include "app/CollectionOpener.h"
-#include "app/CollectionPage.h"
 #include "app/DocumentPane.h"
 #include "app/DropHandOff.h"
 #include "app/EditorToolBars.h"
@@ -37,6 +35,8 @@
 #include "config/Translation.h"
 #include "config/VersionInfo.h"
 #include "config/ui/ApplyConfiguredFont.h"
+#include "config/ui/BalloonHints.h"
+#include "config/ui/BalloonTip.h"
 #include "config/ui/LanguageMenu.h"
 #include "config/ui/Localizer.h"
 #include "config/ui/OptionsDialog.h"
@@ -54,30 +54,30 @@
 #include "editor/RichTextEditor.h"
 #include "editor/RtfClipboard.h"
 #include "editor/SpellHighlighter.h"
+#include "editor/actions/EditorExtras.h"
 #include "editor/actions/SpellingLanguageMenu.h"
-#include "extras/BalloonHints.h"
-#include "extras/BalloonTip.h"
-#include "extras/HelpCommands.h"
-#include "extras/ProgramIcon.h"
-#include "extras/SnapshotCommands.h"
-#include "extras/TipOfTheDay.h"
-#include "extras/editor/EditorExtras.h"
-#include "extras/editor/StyleList.h"
+#include "editor/styles/StyleList.h"
+#include "help/HelpCommands.h"
+#include "help/ProgramIcon.h"
+#include "help/TipOfTheDay.h"
 #include "maintenance/Compaction.h"
 #include "maintenance/ui/BackupCommands.h"
 #include "maintenance/ui/RestoreCommand.h"
 #include "search/ui/CollectionSearch.h"
 #include "search/ui/SearchPage.h"
+#include "snapshots/SnapshotCommands.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionLock.h"
 #include "store/CollectionModel.h"
 #include "store/DbTree.h"
-#include "store/ui/CollectionTreeView.h"
 #include "transfer/ui/ExportCommand.h"
 #include "transfer/ui/FileOpenCommands.h"
 #include "transfer/ui/FolderImportCommand.h"
 #include "tree/TreeActions.h"
 #include "tree/TreeCommands.h"
+#include "tree/ui/CollectionPage.h"
+#include "tree/ui/CollectionTreeView.h"
+#include "widgets/CollapsibleSizePanel.h"
 
 MainWindow::MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* parent)
     : QMainWindow(parent),
@@ -181,10 +181,10 @@ QWidget* MainWindow::buildCollectionPanel() {
     m_collectionPanel->setObjectName(QStringLiteral("szpnltree"));
     m_collectionTabs = new QTabWidget(m_collectionPanel);
     m_collectionTabs->setObjectName(QStringLiteral("pagetree"));
-    auto* collectionPage = new CollectionPage(*m_actions, this);
+    auto* collectionPage = new CollectionPage;
     m_treeView = collectionPage->treeView();
     m_model = collectionPage->model();
-    m_treeActions = collectionPage->treeActions();
+    m_treeActions = new TreeActions(*m_actions, this, *collectionPage);
     m_searchPage = new SearchPage;
     m_collectionTabs->addTab(collectionPage, tr("Collection"));
     m_collectionTabs->addTab(m_searchPage, tr("Search"));

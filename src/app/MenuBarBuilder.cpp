@@ -1,6 +1,6 @@
 #include "app/MenuBarBuilder.h"
 
-#include "app/CollapsibleSizePanel.h"
+#include "widgets/CollapsibleSizePanel.h"
 
 #include <QAction>
 #include <QMainWindow>

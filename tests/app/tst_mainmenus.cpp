@@ -14,9 +14,9 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
-#include "app/TextColorButton.h"
-#include "store/ui/CollectionTreeView.h"
 #include "support/WindowEditorSample.h"
+#include "tree/ui/CollectionTreeView.h"
+#include "widgets/TextColorButton.h"
 
 namespace {
 

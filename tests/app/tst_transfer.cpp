@@ -29,7 +29,6 @@
 #include "editor/RichTextEditor.h"
 #include "store/CollectionModel.h"
 #include "store/TreeNode.h"
-#include "store/ui/CollectionTreeView.h"
 #include "support/FormatFixtures.h"
 #include "support/MainWindowFixture.h"
 #include "support/RandomBytes.h"
@@ -38,6 +37,7 @@
 #include "transfer/ui/FileOpenCommands.h"
 #include "transfer/ui/FolderImportCommand.h"
 #include "transfer/ui/ImportProgressWindow.h"
+#include "tree/ui/CollectionTreeView.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/AttachmentPanel.h"
-#include "app/CollapsibleSizePanel.h"
 #include "app/MainWindow.h"
 #include "support/MainWindowFixture.h"
+#include "widgets/CollapsibleSizePanel.h"
 
 // The window's parts working together: the View toggles and the size panels, the ruler over
 // the editor, the status panes after a language switch, the tip of the day and the Help menu.

@@ -30,13 +30,13 @@
 #include "store/CollectionModel.h"
 #include "store/SqliteDb.h"
 #include "store/TreeNode.h"
-#include "store/ui/CollectionTreeView.h"
 #include "support/ArchivedCollection.h"
 #include "support/FormatFixtures.h"
 #include "support/MainWindowFixture.h"
 #include "transfer/ExportFormats.h"
 #include "transfer/ImportTypes.h"
 #include "tree/TreeCommands.h"
+#include "tree/ui/CollectionTreeView.h"
 
 namespace {
 
