@@ -8,6 +8,7 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
+#include "app/OpenCollection.h"
 #include "config/Translation.h"
 #include "documents/PasswordHash.h"
 #include "documents/ui/DocumentManager.h"
@@ -132,7 +133,7 @@ void TestTreeCommands::newNode() {
     f.window().actions().get(Action::NewNode)->trigger();
     QTEST(f.shape(), "shape");
     const NodeId id = rows.isEmpty() ? 1 : 7;
-    QCOMPARE(f.window().documentManager()->currentId(), id);
+    QCOMPARE(f.window().collection().documents().currentId(), id);
     QCOMPARE(f.model()->nodeAt(f.treeView()->currentIndex())->id, id);
     QCOMPARE(f.captionOf(id), QStringLiteral("fresh"));
     QVERIFY(!f.storedBody(id));
@@ -147,9 +148,9 @@ void TestTreeCommands::newNodeFromPopupUsesTheContextNode() {
     QVERIFY(f.start());
     f.click(2);
     f.answerNewNode("under five", true);
-    f.window().treeCommands()->beginPopup(5);
+    f.window().collection().treeCommands().beginPopup(5);
     f.window().actions().get(Action::NewNode)->trigger();
-    f.window().treeCommands()->endPopup();
+    f.window().collection().treeCommands().endPopup();
     QCOMPARE(f.pidOf(7), NodeId(5));
     // The dialog cancelled: nothing is added.
     f.window().actions().get(Action::NewNode)->trigger();
@@ -175,9 +176,9 @@ void TestTreeCommands::deleteAsksTheGateThenTheUser() {
     f.click(2);
     f.answerPassword(typed);
     f.prompter.answers.enqueue(answer);
-    f.window().treeCommands()->beginPopup(1);
+    f.window().collection().treeCommands().beginPopup(1);
     f.window().actions().get(Action::DeleteNode)->trigger();
-    f.window().treeCommands()->endPopup();
+    f.window().collection().treeCommands().endPopup();
     QTEST(f.rowCount(), "rowsLeft");
     QCOMPARE(f.model()->nodeCount(), f.rowCount());
 }
@@ -197,7 +198,7 @@ void TestTreeCommands::deletingTheOpenDocumentDropsItsChanges() {
     // Only the deletion was asked; the newly selected node's document is shown.
     QCOMPARE(f.prompter.shown.size(), 1);
     const int now = f.model()->nodeAt(f.treeView()->currentIndex())->id;
-    QCOMPARE(f.window().documentManager()->currentId(), now);
+    QCOMPARE(f.window().collection().documents().currentId(), now);
     QVERIFY(!f.editor()->toPlainText().contains(QLatin1String("unsaved")));
     QVERIFY(!f.storedBody(now) || !f.storedText(now)->contains(QLatin1String("unsaved")));
 }
@@ -206,7 +207,7 @@ void TestTreeCommands::renameStoresAsTypedAfterTheGate() {
     MainWindowFixture f(kRows);
     f.setPassword(3, HashPassword("pw"));
     QVERIFY(f.start());
-    TreeCommands* commands = f.window().treeCommands();
+    TreeCommands* commands = &f.window().collection().treeCommands();
     QVERIFY(commands->mayRename(2));
     QVERIFY(f.prompter.shown.isEmpty());
     f.answerPassword(QString("wrong"));
@@ -261,7 +262,7 @@ void TestTreeCommands::cutAndPaste() {
     QFETCH(int, target);
     MainWindowFixture f(kRows);
     QVERIFY(f.start());
-    TreeCommands* commands = f.window().treeCommands();
+    TreeCommands* commands = &f.window().collection().treeCommands();
     QAction* paste = f.window().actions().get(Action::PasteNode);
     QVERIFY(!paste->isEnabled());
     commands->beginPopup(cut);
@@ -279,7 +280,7 @@ void TestTreeCommands::cutAndPaste() {
 void TestTreeCommands::cutWithoutNodeAndDeletedCut() {
     MainWindowFixture f(kRows);
     QVERIFY(f.start());
-    TreeCommands* commands = f.window().treeCommands();
+    TreeCommands* commands = &f.window().collection().treeCommands();
     commands->beginPopup(0);
     f.window().findChild<QAction*>("Cut1")->trigger();
     commands->endPopup();
@@ -333,7 +334,7 @@ void TestTreeCommands::mouseOnTheTree() {
     QVERIFY(f.start());  // opens node 1's branch, which has no password
     f.click(1);
     f.answerPassword(QString("pw"));
-    QSignalSpy popups(f.window().treeCommands(), &TreeCommands::popupAboutToShow);
+    QSignalSpy popups(&f.window().collection().treeCommands(), &TreeCommands::popupAboutToShow);
     QWidget* viewport = f.treeView()->viewport();
     for (const QString& click : clicks.split(QLatin1Char(' '))) {
         const NodeId id = click.mid(1).toLongLong();
@@ -356,7 +357,7 @@ void TestTreeCommands::mouseOnTheTree() {
         QTest::qWait(QApplication::doubleClickInterval() + 50);
     }
     QFETCH(NodeId, current);
-    QCOMPARE(f.window().documentManager()->currentId(), current);
+    QCOMPARE(f.window().collection().documents().currentId(), current);
     // The highlighted node is the one in the editor.
     QCOMPARE(f.model()->nodeAt(f.treeView()->currentIndex())->id, current);
     QTEST(popups.isEmpty() ? NodeId(0) : popups.last().first().value<NodeId>(), "context");
@@ -421,7 +422,7 @@ void TestTreeCommands::dragRule() {
     QVERIFY(f.start());
     f.treeView()->expandAll();
     f.treeView()->setCurrentIndex(f.model()->indexOf(f.node(dragged)));
-    TreeCommands* commands = f.window().treeCommands();
+    TreeCommands* commands = &f.window().collection().treeCommands();
     QVERIFY(commands->mayDropAt(over(f, target, x)));
     commands->dropAt(over(f, target, x));
     QTEST(f.shape(), "shape");
@@ -536,7 +537,7 @@ void TestTreeCommands::passwordIsAskedBeforeANodeOpens() {
     // "*" opens the whole branch; the other ways one level.
     QCOMPARE(view->isExpanded(f.model()->indexOf(f.node(4))), opens && how == QLatin1String("*"));
     // The node itself was not opened as a document by any of this.
-    QCOMPARE(f.window().documentManager()->currentId(), NodeId(0));
+    QCOMPARE(f.window().collection().documents().currentId(), NodeId(0));
 }
 
 void TestTreeCommands::sortIsShownOnlyAndFollowsRenames() {
@@ -579,11 +580,11 @@ void TestTreeCommands::keyboard() {
     f.treeView()->setFocus();
     // Releasing Up or Down changes the node; other keys that move the selection do not.
     QTest::keyClick(f.treeView(), Qt::Key_Up);
-    QCOMPARE(f.window().documentManager()->currentId(), 3);
+    QCOMPARE(f.window().collection().documents().currentId(), 3);
     QCOMPARE(f.editor()->toPlainText(), QStringLiteral("three's text"));
     QTest::keyClick(f.treeView(), Qt::Key_Home);
     QCOMPARE(f.model()->nodeAt(f.treeView()->currentIndex())->id, 1);
-    QCOMPARE(f.window().documentManager()->currentId(), 3);
+    QCOMPARE(f.window().collection().documents().currentId(), 3);
     // Del deletes from the tree only.
     f.editor()->setFocus();
     QTest::keyClick(f.editor(), Qt::Key_Delete);
@@ -603,7 +604,7 @@ void TestTreeCommands::heldArrowChangesTheNodeOnceAtTheRealRelease() {
     QVERIFY(QTest::qWaitForWindowActive(&f.window()));
     f.click(1);
     f.treeView()->setFocus();
-    QSignalSpy changes(f.window().documentManager(), &DocumentManager::currentChanged);
+    QSignalSpy changes(&f.window().collection().documents(), &DocumentManager::currentChanged);
     // Holding Down from one over four to three: the keyboard repeats press and release.
     const auto send = [&f](QEvent::Type type, bool repeated) {
         QKeyEvent key(type, Qt::Key_Down, Qt::NoModifier, QString(), repeated);
@@ -616,7 +617,7 @@ void TestTreeCommands::heldArrowChangesTheNodeOnceAtTheRealRelease() {
     QCOMPARE(changes.count(), 0);
     send(QEvent::KeyRelease, false);
     QCOMPARE(changes.count(), 1);
-    QCOMPARE(f.window().documentManager()->currentId(), 3);
+    QCOMPARE(f.window().collection().documents().currentId(), 3);
     QVERIFY(f.prompter.shown.isEmpty());
 }
 
@@ -635,7 +636,7 @@ void TestTreeCommands::shiftF10OpensThePopupForTheSelectedNode() {
     f.click(2);
     QWidget* focused = treeFocused ? static_cast<QWidget*>(f.treeView()) : f.editor();
     focused->setFocus();
-    QSignalSpy popups(f.window().treeCommands(), &TreeCommands::popupAboutToShow);
+    QSignalSpy popups(&f.window().collection().treeCommands(), &TreeCommands::popupAboutToShow);
     QString shownMenu;
     // The menu runs its own event loop; this closes it from there, and dies with the test.
     QTimer closer;
@@ -660,7 +661,7 @@ void TestTreeCommands::newFromClipboard() {
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted text"));
     f.answerNewNode("from clipboard", false);
     f.window().findChild<QAction*>("btn3Action")->trigger();
-    QCOMPARE(f.window().documentManager()->currentId(), 7);
+    QCOMPARE(f.window().collection().documents().currentId(), 7);
     QCOMPARE(f.editor()->toPlainText(), QStringLiteral("pasted text"));
     f.prompter.answers.enqueue(true);
     f.click(2);
