@@ -20,11 +20,11 @@
 #include "store/CollectionDb.h"
 #include "store/CollectionLock.h"
 #include "store/NodeTable.h"
-#include "store/ui/CollectionTreeView.h"
 #include "transfer/ui/ExportCommand.h"
 #include "transfer/ui/FileOpenCommands.h"
 #include "transfer/ui/FolderImportCommand.h"
 #include "tree/TreeCommands.h"
+#include "tree/ui/CollectionTreeView.h"
 
 OpenCollection::OpenCollection(std::unique_ptr<CollectionLock> lock,
                                std::unique_ptr<CollectionDb> db, std::unique_ptr<NodeTable> rows,

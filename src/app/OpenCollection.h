@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "store/ui/CollectionTree.h"
+#include "tree/ui/CollectionTree.h"
 
 class AppPaths;
 class AttachmentCommands;

@@ -11,9 +11,9 @@
 #include "documents/ui/StoreFailureText.h"
 #include "store/CollectionModel.h"
 #include "store/NodeTable.h"
-#include "store/ui/CollectionTree.h"
-#include "store/ui/CollectionTreeView.h"
 #include "tree/NewNodeDialog.h"
+#include "tree/ui/CollectionTree.h"
+#include "tree/ui/CollectionTreeView.h"
 
 namespace {
 

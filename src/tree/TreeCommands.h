@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "store/NodeId.h"
-#include "store/ui/CollectionTree.h"
+#include "tree/ui/CollectionTree.h"
 
 class CollectionTreeView;
 class CurrentDocument;

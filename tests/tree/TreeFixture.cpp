@@ -10,9 +10,9 @@
 #include "store/CollectionDb.h"
 #include "store/NodeTable.h"
 #include "store/SqliteDb.h"
-#include "store/ui/CollectionTree.h"
 #include "support/TreeShape.h"
 #include "tree/TreeCommands.h"
+#include "tree/ui/CollectionTree.h"
 
 bool StubDocument::openNode(NodeId id) {
     if (id == current)

@@ -7,9 +7,9 @@
 
 #include "documents/ui/CurrentDocument.h"
 #include "store/CollectionModel.h"
-#include "store/ui/CollectionTreeView.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "tree/ui/CollectionTreeView.h"
 
 class CollectionDb;
 class NodeTable;

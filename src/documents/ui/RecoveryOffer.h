@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "store/NodeId.h"
-#include "store/ui/CollectionTree.h"
+#include "tree/ui/CollectionTree.h"
 
 class DocumentManager;
 class PasswordGate;

@@ -10,8 +10,8 @@
 #include "config/ui/BusyCursor.h"
 #include "config/ui/Prompter.h"
 #include "store/TreeNode.h"
-#include "store/ui/CollectionTree.h"
 #include "transfer/ExportFormats.h"
+#include "tree/ui/CollectionTree.h"
 
 ExportCommand::ExportCommand(const TransferParts& parts, QObject* parent)
     : QObject(parent), m_parts(parts) {}

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "store/ui/CollectionTree.h"
+#include "tree/ui/CollectionTree.h"
 
 class CollectionDb;
 class CurrentDocument;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/ui/CollectionTree.h"
 #include "transfer/ImportTarget.h"
+#include "tree/ui/CollectionTree.h"
 
 class CollectionDb;
 
