@@ -15,15 +15,11 @@ void collectBranches(const CollectionModel& model, const QModelIndex& parent,
 
 }  // namespace
 
-LoadedTree::LoadedTree(CollectionDb& db) : tree(db, model, attachView()) {
-    tree.LoadCollectionTree();
-}
-
-QItemSelectionModel* LoadedTree::attachView() {
+LoadedTree::LoadedTree(CollectionDb& db) : rows(db, model) {
     view.setUniformRowHeights(true);
     view.setModel(&model);
     view.resize(300, 600);
-    return view.selectionModel();
+    rows.load();
 }
 
 QModelIndexList LoadedTree::branches() const {

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "store/CollectionModel.h"
-#include "store/DbTree.h"
+#include "store/NodeTable.h"
 #include "tree/ui/CollectionTreeView.h"
 
 class CollectionDb;
 
-// The collection tree as the main window shows it: model, view and loader, loaded on creation.
+// The collection tree as the main window shows it: model, view and node table, loaded on
+// creation.
 struct LoadedTree {
     explicit LoadedTree(CollectionDb& db);
 
@@ -15,9 +16,5 @@ struct LoadedTree {
 
     CollectionModel model;
     CollectionTreeView view;
-    DbTree tree;
-
-private:
-    // Runs before tree is made: the loader selects through the view's selection model.
-    QItemSelectionModel* attachView();
+    NodeTable rows;
 };

@@ -6,7 +6,7 @@
 #include "config/ui/Prompter.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionLock.h"
-#include "store/DbTree.h"
+#include "store/NodeTable.h"
 
 CollectionOpener::CollectionOpener(const QString& dataFile, Prompter& prompter)
     : m_file(dataFile), m_prompter(prompter) {}
@@ -31,22 +31,22 @@ std::unique_ptr<CollectionLock> CollectionOpener::lock() const {
     return nullptr;
 }
 
-bool CollectionOpener::open(CollectionModel& model, QItemSelectionModel* selection,
-                            std::unique_ptr<CollectionDb>& db,
-                            std::unique_ptr<DbTree>& tree) const {
+std::unique_ptr<OpenCollection> CollectionOpener::open(
+    std::unique_ptr<CollectionLock>& lock, const OpenCollection::WindowParts& window) const {
+    std::unique_ptr<CollectionDb> db;
+    std::unique_ptr<NodeTable> rows;
     try {
         db = std::make_unique<CollectionDb>(m_file);
         CollectionDb::requireWritable(m_file);
-        tree = std::make_unique<DbTree>(*db, model, selection);
+        rows = std::make_unique<NodeTable>(*db, window.model);
         // A damaged table fails here, before anything is shown.
-        tree->LoadCollectionTree();
+        rows->load();
     } catch (const std::exception& e) {
         reportDamage(QString::fromUtf8(e.what()));
-        tree.reset();
-        db.reset();
-        return false;
+        return nullptr;
     }
-    return true;
+    return std::make_unique<OpenCollection>(std::move(lock), std::move(db), std::move(rows),
+                                            window);
 }
 
 void CollectionOpener::reportDamage(const QString& why) const {

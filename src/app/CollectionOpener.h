@@ -3,12 +3,10 @@
 #include <QString>
 #include <memory>
 
-class CollectionDb;
+#include "app/OpenCollection.h"
+
 class CollectionLock;
-class CollectionModel;
-class DbTree;
 class Prompter;
-class QItemSelectionModel;
 
 // Takes the collection file for this program and loads its tree, telling the user why when
 // either cannot be done.
@@ -18,10 +16,11 @@ public:
 
     // The lock on the file, or null when another program holds it or it cannot be taken.
     std::unique_ptr<CollectionLock> lock() const;
-    // Opens the file and loads its tree into model; false, with nothing open, when the file
-    // cannot be written or is damaged.
-    bool open(CollectionModel& model, QItemSelectionModel* selection,
-              std::unique_ptr<CollectionDb>& db, std::unique_ptr<DbTree>& tree) const;
+    // Opens the file, loads its tree into the window's model and makes the collection's parts,
+    // which take the lock over; null, with nothing open and the lock left with the caller,
+    // when the file cannot be written or is damaged.
+    std::unique_ptr<OpenCollection> open(std::unique_ptr<CollectionLock>& lock,
+                                         const OpenCollection::WindowParts& window) const;
 
 private:
     void reportDamage(const QString& why) const;

@@ -1,20 +1,19 @@
 #include "app/DropHandOff.h"
 
-#include <QTextEdit>
-
 #include "config/Windows1252.h"
 #include "config/ui/Prompter.h"
+#include "documents/ui/CurrentDocument.h"
 #include "dragdrop/DropTextDialog.h"
 #include "tree/TreeCommands.h"
 
 void DropHandOff::takeText(const QString& text) {
     DropTextDialog dialog(m_parts.owner);
-    if (m_parts.prompter->runDialog(dialog) == QDialog::Accepted)
-        m_parts.tree->newNode();
+    if (m_parts.prompter.runDialog(dialog) == QDialog::Accepted)
+        m_parts.tree.newNode();
     // A document that may not be changed (locked, or not the current node's) takes nothing.
-    if (m_parts.editor->isReadOnly())
+    if (m_parts.document.isReadOnly())
         return;
-    m_parts.editor->textCursor().insertText(
+    m_parts.document.insertText(
         m_parts.useUnicode() ? text : Windows1252::Decode(Windows1252::Encode(text)));
 }
 

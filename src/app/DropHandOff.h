@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <functional>
 
+class CurrentDocument;
 class Prompter;
-class QTextEdit;
 class QWidget;
 class TreeCommands;
 
@@ -13,10 +13,10 @@ class TreeCommands;
 class DropHandOff {
 public:
     struct Parts {
-        Prompter* prompter = nullptr;
-        QWidget* owner = nullptr;
-        TreeCommands* tree = nullptr;
-        QTextEdit* editor = nullptr;
+        Prompter& prompter;
+        QWidget* owner;
+        TreeCommands& tree;
+        CurrentDocument& document;
         std::function<bool()> useUnicode;  // as the settings say at the drop
         std::function<void(const QStringList&)> openFiles;
     };
@@ -24,7 +24,7 @@ public:
     explicit DropHandOff(Parts parts) : m_parts(std::move(parts)) {}
 
     // Asks Create or Insert; after Create (even when the new node is then cancelled) the text
-    // goes in at the editor's caret, as Unicode or through the single-byte code page.
+    // goes in at the caret, as Unicode or through the single-byte code page.
     void takeText(const QString& text);
     void takeFiles(const QStringList& files);
 

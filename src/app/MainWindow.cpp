@@ -44,11 +44,7 @@
 #include "config/ui/Prompter.h"
 #include "config/ui/QtOwnTranslations.h"
 #include "documents/BodyCodec.h"
-#include "documents/RecoveryFile.h"
 #include "documents/ui/DocumentManager.h"
-#include "documents/ui/NodeProtection.h"
-#include "documents/ui/PasswordGate.h"
-#include "documents/ui/RecoveryOffer.h"
 #include "documents/ui/RecoveryWriter.h"
 #include "dragdrop/DropWindow.h"
 #include "editor/RichTextEditor.h"
@@ -60,16 +56,14 @@
 #include "help/HelpCommands.h"
 #include "help/ProgramIcon.h"
 #include "help/TipOfTheDay.h"
-#include "maintenance/Compaction.h"
 #include "maintenance/ui/BackupCommands.h"
 #include "maintenance/ui/RestoreCommand.h"
 #include "search/ui/CollectionSearch.h"
 #include "search/ui/SearchPage.h"
 #include "snapshots/SnapshotCommands.h"
-#include "store/CollectionDb.h"
 #include "store/CollectionLock.h"
 #include "store/CollectionModel.h"
-#include "store/DbTree.h"
+#include "store/NodeTable.h"
 #include "transfer/ui/ExportCommand.h"
 #include "transfer/ui/FileOpenCommands.h"
 #include "transfer/ui/FolderImportCommand.h"
@@ -136,10 +130,6 @@ void MainWindow::buildMenus() {
     connectOptionsAndSnapshots();
     m_balloonHints = new BalloonHints(false, this);
     m_balloonTip = new BalloonTip(this);
-    m_actions->bind(Action::Backup, this, [this] {
-        if (m_backupCommands)
-            m_backupCommands->backUpNow(m_settings);
-    });
     buildRestoreCommand();
     buildSpellingLanguageMenu(*menus.tools);
 }
@@ -157,16 +147,15 @@ void MainWindow::buildSpellingLanguageMenu(QMenu& tools) {
 
 void MainWindow::buildRestoreCommand() {
     RestoreCommand::Steps steps;
-    steps.offerToSave = [this] {
-        return !(m_backupCommands && m_backupCommands->running()) &&
-               (!m_documents || m_documents->offerToSaveChanges());
-    };
+    steps.offerToSave = [this] { return !m_collection || m_collection->offerToClose(); };
     steps.closeCollection = [this] {
+        if (!m_collection)
+            return;
         // The edits were saved or given up at the question: none are kept for the collection
         // that takes this one's place.
-        if (m_recovery)
-            m_recovery->discard();
-        releaseCollection();
+        m_collection->recoveryWriter().discard();
+        m_lockWithoutCollection = m_collection->takeLock();
+        closeCollection();
     };
     steps.openCollection = [this] { return reopenCollection(); };
     m_restoreCommand = new RestoreCommand(m_paths, m_prompter, this, std::move(steps), this);
@@ -255,15 +244,14 @@ bool MainWindow::start() {
         return false;
     }
     const CollectionOpener opener(m_paths.dataFile(), m_prompter);
-    m_collectionLock = opener.lock();
-    if (!m_collectionLock)
+    std::unique_ptr<CollectionLock> lock = opener.lock();
+    if (!lock)
         return false;
-    if (!opener.open(*m_model, m_treeView->selectionModel(), m_db, m_dbTree)) {
-        m_collectionLock.reset();
+    m_collection = opener.open(lock, collectionParts());
+    if (!m_collection)
         return false;
-    }
-    buildDocumentParts();
-    m_treeCommands->expandOpenRoots();
+    wireCollection();
+    m_collection->treeCommands().expandOpenRoots();
     m_editor->clear();
     m_toolBars->listFontFamilies();
     m_editorExtras->styleList().rebuild();
@@ -272,41 +260,20 @@ bool MainWindow::start() {
     return true;
 }
 
-void MainWindow::releaseCollection() {
-    m_dropHandOff.reset();
-    // They hold the parts below; their actions do nothing once they are gone.
-    delete m_folderImport;
-    delete m_fileOpening;
-    delete m_export;
-    delete m_search;
-    m_folderImport = nullptr;
-    m_fileOpening = nullptr;
-    m_export = nullptr;
-    m_search = nullptr;
+void MainWindow::closeCollection() {
+    // The tree's items do nothing until a collection is open again.
     m_treeActions->unwire();
-    m_backupCommands.reset();
-    m_treeCommands.reset();
-    // Before the document: what is kept for the next start stays kept.
-    m_recovery.reset();
-    m_documents.reset();
-    if (m_attachments) {
-        m_attachments->cleanUp();
-        delete m_attachments;
-        m_attachments = nullptr;
-    }
-    m_nodeProtection.reset();
-    m_passwordGate.reset();
-    m_dbTree.reset();
-    m_db.reset();
+    m_collection.reset();
 }
 
 bool MainWindow::reopenCollection() {
     const CollectionOpener opener(m_paths.dataFile(), m_prompter);
-    if (!opener.open(*m_model, m_treeView->selectionModel(), m_db, m_dbTree))
+    m_collection = opener.open(m_lockWithoutCollection, collectionParts());
+    if (!m_collection)
         return false;
-    buildDocumentParts();
+    wireCollection();
     // As after start-up: open top-level branches, no current node, an empty editor.
-    m_treeCommands->expandOpenRoots();
+    m_collection->treeCommands().expandOpenRoots();
     m_editor->clear();
     m_editor->setReadOnly(false);
     m_currentCaption.clear();
@@ -317,107 +284,62 @@ bool MainWindow::reopenCollection() {
     m_actions->get(Action::PasteNode)->setEnabled(false);
     showNodeCount();
     if (m_model->nodeCount() > 0)
-        m_dbTree->RefreshLeafIcons();
+        m_collection->rows().refreshLeafIcons();
     return true;
 }
 
-void MainWindow::buildDocumentParts() {
-    m_passwordGate =
-        std::make_unique<PasswordGate>(*m_db, m_prompter, this, m_settings.scrambleKey);
-    m_nodeProtection = std::make_unique<NodeProtection>(*m_db, m_prompter, *m_passwordGate, this);
-    m_documents = std::make_unique<DocumentManager>(*m_db, *m_model, *m_passwordGate, m_prompter,
-                                                    m_editor, this);
-    m_documents->setCompressLevel(m_settings.compressLevel);
-    m_recovery = std::make_unique<RecoveryWriter>(*m_documents, m_editor,
-                                                  RecoveryFile::PathFor(m_paths.dataFile()));
-    TreeCommands::Parts parts;
-    parts.db = m_db.get();
-    parts.model = m_model;
-    parts.dbTree = m_dbTree.get();
-    parts.documents = m_documents.get();
-    parts.gate = m_passwordGate.get();
-    parts.prompter = &m_prompter;
-    parts.view = m_treeView;
-    parts.editor = m_editor;
-    parts.owner = this;
-    m_treeCommands = std::make_unique<TreeCommands>(parts);
-    m_treeCommands->setGateOnExpand([this] { return m_shownOnce && isVisible(); });
-    m_treeActions->wire(*m_treeCommands, *m_nodeProtection, *m_documents, m_prompter);
-    m_backupCommands = std::make_unique<BackupCommands>(m_paths, m_prompter, this);
-    buildAttachments();
-    m_search = new CollectionSearch(*m_searchPage, m_prompter, m_paths.dataFile(), this);
-    m_search->setReadableProtectedNodes(
-        [gate = m_passwordGate.get()] { return gate->openedNodes(); });
-    m_search->setTree(m_model);
-    buildTransferCommands();
-    buildDropHandOff();
-    connectDocumentParts();
+OpenCollection::WindowParts MainWindow::collectionParts() {
+    return {m_paths,
+            m_prompter,
+            this,
+            *m_model,
+            *m_treeView,
+            *m_editor,
+            m_attachmentPanel->list(),
+            *m_searchPage,
+            [this]() -> const Settings& { return m_settings; }};
 }
 
-void MainWindow::buildDropHandOff() {
-    DropHandOff::Parts parts;
-    parts.prompter = &m_prompter;
-    parts.owner = this;
-    parts.tree = m_treeCommands.get();
-    parts.editor = m_editor;
-    parts.useUnicode = [this] { return m_settings.useUnicode; };
-    parts.openFiles = [this](const QStringList& files) {
-        if (m_fileOpening)
-            m_fileOpening->openCollectionFiles(files);
-    };
-    m_dropHandOff = std::make_unique<DropHandOff>(std::move(parts));
-}
-
-void MainWindow::buildAttachments() {
-    delete m_attachments;
-    m_attachments = new AttachmentCommands(m_attachmentPanel->list(), m_prompter, this);
-    m_attachments->setCollection(&m_db->db());
-    m_attachments->setOptions(attachmentOptions());
-    // A refused node's attachments stay as closed as its document: nothing is added to it.
-    m_attachments->setCurrentNodeSource([this] { return m_documents->openedId(); });
-    m_attachments->applyTexts();
-    connect(m_documents.get(), &DocumentManager::nodeOpened, m_attachments,
-            &AttachmentCommands::listNode);
-    connect(m_attachments, &AttachmentCommands::hintWanted, this,
+void MainWindow::wireCollection() {
+    TreeCommands& tree = m_collection->treeCommands();
+    tree.setGateOnExpand([this] { return m_shownOnce && isVisible(); });
+    m_treeActions->wire(tree, m_collection->nodeProtection(), m_collection->documents(),
+                        m_prompter);
+    m_actions->bind(Action::Backup, &m_collection->backup(),
+                    [this] { m_collection->backup().backUpNow(m_settings); });
+    connect(&m_collection->attachments(), &AttachmentCommands::hintWanted, this,
             [this](const QString& title, const QString& text) {
                 m_balloonTip->showFor(m_attachmentPanel->list(), title, text);
             });
+    buildTransferCommands();
+    connectDocumentParts();
 }
 
 void MainWindow::buildTransferCommands() {
-    TransferParts parts{
-        m_db.get(),        m_model,     m_dbTree.get(),
-        m_documents.get(), &m_prompter, m_treeView,
-        m_editor,          this,        [this]() -> const Settings& { return m_settings; }};
-    m_folderImport = new FolderImportCommand(parts, this);
-    m_fileOpening = new FileOpenCommands(parts, this);
-    m_export = new ExportCommand(parts, this);
+    FolderImportCommand* folderImport = &m_collection->folderImport();
+    FileOpenCommands* fileOpening = &m_collection->fileOpening();
+    ExportCommand* exportCommand = &m_collection->exportCommand();
     // Bound for as long as the command lives: a collection opened again binds its new ones.
-    m_actions->bind(Action::ImportFolder, m_folderImport, &FolderImportCommand::run);
-    m_actions->bind(Action::Open, m_fileOpening, [this] { m_fileOpening->runDialog(false); });
-    m_actions->bind(Action::InsertFile, m_fileOpening, [this] { m_fileOpening->runDialog(true); });
-    m_actions->bind(Action::Export, m_export, [this] { m_export->run(); });
-    connect(m_editor, &RichTextEditor::filesDropped, m_fileOpening,
-            &FileOpenCommands::insertDroppedFiles);
-    connect(m_treeView, &CollectionTreeView::filesDropped, m_fileOpening,
-            &FileOpenCommands::openCollectionFiles);
-    connect(m_folderImport, &FolderImportCommand::nodeCountChanged, this,
-            &MainWindow::showNodeCount);
-    connect(m_fileOpening, &FileOpenCommands::nodeCountChanged, this, &MainWindow::showNodeCount);
+    m_actions->bind(Action::ImportFolder, folderImport, &FolderImportCommand::run);
+    m_actions->bind(Action::Open, fileOpening, [fileOpening] { fileOpening->runDialog(false); });
+    m_actions->bind(Action::InsertFile, fileOpening,
+                    [fileOpening] { fileOpening->runDialog(true); });
+    m_actions->bind(Action::Export, exportCommand, [exportCommand] { exportCommand->run(); });
+    connect(folderImport, &FolderImportCommand::nodeCountChanged, this, &MainWindow::showNodeCount);
+    connect(fileOpening, &FileOpenCommands::nodeCountChanged, this, &MainWindow::showNodeCount);
 }
 
 void MainWindow::connectDocumentParts() {
-    TreeCommands* tree = m_treeCommands.get();
-    connect(m_treeView, &QTreeView::clicked, tree, &TreeCommands::openSelectedNode);
-    connect(m_treeView, &CollectionTreeView::selectionStepped, tree,
-            &TreeCommands::openSelectedNode);
-    connect(m_documents.get(), &DocumentManager::currentChanged, m_statusPanes,
+    DocumentManager* documents = &m_collection->documents();
+    CollectionSearch* search = &m_collection->search();
+    BackupCommands* backup = &m_collection->backup();
+    connect(documents, &DocumentManager::currentChanged, m_statusPanes,
             [this](int, const QString& caption) {
                 m_currentCaption = caption;
                 m_showsPreview = false;
                 showCaption();
             });
-    connect(m_documents.get(), &DocumentManager::readOnlyChanged, m_statusPanes,
+    connect(documents, &DocumentManager::readOnlyChanged, m_statusPanes,
             [this](bool, DocumentManager::ReadOnlyReason reason) {
                 m_captionMarkKey = reason == DocumentManager::ReadOnlyReason::Locked
                                        ? QStringLiteral("CaptionLocked")
@@ -426,26 +348,21 @@ void MainWindow::connectDocumentParts() {
                                        : QString();
                 showCaption();
             });
-    connect(m_documents.get(), &DocumentManager::loadProgress, this, &MainWindow::showProgress);
-    connect(m_search, &CollectionSearch::progress, this, &MainWindow::showProgress);
-    connect(m_search, &CollectionSearch::resultChosen, m_documents.get(),
-            &DocumentManager::showPreview);
-    connect(m_search, &CollectionSearch::resultOpened, tree, &TreeCommands::openNodeInTree);
-    connect(m_documents.get(), &DocumentManager::previewShown, m_statusPanes,
+    connect(documents, &DocumentManager::loadProgress, this, &MainWindow::showProgress);
+    connect(search, &CollectionSearch::progress, this, &MainWindow::showProgress);
+    connect(documents, &DocumentManager::previewShown, m_statusPanes,
             [this](NodeId, const QString& caption) {
                 m_currentCaption = caption;
                 m_showsPreview = true;
                 showCaption();
             });
-    connect(m_actions->get(Action::Save), &QAction::triggered, m_documents.get(),
-            &DocumentManager::save);
-    connect(m_treeCommands.get(), &TreeCommands::nodeCountChanged, this,
+    connect(m_actions->get(Action::Save), &QAction::triggered, documents, &DocumentManager::save);
+    connect(&m_collection->treeCommands(), &TreeCommands::nodeCountChanged, this,
             &MainWindow::showNodeCount);
-    connect(m_backupCommands.get(), &BackupCommands::runningChanged, this,
+    connect(backup, &BackupCommands::runningChanged, this,
             [this](bool running) { showProgress(running ? 0 : 100); });
-    connect(m_backupCommands.get(), &BackupCommands::progress, m_statusPanes,
-            &StatusPanes::setProgressValue);
-    connect(m_backupCommands.get(), &BackupCommands::settingsWriteFailed, this,
+    connect(backup, &BackupCommands::progress, m_statusPanes, &StatusPanes::setProgressValue);
+    connect(backup, &BackupCommands::settingsWriteFailed, this,
             &MainWindow::reportSettingsWriteFailure);
 }
 
@@ -454,14 +371,8 @@ void MainWindow::applySettings() {
     m_balloonHints->setEnabled(m_settings.allowBalloonHints);
     m_balloonTip->setDisplayTime(m_settings.hintTimeMs);
     BodyCodec::SetExpandedLimit(qint64(m_settings.maxBodyMB) << 20);
-    if (m_documents)
-        m_documents->setCompressLevel(m_settings.compressLevel);
-    if (m_attachments)
-        m_attachments->setOptions(attachmentOptions());
-}
-
-AttachmentCommands::Options MainWindow::attachmentOptions() const {
-    return {m_settings.maxAccessMB, m_settings.accessTempDir, m_settings.clearTempDir};
+    if (m_collection)
+        m_collection->applySettings(m_settings);
 }
 
 void MainWindow::openOptions() {
@@ -496,8 +407,8 @@ void MainWindow::applyTexts() {
     LoadColorNames();
     ApplyConfiguredFont(this);
     Localizer::ApplyComponentTexts(this);
-    if (m_attachments)
-        m_attachments->applyTexts();
+    if (m_collection)
+        m_collection->attachments().applyTexts();
     m_searchPage->applyTexts();
     m_statusPanes->setWelcome(ReadTranslation(QStringLiteral("Welcome")));
     Localizer::ApplyActionTexts(findChildren<QAction*>(QRegularExpression(QStringLiteral("^Act"))));
@@ -542,8 +453,8 @@ void MainWindow::prepareShownWindow() {
     m_toolBars->table()->setVisible(m_actions->get(Action::ShowTableToolbar)->isChecked());
     updateStatusPanes();
     showNodeCount();
-    if (m_model->nodeCount() > 0 && m_dbTree)
-        m_dbTree->RefreshLeafIcons();
+    if (m_model->nodeCount() > 0 && m_collection)
+        m_collection->rows().refreshLeafIcons();
     if (!m_shownOnce)
         QTimer::singleShot(0, this, &MainWindow::offerRecovery);
     m_shownOnce = true;
@@ -551,18 +462,9 @@ void MainWindow::prepareShownWindow() {
 }
 
 void MainWindow::offerRecovery() {
-    if (!m_documents || m_endingWithoutAsking)
+    if (!m_collection || m_endingWithoutAsking)
         return;
-    RecoveryOffer::Parts parts;
-    parts.db = m_db.get();
-    parts.model = m_model;
-    parts.dbTree = m_dbTree.get();
-    parts.documents = m_documents.get();
-    parts.gate = m_passwordGate.get();
-    parts.prompter = &m_prompter;
-    parts.owner = this;
-    parts.keepNow = [this] { m_recovery->keepNow(); };
-    RecoveryOffer(std::move(parts), m_recovery->path()).run();
+    m_collection->offerRecovery();
 }
 
 // The Help menu's items that reach outside the program, and About.
@@ -585,8 +487,8 @@ void MainWindow::connectOptionsAndSnapshots() {
 }
 
 void MainWindow::onActivated() {
-    if (m_backupCommands)
-        m_backupCommands->backUpIfDue(m_settings);
+    if (m_collection)
+        m_collection->backup().backUpIfDue(m_settings);
     if (!m_tipShown) {
         m_tipShown = true;  // before the modal window, whose closing activates again
         QTimer::singleShot(kDropWindowHintDelayMs, this, &MainWindow::pointAtDropWindow);
@@ -634,13 +536,13 @@ void MainWindow::takeDrop(bool text) {
     const QString droppedText = m_dropWindow->droppedText();
     const QStringList droppedFiles = m_dropWindow->droppedFiles();
     m_dropWindowRequests->run([this, text, droppedText, droppedFiles] {
-        if (!m_dropHandOff)
+        if (!m_collection)
             return;
         showFromTray();
         if (text)
-            m_dropHandOff->takeText(droppedText);
+            m_collection->dropHandOff().takeText(droppedText);
         else
-            m_dropHandOff->takeFiles(droppedFiles);
+            m_collection->dropHandOff().takeFiles(droppedFiles);
     });
 }
 
@@ -729,22 +631,21 @@ bool MainWindow::mayClose() {
     // Ending on a signal asks nothing: the changes are in the recovery copy.
     if (m_endingWithoutAsking)
         return true;
-    // A backup in progress finishes first; the window repaints meanwhile and can be closed after.
-    if (m_backupCommands && m_backupCommands->running())
+    if (!m_collection)
+        return true;
+    // A backup in progress finishes first; the window repaints meanwhile and can be closed
+    // after. Asks once; a failed save or the question put off keeps the window open, so no
+    // edit is lost.
+    if (!m_collection->offerToClose())
         return false;
-    // Asks once; a failed save or the question put off keeps the window open, so no edit is
-    // lost.
-    if (m_documents && !m_documents->offerToSaveChanges())
-        return false;
-    if (m_recovery)
-        m_recovery->discard();  // saved, or given up
+    m_collection->recoveryWriter().discard();  // saved, or given up
     return true;
 }
 
 void MainWindow::endWithoutAsking() {
     m_endingWithoutAsking = true;
-    if (m_recovery)
-        m_recovery->keepNow();
+    if (m_collection)
+        m_collection->recoveryWriter().keepNow();
 }
 
 void MainWindow::exitProgram() {
@@ -761,15 +662,10 @@ void MainWindow::shutDown() {
     if (m_destroyed)
         return;
     m_destroyed = true;
-    const bool compact = m_created && m_settings.optimize && m_db;
     m_dropWindow.reset();
-    releaseCollection();
-    if (compact) {
-        // The program holds no handle on the file any more; a failure is silent and changes
-        // nothing.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        CompactCollection(m_paths.dataFile());
-        QApplication::restoreOverrideCursor();
+    if (m_collection) {
+        m_collection->compactWhenClosed(m_created && m_settings.optimize);
+        closeCollection();
     }
-    m_collectionLock.reset();
+    m_lockWithoutCollection.reset();
 }

@@ -5,40 +5,29 @@
 #include <memory>
 
 #include "actions/Action.h"
-#include "attachments/ui/AttachmentCommands.h"
+#include "app/OpenCollection.h"
 #include "config/AppPaths.h"
 #include "config/Settings.h"
 #include "dragdrop/DropWindow.h"
 
 class ActionRegistry;
-class DropHandOff;
 class AttachmentPanel;
-class BackupCommands;
 class RestoreCommand;
 class BalloonHints;
 class BalloonTip;
 class HelpCommands;
 class CollapsibleSizePanel;
 class StatusPanes;
-class CollectionDb;
-class CollectionSearch;
 class CollectionLock;
+class OpenCollection;
 class CollectionModel;
 class CollectionTreeView;
-class DbTree;
 class DocumentPane;
-class DocumentManager;
 class EditorExtras;
 class EditorToolBars;
-class ExportCommand;
-class FileOpenCommands;
-class FolderImportCommand;
 class RichTextEditor;
 class LanguageMenu;
 class ModalWaitQueue;
-class NodeProtection;
-class PasswordGate;
-class RecoveryWriter;
 class ProgramTray;
 class QtOwnTranslations;
 class SearchPage;
@@ -49,7 +38,6 @@ class QSplitter;
 class QSystemTrayIcon;
 class QTabWidget;
 class TreeActions;
-class TreeCommands;
 
 // The main window: builds the layout, menus and status bar, makes the subsystems and wires
 // their actions and signals together. Behaviour lives in the subsystems.
@@ -87,20 +75,13 @@ public:
     ActionRegistry& actions() const { return *m_actions; }
     const Settings& settings() const { return m_settings; }
     CollectionModel* collectionModel() const { return m_model; }
-    CollectionDb* collectionDb() const { return m_db.get(); }
     bool shownOnce() const { return m_shownOnce; }
-    DocumentManager* documentManager() const { return m_documents.get(); }
-    TreeCommands* treeCommands() const { return m_treeCommands.get(); }
     RichTextEditor* editor() const { return m_editor; }
-    NodeProtection* nodeProtection() const { return m_nodeProtection.get(); }
-    PasswordGate* passwordGate() const { return m_passwordGate.get(); }
-    BackupCommands* backupCommands() const { return m_backupCommands.get(); }
     RestoreCommand* restoreCommand() const { return m_restoreCommand; }
-    AttachmentCommands* attachments() const { return m_attachments; }
     DropWindow* dropWindow() const { return m_dropWindow.get(); }
-    FolderImportCommand* folderImport() const { return m_folderImport; }
-    FileOpenCommands* fileOpening() const { return m_fileOpening; }
-    RecoveryWriter* recoveryWriter() const { return m_recovery.get(); }
+    // The collection open now; there is one from a successful start() on, but for the moment
+    // a restore replaces it.
+    OpenCollection& collection() const { return *m_collection; }
 
 public slots:
     // Closes the window as File > Exit does (asking about unsaved changes first) and asks for
@@ -130,17 +111,17 @@ private:
     void buildFocusCycle();
     void buildStatusBar();
     void buildTray();
-    void buildDocumentParts();
+    // The collection's parts as the window uses them: the window needs them to be open.
+    OpenCollection::WindowParts collectionParts();
+    // Ties the window's actions and panes to the collection just opened.
+    void wireCollection();
     void buildRestoreCommand();
-    // Lets go of everything that reads or writes the collection file; its lock stays held.
-    void releaseCollection();
+    // Lets go of everything that reads or writes the collection file.
+    void closeCollection();
     // Opens the collection file again and shows it as after start-up; false when it cannot be
     // opened (the user has been told why).
     bool reopenCollection();
-    void buildAttachments();
-    AttachmentCommands::Options attachmentOptions() const;
     void buildDropWindow();
-    void buildDropHandOff();
     void takeDrop(bool text);
     void pointAtDropWindow();
     void connectDocumentParts();
@@ -172,27 +153,19 @@ private:
     bool m_endingWithoutAsking = false;
 
     ActionRegistry* m_actions = nullptr;
-    // Held from start-up to the end of shutDown: no folionest-cli changes the collection meanwhile.
-    std::unique_ptr<CollectionLock> m_collectionLock;
-    std::unique_ptr<CollectionDb> m_db;
+    // Held from start-up to the end of shutDown: no folionest-cli changes the collection
+    // meanwhile. The open collection holds it; while a restore puts another file in its place,
+    // and after that file could not be opened, it is held here.
+    std::unique_ptr<OpenCollection> m_collection;
+    std::unique_ptr<CollectionLock> m_lockWithoutCollection;
     CollectionModel* m_model = nullptr;
-    std::unique_ptr<DbTree> m_dbTree;
     LanguageMenu* m_languageMenu = nullptr;
     std::unique_ptr<QtOwnTranslations> m_qtTranslations;  // Qt's texts in the pack's language
     HelpCommands* m_helpCommands = nullptr;
     BalloonHints* m_balloonHints = nullptr;  // the controls' hints as balloons while AllowBHt
     BalloonTip* m_balloonTip = nullptr;      // the program's own hints, HintTime long
-    std::unique_ptr<PasswordGate> m_passwordGate;
-    std::unique_ptr<NodeProtection> m_nodeProtection;
-    std::unique_ptr<DocumentManager> m_documents;
-    std::unique_ptr<RecoveryWriter> m_recovery;
-    std::unique_ptr<TreeCommands> m_treeCommands;
     TreeActions* m_treeActions = nullptr;
-    std::unique_ptr<BackupCommands> m_backupCommands;
-    RestoreCommand* m_restoreCommand = nullptr;  // for the whole run: it replaces the parts above
-    FolderImportCommand* m_folderImport = nullptr;
-    FileOpenCommands* m_fileOpening = nullptr;
-    ExportCommand* m_export = nullptr;
+    RestoreCommand* m_restoreCommand = nullptr;  // for the whole run: it replaces the collection
 
     QSplitter* m_mainSplitter = nullptr;
     CollapsibleSizePanel* m_collectionPanel = nullptr;
@@ -201,11 +174,8 @@ private:
     RichTextEditor* m_editor = nullptr;
     DocumentPane* m_documentPane = nullptr;
     SearchPage* m_searchPage = nullptr;
-    CollectionSearch* m_search = nullptr;
     AttachmentPanel* m_attachmentPanel = nullptr;
-    AttachmentCommands* m_attachments = nullptr;
-    std::unique_ptr<DropWindow> m_dropWindow;  // a window of its own, above all others
-    std::unique_ptr<DropHandOff> m_dropHandOff;
+    std::unique_ptr<DropWindow> m_dropWindow;        // a window of its own, above all others
     ModalWaitQueue* m_dropWindowRequests = nullptr;  // what the drop window asks for
     StatusPanes* m_statusPanes = nullptr;
     EditorToolBars* m_toolBars = nullptr;

@@ -26,7 +26,7 @@
 #include "store/CollectionLock.h"
 #include "store/CollectionModel.h"
 #include "store/DbError.h"
-#include "store/DbTree.h"
+#include "store/NodeTable.h"
 #include "store/TreeNode.h"
 
 namespace {
@@ -70,7 +70,7 @@ int newCommand(CliContext& context) {
     if (pid != 0)
         NodeLookup::require(*collection, pid);
     CollectionModel model;
-    context.out << DbTree(*collection, model).AddChildNode(pid, caption)->id << '\n';
+    context.out << NodeTable(*collection, model).addChild(pid, caption)->id << '\n';
     return CliExitOk;
 }
 

@@ -13,7 +13,7 @@
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
 #include "store/DbError.h"
-#include "store/DbTree.h"
+#include "store/NodeTable.h"
 #include "store/TreeNode.h"
 
 namespace {
@@ -83,7 +83,7 @@ void CollectionChecker::checkPlacement(QTextStream& out, Result& result) {
             parentOf.emplace(row.id, row.pid);
         // Placed by the program's own loader, so the check names exactly what the tree shows.
         CollectionModel model;
-        DbTree(m_collection, model).LoadCollectionTree();
+        NodeTable(m_collection, model).load();
         std::vector<NodeId> misplaced;
         for (const TreeNode* node : model.root()->children) {
             const auto row = parentOf.find(node->id);

@@ -8,7 +8,7 @@
 #include "cli/TerminalText.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
-#include "store/DbTree.h"
+#include "store/NodeTable.h"
 #include "store/TreeNode.h"
 
 namespace {
@@ -33,8 +33,7 @@ QString indent(int depth) {
 
 void TreePrinter::print(QTextStream& out) {
     CollectionModel model;
-    DbTree tree(m_collection, model);
-    tree.LoadCollectionTree();
+    NodeTable(m_collection, model).load();
 
     // An explicit stack: a collection may nest deeper than the call stack would allow.
     std::vector<std::pair<const TreeNode*, int>> pending;

@@ -7,16 +7,13 @@
 #include <functional>
 
 #include "store/NodeId.h"
+#include "tree/ui/CollectionTree.h"
 
-class CollectionDb;
-class CollectionModel;
 class CollectionTreeView;
-class DbTree;
-class DocumentManager;
+class CurrentDocument;
 class PasswordGate;
 class Prompter;
 class QMenu;
-class QTextEdit;
 class QWidget;
 struct TreeNode;
 
@@ -31,19 +28,10 @@ public:
     // and far deeper chains would exhaust the stack.
     static constexpr int kMaxExpandDepth = 1000;
 
-    struct Parts {
-        CollectionDb* db = nullptr;
-        CollectionModel* model = nullptr;
-        DbTree* dbTree = nullptr;
-        DocumentManager* documents = nullptr;
-        PasswordGate* gate = nullptr;
-        Prompter* prompter = nullptr;
-        CollectionTreeView* view = nullptr;
-        QTextEdit* editor = nullptr;  // new nodes start from it; pasting fills it
-        QWidget* owner = nullptr;     // parents the boxes and dialogs
-    };
-
-    explicit TreeCommands(const Parts& parts, QObject* parent = nullptr);
+    // document: new nodes start an empty one; pasting fills it. owner parents the boxes and
+    // dialogs.
+    TreeCommands(const CollectionTree& tree, CurrentDocument& document, PasswordGate& gate,
+                 Prompter& prompter, QWidget* owner, QObject* parent = nullptr);
     // The view outlives the commands when the collection is opened again: from then on it
     // allows no renaming and no dropping until new commands take it over.
     ~TreeCommands() override;
@@ -110,7 +98,11 @@ private:
     // Asked by the view before the user opens a node: the password first.
     bool mayExpand(const QModelIndex& index);
 
-    Parts m_parts;
+    CollectionTree m_tree;
+    CurrentDocument& m_document;
+    PasswordGate& m_gate;
+    Prompter& m_prompter;
+    QWidget* m_owner;
     QPointer<CollectionTreeView> m_view;  // null once the view is gone before the commands
     std::function<bool()> m_gateOnExpand;
     QMenu* m_popupMenu = nullptr;

@@ -7,6 +7,7 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
+#include "app/OpenCollection.h"
 #include "config/IniFile.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
@@ -116,7 +117,7 @@ void TestBackup::automaticBackupSchedule() {
     const QDate last = today.addDays(-lastDaysAgo);
     IniFile(f.folder.paths().configIni()).writeDate("Option", "LastBackTime", last);
     f.prompter.shown.clear();
-    f.window().backupCommands()->backUpIfDue(f.window().settings(), today);
+    f.window().collection().backup().backUpIfDue(f.window().settings(), today);
     QCOMPARE(QFile::exists(backDir + "/" + kArchive), written);
     QCOMPARE(archivedCaptions(backDir + "/" + kArchive).size(), written ? 1 : 0);
     const QDate stored =
@@ -126,7 +127,7 @@ void TestBackup::automaticBackupSchedule() {
         f.prompter.messageTexts(),
         written ? QStringList{QStringLiteral("The backup has been completed.")} : QStringList());
     // A second activation the same day does nothing more.
-    f.window().backupCommands()->backUpIfDue(f.window().settings(), today);
+    f.window().collection().backup().backUpIfDue(f.window().settings(), today);
     QCOMPARE(f.prompter.messageTexts().size(), written ? 1 : 0);
 }
 
@@ -141,7 +142,7 @@ void TestBackup::firstStartWaitsTenDays() {
     QCOMPARE(ini.readInt("Option", "BackTime", 0), 10);
     const QDate firstDay = ini.readDate("Option", "LastBackTime", {});
     QVERIFY2(firstDay == dayBefore || firstDay == dayAfter, qPrintable(firstDay.toString()));
-    BackupCommands* backup = f.window().backupCommands();
+    BackupCommands* backup = &f.window().collection().backup();
     backup->backUpIfDue(f.window().settings(), firstDay.addDays(9));
     QVERIFY(!QFile::exists(backDir + "/" + kArchive));
     backup->backUpIfDue(f.window().settings(), firstDay.addDays(10));
@@ -174,7 +175,7 @@ void TestBackup::failingFolderIsReportedOnce() {
     const QDate last = today.addDays(-8);
     IniFile(f.folder.paths().configIni()).writeDate("Option", "LastBackTime", last);
     f.prompter.shown.clear();
-    BackupCommands* backup = f.window().backupCommands();
+    BackupCommands* backup = &f.window().collection().backup();
     backup->backUpIfDue(f.window().settings(), today);
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.prompter.shown[0].icon, Prompter::Icon::Error);
@@ -201,7 +202,7 @@ void TestBackup::unstoredDateIsReportedOnce() {
     if (!readOnly.holds())
         QSKIP("the folder cannot be made read-only here");
     const QDate today = QDate::currentDate();
-    BackupCommands* backup = f.window().backupCommands();
+    BackupCommands* backup = &f.window().collection().backup();
     backup->backUpIfDue(f.window().settings(), today);
     QVERIFY(QFile::exists(backDir + "/" + kArchive));
     QCOMPARE(f.prompter.shown.size(), 2);
@@ -258,7 +259,7 @@ void TestBackup::automaticBackupKeepsEarlierArchives() {
     QVERIFY(f.start(backupConfig(backDir, 7, true) + "BackKeep=1\n"));
     const QDate first(2026, 12, 13);
     IniFile(f.folder.paths().configIni()).writeDate("Option", "LastBackTime", first.addDays(-7));
-    BackupCommands* backup = f.window().backupCommands();
+    BackupCommands* backup = &f.window().collection().backup();
     for (int week = 0; week < 3; ++week) {
         backup->backUpIfDue(f.window().settings(), first.addDays(7 * week));
         QCOMPARE(QDir(backDir).entryList(QDir::Files).size(), std::min(week + 1, 2));
@@ -309,7 +310,7 @@ void TestBackup::restoreInTheWindow() {
     // The window shows it as after start-up, and works on it.
     QCOMPARE(f.model()->nodeCount(), 2);
     QVERIFY(!f.node(3));
-    QCOMPARE(f.window().documentManager()->currentId(), NodeId(0));
+    QCOMPARE(f.window().collection().documents().currentId(), NodeId(0));
     QVERIFY(f.editor()->toPlainText().isEmpty());
     f.click(2);
     QTest::keyClicks(f.editor(), "after the restore");
@@ -369,7 +370,7 @@ void TestBackup::refusedRestoreChangesNothing() {
     QCOMPARE(f.folder.readFile("data/data.fnd"), before);
     QCOMPARE(QDir(f.folder.path("data")).entryList(QDir::Files | QDir::Hidden), listing);
     // The window goes on where it was.
-    QCOMPARE(f.window().documentManager()->currentId(), NodeId(1));
+    QCOMPARE(f.window().collection().documents().currentId(), NodeId(1));
     QCOMPARE(f.editor()->toPlainText(), QStringLiteral("current text"));
     QCOMPARE(f.model()->nodeCount(), 2);
 }

@@ -8,6 +8,7 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
+#include "app/OpenCollection.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
 #include "documents/PasswordHash.h"
@@ -160,8 +161,8 @@ void TestCurrentDocument::saveCommand() {
     QCOMPARE(*f.storedText(1), QStringLiteral("saved"));
     QVERIFY(!f.editor()->document()->isModified());
     // After the popup menu was used on another node, saving still stores into the current one.
-    f.window().treeCommands()->beginPopup(2);
-    f.window().treeCommands()->endPopup();
+    f.window().collection().treeCommands().beginPopup(2);
+    f.window().collection().treeCommands().endPopup();
     type(f.editor(), "!");
     action(f.window(), "ActSave")->trigger();
     QCOMPARE(*f.storedText(1), QStringLiteral("saved!"));
@@ -192,7 +193,7 @@ void TestCurrentDocument::damagedBodyLeavesEverythingStored() {
     QCOMPARE(f.prompter.shown[0].icon, Prompter::Icon::Error);
     QVERIFY(!f.prompter.shown[0].text.isEmpty());
     QVERIFY(f.editor()->toPlainText().isEmpty());
-    QCOMPARE(f.window().documentManager()->currentId(), 2);
+    QCOMPARE(f.window().collection().documents().currentId(), 2);
     QVERIFY(f.editor()->isReadOnly());
     enter(f.editor());
     QVERIFY2(f.editor()->isReadOnly(), "what shows is not the node's own document");
@@ -213,7 +214,7 @@ void TestCurrentDocument::refusedPasswordContentIsNeverStored() {
     f.setPassword(2, HashPassword("pw"));
     f.answerPassword(std::nullopt);
     f.click(2);
-    QCOMPARE(f.window().documentManager()->currentId(), 2);
+    QCOMPARE(f.window().collection().documents().currentId(), 2);
     QVERIFY(f.editor()->isReadOnly());
     // Neither the refused document nor the one shown before stands under its caption.
     QCOMPARE(f.editor()->toPlainText(), QString());
@@ -280,7 +281,7 @@ void TestCurrentDocument::puttingTheSaveQuestionOffKeepsTheEdits() {
         action(f.window(), qPrintable(leaving))->trigger();
     QCOMPARE(asks(f.prompter), 1);
     QVERIFY(f.window().isVisible());
-    QCOMPARE(f.window().documentManager()->currentId(), 1);
+    QCOMPARE(f.window().collection().documents().currentId(), 1);
     QCOMPARE(f.treeView()->currentIndex(), f.model()->indexOf(f.node(1)));
     QCOMPARE(f.editor()->toPlainText(), QStringLiteral("first edited"));
     QVERIFY(f.editor()->document()->isModified());
@@ -291,7 +292,7 @@ void TestCurrentDocument::puttingTheSaveQuestionOffKeepsTheEdits() {
     f.prompter.answers.enqueue(true);
     f.click(2);
     QCOMPARE(*f.storedText(1), QStringLiteral("first edited"));
-    QCOMPARE(f.window().documentManager()->currentId(), 2);
+    QCOMPARE(f.window().collection().documents().currentId(), 2);
 }
 
 void TestCurrentDocument::noCurrentNodeHint() {
@@ -327,7 +328,7 @@ void TestCurrentDocument::lockReachesTheEditorWhenEntered() {
     QVERIFY(f.start());
     f.click(1);
     QVERIFY(!f.editor()->isReadOnly());
-    f.window().nodeProtection()->setLocked(1, true);
+    f.window().collection().nodeProtection().setLocked(1, true);
     QVERIFY(!f.editor()->isReadOnly());
     QFocusEvent focusIn(QEvent::FocusIn);
     QApplication::sendEvent(f.editor(), &focusIn);
@@ -350,9 +351,9 @@ void TestCurrentDocument::lockingTheOpenDocumentOffersItsEdits() {
     f.editor()->moveCursor(QTextCursor::End);
     QTest::keyClicks(f.editor(), "x");
     f.prompter.answers.enqueue(answer);
-    f.window().treeCommands()->beginPopup(1);
+    f.window().collection().treeCommands().beginPopup(1);
     action(f.window(), "Lock2")->trigger();
-    f.window().treeCommands()->endPopup();
+    f.window().collection().treeCommands().endPopup();
     QCOMPARE(asks(f.prompter), 1);
     QTEST(*f.storedText(1), "stored");
     // The edits declined at the lock are shown until the next node change; saving does not
@@ -362,7 +363,7 @@ void TestCurrentDocument::lockingTheOpenDocumentOffersItsEdits() {
     f.click(2);
     QCOMPARE(asks(f.prompter), 1);
     QVERIFY(action(f.window(), "Lock2")->isChecked());
-    QCOMPARE(f.window().collectionDb()->readNode(1)->locked, true);
+    QCOMPARE(f.window().collection().db().readNode(1)->locked, true);
 }
 
 void TestCurrentDocument::refusedWritesAreSaidPlainly_data() {
@@ -383,7 +384,7 @@ void TestCurrentDocument::refusedWritesAreSaidPlainly() {
     f.putText(1, "first");
     QVERIFY(f.start());
     f.click(1);
-    f.window().collectionDb()->db().exec(refusal.constData());
+    f.window().collection().db().db().exec(refusal.constData());
     // Text that does not compress, so the body needs pages the file does not have yet.
     QString text;
     QRandomGenerator random(7);
@@ -426,7 +427,7 @@ void TestCurrentDocument::nodeChangeIsReportedBySignal() {
         f.setPassword(2, HashPassword(QStringLiteral("right")));
     QVERIFY(f.start());
     f.click(1);
-    DocumentManager* documents = f.window().documentManager();
+    DocumentManager* documents = &f.window().collection().documents();
     QSignalSpy current(documents, &DocumentManager::currentChanged);
     QSignalSpy progress(documents, &DocumentManager::loadProgress);
     QSignalSpy opened(documents, &DocumentManager::nodeOpened);

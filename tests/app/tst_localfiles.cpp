@@ -15,6 +15,7 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
+#include "app/OpenCollection.h"
 #include "config/Translation.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
@@ -118,7 +119,7 @@ void TestLocalFiles::openedPageStoresNoOutsideFile() {
     const NodeId id = fixture.model()->root()->children.front()->id;
     QVERIFY(fixture.editor()->toPlainText().contains(QStringLiteral("Hi")));
     fixture.editor()->viewport()->repaint();
-    fixture.window().documentManager()->save();
+    fixture.window().collection().documents().save();
     QCOMPARE(storedPictures(fixture, id), QStringList());
     QVERIFY(!outside.fifo.opened());
 }
@@ -155,7 +156,7 @@ void TestLocalFiles::pastedPageStoresNoOutsideFile() {
     fixture.window().actions().get(Action::Paste)->trigger();
     QVERIFY(fixture.editor()->toPlainText().contains(QStringLiteral("Hi")));
     fixture.editor()->viewport()->repaint();
-    fixture.window().documentManager()->save();
+    fixture.window().collection().documents().save();
     QCOMPARE(storedPictures(fixture, 1), QStringList());
     QVERIFY(!outside.fifo.opened());
 }
@@ -187,7 +188,7 @@ void TestLocalFiles::storedDocumentNamingAPictureStoresNothing() {
     QTextCursor end(fixture.editor()->document());
     end.movePosition(QTextCursor::End);
     end.insertText(QStringLiteral(" more"));
-    fixture.window().documentManager()->save();
+    fixture.window().collection().documents().save();
     QVERIFY(fixture.storedText(1)->startsWith(QStringLiteral("Hi ")));
     QCOMPARE(storedPictures(fixture, 1), QStringList());
     QVERIFY(!outside.fifo.opened());

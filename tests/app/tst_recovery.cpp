@@ -11,6 +11,7 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
+#include "app/OpenCollection.h"
 #include "documents/DocumentStream.h"
 #include "documents/PasswordHash.h"
 #include "documents/RecoveryFile.h"
@@ -37,7 +38,7 @@ QString keptText(const MainWindowFixture& f) {
 // Node 1 "one" holds "first"; typed is added to it and kept in the recovery copy, as a run
 // killed while typing leaves it.
 void typeAndKeep(MainWindowFixture& f, const QString& typed) {
-    f.window().recoveryWriter()->setPause(20);
+    f.window().collection().recoveryWriter().setPause(20);
     f.click(1);
     f.editor()->moveCursor(QTextCursor::End);
     QTest::keyClicks(f.editor(), typed);
@@ -196,7 +197,7 @@ void TestRecovery::nextStartOffersTheCopy() {
     QTEST(restoreEnabled, "restorable");
     QCOMPARE(next.shape(), shape);
     if (restoredIn != 0) {
-        QCOMPARE(next.window().documentManager()->currentId(), restoredIn);
+        QCOMPARE(next.window().collection().documents().currentId(), restoredIn);
         // Shown as unsaved changes of that node, kept again under it, stored by a save.
         QCOMPARE(next.editor()->toPlainText(), QStringLiteral("first typed"));
         QVERIFY(next.editor()->document()->isModified());
@@ -229,7 +230,7 @@ void TestRecovery::endingWithoutAskingKeepsTheCopy() {
     MainWindowFixture f({"1:0:one"});
     f.putText(1, "first");
     QVERIFY(f.start());
-    f.window().recoveryWriter()->setPause(60'000);
+    f.window().collection().recoveryWriter().setPause(60'000);
     f.click(1);
     f.editor()->moveCursor(QTextCursor::End);
     QTest::keyClicks(f.editor(), " just now");

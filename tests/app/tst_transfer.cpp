@@ -23,6 +23,7 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
+#include "app/OpenCollection.h"
 #include "config/Translation.h"
 #include "documents/DocumentStream.h"
 #include "documents/ui/DocumentManager.h"
@@ -159,7 +160,7 @@ void TestTransfer::importFindingNothingLeavesTheTree() {
     QCOMPARE(fixture.rowCount(), 2);
     QCOMPARE(fixture.shape(), QStringLiteral("1(2)"));
     // The removed branch root is not left current: the node current before stays.
-    QCOMPARE(fixture.window().documentManager()->currentId(), NodeId(2));
+    QCOMPARE(fixture.window().collection().documents().currentId(), NodeId(2));
     QCOMPARE(fixture.editor()->toPlainText(), QStringLiteral("second"));
     QCOMPARE(fixture.treeView()->currentIndex(), fixture.model()->indexOf(fixture.node(2)));
 }
@@ -179,9 +180,10 @@ void TestTransfer::importMakesTheLastNodeCurrent() {
     int barMaximum = 0;
     int barValue = 0;
     QStringList labels;
-    connect(fixture.window().folderImport(), &FolderImportCommand::runningChanged, this,
-            [&](bool running) {
-                ImportProgressWindow* progress = fixture.window().folderImport()->progressWindow();
+    connect(&fixture.window().collection().folderImport(), &FolderImportCommand::runningChanged,
+            this, [&](bool running) {
+                ImportProgressWindow* progress =
+                    fixture.window().collection().folderImport().progressWindow();
                 if (!running || !progress)
                     return;
                 QVERIFY(progress->isVisible());
@@ -194,7 +196,7 @@ void TestTransfer::importMakesTheLastNodeCurrent() {
                 });
             });
     importAction(fixture.window())->trigger();
-    QVERIFY(fixture.window().folderImport()->progressWindow() == nullptr);
+    QVERIFY(fixture.window().collection().folderImport().progressWindow() == nullptr);
     QCOMPARE(fixture.rowCount(), 5);
     // Folder "sub" is made first, then the files folder by folder: "a" stands first, and "b",
     // made last, is current now.
@@ -204,7 +206,7 @@ void TestTransfer::importMakesTheLastNodeCurrent() {
     QCOMPARE(branch->children[0]->caption, QStringLiteral("a"));
     QCOMPARE(branch->children[1]->caption, QStringLiteral("sub"));
     const TreeNode* last = branch->children[1]->children.front();
-    QCOMPARE(fixture.window().documentManager()->currentId(), last->id);
+    QCOMPARE(fixture.window().collection().documents().currentId(), last->id);
     QCOMPARE(fixture.treeView()->currentIndex(), fixture.model()->indexOf(last));
     QCOMPARE(fixture.editor()->toPlainText(), QStringLiteral("second file"));
     QCOMPARE(*fixture.storedText(branch->children[0]->id), QStringLiteral("first file"));
@@ -360,13 +362,13 @@ void TestTransfer::openIntoAnEmptyCollection() {
     QCOMPARE(fixture.rowCount(), 1);
     const TreeNode* node = fixture.model()->root()->children.front();
     QCOMPARE(node->caption, QStringLiteral("Groceries"));
-    QCOMPARE(fixture.window().documentManager()->currentId(), node->id);
+    QCOMPARE(fixture.window().collection().documents().currentId(), node->id);
     QCOMPARE(fixture.editor()->toPlainText(), QStringLiteral("milk\nbread"));
     QVERIFY(fixture.editor()->document()->isModified());
     QVERIFY(!fixture.editor()->isReadOnly());
     // Stored by the next save, not before.
     QVERIFY(!fixture.storedBody(node->id));
-    fixture.window().documentManager()->save();
+    fixture.window().collection().documents().save();
     QCOMPARE(*fixture.storedText(node->id), QStringLiteral("milk\nbread"));
 }
 
@@ -424,7 +426,7 @@ void TestTransfer::cancelledNamingLeavesTheEditorEmpty() {
     QCOMPARE(fixture.rowCount(), 1);
     QCOMPARE(fixture.editor()->toPlainText(), QString());
     QVERIFY(!fixture.editor()->document()->isModified());
-    QCOMPARE(fixture.window().documentManager()->currentId(), NodeId(1));
+    QCOMPARE(fixture.window().collection().documents().currentId(), NodeId(1));
     QCOMPARE(*fixture.storedText(1), QStringLiteral("kept"));
     // The emptied editor is not node 1's document: nothing typed there replaces it.
     QVERIFY(fixture.editor()->isReadOnly());
@@ -521,7 +523,7 @@ void TestTransfer::textWithControlCharactersOpens() {
     WriteTestFile(path, bytes);
     fixture.answerNewNode(QStringLiteral("Log"), false);
     if (droppedOnTheTree) {
-        fixture.window().fileOpening()->openCollectionFiles({path});
+        fixture.window().collection().fileOpening().openCollectionFiles({path});
     } else {
         fixture.prompter.files.enqueue(path);
         fixture.window().actions().get(Action::Open)->trigger();
@@ -537,7 +539,7 @@ void TestTransfer::utf16RefusedOnTheTreeButOpenedByTheDialog() {
     QTemporaryDir dir;
     const QString path = dir.filePath("wide.txt");
     WriteTestFile(path, QByteArray("\xFF\xFEw\0i\0d\0e\0", 10));
-    fixture.window().fileOpening()->openCollectionFiles({path});
+    fixture.window().collection().fileOpening().openCollectionFiles({path});
     QCOMPARE(fixture.prompter.messageTexts(),
              QStringList{ReadTranslation(QStringLiteral("NoSupport"))});
     QCOMPARE(fixture.rowCount(), 0);
@@ -558,7 +560,7 @@ void TestTransfer::mixedDropOnTheTree() {
     fixture.answerNewNode(QStringLiteral("a"), false);
     fixture.answerNewNode(QStringLiteral("c"), false);
     fixture.prompter.answers.enqueue(true);  // store "a" before "c" is opened
-    fixture.window().fileOpening()->openCollectionFiles(
+    fixture.window().collection().fileOpening().openCollectionFiles(
         {dir.filePath("a.rtf"), dir.filePath("b.exe"), dir.filePath("c.txt")});
     QCOMPARE(kinds(fixture.prompter), (QStringList{"dialog", "message", "ask", "dialog"}));
     QCOMPARE(fixture.prompter.shown[1].text, ReadTranslation(QStringLiteral("NoSupport")));
@@ -640,7 +642,7 @@ void TestTransfer::nothingReachesADocumentWhileAFileLoads() {
              qPrintable(f.editor()->toPlainText()));
     QVERIFY(f.editor()->toPlainText().contains(QLatin1String("From the file")));
     // Insert: into node 1's document; Open: into the new node named after the file.
-    QCOMPARE(f.window().documentManager()->currentId(), insert ? NodeId(1) : NodeId(3));
+    QCOMPARE(f.window().collection().documents().currentId(), insert ? NodeId(1) : NodeId(3));
     QCOMPARE(f.editor()->toPlainText().contains(QLatin1String("first")), insert);
     // The user was told what is going on.
     QVERIFY(waitingShown);

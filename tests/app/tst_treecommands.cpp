@@ -8,13 +8,13 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
+#include "app/OpenCollection.h"
 #include "config/Translation.h"
 #include "documents/PasswordHash.h"
 #include "documents/ui/DocumentManager.h"
 #include "store/CollectionModel.h"
 #include "store/SqliteDb.h"
 #include "support/MainWindowFixture.h"
-#include "tree/NewNodeDialog.h"
 #include "tree/TreeCommands.h"
 #include "tree/ui/CollectionTreeView.h"
 
@@ -48,59 +48,22 @@ public:
     static void initMain() { qputenv("LC_ALL", "C.UTF-8"); }
 
 private slots:
-    void newNodeDialogRefusesBlankCaptions();
     void newNode_data();
     void newNode();
-    void newNodeFromPopupUsesTheContextNode();
-    void deleteAsksTheGateThenTheUser_data();
-    void deleteAsksTheGateThenTheUser();
     void deletingTheOpenDocumentDropsItsChanges();
-    void renameStoresAsTypedAfterTheGate();
     void renameToABlankCaptionIsRefused_data();
     void renameToABlankCaptionIsRefused();
-    void cutAndPaste_data();
-    void cutAndPaste();
-    void cutWithoutNodeAndDeletedCut();
     void mouseOnTheTree_data();
     void mouseOnTheTree();
-    void selectionStaysInSightAfterADeletion();
     void deepLabelsAreNeverCutShort();
-    void dragRule_data();
-    void dragRule();
-    void fullExpandAsksEachProtectedBranch();
-    void passwordIsAskedBeforeANodeOpens_data();
-    void passwordIsAskedBeforeANodeOpens();
     void deepChainOpensDownToTheLimit();
-    void sortIsShownOnlyAndFollowsRenames();
-    void startupExpandsOnlyOpenRoots();
     void keyboard();
     void heldArrowChangesTheNodeOnceAtTheRealRelease();
     void shiftF10OpensThePopupForTheSelectedNode_data();
     void shiftF10OpensThePopupForTheSelectedNode();
     void newFromClipboard();
-    void renameRefusedNeverOpensTheEditor();
+    void treeItemsRunTheTreeCommands();
 };
-
-void TestTreeCommands::newNodeDialogRefusesBlankCaptions() {
-    TempProgramFolder folder;
-    Translation::SetLanguageFile(folder.paths().languageFile("English(US)"));
-    ScriptedPrompter prompter;
-    NewNodeDialog dialog(prompter, nullptr);
-    auto* captionEdit = dialog.findChild<QLineEdit*>("edt1");
-    QCOMPARE(captionEdit->text(), QStringLiteral("New Document"));
-    captionEdit->setText("   ");
-    dialog.accept();
-    QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QCOMPARE(prompter.messageTexts(),
-             QStringList{QStringLiteral("The caption must not be empty. Please enter a caption.")});
-    captionEdit->setText("  spaced  ");
-    dialog.accept();
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(dialog.caption(), QStringLiteral("  spaced  "));
-    QCOMPARE(dialog.placement(), NewNodeDialog::SiblingNode);
-    NewNodeDialog preset(prompter, nullptr, "file.txt");
-    QCOMPARE(preset.caption(), QStringLiteral("file.txt"));
-}
 
 void TestTreeCommands::newNode_data() {
     QTest::addColumn<QStringList>("rows");
@@ -132,7 +95,7 @@ void TestTreeCommands::newNode() {
     f.window().actions().get(Action::NewNode)->trigger();
     QTEST(f.shape(), "shape");
     const NodeId id = rows.isEmpty() ? 1 : 7;
-    QCOMPARE(f.window().documentManager()->currentId(), id);
+    QCOMPARE(f.window().collection().documents().currentId(), id);
     QCOMPARE(f.model()->nodeAt(f.treeView()->currentIndex())->id, id);
     QCOMPARE(f.captionOf(id), QStringLiteral("fresh"));
     QVERIFY(!f.storedBody(id));
@@ -140,46 +103,6 @@ void TestTreeCommands::newNode() {
     QVERIFY(!f.editor()->isReadOnly());
     if (current)
         QCOMPARE(*f.storedText(current), QStringLiteral("old"));
-}
-
-void TestTreeCommands::newNodeFromPopupUsesTheContextNode() {
-    MainWindowFixture f(kRows);
-    QVERIFY(f.start());
-    f.click(2);
-    f.answerNewNode("under five", true);
-    f.window().treeCommands()->beginPopup(5);
-    f.window().actions().get(Action::NewNode)->trigger();
-    f.window().treeCommands()->endPopup();
-    QCOMPARE(f.pidOf(7), NodeId(5));
-    // The dialog cancelled: nothing is added.
-    f.window().actions().get(Action::NewNode)->trigger();
-    QCOMPARE(f.rowCount(), 7);
-}
-
-void TestTreeCommands::deleteAsksTheGateThenTheUser_data() {
-    QTest::addColumn<std::optional<QString>>("typed");
-    QTest::addColumn<bool>("answer");
-    QTest::addColumn<int>("rowsLeft");
-    QTest::newRow("right password, yes") << std::optional<QString>("pw") << true << 2;
-    QTest::newRow("right password, no") << std::optional<QString>("pw") << false << 6;
-    QTest::newRow("wrong password") << std::optional<QString>("PW") << true << 6;
-    QTest::newRow("cancelled") << std::optional<QString>() << true << 6;
-}
-
-void TestTreeCommands::deleteAsksTheGateThenTheUser() {
-    QFETCH(std::optional<QString>, typed);
-    QFETCH(bool, answer);
-    MainWindowFixture f(kRows);
-    f.setPassword(1, HashPassword("pw"));
-    QVERIFY(f.start());
-    f.click(2);
-    f.answerPassword(typed);
-    f.prompter.answers.enqueue(answer);
-    f.window().treeCommands()->beginPopup(1);
-    f.window().actions().get(Action::DeleteNode)->trigger();
-    f.window().treeCommands()->endPopup();
-    QTEST(f.rowCount(), "rowsLeft");
-    QCOMPARE(f.model()->nodeCount(), f.rowCount());
 }
 
 void TestTreeCommands::deletingTheOpenDocumentDropsItsChanges() {
@@ -197,25 +120,9 @@ void TestTreeCommands::deletingTheOpenDocumentDropsItsChanges() {
     // Only the deletion was asked; the newly selected node's document is shown.
     QCOMPARE(f.prompter.shown.size(), 1);
     const int now = f.model()->nodeAt(f.treeView()->currentIndex())->id;
-    QCOMPARE(f.window().documentManager()->currentId(), now);
+    QCOMPARE(f.window().collection().documents().currentId(), now);
     QVERIFY(!f.editor()->toPlainText().contains(QLatin1String("unsaved")));
     QVERIFY(!f.storedBody(now) || !f.storedText(now)->contains(QLatin1String("unsaved")));
-}
-
-void TestTreeCommands::renameStoresAsTypedAfterTheGate() {
-    MainWindowFixture f(kRows);
-    f.setPassword(3, HashPassword("pw"));
-    QVERIFY(f.start());
-    TreeCommands* commands = f.window().treeCommands();
-    QVERIFY(commands->mayRename(2));
-    QVERIFY(f.prompter.shown.isEmpty());
-    f.answerPassword(QString("wrong"));
-    QVERIFY(!commands->mayRename(3));
-    f.answerPassword(QString("pw"));
-    QVERIFY(commands->mayRename(3));
-    f.model()->setData(f.model()->indexOf(f.node(3)), "  new name ", Qt::EditRole);
-    QCOMPARE(f.captionOf(3), QStringLiteral("  new name "));
-    QCOMPARE(f.node(3)->caption, QStringLiteral("  new name "));
 }
 
 void TestTreeCommands::renameToABlankCaptionIsRefused_data() {
@@ -245,69 +152,6 @@ void TestTreeCommands::renameToABlankCaptionIsRefused() {
     QCOMPARE(f.node(2)->caption, QStringLiteral("two"));
 }
 
-void TestTreeCommands::cutAndPaste_data() {
-    QTest::addColumn<int>("cut");
-    QTest::addColumn<int>("target");
-    QTest::addColumn<QString>("shape");
-    QTest::addColumn<NodeId>("pid");
-    QTest::newRow("onto top-level") << 4 << 2 << "1(3) 4(6) 2 5" << NodeId(0);
-    QTest::newRow("onto a child") << 5 << 6 << "1(4(5 6) 3) 2" << NodeId(4);
-    QTest::newRow("onto its own child") << 4 << 6 << "1(4(6) 3) 2 5" << NodeId(1);
-    QTest::newRow("onto itself") << 4 << 4 << "1(4(6) 3) 2 5" << NodeId(1);
-}
-
-void TestTreeCommands::cutAndPaste() {
-    QFETCH(int, cut);
-    QFETCH(int, target);
-    MainWindowFixture f(kRows);
-    QVERIFY(f.start());
-    TreeCommands* commands = f.window().treeCommands();
-    QAction* paste = f.window().actions().get(Action::PasteNode);
-    QVERIFY(!paste->isEnabled());
-    commands->beginPopup(cut);
-    f.window().findChild<QAction*>("Cut1")->trigger();
-    commands->endPopup();
-    QVERIFY(paste->isEnabled());
-    commands->beginPopup(target);
-    paste->trigger();
-    commands->endPopup();
-    QVERIFY(!paste->isEnabled());
-    QTEST(f.shape(), "shape");
-    QTEST(f.pidOf(cut), "pid");
-}
-
-void TestTreeCommands::cutWithoutNodeAndDeletedCut() {
-    MainWindowFixture f(kRows);
-    QVERIFY(f.start());
-    TreeCommands* commands = f.window().treeCommands();
-    commands->beginPopup(0);
-    f.window().findChild<QAction*>("Cut1")->trigger();
-    commands->endPopup();
-    QCOMPARE(f.prompter.messageTexts(),
-             QStringList{QStringLiteral(
-                 "No node is selected. Please select a document in the collection first.")});
-    QCOMPARE(f.prompter.shown.last().title, QStringLiteral("Cut Node"));
-    // A cut node deleted before the paste is never pasted.
-    commands->beginPopup(6);
-    f.window().findChild<QAction*>("Cut1")->trigger();
-    commands->endPopup();
-    f.prompter.answers.enqueue(true);
-    commands->beginPopup(4);
-    f.window().actions().get(Action::DeleteNode)->trigger();
-    commands->endPopup();
-    QCOMPARE(commands->cutId(), 0);
-    QVERIFY(!f.window().actions().get(Action::PasteNode)->isEnabled());
-    // The question named the node it deleted.
-    QCOMPARE(f.prompter.shown.last().text,
-             QStringLiteral("Do you really want to delete \"four\" and all of its sub-nodes? This "
-                            "cannot be undone."));
-    commands->beginPopup(2);
-    f.window().actions().get(Action::PasteNode)->trigger();
-    commands->endPopup();
-    QCOMPARE(f.shape(), QStringLiteral("1(3) 2 5"));
-    QCOMPARE(f.rowCount(), 4);
-}
-
 void TestTreeCommands::mouseOnTheTree_data() {
     // Clicks in order: "R3" a right click on node 3, "L5" a left click on node 5. Node 5 is
     // protected; its prompt is answered with the right password.
@@ -333,7 +177,7 @@ void TestTreeCommands::mouseOnTheTree() {
     QVERIFY(f.start());  // opens node 1's branch, which has no password
     f.click(1);
     f.answerPassword(QString("pw"));
-    QSignalSpy popups(f.window().treeCommands(), &TreeCommands::popupAboutToShow);
+    QSignalSpy popups(&f.window().collection().treeCommands(), &TreeCommands::popupAboutToShow);
     QWidget* viewport = f.treeView()->viewport();
     for (const QString& click : clicks.split(QLatin1Char(' '))) {
         const NodeId id = click.mid(1).toLongLong();
@@ -356,30 +200,12 @@ void TestTreeCommands::mouseOnTheTree() {
         QTest::qWait(QApplication::doubleClickInterval() + 50);
     }
     QFETCH(NodeId, current);
-    QCOMPARE(f.window().documentManager()->currentId(), current);
+    QCOMPARE(f.window().collection().documents().currentId(), current);
     // The highlighted node is the one in the editor.
     QCOMPARE(f.model()->nodeAt(f.treeView()->currentIndex())->id, current);
     QTEST(popups.isEmpty() ? NodeId(0) : popups.last().first().value<NodeId>(), "context");
     QTEST(dialogsShown(f.prompter, "FrmInpwd"), "prompts");
     QVERIFY(!f.treeView()->findChild<QLineEdit*>());
-}
-
-void TestTreeCommands::selectionStaysInSightAfterADeletion() {
-    QStringList rows;
-    for (int id = 1; id <= 300; ++id) rows << QStringLiteral("%1:0:node %1").arg(id);
-    MainWindowFixture f(rows);
-    QVERIFY(f.start());
-    f.click(299);
-    f.prompter.answers.enqueue(true);
-    f.window().actions().get(Action::DeleteNode)->trigger();
-    const QRect shown = f.treeView()->visualRect(f.treeView()->currentIndex());
-    QVERIFY(f.treeView()->viewport()->rect().contains(shown));
-    // Scrolled away first, the new selection is brought back into sight.
-    f.treeView()->scrollToTop();
-    f.prompter.answers.enqueue(true);
-    f.window().actions().get(Action::DeleteNode)->trigger();
-    QVERIFY(f.treeView()->viewport()->rect().contains(
-        f.treeView()->visualRect(f.treeView()->currentIndex())));
 }
 
 void TestTreeCommands::deepLabelsAreNeverCutShort() {
@@ -399,38 +225,6 @@ void TestTreeCommands::deepLabelsAreNeverCutShort() {
                     f.treeView()->fontMetrics().horizontalAdvance(
                         QStringLiteral("a rather long caption on level 12")));
     QVERIFY(f.treeView()->horizontalScrollBar()->maximum() > 0);
-}
-
-void TestTreeCommands::dragRule_data() {
-    QTest::addColumn<int>("dragged");
-    QTest::addColumn<int>("target");
-    QTest::addColumn<int>("x");
-    QTest::addColumn<QString>("shape");
-    QTest::addColumn<NodeId>("pid");
-    QTest::newRow("top level, x=29: before") << 3 << 2 << 29 << "1(4(6)) 3 2 5" << NodeId(0);
-    QTest::newRow("top level, x=30: first child") << 3 << 2 << 30 << "1(4(6)) 2(3) 5" << NodeId(2);
-    QTest::newRow("level 1, x=48: before") << 5 << 4 << 48 << "1(5 4(6) 3) 2" << NodeId(1);
-    QTest::newRow("level 1, x=49: first child") << 5 << 4 << 49 << "1(4(5 6) 3) 2" << NodeId(4);
-}
-
-void TestTreeCommands::dragRule() {
-    QFETCH(int, dragged);
-    QFETCH(int, target);
-    QFETCH(int, x);
-    MainWindowFixture f(kRows);
-    QVERIFY(f.start());
-    f.treeView()->expandAll();
-    f.treeView()->setCurrentIndex(f.model()->indexOf(f.node(dragged)));
-    TreeCommands* commands = f.window().treeCommands();
-    QVERIFY(commands->mayDropAt(over(f, target, x)));
-    commands->dropAt(over(f, target, x));
-    QTEST(f.shape(), "shape");
-    QTEST(f.pidOf(dragged), "pid");
-    // Never onto itself or its own descendants.
-    f.treeView()->expandAll();
-    f.treeView()->setCurrentIndex(f.model()->indexOf(f.node(1)));
-    QVERIFY(!commands->mayDropAt(over(f, 1, 60)));
-    QVERIFY(!commands->mayDropAt(over(f, 6, 60)));
 }
 
 void TestTreeCommands::deepChainOpensDownToTheLimit() {
@@ -462,113 +256,6 @@ void TestTreeCommands::deepChainOpensDownToTheLimit() {
     QVERIFY(QTest::qWaitForWindowExposed(&f.window()));
 }
 
-void TestTreeCommands::fullExpandAsksEachProtectedBranch() {
-    MainWindowFixture f(kRows + QStringList{"7:2:seven"});
-    f.setPassword(1, HashPassword("a"));
-    f.setPassword(2, HashPassword("b"));
-    QVERIFY(f.start());
-    f.window().findChild<QAction*>("s1")->trigger();
-    QVERIFY(f.prompter.shown.isEmpty());
-    f.answerPassword(QString("a"));
-    f.answerPassword(std::nullopt);
-    f.window().findChild<QAction*>("Exp1")->trigger();
-    QCOMPARE(dialogsShown(f.prompter, "FrmInpwd"), 2);
-    QVERIFY(f.treeView()->isExpanded(f.model()->indexOf(f.node(1))));
-    QVERIFY(f.treeView()->isExpanded(f.model()->indexOf(f.node(4))));
-    QVERIFY(!f.treeView()->isExpanded(f.model()->indexOf(f.node(2))));
-    QCOMPARE(f.node(2)->image, quint8(CollectionModel::ImageCollapsed));
-    QCOMPARE(f.node(1)->image, quint8(CollectionModel::ImageExpanded));
-    // Each expansion asks again.
-    f.treeView()->collapse(f.model()->indexOf(f.node(1)));
-    f.answerPassword(QString("a"));
-    f.treeView()->expand(f.model()->indexOf(f.node(1)));
-    QCOMPARE(dialogsShown(f.prompter, "FrmInpwd"), 3);
-    QVERIFY(f.treeView()->isExpanded(f.model()->indexOf(f.node(1))));
-}
-
-void TestTreeCommands::passwordIsAskedBeforeANodeOpens_data() {
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("typed");  // at the prompt; empty: cancelled
-    QTest::addColumn<bool>("opens");
-    for (const char* how : {"branch mark", "Right", "+", "*"}) {
-        QTest::newRow(qPrintable(QStringLiteral("%1, cancelled").arg(how))) << how << "" << false;
-        QTest::newRow(qPrintable(QStringLiteral("%1, wrong").arg(how))) << how << "x" << false;
-        QTest::newRow(qPrintable(QStringLiteral("%1, right").arg(how))) << how << "pw" << true;
-    }
-}
-
-// A protected node opens only after its password: nothing under it is laid out or drawn while
-// the prompt shows, and a refused or cancelled prompt leaves it closed.
-void TestTreeCommands::passwordIsAskedBeforeANodeOpens() {
-    QFETCH(QString, how);
-    QFETCH(QString, typed);
-    QFETCH(bool, opens);
-    MainWindowFixture f(kRows);
-    f.setPassword(1, HashPassword("pw"));
-    QVERIFY(f.start());
-    CollectionTreeView* view = f.treeView();
-    const QModelIndex one = f.model()->indexOf(f.node(1));
-    const QModelIndex three = f.model()->indexOf(f.node(3));
-    QVERIFY(!view->isExpanded(one));
-    bool shownDuringPrompt = true;
-    f.prompter.dialogs.enqueue([&](QDialog& dialog) {
-        shownDuringPrompt = view->isExpanded(one) || view->visualRect(three).isValid();
-        if (typed.isEmpty())
-            return int(QDialog::Rejected);
-        dialog.findChild<QLineEdit*>(QStringLiteral("edt1"))->setText(typed);
-        return int(QDialog::Accepted);
-    });
-    view->setCurrentIndex(one);
-    view->setFocus();
-    if (how == QLatin1String("branch mark")) {
-        const QRect label = view->visualRect(one);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          QPoint(label.left() - view->indentation() / 2, label.center().y()));
-    } else {
-        QTest::keyClick(view, how == QLatin1String("Right") ? Qt::Key_Right
-                              : how == QLatin1String("+")   ? Qt::Key_Plus
-                                                            : Qt::Key_Asterisk);
-    }
-    QCOMPARE(dialogsShown(f.prompter, "FrmInpwd"), 1);
-    QVERIFY2(!shownDuringPrompt, "the branch opened before its password was asked");
-    QCOMPARE(view->isExpanded(one), opens);
-    QCOMPARE(view->visualRect(three).isValid(), opens);
-    // "*" opens the whole branch; the other ways one level.
-    QCOMPARE(view->isExpanded(f.model()->indexOf(f.node(4))), opens && how == QLatin1String("*"));
-    // The node itself was not opened as a document by any of this.
-    QCOMPARE(f.window().documentManager()->currentId(), NodeId(0));
-}
-
-void TestTreeCommands::sortIsShownOnlyAndFollowsRenames() {
-    const QStringList rows{"1:0:beta", "2:0:Alpha", "3:0:alpha", "4:0:Gamma", "5:1:z", "6:1:m"};
-    MainWindowFixture f(rows);
-    QVERIFY(f.start());
-    f.window().findChild<QAction*>("Stroe1")->trigger();
-    QCOMPARE(f.shape(), QStringLiteral("3 2 1(6 5) 4"));
-    f.model()->setData(f.model()->indexOf(f.node(4)), "aardvark", Qt::EditRole);
-    QCOMPARE(f.shape(), QStringLiteral("4 3 2 1(6 5)"));
-    f.answerNewNode("0 new", false);
-    f.click(1);
-    f.window().actions().get(Action::NewNode)->trigger();
-    QCOMPARE(f.shape(), QStringLiteral("4 3 2 1(6 5) 7"));
-    MainWindowFixture restarted;
-    restarted.folder.writeFile("data/data.fnd", f.folder.readFile("data/data.fnd"));
-    QVERIFY(restarted.start());
-    QCOMPARE(restarted.shape(), QStringLiteral("1(6 5) 2 3 4 7"));
-}
-
-void TestTreeCommands::startupExpandsOnlyOpenRoots() {
-    MainWindowFixture f(kRows);
-    f.setPassword(1, HashPassword("pw"));
-    QVERIFY(f.start());
-    QVERIFY(f.prompter.shown.isEmpty());
-    QVERIFY(!f.treeView()->isExpanded(f.model()->indexOf(f.node(1))));
-    MainWindowFixture open(kRows);
-    QVERIFY(open.start());
-    QVERIFY(open.treeView()->isExpanded(open.model()->indexOf(open.node(1))));
-    QVERIFY(!open.treeView()->isExpanded(open.model()->indexOf(open.node(4))));
-}
-
 void TestTreeCommands::keyboard() {
     MainWindowFixture f(kRows);
     f.putText(3, "three's text");
@@ -579,11 +266,11 @@ void TestTreeCommands::keyboard() {
     f.treeView()->setFocus();
     // Releasing Up or Down changes the node; other keys that move the selection do not.
     QTest::keyClick(f.treeView(), Qt::Key_Up);
-    QCOMPARE(f.window().documentManager()->currentId(), 3);
+    QCOMPARE(f.window().collection().documents().currentId(), 3);
     QCOMPARE(f.editor()->toPlainText(), QStringLiteral("three's text"));
     QTest::keyClick(f.treeView(), Qt::Key_Home);
     QCOMPARE(f.model()->nodeAt(f.treeView()->currentIndex())->id, 1);
-    QCOMPARE(f.window().documentManager()->currentId(), 3);
+    QCOMPARE(f.window().collection().documents().currentId(), 3);
     // Del deletes from the tree only.
     f.editor()->setFocus();
     QTest::keyClick(f.editor(), Qt::Key_Delete);
@@ -603,7 +290,7 @@ void TestTreeCommands::heldArrowChangesTheNodeOnceAtTheRealRelease() {
     QVERIFY(QTest::qWaitForWindowActive(&f.window()));
     f.click(1);
     f.treeView()->setFocus();
-    QSignalSpy changes(f.window().documentManager(), &DocumentManager::currentChanged);
+    QSignalSpy changes(&f.window().collection().documents(), &DocumentManager::currentChanged);
     // Holding Down from one over four to three: the keyboard repeats press and release.
     const auto send = [&f](QEvent::Type type, bool repeated) {
         QKeyEvent key(type, Qt::Key_Down, Qt::NoModifier, QString(), repeated);
@@ -616,7 +303,7 @@ void TestTreeCommands::heldArrowChangesTheNodeOnceAtTheRealRelease() {
     QCOMPARE(changes.count(), 0);
     send(QEvent::KeyRelease, false);
     QCOMPARE(changes.count(), 1);
-    QCOMPARE(f.window().documentManager()->currentId(), 3);
+    QCOMPARE(f.window().collection().documents().currentId(), 3);
     QVERIFY(f.prompter.shown.isEmpty());
 }
 
@@ -635,7 +322,7 @@ void TestTreeCommands::shiftF10OpensThePopupForTheSelectedNode() {
     f.click(2);
     QWidget* focused = treeFocused ? static_cast<QWidget*>(f.treeView()) : f.editor();
     focused->setFocus();
-    QSignalSpy popups(f.window().treeCommands(), &TreeCommands::popupAboutToShow);
+    QSignalSpy popups(&f.window().collection().treeCommands(), &TreeCommands::popupAboutToShow);
     QString shownMenu;
     // The menu runs its own event loop; this closes it from there, and dies with the test.
     QTimer closer;
@@ -660,22 +347,44 @@ void TestTreeCommands::newFromClipboard() {
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted text"));
     f.answerNewNode("from clipboard", false);
     f.window().findChild<QAction*>("btn3Action")->trigger();
-    QCOMPARE(f.window().documentManager()->currentId(), 7);
+    QCOMPARE(f.window().collection().documents().currentId(), 7);
     QCOMPARE(f.editor()->toPlainText(), QStringLiteral("pasted text"));
     f.prompter.answers.enqueue(true);
     f.click(2);
     QCOMPARE(*f.storedText(7), QStringLiteral("pasted text"));
 }
 
-void TestTreeCommands::renameRefusedNeverOpensTheEditor() {
+// The tree's items in the window reach the tree commands; what each command does is tested in
+// tests/tree.
+void TestTreeCommands::treeItemsRunTheTreeCommands() {
     MainWindowFixture f(kRows);
-    f.setPassword(2, HashPassword("pw"));
     QVERIFY(f.start());
-    f.treeView()->setCurrentIndex(f.model()->indexOf(f.node(2)));
-    f.answerPassword(QString("nope"));
-    f.window().findChild<QAction*>("Rename1")->trigger();
-    QVERIFY(!f.treeView()->findChild<QLineEdit*>());
-    f.answerPassword(QString("pw"));
+    TreeCommands& commands = f.window().collection().treeCommands();
+    ActionRegistry& actions = f.window().actions();
+    // Paste Node is offered only while a cut node waits.
+    QAction* paste = actions.get(Action::PasteNode);
+    QVERIFY(!paste->isEnabled());
+    commands.beginPopup(4);
+    f.window().findChild<QAction*>("Cut1")->trigger();
+    commands.endPopup();
+    QVERIFY(paste->isEnabled());
+    commands.beginPopup(2);
+    paste->trigger();
+    commands.endPopup();
+    QVERIFY(!paste->isEnabled());
+    QCOMPARE(f.shape(), QStringLiteral("1(3) 4(6) 2 5"));
+    f.window().findChild<QAction*>("Exp1")->trigger();
+    QVERIFY(f.treeView()->isExpanded(f.model()->indexOf(f.node(4))));
+    f.window().findChild<QAction*>("s1")->trigger();
+    QVERIFY(!f.treeView()->isExpanded(f.model()->indexOf(f.node(4))));
+    f.window().findChild<QAction*>("Stroe1")->trigger();
+    QCOMPARE(f.shape(), QStringLiteral("5 4(6) 1(3) 2"));
+    f.prompter.answers.enqueue(true);
+    commands.beginPopup(2);
+    actions.get(Action::DeleteNode)->trigger();
+    commands.endPopup();
+    QCOMPARE(f.rowCount(), 5);
+    f.treeView()->setCurrentIndex(f.model()->indexOf(f.node(5)));
     f.window().findChild<QAction*>("Rename1")->trigger();
     QVERIFY(f.treeView()->findChild<QLineEdit*>());
 }

@@ -10,6 +10,7 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
+#include "app/OpenCollection.h"
 #include "attachments/AttachmentStore.h"
 #include "attachments/ui/AttachmentCommands.h"
 #include "attachments/ui/AttachmentListView.h"
@@ -37,7 +38,7 @@ struct AttachmentFixture {
     bool start(const QByteArray& config = "MaxAccess=1\n") {
         if (!f.start(config + "AccessTempDir=" + f.folder.path("temp").toUtf8() + '\n'))
             return false;
-        commands = f.window().attachments();
+        commands = &f.window().collection().attachments();
         list = f.window().findChild<AttachmentListView*>(QStringLiteral("lv1"));
         commands->setOpener([this](const QUrl& url) {
             opened << url.toLocalFile();
@@ -55,7 +56,7 @@ struct AttachmentFixture {
         return shown;
     }
     std::vector<AttachmentRow> rows(NodeId id) {
-        return AttachmentStore(f.window().collectionDb()->db()).listFor(id);
+        return AttachmentStore(f.window().collection().db().db()).listFor(id);
     }
 
     MainWindowFixture f;
@@ -133,7 +134,7 @@ void TestAttachments::sizeLimitDecidesStoredOrLinked() {
     QCOMPARE(a.f.prompter.messageTexts().contains(ReadTranslation(QStringLiteral("MoreThan"))),
              !stored);
     if (stored)
-        QCOMPARE(AttachmentStore(a.f.window().collectionDb()->db()).storedBytes(rows[0].id),
+        QCOMPARE(AttachmentStore(a.f.window().collection().db().db()).storedBytes(rows[0].id),
                  QByteArray(size, 'x'));
 }
 
@@ -336,7 +337,7 @@ void TestAttachments::addingNeedsAnOpenedNode() {
     if (password) {
         a.f.answerPassword(password->isEmpty() ? std::nullopt : password);
         a.f.click(2);
-        QCOMPARE(a.f.window().documentManager()->currentId(), 2);
+        QCOMPARE(a.f.window().collection().documents().currentId(), 2);
     }
     a.f.prompter.shown.clear();
     a.commands->addFiles({a.source(QStringLiteral("x.txt"), "x")});
@@ -354,7 +355,7 @@ void TestAttachments::newNodeShowsItsOwnAttachments() {
     QCOMPARE(a.list->entryCount(), 1);
     a.f.answerNewNode(QStringLiteral("fresh"), false);
     a.f.window().actions().get(Action::NewNode)->trigger();
-    const NodeId fresh = a.f.window().documentManager()->currentId();
+    const NodeId fresh = a.f.window().collection().documents().currentId();
     QVERIFY(fresh > 2);
     QCOMPARE(a.list->entryCount(), 0);
     const QString file = a.source(QStringLiteral("new.txt"), "n");

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "app/MainWindow.h"
+#include "app/OpenCollection.h"
 #include "documents/PasswordHash.h"
 #include "documents/ui/DocumentManager.h"
 #include "search/ui/CollectionSearch.h"
@@ -212,7 +213,7 @@ void TestCollectionSearch::resultShowsAPreviewNeverStored() {
     const auto before = bodiesBefore();
 
     QCOMPARE(s.run(QStringLiteral("note"), true).at(3), QStringLiteral("Broken note"));
-    DocumentManager* documents = s.f.window().documentManager();
+    DocumentManager* documents = &s.f.window().collection().documents();
     // A result whose body cannot be read leaves an empty, read-only editor that is never stored
     // over the current node's document.
     s.clickResult(3);  // node 6
@@ -260,7 +261,7 @@ void TestCollectionSearch::savingAfterASearchStoresTheCurrentNode() {
     QCOMPARE(s.run(QStringLiteral("note"), true).last(), QStringLiteral("Notes"));
     s.f.editor()->moveCursor(QTextCursor::End);
     s.f.editor()->insertPlainText(QStringLiteral(" and the hall"));
-    s.f.window().documentManager()->save();
+    s.f.window().collection().documents().save();
     QCOMPARE(s.f.storedText(4), QStringLiteral("a note on the kitchen and the hall"));
     QCOMPARE(s.f.storedBody(9), otherBody);  // the scan's last row
 }
@@ -344,7 +345,7 @@ void TestCollectionSearch::activatedResultBecomesTheCurrentNode() {
     } else {
         QTest::keyClick(list, Qt::Key_Return);
     }
-    DocumentManager* documents = s.f.window().documentManager();
+    DocumentManager* documents = &s.f.window().collection().documents();
     QCOMPARE(documents->currentId(), NodeId(9));
     QVERIFY(!documents->showsPreview());
     QCOMPARE(s.f.editor()->toPlainText(), QStringLiteral("more notes"));
@@ -363,7 +364,7 @@ void TestCollectionSearch::refusedBranchLeavesTheCurrentNode() {
     QCOMPARE(s.run(QStringLiteral("Café"), false).size(), 1);
     s.f.answerPassword(std::nullopt);  // Recipes stays closed
     emit s.page->resultList()->itemActivated(s.page->resultList()->topLevelItem(0), 0);
-    QCOMPARE(s.f.window().documentManager()->currentId(), NodeId(1));
+    QCOMPARE(s.f.window().collection().documents().currentId(), NodeId(1));
     QCOMPARE(s.f.treeView()->currentIndex().data().toString(), QStringLiteral("Projects"));
     QCOMPARE(s.f.editor()->toPlainText(), QStringLiteral("Overview of the projects"));
 }

@@ -20,6 +20,7 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
+#include "app/OpenCollection.h"
 #include "attachments/ui/AttachmentCommands.h"
 #include "config/Translation.h"
 #include "documents/ui/DocumentManager.h"
@@ -159,7 +160,7 @@ QString RandomSession::problem() {
 // The editor holds the current node's own document as stored, unless it was changed since;
 // anything else it shows is read-only.
 QString RandomSession::currentDocumentProblem(const StoredRows& rows) {
-    DocumentManager* documents = m_f.window().documentManager();
+    DocumentManager* documents = &m_f.window().collection().documents();
     const NodeId current = documents->currentId();
     QTextEdit* editor = m_f.editor();
     if (current != 0 && !documents->holdsOwnDocument() && !editor->isReadOnly())
@@ -269,7 +270,7 @@ void RandomSession::click(NodeId id) {
 
 bool RandomSession::choosePopupItem(NodeId id, Action item) {
     revealNode(id);
-    TreeCommands* commands = m_f.window().treeCommands();
+    TreeCommands* commands = &m_f.window().collection().treeCommands();
     commands->beginPopup(id);
     const bool chosen = triggerWhenEnabled(item);
     commands->endPopup();
@@ -285,7 +286,7 @@ bool RandomSession::triggerWhenEnabled(Action item) {
 }
 
 NodeId RandomSession::ownDocument() const {
-    const DocumentManager* documents = m_f.window().documentManager();
+    const DocumentManager* documents = &m_f.window().collection().documents();
     return documents->holdsOwnDocument() ? documents->currentId() : 0;
 }
 
@@ -313,9 +314,9 @@ QString RandomSession::newNode() {
     // and then kept as the new node's document.
     const bool keep = m_random.bounded(4) == 0;
     m_f.prompter.choices.enqueue(keep ? Prompter::Answer::Cancel : Prompter::Answer::No);
-    m_f.window().treeCommands()->newNode();
+    m_f.window().collection().treeCommands().newNode();
     if (keep && m_f.editor()->document()->isModified())
-        m_unstoredContentOf = m_f.window().documentManager()->currentId();
+        m_unstoredContentOf = m_f.window().collection().documents().currentId();
     return QStringLiteral("new node ") + caption;
 }
 
@@ -328,7 +329,7 @@ QString RandomSession::deleteNode() {
     m_f.prompter.answers.clear();  // the save prompt was not asked when nothing had changed
     const GateAnswer gate = answerGate(id);
     m_f.prompter.answers.enqueue(true);
-    m_f.window().treeCommands()->deleteNode();
+    m_f.window().collection().treeCommands().deleteNode();
     const bool gone = !m_f.model()->find(id);
     expect(gone == (gate == GateAnswer::None || gate == GateAnswer::Right),
            QStringLiteral("node %1 %2 after the password was answered %3")
@@ -353,7 +354,7 @@ QString RandomSession::openProtectedNode() {
     const NodeId id = randomNodeWhere(hasPassword);
     if (id == 0)
         return QStringLiteral("open protected: none");
-    DocumentManager* documents = m_f.window().documentManager();
+    DocumentManager* documents = &m_f.window().collection().documents();
     const bool asks = id != documents->currentId() || documents->showsPreview();
     m_f.prompter.answers.enqueue(answer());
     const GateAnswer gate = answerGate(id);
@@ -422,7 +423,7 @@ QString RandomSession::attach() {
     out.open(QIODevice::WriteOnly);
     out.write(QByteArray(m_random.bounded(3000), 'a'));
     out.close();
-    m_f.window().attachments()->addFiles({file});
+    m_f.window().collection().attachments().addFiles({file});
     return QStringLiteral("attach ") + file;
 }
 
@@ -468,7 +469,7 @@ QString RandomSession::cutOrPasteNode() {
     const NodeId id = randomNode();
     if (id == 0)
         return QStringLiteral("cut or paste: no node");
-    TreeCommands* commands = m_f.window().treeCommands();
+    TreeCommands* commands = &m_f.window().collection().treeCommands();
     const NodeId cut = commands->cutId();
     // Every attempt to paste disables Paste Node: the user cuts again.
     if (!m_f.window().actions().get(Action::PasteNode)->isEnabled()) {
@@ -662,7 +663,8 @@ QString RandomSession::search() {
         found.insert(list->topLevelItem(i)->data(0, Qt::UserRole).toLongLong());
     const StoredRows rows = SessionChecks::ReadRows(m_f.folder.dataFile());
     const QSet<NodeId> expected = SessionChecks::ExpectedSearchResults(
-        rows, TrimmedSearchKey(typed), fullText, m_f.window().passwordGate()->openedNodes());
+        rows, TrimmedSearchKey(typed), fullText,
+        m_f.window().collection().passwordGate().openedNodes());
     const auto sorted = [](const QSet<NodeId>& ids) {
         QList<NodeId> ordered = ids.values();
         std::sort(ordered.begin(), ordered.end());

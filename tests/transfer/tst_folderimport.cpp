@@ -15,7 +15,7 @@
 #include "documents/DocumentStream.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
-#include "store/DbTree.h"
+#include "store/NodeTable.h"
 #include "store/TreeNode.h"
 #include "support/FormatFixtures.h"
 #include "support/PermissionsEnforced.h"
@@ -75,7 +75,7 @@ Imported importInto(const TempProgramFolder& program, const QString& folder, int
     Imported imported;
     imported.outcome = import.run(folder, under, options);
     CollectionModel model;
-    DbTree(db, model).LoadCollectionTree();
+    NodeTable(db, model).load();
     QStringList top;
     for (const TreeNode* node : model.root()->children) top << captions(node);
     imported.shape = top.join(' ');
@@ -528,7 +528,7 @@ void TestFolderImport::fixturesKeepTheirWords() {
         QCOMPARE(described(result.outcome.skipped), QStringList());
     CollectionDb db(program.dataFile());
     CollectionModel model;
-    DbTree(db, model).LoadCollectionTree();
+    NodeTable(db, model).load();
     int compared = 0;
     int descriptions = 0;
     for (const auto& node : model.nodes()) {

@@ -11,6 +11,7 @@
 #include "documents/DocumentStream.h"
 #include "documents/ui/PasswordGate.h"
 #include "documents/ui/StoreFailureText.h"
+#include "editor/EditorNewAction.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
 
@@ -267,6 +268,30 @@ void DocumentManager::forgetCurrentNode() {
     m_editor->document()->setModified(false);
     emit currentChanged(0, QString());
     emit nodeOpened(0);
+}
+
+void DocumentManager::startNew(NodeId id) {
+    if (m_editor->isReadOnly())
+        m_editor->setReadOnly(false);
+    EditorNewAction(*m_editor, m_prompter, m_window).execute();
+    makeCurrent(id);
+    m_editor->setFocus();
+}
+
+bool DocumentManager::isReadOnly() const {
+    return m_editor->isReadOnly();
+}
+
+bool DocumentManager::canPaste() const {
+    return m_editor->canPaste();
+}
+
+void DocumentManager::paste() {
+    m_editor->paste();
+}
+
+void DocumentManager::insertText(const QString& text) {
+    m_editor->textCursor().insertText(text);
 }
 
 bool DocumentManager::currentRowLocked() {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <exception>
 
+#include "documents/ui/CurrentDocument.h"
 #include "store/NodeId.h"
 
 class CollectionDb;
@@ -19,7 +20,7 @@ class QWidget;
 // The editor never stores content that is not the current node's own document (a refused
 // password or a body that failed to load leave other content shown): such content is shown
 // read-only and no save writes it into any row.
-class DocumentManager final : public QObject {
+class DocumentManager final : public QObject, public CurrentDocument {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DocumentManager)
 public:
@@ -38,7 +39,7 @@ public:
 
     void setCompressLevel(int level) { m_compressLevel = level; }
 
-    NodeId currentId() const { return m_currentId; }
+    NodeId currentId() const override { return m_currentId; }
     // The current node when its document was let in and loaded (or it was made current with
     // the editor's content); 0 when none is current or it was refused or failed to load.
     NodeId openedId() const { return m_openedId; }
@@ -47,13 +48,13 @@ public:
     // Node change: node id becomes current and its document is loaded. Nothing happens when it
     // is current already; false when the current node stays because its unsaved changes were
     // put off or could not be stored.
-    bool openNode(NodeId id);
+    bool openNode(NodeId id) override;
     // Loads the document of row id into the editor; false when refused or failed.
     bool loadDocument(NodeId id);
     // Offers unsaved changes of the current document; true when the caller may go on (they
     // were stored, or declined), false when the user put the question off or storing them
     // failed: the caller stops then, so nothing is lost.
-    bool offerToSaveChanges();
+    bool offerToSaveChanges() override;
     // Whether the editor holds unsaved changes that the save question would offer: the current
     // node's own document, edited, not locked.
     bool hasChangesToOffer();
@@ -70,13 +71,19 @@ public:
     bool showsPreview() const { return m_previewing; }
 
     // A node created or named just now becomes current with the editor's content as its own.
-    void makeCurrent(NodeId id);
+    void makeCurrent(NodeId id) override;
     // Another command emptied or filled the editor without making a node current (an opened
     // file left unnamed): that content is shown read-only and never stored, and opening the
     // current node again shows its own document.
-    void showOtherContent();
+    void showOtherContent() override;
     // The current node was deleted: the editor is emptied, its changes dropped.
-    void forgetCurrentNode();
+    void forgetCurrentNode() override;
+    void startNew(NodeId id) override;
+
+    bool isReadOnly() const override;
+    bool canPaste() const override;
+    void paste() override;
+    void insertText(const QString& text) override;
 
     // Stores the editor's whole document as the body of row id, in one transaction.
     void saveEditorToRow(NodeId id);

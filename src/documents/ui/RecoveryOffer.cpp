@@ -9,9 +9,8 @@
 #include "documents/ui/PasswordGate.h"
 #include "documents/ui/RecoveryDialog.h"
 #include "documents/ui/StoreFailureText.h"
-#include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
-#include "store/DbTree.h"
+#include "store/NodeTable.h"
 
 RecoveryOffer::RecoveryOffer(Parts parts, QString path)
     : m_parts(std::move(parts)), m_path(std::move(path)) {}
@@ -26,14 +25,15 @@ void RecoveryOffer::run() {
     if (!copy)
         return;
     try {
-        const std::optional<NodeRow> row =
-            m_parts.model->find(copy->nodeId) ? m_parts.db->readNode(copy->nodeId) : std::nullopt;
+        const std::optional<NodeRow> row = m_parts.tree.model().find(copy->nodeId)
+                                               ? m_parts.tree.rows().findRow(copy->nodeId)
+                                               : std::nullopt;
         // A locked node's changes are never stored; they may still become a node of their own.
         // So may changes whose node now holds another caption: the collection may have been
         // restored or changed meanwhile, and the row be another document.
         const bool canRestore = row && !row->locked && row->caption == copy->caption;
         RecoveryDialog dialog(copy->caption, copy->keptAt, canRestore, m_parts.owner);
-        switch (m_parts.prompter->runDialog(dialog)) {
+        switch (m_parts.prompter.runDialog(dialog)) {
             case RecoveryDialog::Restore:
                 if (canRestore)
                     restoreInto(copy->nodeId, copy->stream);
@@ -48,18 +48,17 @@ void RecoveryOffer::run() {
                 break;  // decided later: the copy stays
         }
     } catch (const std::exception& error) {
-        m_parts.prompter->message(m_parts.owner, ReadTranslation("err_Title"),
-                                  StoreFailureText(error), Prompter::Icon::Error);
+        m_parts.prompter.message(m_parts.owner, ReadTranslation("err_Title"),
+                                 StoreFailureText(error), Prompter::Icon::Error);
     }
 }
 
 bool RecoveryOffer::restoreInto(NodeId id, const QByteArray& stream) {
-    TreeNode* node = m_parts.model->find(id);
-    m_parts.dbTree->select(node);
+    m_parts.tree.select(m_parts.tree.model().find(id));
     // The node opens as a click opens it, its password first; refused, the copy stays kept.
-    if (!m_parts.documents->openNode(id) || m_parts.documents->openedId() != id)
+    if (!m_parts.documents.openNode(id) || m_parts.documents.openedId() != id)
         return false;
-    m_parts.documents->showUnsavedChanges(stream);
+    m_parts.documents.showUnsavedChanges(stream);
     m_parts.keepNow();
     return true;
 }
@@ -67,16 +66,17 @@ bool RecoveryOffer::restoreInto(NodeId id, const QByteArray& stream) {
 bool RecoveryOffer::keepAsNewNode(NodeId originalId, const QString& caption,
                                   const QByteArray& stream) {
     // A protected node's text goes into no other node without its password.
-    if (originalId != 0 && !m_parts.db->readNode(originalId)->password.isEmpty() &&
-        !m_parts.gate->allows(originalId))
+    if (originalId != 0 && !m_parts.tree.rows().findRow(originalId)->password.isEmpty() &&
+        !m_parts.gate.allows(originalId))
         return false;
-    if (!m_parts.documents->offerToSaveChanges())
+    if (!m_parts.documents.offerToSaveChanges())
         return false;
-    TreeNode* node = m_parts.dbTree->AddSiblingNode(
+    TreeNode* node = m_parts.tree.rows().addSibling(
         originalId, FormatTranslation(ReadTranslation("RecoveredCaption"), {caption}));
-    m_parts.dbTree->RefreshLeafIcons();
-    m_parts.documents->makeCurrent(node->id);
-    m_parts.documents->showUnsavedChanges(stream);
+    m_parts.tree.select(node);
+    m_parts.tree.rows().refreshLeafIcons();
+    m_parts.documents.makeCurrent(node->id);
+    m_parts.documents.showUnsavedChanges(stream);
     m_parts.keepNow();
     return true;
 }
@@ -85,7 +85,7 @@ void RecoveryOffer::setAsideUnreadable() {
     const QString aside = m_path + QStringLiteral(".unreadable");
     QFile::remove(aside);
     const bool moved = QFile::rename(m_path, aside);
-    m_parts.prompter->message(
+    m_parts.prompter.message(
         m_parts.owner, ReadTranslation("err_Title"),
         FormatTranslation(ReadTranslation("RecoverUnreadable"), {m_path, moved ? aside : m_path}),
         Prompter::Icon::Warning);

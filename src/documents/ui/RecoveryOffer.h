@@ -4,10 +4,8 @@
 #include <functional>
 
 #include "store/NodeId.h"
+#include "tree/ui/CollectionTree.h"
 
-class CollectionDb;
-class CollectionModel;
-class DbTree;
 class DocumentManager;
 class PasswordGate;
 class Prompter;
@@ -19,13 +17,11 @@ class QWidget;
 class RecoveryOffer {
 public:
     struct Parts {
-        CollectionDb* db = nullptr;
-        CollectionModel* model = nullptr;
-        DbTree* dbTree = nullptr;
-        DocumentManager* documents = nullptr;
-        PasswordGate* gate = nullptr;
-        Prompter* prompter = nullptr;
-        QWidget* owner = nullptr;
+        CollectionTree tree;
+        DocumentManager& documents;
+        PasswordGate& gate;
+        Prompter& prompter;
+        QWidget* owner;
         // Writes the recovery copy of the editor now (the changes now shown there).
         std::function<void()> keepNow;
     };

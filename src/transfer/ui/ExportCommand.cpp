@@ -9,9 +9,9 @@
 #include "config/Translation.h"
 #include "config/ui/BusyCursor.h"
 #include "config/ui/Prompter.h"
-#include "store/DbTree.h"
 #include "store/TreeNode.h"
 #include "transfer/ExportFormats.h"
+#include "tree/ui/CollectionTree.h"
 
 ExportCommand::ExportCommand(const TransferParts& parts, QObject* parent)
     : QObject(parent), m_parts(parts) {}
@@ -25,10 +25,10 @@ QString ExportCommand::filter() {
 }
 
 void ExportCommand::run() {
-    const TreeNode* node = m_parts.dbTree->selectedNode();
+    const TreeNode* node = m_parts.tree.selectedNode();
     if (!node) {
-        m_parts.prompter->message(m_parts.owner, QString(), ReadTranslation("NoNode"),
-                                  Prompter::Icon::Information);
+        m_parts.prompter.message(m_parts.owner, QString(), ReadTranslation("NoNode"),
+                                 Prompter::Icon::Information);
         return;
     }
     int index = 0;
@@ -40,12 +40,12 @@ void ExportCommand::run() {
         const BusyCursor busy;
         ExportFormats::Options options;
         options.useUnicode = m_parts.settings().useUnicode;
-        written = ExportFormats::Write(*m_parts.editor->document(), path, index, options);
+        written = ExportFormats::Write(*m_parts.editor.document(), path, index, options);
     }
     if (!written)
-        m_parts.prompter->message(m_parts.owner, ReadTranslation("TitleError"),
-                                  FormatTranslation(ReadTranslation("SaveFail"), {path}),
-                                  Prompter::Icon::Error);
+        m_parts.prompter.message(m_parts.owner, ReadTranslation("TitleError"),
+                                 FormatTranslation(ReadTranslation("SaveFail"), {path}),
+                                 Prompter::Icon::Error);
 }
 
 QString ExportCommand::choosePath(const QString& offered, int& index) const {
@@ -53,7 +53,7 @@ QString ExportCommand::choosePath(const QString& offered, int& index) const {
     for (;;) {
         int entry = -1;  // 0-based in the dialog, 1-based for the formats
         // The dialog would ask about the typed name; the question below names the file written.
-        name = m_parts.prompter->saveFileNameWithoutReplaceQuestion(
+        name = m_parts.prompter.saveFileNameWithoutReplaceQuestion(
             m_parts.owner, ReadTranslation("Export"), name, filter(), &entry);
         if (name.isEmpty())
             return {};
@@ -62,10 +62,10 @@ QString ExportCommand::choosePath(const QString& offered, int& index) const {
         const QFileInfo existing(path);
         if (!existing.exists() && !existing.isSymLink())
             return path;
-        if (m_parts.prompter->ask(m_parts.owner, ReadTranslation("Export"),
-                                  FormatTranslation(ReadTranslation("ExportReplace"),
-                                                    {QDir::toNativeSeparators(path)}),
-                                  Prompter::Icon::Question))
+        if (m_parts.prompter.ask(m_parts.owner, ReadTranslation("Export"),
+                                 FormatTranslation(ReadTranslation("ExportReplace"),
+                                                   {QDir::toNativeSeparators(path)}),
+                                 Prompter::Icon::Question))
             return path;
     }
 }

@@ -14,11 +14,11 @@
 #include "config/ui/BusyCursor.h"
 #include "config/ui/Prompter.h"
 #include "documents/DocumentStream.h"
-#include "documents/ui/DocumentManager.h"
+#include "documents/ui/CurrentDocument.h"
 #include "editor/PasteFormats.h"
 #include "editor/PasteInserter.h"
 #include "store/CollectionModel.h"
-#include "store/DbTree.h"
+#include "store/NodeTable.h"
 #include "store/TreeNode.h"
 #include "transfer/ImportTypes.h"
 #include "transfer/ui/ImportProgressWindow.h"
@@ -69,9 +69,9 @@ FileOpening::Options FileOpenCommands::readOptions() const {
 void FileOpenCommands::runDialog(bool insert) {
     if (m_busy)
         return;
-    if (!insert && !m_parts.documents->offerToSaveChanges())
+    if (!insert && !m_parts.document.offerToSaveChanges())
         return;
-    const QStringList files = m_parts.prompter->openFileNames(
+    const QStringList files = m_parts.prompter.openFileNames(
         m_parts.owner, ReadTranslation(insert ? "InsertFile" : "ImportFile"), QString(), filter());
     if (files.isEmpty())
         return;
@@ -82,29 +82,29 @@ void FileOpenCommands::runDialog(bool insert) {
 bool FileOpenCommands::openFile(const QString& path, bool insert) {
     // An insertion into a document that may not be changed (a locked node, none current)
     // would slip past its protection.
-    if (m_busy || (insert && m_parts.editor->isReadOnly() && m_parts.model->nodeCount() > 0))
+    if (m_busy || (insert && m_parts.document.isReadOnly() && m_parts.tree.model().nodeCount() > 0))
         return false;
     m_busy = true;
     const int kind = FileOpening::KindOf(path);
     // An insert goes into the document it was started in, or nowhere.
-    const NodeId startedIn = m_parts.documents->currentId();
+    const NodeId startedIn = m_parts.document.currentId();
     if (!insert)
-        m_parts.editor->clear();
+        m_parts.editor.clear();
     const FileOpening::Options options = readOptions();
     const FileOpening::Content content = onWorker<FileOpening::Content>(
         path, [&path, kind, options] { return FileOpening::Read(path, kind, options); });
-    if (insert && m_parts.documents->currentId() != startedIn) {
+    if (insert && m_parts.document.currentId() != startedIn) {
         m_busy = false;
         return true;
     }
     if (!content.stream) {
-        m_parts.prompter->message(m_parts.owner, ReadTranslation("TitleError"),
-                                  failureText(path, content), Prompter::Icon::Error);
+        m_parts.prompter.message(m_parts.owner, ReadTranslation("TitleError"),
+                                 failureText(path, content), Prompter::Icon::Error);
     } else if (insert || content.picture) {
         insert = true;
         insertStream(*content.stream);
     } else {
-        DocumentStream::Load(*content.stream, *m_parts.editor->document());
+        DocumentStream::Load(*content.stream, *m_parts.editor.document());
     }
     finishOpen(path, insert);
     m_busy = false;
@@ -124,37 +124,38 @@ QString FileOpenCommands::failureText(const QString& path, const FileOpening::Co
 bool FileOpenCommands::insertStream(const QByteArray& stream) {
     QMimeData data;
     data.setData(PasteFormats::documentMimeType(), stream);
-    PasteInserter inserter(m_parts.editor->textCursor(), {});
+    PasteInserter inserter(m_parts.editor.textCursor(), {});
     if (inserter.insert(data, PasteFormat::Document) != PasteInserter::Result::Inserted)
         return false;
-    m_parts.editor->setTextCursor(inserter.cursor());
+    m_parts.editor.setTextCursor(inserter.cursor());
     return true;
 }
 
 void FileOpenCommands::finishOpen(const QString& path, bool insert) {
-    QTextEdit& editor = *m_parts.editor;
-    if (insert && m_parts.model->nodeCount() > 0) {
+    QTextEdit& editor = m_parts.editor;
+    if (insert && m_parts.tree.model().nodeCount() > 0) {
         editor.setFocus();
         editor.document()->setModified(true);
         return;
     }
-    NewNodeDialog naming(*m_parts.prompter, m_parts.owner,
+    NewNodeDialog naming(m_parts.prompter, m_parts.owner,
                          ImportTypes::TitleOf(QFileInfo(path).fileName()));
-    if (m_parts.prompter->runDialog(naming) != QDialog::Accepted) {
+    if (m_parts.prompter.runDialog(naming) != QDialog::Accepted) {
         editor.clear();
         editor.document()->setModified(false);
         // The emptied editor is not the current node's document: typing there and saving
         // would replace that document.
-        m_parts.documents->showOtherContent();
+        m_parts.document.showOtherContent();
         return;
     }
-    const NodeId baseId = m_parts.documents->currentId();
+    const NodeId baseId = m_parts.document.currentId();
     TreeNode* node = naming.placement() == NewNodeDialog::ChildNode
-                         ? m_parts.dbTree->AddChildNode(baseId, naming.caption())
-                         : m_parts.dbTree->AddSiblingNode(baseId, naming.caption());
+                         ? m_parts.tree.rows().addChild(baseId, naming.caption())
+                         : m_parts.tree.rows().addSibling(baseId, naming.caption());
+    m_parts.tree.select(node);
     editor.setReadOnly(false);
-    m_parts.documents->makeCurrent(node->id);
-    m_parts.dbTree->RefreshLeafIcons();
+    m_parts.document.makeCurrent(node->id);
+    m_parts.tree.rows().refreshLeafIcons();
     editor.setFocus();
     editor.document()->setModified(true);
     emit nodeCountChanged();
@@ -167,26 +168,26 @@ void FileOpenCommands::openCollectionFiles(const QStringList& paths) {
                                    : QString();
         if (suffix != QLatin1String("DOC") && suffix != QLatin1String("RTF") &&
             !IsPlainTextFile(path)) {
-            m_parts.prompter->message(m_parts.owner, ReadTranslation("err_Title"),
-                                      ReadTranslation("NoSupport"), Prompter::Icon::Information);
+            m_parts.prompter.message(m_parts.owner, ReadTranslation("err_Title"),
+                                     ReadTranslation("NoSupport"), Prompter::Icon::Information);
             continue;
         }
-        if (!m_parts.documents->offerToSaveChanges())
+        if (!m_parts.document.offerToSaveChanges())
             return;
         openFile(path, false);
     }
 }
 
 void FileOpenCommands::insertDroppedFiles(const QStringList& paths) {
-    if (m_busy || m_parts.editor->isReadOnly())
+    if (m_busy || m_parts.document.isReadOnly())
         return;
     m_busy = true;
     const FileOpening::Options options = readOptions();
-    const NodeId startedIn = m_parts.documents->currentId();
+    const NodeId startedIn = m_parts.document.currentId();
     for (const QString& path : paths) {
         const auto stream = onWorker<std::optional<QByteArray>>(
             path, [&path, options] { return FileOpening::ReadDropped(path, options); });
-        if (m_parts.documents->currentId() != startedIn)
+        if (m_parts.document.currentId() != startedIn)
             break;
         if (stream)
             insertStream(*stream);

@@ -7,9 +7,9 @@
 #include "config/Translation.h"
 #include "config/ui/BrowseForFolder.h"
 #include "config/ui/Prompter.h"
-#include "documents/ui/DocumentManager.h"
+#include "documents/ui/CurrentDocument.h"
 #include "store/CollectionModel.h"
-#include "store/DbTree.h"
+#include "store/NodeTable.h"
 #include "store/TreeNode.h"
 #include "transfer/FolderImport.h"
 #include "transfer/ImportTypes.h"
@@ -66,13 +66,13 @@ void FolderImportCommand::run() {
     if (m_progress)
         return;
     FileTypeDialog types(m_parts.owner);
-    if (m_parts.prompter->runDialog(types) != QDialog::Accepted)
+    if (m_parts.prompter.runDialog(types) != QDialog::Accepted)
         return;
     const int choice = types.choice();
-    if (!m_parts.documents->offerToSaveChanges())
+    if (!m_parts.document.offerToSaveChanges())
         return;
     const auto [chosen, folder] = BrowseForFolder(
-        *m_parts.prompter, m_parts.owner, ReadTranslation("SelDir"), QStringLiteral("Desktop"));
+        m_parts.prompter, m_parts.owner, ReadTranslation("SelDir"), QStringLiteral("Desktop"));
     if (!chosen)
         return;
     importFolder(folder, choice);
@@ -84,13 +84,13 @@ void FolderImportCommand::importFolder(const QString& folder, int choice) {
     options.masks = ImportTypes::MasksOf(choice);
     options.conversion.useUnicode = settings.useUnicode;
     options.compressLevel = settings.compressLevel;
-    const TreeNode* selected = m_parts.dbTree->selectedNode();
+    const TreeNode* selected = m_parts.tree.selectedNode();
     const NodeId selectedBefore = selected ? selected->id : 0;
 
     ImportProgressWindow progress(m_parts.owner);
     m_progress = &progress;
     progress.setValue(0);
-    TreeImportTarget target(*m_parts.db, *m_parts.dbTree, *m_parts.model);
+    TreeImportTarget target(m_parts.db, m_parts.tree);
     FolderImport import(target);
     connect(&import, &FolderImport::scanning, &progress, [&progress] {
         progress.setText(ReadTranslation("DealDir"));
@@ -99,8 +99,8 @@ void FolderImportCommand::importFolder(const QString& folder, int choice) {
     connect(&import, &FolderImport::counted, &progress, [this, &progress, &import](int total) {
         // With files left out the report below says what was found.
         if (total == 0 && import.outcome().skipped.isEmpty())
-            m_parts.prompter->message(m_parts.owner, ReadTranslation("ImportFile"),
-                                      ReadTranslation("NoFindFile"), Prompter::Icon::Information);
+            m_parts.prompter.message(m_parts.owner, ReadTranslation("ImportFile"),
+                                     ReadTranslation("NoFindFile"), Prompter::Icon::Information);
         else
             progress.setMaximum(total);
     });
@@ -111,22 +111,22 @@ void FolderImportCommand::importFolder(const QString& folder, int choice) {
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The tree is not redrawn for every node; it shows the branch once it is complete.
-    m_parts.view->setUpdatesEnabled(false);
+    m_parts.tree.view().setUpdatesEnabled(false);
     progress.show();
     emit runningChanged(true);
     const FolderImport::Outcome outcome = import.run(folder, selectedBefore, options);
     progress.finish();
     m_progress = nullptr;
-    m_parts.dbTree->RefreshLeafIcons();
-    m_parts.view->setUpdatesEnabled(true);
+    m_parts.tree.rows().refreshLeafIcons();
+    m_parts.tree.view().setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
     emit runningChanged(false);
     if (!outcome.failure.isEmpty())
-        m_parts.prompter->message(m_parts.owner, ReadTranslation("TitleError"), outcome.failure,
-                                  Prompter::Icon::Error);
+        m_parts.prompter.message(m_parts.owner, ReadTranslation("TitleError"), outcome.failure,
+                                 Prompter::Icon::Error);
     else if (!outcome.skipped.isEmpty())
-        m_parts.prompter->message(m_parts.owner, ReadTranslation("ImportFile"),
-                                  leftOutReport(outcome), Prompter::Icon::Warning);
+        m_parts.prompter.message(m_parts.owner, ReadTranslation("ImportFile"),
+                                 leftOutReport(outcome), Prompter::Icon::Warning);
     showResult(outcome.lastImported, selectedBefore);
     emit nodeCountChanged();
 }
@@ -135,15 +135,15 @@ void FolderImportCommand::importFolder(const QString& folder, int choice) {
 // the node selected then is selected again, and the current node stays; a node removed with
 // the empty folders is never left current.
 void FolderImportCommand::showResult(NodeId lastImported, NodeId selectedBefore) {
-    TreeNode* shown = m_parts.model->find(lastImported);
+    TreeNode* shown = m_parts.tree.model().find(lastImported);
     if (!shown)
-        shown = m_parts.model->find(selectedBefore);
-    m_parts.dbTree->select(shown);
+        shown = m_parts.tree.model().find(selectedBefore);
+    m_parts.tree.select(shown);
     if (shown) {
-        m_parts.view->scrollTo(m_parts.model->indexOf(shown));
-        m_parts.documents->openNode(shown->id);
+        m_parts.tree.view().scrollTo(m_parts.tree.model().indexOf(shown));
+        m_parts.document.openNode(shown->id);
     }
-    const NodeId current = m_parts.documents->currentId();
-    if (current != 0 && !m_parts.model->find(current))
-        m_parts.documents->forgetCurrentNode();
+    const NodeId current = m_parts.document.currentId();
+    if (current != 0 && !m_parts.tree.model().find(current))
+        m_parts.document.forgetCurrentNode();
 }

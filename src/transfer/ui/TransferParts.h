@@ -2,11 +2,10 @@
 
 #include <functional>
 
+#include "tree/ui/CollectionTree.h"
+
 class CollectionDb;
-class CollectionModel;
-class CollectionTreeView;
-class DbTree;
-class DocumentManager;
+class CurrentDocument;
 class Prompter;
 class QTextEdit;
 class QWidget;
@@ -14,14 +13,12 @@ struct Settings;
 
 // What the import, open and export commands work with; the main window hands them over.
 struct TransferParts {
-    CollectionDb* db = nullptr;
-    CollectionModel* model = nullptr;
-    DbTree* dbTree = nullptr;
-    DocumentManager* documents = nullptr;
-    Prompter* prompter = nullptr;
-    CollectionTreeView* view = nullptr;
-    QTextEdit* editor = nullptr;
-    QWidget* owner = nullptr;  // parents the boxes and dialogs
+    CollectionDb& db;  // imported files are stored with their nodes
+    CollectionTree tree;
+    CurrentDocument& document;
+    QTextEdit& editor;  // an opened file fills it; export writes what it shows
+    Prompter& prompter;
+    QWidget* owner;  // parents the boxes and dialogs
     // The settings as they stand now (they change when the options dialog closes).
     std::function<const Settings&()> settings;
 };

@@ -1,17 +1,15 @@
 #pragma once
 
 #include "transfer/ImportTarget.h"
+#include "tree/ui/CollectionTree.h"
 
 class CollectionDb;
-class CollectionModel;
-class DbTree;
 
 // Imports into the collection with its tree in step: each new node is added to the tree and
 // selected as it is made, and removed branches go through the tree's own deletion.
 class TreeImportTarget final : public ImportTarget {
 public:
-    TreeImportTarget(CollectionDb& db, DbTree& dbTree, CollectionModel& model)
-        : m_db(db), m_dbTree(dbTree), m_model(model) {}
+    TreeImportTarget(CollectionDb& db, const CollectionTree& tree) : m_db(db), m_tree(tree) {}
 
     NodeId addFolder(NodeId parent, const QString& caption) override;
     NodeId addFile(NodeId parent, const QString& caption, const QByteArray& body) override;
@@ -19,6 +17,5 @@ public:
 
 private:
     CollectionDb& m_db;
-    DbTree& m_dbTree;
-    CollectionModel& m_model;
+    CollectionTree m_tree;
 };

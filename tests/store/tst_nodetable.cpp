@@ -1,9 +1,8 @@
-#include <QItemSelectionModel>
 #include <QtTest>
 
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
-#include "store/DbTree.h"
+#include "store/NodeTable.h"
 #include "store/SqliteDb.h"
 #include "support/TempProgramFolder.h"
 #include "support/TreeShape.h"
@@ -14,12 +13,11 @@ struct Fixture {
     TempProgramFolder folder{TempProgramFolder::WithCollection};
     std::unique_ptr<CollectionDb> db;
     CollectionModel model;
-    QItemSelectionModel selection{&model};
-    std::unique_ptr<DbTree> tree;
+    std::unique_ptr<NodeTable> tree;
 
     void open() {
         db = std::make_unique<CollectionDb>(folder.dataFile());
-        tree = std::make_unique<DbTree>(*db, model, &selection);
+        tree = std::make_unique<NodeTable>(*db, model);
     }
     int rowCount(const char* table) {
         SqliteDb raw(folder.dataFile(), SqliteDb::Mode::ReadOnly);
@@ -32,7 +30,7 @@ struct Fixture {
 
 }  // namespace
 
-class TestDbTree : public QObject {
+class TestNodeTable : public QObject {
     Q_OBJECT
 private slots:
     void loaderOrder_data();
@@ -44,11 +42,12 @@ private slots:
     void addOperationsFollowLoadOrder();
     void deleteRemovesSubtreeRowsAndAttachments();
     void renameWritesTheNamedRow();
+    void moveWritesTheRowAndTheTree();
     void refreshLeafIconsMarksLeaves();
     void fieldNamesInAnyCase();
 };
 
-void TestDbTree::loaderOrder_data() {
+void TestNodeTable::loaderOrder_data() {
     QTest::addColumn<QString>("rows");  // "id:pid" pairs
     QTest::addColumn<QString>("expected");
     QTest::newRow("empty") << ""
@@ -71,7 +70,7 @@ void TestDbTree::loaderOrder_data() {
                                  << "7";
 }
 
-void TestDbTree::loaderOrder() {
+void TestNodeTable::loaderOrder() {
     QFETCH(QString, rows);
     QFETCH(QString, expected);
     Fixture f;
@@ -82,28 +81,28 @@ void TestDbTree::loaderOrder() {
                         QStringLiteral("n") + p[0]);
     }
     f.open();
-    f.tree->LoadCollectionTree();
+    f.tree->load();
     QCOMPARE(TreeShape(f.model.root()), expected);
     QCOMPARE(f.model.nodeCount(), static_cast<int>(rows.split(' ', Qt::SkipEmptyParts).size()));
     // The same rows in any order give the same tree.
     std::vector<PlacementRow> shuffled = f.db->placementRows();
     std::reverse(shuffled.begin(), shuffled.end());
     CollectionModel model;
-    DbTree again(*f.db, model);
+    NodeTable again(*f.db, model);
     model.beginLoad();
-    again.PlaceEntries(shuffled);
+    again.placeEntries(shuffled);
     model.finishLoad();
     QCOMPARE(TreeShape(model.root()), expected);
 }
 
-void TestDbTree::idMetTwiceIsPlacedOnce() {
+void TestNodeTable::idMetTwiceIsPlacedOnce() {
     // The opening check refuses such a table; the loader still never holds one node twice.
     Fixture f;
     f.open();
     CollectionModel model;
-    DbTree tree(*f.db, model);
+    NodeTable tree(*f.db, model);
     model.beginLoad();
-    tree.PlaceEntries({{3, 0, QStringLiteral("c")},
+    tree.placeEntries({{3, 0, QStringLiteral("c")},
                        {1, 0, QStringLiteral("a")},
                        {2, 1, QStringLiteral("b")},
                        {2, 0, QStringLiteral("b again")}});
@@ -113,7 +112,7 @@ void TestDbTree::idMetTwiceIsPlacedOnce() {
     QCOMPARE(model.find(2)->caption, QStringLiteral("b"));
 }
 
-void TestDbTree::nodeIdsAreCheckedAtOpening_data() {
+void TestNodeTable::nodeIdsAreCheckedAtOpening_data() {
     // A table Node made by some other tool: ID declared as given, rows as given.
     QTest::addColumn<QByteArray>("idType");
     QTest::addColumn<QByteArray>("rows");
@@ -141,7 +140,7 @@ void TestDbTree::nodeIdsAreCheckedAtOpening_data() {
                               << "table Node holds the ID -3; IDs start at 1";
 }
 
-void TestDbTree::nodeIdsAreCheckedAtOpening() {
+void TestNodeTable::nodeIdsAreCheckedAtOpening() {
     QFETCH(QByteArray, idType);
     QFETCH(QByteArray, rows);
     QFETCH(QString, refusal);
@@ -162,7 +161,7 @@ void TestDbTree::nodeIdsAreCheckedAtOpening() {
         CollectionDb db(folder.dataFile());
         QVERIFY2(refusal.isEmpty(), "opened a collection it should refuse");
         CollectionModel model;
-        DbTree(db, model).LoadCollectionTree();
+        NodeTable(db, model).load();
         QCOMPARE(model.nodeCount(), static_cast<int>(rows.count('(')));
     } catch (const CollectionOpenError& e) {
         QCOMPARE(QString::fromUtf8(e.what()), refusal);
@@ -170,37 +169,35 @@ void TestDbTree::nodeIdsAreCheckedAtOpening() {
     }
 }
 
-void TestDbTree::wideIdsLoadAndGrow() {
+void TestNodeTable::wideIdsLoadAndGrow() {
     Fixture f;
     const NodeId wide = (NodeId(1) << 32) + 1;
     insertRowWithId(f.folder.dataFile(), wide, 0, QStringLiteral("wide"));
     insertRowWithId(f.folder.dataFile(), 1, wide, QStringLiteral("under wide"));
     insertRowWithId(f.folder.dataFile(), 2147483647, 0, QStringLiteral("last 32-bit"));
     f.open();
-    f.tree->LoadCollectionTree();
+    f.tree->load();
     QCOMPARE(TreeShape(f.model.root()), QStringLiteral("2147483647 %1(1)").arg(wide));
     // The engine's next ID does not fit 32 bits; the new row and its node carry it.
     const int rowsBefore = f.rowCount("Node");
-    TreeNode* added = f.tree->AddChildNode(2147483647, QStringLiteral("next"));
+    TreeNode* added = f.tree->addChild(2147483647, QStringLiteral("next"));
     QVERIFY(added);
     QVERIFY(added->id > wide);
     QCOMPARE(f.rowCount("Node"), rowsBefore + 1);
     QCOMPARE(f.db->readNode(added->id)->pid, NodeId(2147483647));
-    QCOMPARE(f.tree->selectedNode(), added);
 }
 
-void TestDbTree::addOperationsFollowLoadOrder() {
+void TestNodeTable::addOperationsFollowLoadOrder() {
     Fixture f;
     f.open();
-    f.tree->LoadCollectionTree();
-    TreeNode* first = f.tree->AddChildNode(0, QStringLiteral("first"));  // empty table: top-level
+    f.tree->load();
+    TreeNode* first = f.tree->addChild(0, QStringLiteral("first"));  // empty table: top-level
     QCOMPARE(first->parent, f.model.root());
-    TreeNode* a = f.tree->AddChildNode(first->id, QStringLiteral("a"));
-    TreeNode* b = f.tree->AddChildNode(first->id, QStringLiteral("b"));
-    TreeNode* c = f.tree->AddSiblingNode(a->id, QStringLiteral("c"));
-    TreeNode* top = f.tree->AddSiblingNode(first->id, QStringLiteral("top"));
-    TreeNode* under = f.tree->AddNodeUnder(QStringLiteral("under"), b);
-    QCOMPARE(f.tree->selectedNode(), under);
+    TreeNode* a = f.tree->addChild(first->id, QStringLiteral("a"));
+    TreeNode* b = f.tree->addChild(first->id, QStringLiteral("b"));
+    TreeNode* c = f.tree->addSibling(a->id, QStringLiteral("c"));
+    TreeNode* top = f.tree->addSibling(first->id, QStringLiteral("top"));
+    TreeNode* under = f.tree->addUnder(QStringLiteral("under"), b);
     const QString live = TreeShape(f.model.root());
     QCOMPARE(live, QStringLiteral("%1(%2 %3(%4) %5) %6")
                        .arg(first->id)
@@ -211,67 +208,86 @@ void TestDbTree::addOperationsFollowLoadOrder() {
                        .arg(top->id));
     // The next start shows the same order.
     CollectionModel reloaded;
-    DbTree tree(*f.db, reloaded);
-    tree.LoadCollectionTree();
+    NodeTable tree(*f.db, reloaded);
+    tree.load();
     QCOMPARE(TreeShape(reloaded.root()), live);
     QCOMPARE(f.model.rowCount(f.model.indexOf(first)), 3);
 }
 
-void TestDbTree::deleteRemovesSubtreeRowsAndAttachments() {
+void TestNodeTable::deleteRemovesSubtreeRowsAndAttachments() {
     Fixture f;
     f.open();
-    f.tree->LoadCollectionTree();
-    TreeNode* keep = f.tree->AddChildNode(0, QStringLiteral("keep"));
-    TreeNode* doomed = f.tree->AddChildNode(0, QStringLiteral("doomed"));
-    TreeNode* child = f.tree->AddChildNode(doomed->id, QStringLiteral("child"));
-    const NodeId grandChildId = f.tree->AddChildNode(child->id, QStringLiteral("grandchild"))->id;
+    f.tree->load();
+    TreeNode* keep = f.tree->addChild(0, QStringLiteral("keep"));
+    TreeNode* doomed = f.tree->addChild(0, QStringLiteral("doomed"));
+    TreeNode* child = f.tree->addChild(doomed->id, QStringLiteral("child"));
+    const NodeId grandChildId = f.tree->addChild(child->id, QStringLiteral("grandchild"))->id;
     const NodeId doomedId = doomed->id;
     {
         SqliteDb raw(f.folder.dataFile(), SqliteDb::Mode::ReadWrite);
         Statement st = raw.prepare("INSERT INTO Access (NodeID, Path) VALUES (?1, 'x')");
         for (NodeId id : {keep->id, doomedId, grandChildId}) st.bind(1, id).run();
     }
-    f.tree->select(doomed);
-    f.tree->DeleteSelectedSubtree();
+    f.tree->deleteSubtree(doomed);
     QCOMPARE(f.rowCount("Node"), 1);
     QCOMPARE(f.rowCount("Access"), 1);
     QVERIFY(!f.model.find(doomedId));
     QVERIFY(!f.model.find(grandChildId));
     QCOMPARE(f.model.nodeCount(), 1);
     QCOMPARE(TreeShape(f.model.root()), QString::number(keep->id));
-    // Nothing selected: nothing happens.
-    f.selection.clear();
-    f.tree->DeleteSelectedSubtree();
+    // No node: nothing happens.
+    f.tree->deleteSubtree(nullptr);
     QCOMPARE(f.rowCount("Node"), 1);
 }
 
-void TestDbTree::renameWritesTheNamedRow() {
+void TestNodeTable::renameWritesTheNamedRow() {
     Fixture f;
     f.open();
-    f.tree->LoadCollectionTree();
-    TreeNode* a = f.tree->AddChildNode(0, QStringLiteral("a"));
-    TreeNode* b = f.tree->AddChildNode(0, QStringLiteral("b"));
-    f.tree->select(b);  // the selection must not decide which row is written
-    f.tree->RenameCurrentRow(a->id, QStringLiteral("renamed 'quoted' \"text\""));
-    QCOMPARE(f.tree->GotoNodeRow(a).caption, QStringLiteral("renamed 'quoted' \"text\""));
-    QCOMPARE(f.tree->GotoNodeRow(b).caption, QStringLiteral("b"));
+    f.tree->load();
+    TreeNode* a = f.tree->addChild(0, QStringLiteral("a"));
+    TreeNode* b = f.tree->addChild(0, QStringLiteral("b"));
+    f.tree->renameRow(a->id, QStringLiteral("renamed 'quoted' \"text\""));
+    QCOMPARE(f.tree->rowOf(a).caption, QStringLiteral("renamed 'quoted' \"text\""));
+    QCOMPARE(f.tree->rowOf(b).caption, QStringLiteral("b"));
     QCOMPARE(f.model.data(f.model.indexOf(a), Qt::DisplayRole).toString(), a->caption);
 }
 
-void TestDbTree::refreshLeafIconsMarksLeaves() {
+void TestNodeTable::moveWritesTheRowAndTheTree() {
     Fixture f;
     f.open();
-    f.tree->LoadCollectionTree();
-    TreeNode* parent = f.tree->AddChildNode(0, QStringLiteral("p"));
-    TreeNode* leaf = f.tree->AddChildNode(parent->id, QStringLiteral("leaf"));
+    f.tree->load();
+    TreeNode* a = f.tree->addChild(0, QStringLiteral("a"));
+    TreeNode* b = f.tree->addChild(0, QStringLiteral("b"));
+    TreeNode* c = f.tree->addChild(a->id, QStringLiteral("c"));
+    f.tree->moveNode(c, b, 0);
+    QCOMPARE(f.tree->findRow(c->id)->pid, b->id);
+    QCOMPARE(c->parent, b);
+    f.tree->moveNode(b, nullptr, 0);
+    QCOMPARE(f.tree->findRow(b->id)->pid, NodeId(0));
+    QCOMPARE(TreeShape(f.model.root()),
+             QStringLiteral("%1(%2) %3").arg(b->id).arg(c->id).arg(a->id));
+    // The next start shows the same branches.
+    CollectionModel reloaded;
+    NodeTable(*f.db, reloaded).load();
+    QCOMPARE(reloaded.find(c->id)->parent, reloaded.find(b->id));
+    QCOMPARE(reloaded.find(b->id)->parent, reloaded.root());
+    QVERIFY(!f.tree->findRow(999));
+}
+
+void TestNodeTable::refreshLeafIconsMarksLeaves() {
+    Fixture f;
+    f.open();
+    f.tree->load();
+    TreeNode* parent = f.tree->addChild(0, QStringLiteral("p"));
+    TreeNode* leaf = f.tree->addChild(parent->id, QStringLiteral("leaf"));
     QCOMPARE(int(leaf->image), int(CollectionModel::ImageCollapsed));
-    f.tree->RefreshLeafIcons();
+    f.tree->refreshLeafIcons();
     QCOMPARE(int(leaf->image), int(CollectionModel::ImageLeaf));
     QCOMPARE(int(leaf->selectedImage), int(CollectionModel::ImageLeafSelected));
     QCOMPARE(int(parent->image), int(CollectionModel::ImageCollapsed));
 }
 
-void TestDbTree::fieldNamesInAnyCase() {
+void TestNodeTable::fieldNamesInAnyCase() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.fnd"));
     {
@@ -285,14 +301,14 @@ void TestDbTree::fieldNamesInAnyCase() {
     }
     CollectionDb db(path);
     CollectionModel model;
-    DbTree tree(db, model);
-    tree.LoadCollectionTree();
+    NodeTable tree(db, model);
+    tree.load();
     QCOMPARE(model.nodeCount(), 1);
-    const NodeRow row = tree.GotoNodeRow(model.find(1));
+    const NodeRow row = tree.rowOf(model.find(1));
     QCOMPARE(row.caption, QStringLiteral("one"));
     QVERIFY(row.locked);
-    QCOMPARE(tree.AddChildNode(1, QStringLiteral("two"))->parent, model.find(1));
+    QCOMPARE(tree.addChild(1, QStringLiteral("two"))->parent, model.find(1));
 }
 
-QTEST_GUILESS_MAIN(TestDbTree)
-#include "tst_dbtree.moc"
+QTEST_GUILESS_MAIN(TestNodeTable)
+#include "tst_nodetable.moc"

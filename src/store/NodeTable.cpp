@@ -1,6 +1,5 @@
-#include "store/DbTree.h"
+#include "store/NodeTable.h"
 
-#include <QItemSelectionModel>
 #include <algorithm>
 
 #include "store/CollectionDb.h"
@@ -18,10 +17,9 @@ struct ParentOrder {
 
 }  // namespace
 
-DbTree::DbTree(CollectionDb& db, CollectionModel& model, QItemSelectionModel* selection)
-    : m_db(db), m_model(model), m_selection(selection) {}
+NodeTable::NodeTable(CollectionDb& db, CollectionModel& model) : m_db(db), m_model(model) {}
 
-void DbTree::LoadCollectionTree(const QString& table) {
+void NodeTable::load(const QString& table) {
     m_model.beginLoad();
     // Nodes are made as the rows come, so no row is held beside its node; only each node's
     // parent ID is kept aside until the nodes are placed.
@@ -40,7 +38,7 @@ void DbTree::LoadCollectionTree(const QString& table) {
     m_model.finishLoad();
 }
 
-void DbTree::PlaceEntries(std::vector<PlacementRow> entries) {
+void NodeTable::placeEntries(std::vector<PlacementRow> entries) {
     std::vector<NodeId> parents;
     parents.reserve(entries.size());
     for (PlacementRow& entry : entries) {
@@ -50,7 +48,7 @@ void DbTree::PlaceEntries(std::vector<PlacementRow> entries) {
     placeNodes(std::move(parents));
 }
 
-void DbTree::indexNodes(std::vector<NodeId>& parents) {
+void NodeTable::indexNodes(std::vector<NodeId>& parents) {
     const auto& nodes = m_model.nodes();
     const bool ordered =
         std::adjacent_find(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) {
@@ -73,7 +71,7 @@ void DbTree::indexNodes(std::vector<NodeId>& parents) {
     for (std::size_t i = 0; i < idAndParent.size(); ++i) parents[i] = idAndParent[i].second;
 }
 
-void DbTree::placeNodes(std::vector<NodeId> parents) {
+void NodeTable::placeNodes(std::vector<NodeId> parents) {
     // parents[i]: the parent ID of the model's node i, in the model's ID order.
     indexNodes(parents);
     const auto& nodes = m_model.nodes();
@@ -119,38 +117,34 @@ void DbTree::placeNodes(std::vector<NodeId> parents) {
     for (const auto& node : nodes) placeBranch(node.get());
 }
 
-TreeNode* DbTree::AddChildNode(NodeId currentId, const QString& caption) {
-    const NodeId id = m_db.insertNode(currentId, caption);
-    return AddNodeFromRow(id, true);
+TreeNode* NodeTable::addChild(NodeId parentId, const QString& caption) {
+    const NodeId id = m_db.insertNode(parentId, caption);
+    return addFromRow(id);
 }
 
-TreeNode* DbTree::AddSiblingNode(NodeId currentId, const QString& caption) {
+TreeNode* NodeTable::addSibling(NodeId id, const QString& caption) {
     NodeId pid = 0;
-    if (currentId != 0) {
-        const auto row = m_db.readNode(currentId);
+    if (id != 0) {
+        const auto row = m_db.readNode(id);
         pid = row ? row->pid : 0;
     }
-    return AddChildNode(pid, caption);
+    return addChild(pid, caption);
 }
 
-TreeNode* DbTree::AddNodeFromRow(NodeId id, bool selectIt) {
+TreeNode* NodeTable::addFromRow(NodeId id) {
     const auto row = m_db.readNode(id);
     if (!row)
         throw DbError("the row to add is not in table Node");
     TreeNode* parent = row->pid != 0 ? m_model.find(row->pid) : nullptr;
-    TreeNode* node = m_model.insertNode(row->id, row->caption, parent);
-    if (selectIt)
-        select(node);
-    return node;
+    return m_model.insertNode(row->id, row->caption, parent);
 }
 
-TreeNode* DbTree::AddNodeUnder(const QString& caption, TreeNode* parent) {
+TreeNode* NodeTable::addUnder(const QString& caption, TreeNode* parent) {
     const NodeId id = m_db.insertNode(parent ? parent->id : 0, caption);
-    return AddNodeFromRow(id, true);
+    return addFromRow(id);
 }
 
-void DbTree::DeleteSelectedSubtree() {
-    TreeNode* node = selectedNode();
+void NodeTable::deleteSubtree(TreeNode* node) {
     if (!node)
         return;
     // Rows go first: when the engine fails, the tree still shows what the table holds.
@@ -158,31 +152,29 @@ void DbTree::DeleteSelectedSubtree() {
     m_model.removeSubtree(node);
 }
 
-NodeRow DbTree::GotoNodeRow(const TreeNode* node) {
+void NodeTable::moveNode(TreeNode* node, TreeNode* parent, int position) {
+    // The row first, as above.
+    m_db.setParent(node->id, parent ? parent->id : 0);
+    m_model.moveNode(node, parent, position);
+}
+
+std::optional<NodeRow> NodeTable::findRow(NodeId id) {
+    return m_db.readNode(id);
+}
+
+NodeRow NodeTable::rowOf(const TreeNode* node) {
     const auto row = node ? m_db.readNode(node->id) : std::nullopt;
     if (!row)
         throw DbError("the node's row is not in table Node");
     return *row;
 }
 
-void DbTree::RenameCurrentRow(NodeId id, const QString& caption) {
+void NodeTable::renameRow(NodeId id, const QString& caption) {
     m_db.renameNode(id, caption);
     if (TreeNode* node = m_model.find(id))
         m_model.setCaption(node, caption);
 }
 
-void DbTree::RefreshLeafIcons() {
+void NodeTable::refreshLeafIcons() {
     m_model.refreshLeafIcons();
-}
-
-TreeNode* DbTree::selectedNode() const {
-    if (!m_selection)
-        return nullptr;
-    return m_model.nodeAt(m_selection->currentIndex());
-}
-
-void DbTree::select(TreeNode* node) {
-    if (!m_selection)
-        return;
-    m_selection->setCurrentIndex(m_model.indexOf(node), QItemSelectionModel::ClearAndSelect);
 }
