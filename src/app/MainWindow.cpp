@@ -43,7 +43,6 @@
 #include "config/ui/PlainTextGuard.h"
 #include "config/ui/Prompter.h"
 #include "config/ui/QtOwnTranslations.h"
-#include "documents/BodyCodec.h"
 #include "documents/RecoveryFile.h"
 #include "documents/ui/DocumentManager.h"
 #include "documents/ui/NodeProtection.h"
@@ -52,10 +51,10 @@
 #include "documents/ui/RecoveryWriter.h"
 #include "dragdrop/DropWindow.h"
 #include "editor/RichTextEditor.h"
-#include "editor/RtfClipboard.h"
 #include "editor/SpellHighlighter.h"
 #include "editor/actions/SpellingLanguageMenu.h"
 #include "extras/BalloonHints.h"
+#include "extras/BalloonSettings.h"
 #include "extras/BalloonTip.h"
 #include "extras/HelpCommands.h"
 #include "extras/ProgramIcon.h"
@@ -83,6 +82,7 @@ MainWindow::MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* paren
     : QMainWindow(parent),
       m_paths(paths),
       m_prompter(prompter),
+      m_settings(paths),
       m_trayAvailable(&QSystemTrayIcon::isSystemTrayAvailable) {
     setObjectName(QStringLiteral("MainFrm"));
     // Captions, file names and the packs' texts reach labels and tool tips: shown as written,
@@ -137,7 +137,7 @@ void MainWindow::buildMenus() {
     m_balloonTip = new BalloonTip(this);
     connect(m_actions->get(Action::Backup), &QAction::triggered, this, [this] {
         if (m_backupCommands)
-            m_backupCommands->backUpNow(m_settings);
+            m_backupCommands->backUpNow();
     });
     buildRestoreCommand();
     buildSpellingLanguageMenu();
@@ -171,7 +171,7 @@ void MainWindow::buildRestoreCommand() {
     steps.openCollection = [this] { return reopenCollection(); };
     m_restoreCommand = new RestoreCommand(m_paths, m_prompter, this, std::move(steps), this);
     connect(m_actions->get(Action::Restore), &QAction::triggered, m_restoreCommand,
-            [this] { m_restoreCommand->run(m_settings.backDir); });
+            [this] { m_restoreCommand->run(m_settings.current().backDir); });
     // Without a collection the window has nothing to show: it closes as Exit does.
     connect(m_restoreCommand, &RestoreCommand::collectionLost, this, &MainWindow::exitProgram);
 }
@@ -228,26 +228,25 @@ bool MainWindow::start() {
     SetConfiguredFontConfigPath(m_paths.configIni());
     // A settings file that cannot be read or written stops nothing: the program runs on what it
     // read (the defaults for a file it could not read) and says so once its texts are there.
-    QString settingsWriteFailure;
-    QString settingsReadFailure;
-    m_settings = Settings::StartupRead(m_paths, QDate::currentDate(), &settingsWriteFailure,
-                                       &settingsReadFailure);
-    applySettings();
-    m_actions->get(Action::ShowTableToolbar)->setChecked(m_settings.showTableToolBar);
-    m_actions->get(Action::ShowDropWindow)->setChecked(m_settings.showDragWindow);
-    m_actions->get(Action::ShowAttachments)->setChecked(m_settings.showAccessWindow);
-    m_attachmentPanel->setCollapsed(!m_settings.showAccessWindow);
+    SettingsStore::ReadFailures settingsFailures = m_settings.read();
+    FollowBalloonSettings(m_settings, *m_balloonHints, *m_balloonTip);
+    m_editor->readRtfAsSettingsSay(m_settings);
+    const Settings& settings = m_settings.current();
+    m_actions->get(Action::ShowTableToolbar)->setChecked(settings.showTableToolBar);
+    m_actions->get(Action::ShowDropWindow)->setChecked(settings.showDragWindow);
+    m_actions->get(Action::ShowAttachments)->setChecked(settings.showAccessWindow);
+    m_attachmentPanel->setCollapsed(!settings.showAccessWindow);
 
     m_languageMenu = new LanguageMenu(m_paths, m_prompter, m_languageSubmenu, this);
     connect(m_languageMenu, &LanguageMenu::languageChosen, this, &MainWindow::applyTexts);
-    if (!m_languageMenu->build(m_settings.language, &settingsWriteFailure))
+    if (!m_languageMenu->build(settings.language, &settingsFailures.write))
         return false;
     applyTexts();
-    if (!settingsReadFailure.isEmpty())
+    if (!settingsFailures.read.isEmpty())
         reportSettingsFailure(ReadTranslation(QStringLiteral("ConfigReadFail")),
-                              settingsReadFailure);
-    if (!settingsWriteFailure.isEmpty())
-        reportSettingsWriteFailure(settingsWriteFailure);
+                              settingsFailures.read);
+    if (!settingsFailures.write.isEmpty())
+        reportSettingsWriteFailure(settingsFailures.write);
 
     if (!QFileInfo::exists(m_paths.dataFile())) {
         m_prompter.message(nullptr, QString(), ReadTranslation(QStringLiteral("ErrorDataBase")),
@@ -323,11 +322,10 @@ bool MainWindow::reopenCollection() {
 
 void MainWindow::buildDocumentParts() {
     m_passwordGate =
-        std::make_unique<PasswordGate>(*m_db, m_prompter, this, m_settings.scrambleKey);
+        std::make_unique<PasswordGate>(*m_db, m_prompter, this, m_settings.current().scrambleKey);
     m_nodeProtection = std::make_unique<NodeProtection>(*m_db, m_prompter, *m_passwordGate, this);
-    m_documents = std::make_unique<DocumentManager>(*m_db, *m_model, *m_passwordGate, m_prompter,
-                                                    m_editor, this);
-    m_documents->setCompressLevel(m_settings.compressLevel);
+    m_documents = std::make_unique<DocumentManager>(*m_db, *m_model, *m_passwordGate, m_settings,
+                                                    m_prompter, m_editor, this);
     m_recovery = std::make_unique<RecoveryWriter>(*m_documents, m_editor,
                                                   RecoveryFile::PathFor(m_paths.dataFile()));
     TreeCommands::Parts parts;
@@ -343,7 +341,7 @@ void MainWindow::buildDocumentParts() {
     m_treeCommands = std::make_unique<TreeCommands>(parts);
     m_treeCommands->setGateOnExpand([this] { return m_shownOnce && isVisible(); });
     m_treeActions->wire(*m_treeCommands, *m_nodeProtection, *m_documents, m_prompter);
-    m_backupCommands = std::make_unique<BackupCommands>(m_paths, m_prompter, this);
+    m_backupCommands = std::make_unique<BackupCommands>(m_paths, m_settings, m_prompter, this);
     buildAttachments();
     m_search = new CollectionSearch(*m_searchPage, m_prompter, m_paths.dataFile(), this);
     m_search->setReadableProtectedNodes(
@@ -360,7 +358,7 @@ void MainWindow::buildDropHandOff() {
     parts.owner = this;
     parts.tree = m_treeCommands.get();
     parts.editor = m_editor;
-    parts.useUnicode = [this] { return m_settings.useUnicode; };
+    parts.useUnicode = [this] { return m_settings.current().useUnicode; };
     parts.openFiles = [this](const QStringList& files) {
         if (m_fileOpening)
             m_fileOpening->openCollectionFiles(files);
@@ -370,9 +368,8 @@ void MainWindow::buildDropHandOff() {
 
 void MainWindow::buildAttachments() {
     delete m_attachments;
-    m_attachments = new AttachmentCommands(m_attachmentPanel->list(), m_prompter, this);
+    m_attachments = new AttachmentCommands(m_attachmentPanel->list(), m_settings, m_prompter, this);
     m_attachments->setCollection(&m_db->db());
-    m_attachments->setOptions(attachmentOptions());
     // A refused node's attachments stay as closed as its document: nothing is added to it.
     m_attachments->setCurrentNodeSource([this] { return m_documents->openedId(); });
     m_attachments->applyTexts();
@@ -385,10 +382,8 @@ void MainWindow::buildAttachments() {
 }
 
 void MainWindow::buildTransferCommands() {
-    TransferParts parts{
-        m_db.get(),        m_model,     m_dbTree.get(),
-        m_documents.get(), &m_prompter, m_treeView,
-        m_editor,          this,        [this]() -> const Settings& { return m_settings; }};
+    TransferParts parts{m_db.get(), m_model,  m_dbTree.get(), m_documents.get(), &m_prompter,
+                        m_treeView, m_editor, this,           &m_settings};
     m_folderImport = new FolderImportCommand(parts, this);
     m_fileOpening = new FileOpenCommands(parts, this);
     m_export = new ExportCommand(parts, this);
@@ -455,36 +450,18 @@ void MainWindow::connectDocumentParts() {
             &MainWindow::reportSettingsWriteFailure);
 }
 
-// What the settings change at once; the rest is read where it is used.
-void MainWindow::applySettings() {
-    m_balloonHints->setEnabled(m_settings.allowBalloonHints);
-    m_balloonTip->setDisplayTime(m_settings.hintTimeMs);
-    BodyCodec::SetExpandedLimit(qint64(m_settings.maxBodyMB) << 20);
-    if (m_documents)
-        m_documents->setCompressLevel(m_settings.compressLevel);
-    if (m_attachments)
-        m_attachments->setOptions(attachmentOptions());
-}
-
-AttachmentCommands::Options MainWindow::attachmentOptions() const {
-    return {m_settings.maxAccessMB, m_settings.accessTempDir, m_settings.clearTempDir};
-}
-
 void MainWindow::openOptions() {
     OptionsDialog dialog(m_paths, m_prompter, this);
     if (m_prompter.runDialog(dialog) != QDialog::Accepted)
         return;
     // The View items keep their check marks: they show what is shown, whatever the file says.
-    QString settingsWriteFailure;
-    QString settingsReadFailure;
-    m_settings = Settings::StartupRead(m_paths, QDate::currentDate(), &settingsWriteFailure,
-                                       &settingsReadFailure);
-    applySettings();
-    if (!settingsReadFailure.isEmpty())
+    // The parts that depend on a setting follow the read themselves.
+    const SettingsStore::ReadFailures settingsFailures = m_settings.read();
+    if (!settingsFailures.read.isEmpty())
         reportSettingsFailure(ReadTranslation(QStringLiteral("ConfigReadFail")),
-                              settingsReadFailure);
-    if (!settingsWriteFailure.isEmpty())
-        reportSettingsWriteFailure(settingsWriteFailure);
+                              settingsFailures.read);
+    if (!settingsFailures.write.isEmpty())
+        reportSettingsWriteFailure(settingsFailures.write);
 }
 
 // One bar serves every long task: shown from 0, hidden again at 100.
@@ -493,12 +470,12 @@ void MainWindow::showProgress(int percent) {
 }
 
 void MainWindow::applyTexts() {
-    Translation::SetLanguageFile(m_languageMenu ? m_languageMenu->current().file
-                                                : m_settings.languageFile);
+    m_languagePack.setFile(m_languageMenu ? m_languageMenu->current().file
+                                          : m_settings.current().languageFile);
     if (!m_qtTranslations)
         m_qtTranslations = std::make_unique<QtOwnTranslations>();
     m_qtTranslations->follow(QtOwnTranslations::LocaleOfPack(
-        m_languageMenu ? m_languageMenu->current().name : m_settings.language));
+        m_languageMenu ? m_languageMenu->current().name : m_settings.current().language));
     LoadColorNames();
     ApplyConfiguredFont(this);
     Localizer::ApplyComponentTexts(this);
@@ -511,9 +488,6 @@ void MainWindow::applyTexts() {
     showNodeCount();
     showCaption();                          // its read-only mark is in the pack's language
     m_editorExtras->styleList().rebuild();  // so is the style list's normal entry
-    // RTF is read in the Unicode mode of the settings; like the pack's texts it follows a change
-    // of the setting at the next start or change of language.
-    RichTextEditor::setRtfReader(RtfClipboard::Reader(m_settings.useUnicode));
 }
 
 // The caption of the current node, marked when its document cannot be edited and why.
@@ -527,7 +501,7 @@ void MainWindow::showCaption() {
 
 void MainWindow::updateStatusPanes() {
     m_statusPanes->setLanguage(m_languageMenu ? m_languageMenu->current().name
-                                              : m_settings.language);
+                                              : m_settings.current().language);
     const QTextCursor cursor = m_editor->textCursor();
     m_statusPanes->setCaret(cursor.blockNumber() + 1, cursor.positionInBlock() + 1);
 }
@@ -543,7 +517,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::prepareShownWindow() {
-    if (m_settings.maximize)
+    if (m_settings.current().maximize)
         setWindowState(windowState() | Qt::WindowMaximized);
     m_toolBars->table()->setVisible(m_actions->get(Action::ShowTableToolbar)->isChecked());
     updateStatusPanes();
@@ -604,7 +578,7 @@ void MainWindow::connectOptionsAndSnapshots() {
 
 void MainWindow::onActivated() {
     if (m_backupCommands)
-        m_backupCommands->backUpIfDue(m_settings);
+        m_backupCommands->backUpIfDue();
     if (!m_tipShown) {
         m_tipShown = true;  // before the modal window, whose closing activates again
         QTimer::singleShot(kDropWindowHintDelayMs, this, &MainWindow::pointAtDropWindow);
@@ -708,7 +682,7 @@ void MainWindow::changeEvent(QEvent* event) {
     if (event->type() != QEvent::WindowStateChange || !isMinimized())
         return;
     // Without a tray the window is minimised normally, so it never ends beyond reach.
-    if (m_settings.minimizeToTray && m_trayAvailable())
+    if (m_settings.current().minimizeToTray && m_trayAvailable())
         QTimer::singleShot(0, this, &MainWindow::hideToTray);
 }
 
@@ -779,7 +753,7 @@ void MainWindow::shutDown() {
     if (m_destroyed)
         return;
     m_destroyed = true;
-    const bool compact = m_created && m_settings.optimize && m_db;
+    const bool compact = m_created && m_settings.current().optimize && m_db;
     m_dropWindow.reset();
     releaseCollection();
     if (compact) {

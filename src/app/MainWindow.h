@@ -7,7 +7,9 @@
 #include "actions/Action.h"
 #include "attachments/ui/AttachmentCommands.h"
 #include "config/AppPaths.h"
+#include "config/LanguagePackInUse.h"
 #include "config/Settings.h"
+#include "config/SettingsStore.h"
 #include "dragdrop/DropWindow.h"
 
 class ActionRegistry;
@@ -85,7 +87,7 @@ public:
     void applyTexts();
 
     ActionRegistry& actions() const { return *m_actions; }
-    const Settings& settings() const { return m_settings; }
+    const Settings& settings() const { return m_settings.current(); }
     CollectionModel* collectionModel() const { return m_model; }
     CollectionDb* collectionDb() const { return m_db.get(); }
     bool shownOnce() const { return m_shownOnce; }
@@ -125,7 +127,6 @@ private:
     void connectHelpMenu();
     void connectOptionsAndSnapshots();
     void openOptions();
-    void applySettings();
     QWidget* buildCollectionPanel();
     void buildFocusCycle();
     void buildStatusBar();
@@ -138,7 +139,6 @@ private:
     // opened (the user has been told why).
     bool reopenCollection();
     void buildAttachments();
-    AttachmentCommands::Options attachmentOptions() const;
     void buildDropWindow();
     void buildDropHandOff();
     void takeDrop(bool text);
@@ -163,7 +163,7 @@ private:
 
     AppPaths m_paths;
     Prompter& m_prompter;
-    Settings m_settings;
+    SettingsStore m_settings;  // the parts that depend on a setting follow it themselves
     bool m_shownOnce = false;
     bool m_tipShown = false;
     bool m_destroyed = false;
@@ -178,6 +178,7 @@ private:
     CollectionModel* m_model = nullptr;
     std::unique_ptr<DbTree> m_dbTree;
     LanguageMenu* m_languageMenu = nullptr;
+    LanguagePackInUse m_languagePack;  // the texts of the language chosen in the menu
     std::unique_ptr<QtOwnTranslations> m_qtTranslations;  // Qt's texts in the pack's language
     HelpCommands* m_helpCommands = nullptr;
     BalloonHints* m_balloonHints = nullptr;  // the controls' hints as balloons while AllowBHt

@@ -49,6 +49,7 @@ struct Settings {
     static constexpr int kMinBackKeep = 0, kMaxBackKeep = 99;      // earlier archives
 
     bool operator==(const Settings&) const = default;
+    qint64 maxBodyBytes() const { return qint64(maxBodyMB) << 20; }
 
     // The start-up read, in its fixed order, from one read of the file. A BackTime below 1 (or
     // none, or no number that fits) is replaced by a ten-day interval counted from today,

@@ -8,6 +8,7 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
+#include "config/LanguagePackInUse.h"
 #include "config/Translation.h"
 #include "documents/PasswordHash.h"
 #include "documents/ui/DocumentManager.h"
@@ -83,7 +84,7 @@ private slots:
 
 void TestTreeCommands::newNodeDialogRefusesBlankCaptions() {
     TempProgramFolder folder;
-    Translation::SetLanguageFile(folder.paths().languageFile("English(US)"));
+    const LanguagePackInUse english(folder.paths().languageFile("English(US)"));
     ScriptedPrompter prompter;
     NewNodeDialog dialog(prompter, nullptr);
     auto* captionEdit = dialog.findChild<QLineEdit*>("edt1");

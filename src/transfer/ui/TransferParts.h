@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 class CollectionDb;
 class CollectionModel;
 class CollectionTreeView;
@@ -10,7 +8,7 @@ class DocumentManager;
 class Prompter;
 class QTextEdit;
 class QWidget;
-struct Settings;
+class SettingsStore;
 
 // What the import, open and export commands work with; the main window hands them over.
 struct TransferParts {
@@ -22,6 +20,6 @@ struct TransferParts {
     CollectionTreeView* view = nullptr;
     QTextEdit* editor = nullptr;
     QWidget* owner = nullptr;  // parents the boxes and dialogs
-    // The settings as they stand now (they change when the options dialog closes).
-    std::function<const Settings&()> settings;
+    // The settings as they stand at each command (they change when the options dialog closes).
+    const SettingsStore* settings = nullptr;
 };
