@@ -14,16 +14,16 @@
 #include "attachments/AttachmentStore.h"
 #include "attachments/ui/AttachmentCommands.h"
 #include "config/IniFile.h"
+#include "config/ui/BalloonHints.h"
+#include "config/ui/BalloonTip.h"
 #include "editor/RichTextEditor.h"
-#include "extras/BalloonHints.h"
-#include "extras/BalloonTip.h"
-#include "extras/DocumentSnapshot.h"
-#include "extras/SnapshotPreview.h"
-#include "extras/TreeSnapshot.h"
 #include "maintenance/ui/BackupCommands.h"
+#include "snapshots/DocumentSnapshot.h"
+#include "snapshots/SnapshotPreview.h"
+#include "snapshots/TreeSnapshot.h"
 #include "store/CollectionDb.h"
-#include "store/ui/CollectionTreeView.h"
 #include "support/MainWindowFixture.h"
+#include "tree/ui/CollectionTreeView.h"
 
 namespace {
 
