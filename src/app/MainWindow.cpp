@@ -36,6 +36,7 @@
 #include "config/VersionInfo.h"
 #include "config/ui/ApplyConfiguredFont.h"
 #include "config/ui/BalloonHints.h"
+#include "config/ui/BalloonSettings.h"
 #include "config/ui/BalloonTip.h"
 #include "config/ui/LanguageMenu.h"
 #include "config/ui/Localizer.h"
@@ -43,12 +44,10 @@
 #include "config/ui/PlainTextGuard.h"
 #include "config/ui/Prompter.h"
 #include "config/ui/QtOwnTranslations.h"
-#include "documents/BodyCodec.h"
 #include "documents/ui/DocumentManager.h"
 #include "documents/ui/RecoveryWriter.h"
 #include "dragdrop/DropWindow.h"
 #include "editor/RichTextEditor.h"
-#include "editor/RtfClipboard.h"
 #include "editor/SpellHighlighter.h"
 #include "editor/actions/EditorExtras.h"
 #include "editor/actions/SpellingLanguageMenu.h"
@@ -77,6 +76,7 @@ MainWindow::MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* paren
     : QMainWindow(parent),
       m_paths(paths),
       m_prompter(prompter),
+      m_settings(paths),
       m_trayAvailable(&QSystemTrayIcon::isSystemTrayAvailable) {
     setObjectName(QStringLiteral("MainFrm"));
     // Captions, file names and the packs' texts reach labels and tool tips: shown as written,
@@ -160,7 +160,7 @@ void MainWindow::buildRestoreCommand() {
     steps.openCollection = [this] { return reopenCollection(); };
     m_restoreCommand = new RestoreCommand(m_paths, m_prompter, this, std::move(steps), this);
     connect(m_actions->get(Action::Restore), &QAction::triggered, m_restoreCommand,
-            [this] { m_restoreCommand->run(m_settings.backDir); });
+            [this] { m_restoreCommand->run(m_settings.current().backDir); });
     // Without a collection the window has nothing to show: it closes as Exit does.
     connect(m_restoreCommand, &RestoreCommand::collectionLost, this, &MainWindow::exitProgram);
 }
@@ -217,26 +217,25 @@ bool MainWindow::start() {
     SetConfiguredFontConfigPath(m_paths.configIni());
     // A settings file that cannot be read or written stops nothing: the program runs on what it
     // read (the defaults for a file it could not read) and says so once its texts are there.
-    QString settingsWriteFailure;
-    QString settingsReadFailure;
-    m_settings = Settings::StartupRead(m_paths, QDate::currentDate(), &settingsWriteFailure,
-                                       &settingsReadFailure);
-    applySettings();
-    m_actions->get(Action::ShowTableToolbar)->setChecked(m_settings.showTableToolBar);
-    m_actions->get(Action::ShowDropWindow)->setChecked(m_settings.showDragWindow);
-    m_actions->get(Action::ShowAttachments)->setChecked(m_settings.showAccessWindow);
-    m_attachmentPanel->setCollapsed(!m_settings.showAccessWindow);
+    SettingsStore::ReadFailures settingsFailures = m_settings.read();
+    FollowBalloonSettings(m_settings, *m_balloonHints, *m_balloonTip);
+    m_editor->readRtfAsSettingsSay(m_settings);
+    const Settings& settings = m_settings.current();
+    m_actions->get(Action::ShowTableToolbar)->setChecked(settings.showTableToolBar);
+    m_actions->get(Action::ShowDropWindow)->setChecked(settings.showDragWindow);
+    m_actions->get(Action::ShowAttachments)->setChecked(settings.showAccessWindow);
+    m_attachmentPanel->setCollapsed(!settings.showAccessWindow);
 
     m_languageMenu = new LanguageMenu(m_paths, m_prompter, m_languageSubmenu, this);
     connect(m_languageMenu, &LanguageMenu::languageChosen, this, &MainWindow::applyTexts);
-    if (!m_languageMenu->build(m_settings.language, &settingsWriteFailure))
+    if (!m_languageMenu->build(settings.language, &settingsFailures.write))
         return false;
     applyTexts();
-    if (!settingsReadFailure.isEmpty())
+    if (!settingsFailures.read.isEmpty())
         reportSettingsFailure(ReadTranslation(QStringLiteral("ConfigReadFail")),
-                              settingsReadFailure);
-    if (!settingsWriteFailure.isEmpty())
-        reportSettingsWriteFailure(settingsWriteFailure);
+                              settingsFailures.read);
+    if (!settingsFailures.write.isEmpty())
+        reportSettingsWriteFailure(settingsFailures.write);
 
     if (!QFileInfo::exists(m_paths.dataFile())) {
         m_prompter.message(nullptr, QString(), ReadTranslation(QStringLiteral("ErrorDataBase")),
@@ -297,7 +296,7 @@ OpenCollection::WindowParts MainWindow::collectionParts() {
             *m_editor,
             m_attachmentPanel->list(),
             *m_searchPage,
-            [this]() -> const Settings& { return m_settings; }};
+            m_settings};
 }
 
 void MainWindow::wireCollection() {
@@ -306,7 +305,7 @@ void MainWindow::wireCollection() {
     m_treeActions->wire(tree, m_collection->nodeProtection(), m_collection->documents(),
                         m_prompter);
     m_actions->bind(Action::Backup, &m_collection->backup(),
-                    [this] { m_collection->backup().backUpNow(m_settings); });
+                    [this] { m_collection->backup().backUpNow(); });
     connect(&m_collection->attachments(), &AttachmentCommands::hintWanted, this,
             [this](const QString& title, const QString& text) {
                 m_balloonTip->showFor(m_attachmentPanel->list(), title, text);
@@ -366,30 +365,18 @@ void MainWindow::connectDocumentParts() {
             &MainWindow::reportSettingsWriteFailure);
 }
 
-// What the settings change at once; the rest is read where it is used.
-void MainWindow::applySettings() {
-    m_balloonHints->setEnabled(m_settings.allowBalloonHints);
-    m_balloonTip->setDisplayTime(m_settings.hintTimeMs);
-    BodyCodec::SetExpandedLimit(qint64(m_settings.maxBodyMB) << 20);
-    if (m_collection)
-        m_collection->applySettings(m_settings);
-}
-
 void MainWindow::openOptions() {
     OptionsDialog dialog(m_paths, m_prompter, this);
     if (m_prompter.runDialog(dialog) != QDialog::Accepted)
         return;
     // The View items keep their check marks: they show what is shown, whatever the file says.
-    QString settingsWriteFailure;
-    QString settingsReadFailure;
-    m_settings = Settings::StartupRead(m_paths, QDate::currentDate(), &settingsWriteFailure,
-                                       &settingsReadFailure);
-    applySettings();
-    if (!settingsReadFailure.isEmpty())
+    // The parts that depend on a setting follow the read themselves.
+    const SettingsStore::ReadFailures settingsFailures = m_settings.read();
+    if (!settingsFailures.read.isEmpty())
         reportSettingsFailure(ReadTranslation(QStringLiteral("ConfigReadFail")),
-                              settingsReadFailure);
-    if (!settingsWriteFailure.isEmpty())
-        reportSettingsWriteFailure(settingsWriteFailure);
+                              settingsFailures.read);
+    if (!settingsFailures.write.isEmpty())
+        reportSettingsWriteFailure(settingsFailures.write);
 }
 
 // One bar serves every long task: shown from 0, hidden again at 100.
@@ -398,12 +385,12 @@ void MainWindow::showProgress(int percent) {
 }
 
 void MainWindow::applyTexts() {
-    Translation::SetLanguageFile(m_languageMenu ? m_languageMenu->current().file
-                                                : m_settings.languageFile);
+    m_languagePack.setFile(m_languageMenu ? m_languageMenu->current().file
+                                          : m_settings.current().languageFile);
     if (!m_qtTranslations)
         m_qtTranslations = std::make_unique<QtOwnTranslations>();
     m_qtTranslations->follow(QtOwnTranslations::LocaleOfPack(
-        m_languageMenu ? m_languageMenu->current().name : m_settings.language));
+        m_languageMenu ? m_languageMenu->current().name : m_settings.current().language));
     LoadColorNames();
     ApplyConfiguredFont(this);
     Localizer::ApplyComponentTexts(this);
@@ -416,9 +403,6 @@ void MainWindow::applyTexts() {
     showNodeCount();
     showCaption();                          // its read-only mark is in the pack's language
     m_editorExtras->styleList().rebuild();  // so is the style list's normal entry
-    // RTF is read in the Unicode mode of the settings; like the pack's texts it follows a change
-    // of the setting at the next start or change of language.
-    RichTextEditor::setRtfReader(RtfClipboard::Reader(m_settings.useUnicode));
 }
 
 // The caption of the current node, marked when its document cannot be edited and why.
@@ -432,7 +416,7 @@ void MainWindow::showCaption() {
 
 void MainWindow::updateStatusPanes() {
     m_statusPanes->setLanguage(m_languageMenu ? m_languageMenu->current().name
-                                              : m_settings.language);
+                                              : m_settings.current().language);
     const QTextCursor cursor = m_editor->textCursor();
     m_statusPanes->setCaret(cursor.blockNumber() + 1, cursor.positionInBlock() + 1);
 }
@@ -448,7 +432,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::prepareShownWindow() {
-    if (m_settings.maximize)
+    if (m_settings.current().maximize)
         setWindowState(windowState() | Qt::WindowMaximized);
     m_toolBars->table()->setVisible(m_actions->get(Action::ShowTableToolbar)->isChecked());
     updateStatusPanes();
@@ -488,7 +472,7 @@ void MainWindow::connectOptionsAndSnapshots() {
 
 void MainWindow::onActivated() {
     if (m_collection)
-        m_collection->backup().backUpIfDue(m_settings);
+        m_collection->backup().backUpIfDue();
     if (!m_tipShown) {
         m_tipShown = true;  // before the modal window, whose closing activates again
         QTimer::singleShot(kDropWindowHintDelayMs, this, &MainWindow::pointAtDropWindow);
@@ -592,7 +576,7 @@ void MainWindow::changeEvent(QEvent* event) {
     if (event->type() != QEvent::WindowStateChange || !isMinimized())
         return;
     // Without a tray the window is minimised normally, so it never ends beyond reach.
-    if (m_settings.minimizeToTray && m_trayAvailable())
+    if (m_settings.current().minimizeToTray && m_trayAvailable())
         QTimer::singleShot(0, this, &MainWindow::hideToTray);
 }
 
@@ -664,7 +648,7 @@ void MainWindow::shutDown() {
     m_destroyed = true;
     m_dropWindow.reset();
     if (m_collection) {
-        m_collection->compactWhenClosed(m_created && m_settings.optimize);
+        m_collection->compactWhenClosed(m_created && m_settings.current().optimize);
         closeCollection();
     }
     m_lockWithoutCollection.reset();

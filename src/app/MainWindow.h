@@ -7,7 +7,9 @@
 #include "actions/Action.h"
 #include "app/OpenCollection.h"
 #include "config/AppPaths.h"
+#include "config/LanguagePackInUse.h"
 #include "config/Settings.h"
+#include "config/SettingsStore.h"
 #include "dragdrop/DropWindow.h"
 
 class ActionRegistry;
@@ -73,7 +75,7 @@ public:
     void applyTexts();
 
     ActionRegistry& actions() const { return *m_actions; }
-    const Settings& settings() const { return m_settings; }
+    const Settings& settings() const { return m_settings.current(); }
     CollectionModel* collectionModel() const { return m_model; }
     bool shownOnce() const { return m_shownOnce; }
     RichTextEditor* editor() const { return m_editor; }
@@ -106,7 +108,6 @@ private:
     void connectHelpMenu();
     void connectOptionsAndSnapshots();
     void openOptions();
-    void applySettings();
     QWidget* buildCollectionPanel();
     void buildFocusCycle();
     void buildStatusBar();
@@ -144,7 +145,7 @@ private:
 
     AppPaths m_paths;
     Prompter& m_prompter;
-    Settings m_settings;
+    SettingsStore m_settings;  // the parts that depend on a setting follow it themselves
     bool m_shownOnce = false;
     bool m_tipShown = false;
     bool m_destroyed = false;
@@ -160,6 +161,7 @@ private:
     std::unique_ptr<CollectionLock> m_lockWithoutCollection;
     CollectionModel* m_model = nullptr;
     LanguageMenu* m_languageMenu = nullptr;
+    LanguagePackInUse m_languagePack;  // the texts of the language chosen in the menu
     std::unique_ptr<QtOwnTranslations> m_qtTranslations;  // Qt's texts in the pack's language
     HelpCommands* m_helpCommands = nullptr;
     BalloonHints* m_balloonHints = nullptr;  // the controls' hints as balloons while AllowBHt

@@ -6,7 +6,7 @@
 #include "app/DropHandOff.h"
 #include "attachments/ui/AttachmentCommands.h"
 #include "config/AppPaths.h"
-#include "config/Settings.h"
+#include "config/SettingsStore.h"
 #include "documents/RecoveryFile.h"
 #include "documents/ui/DocumentManager.h"
 #include "documents/ui/NodeProtection.h"
@@ -36,7 +36,8 @@ OpenCollection::OpenCollection(std::unique_ptr<CollectionLock> lock,
       m_rows(std::move(rows)),
       m_tree(window.model, window.treeView, *m_rows) {
     buildDocumentParts();
-    m_backup = std::make_unique<BackupCommands>(m_window.paths, m_window.prompter, m_window.window);
+    m_backup = std::make_unique<BackupCommands>(m_window.paths, m_window.settings,
+                                                m_window.prompter, m_window.window);
     buildAttachments();
     buildSearch();
     buildTransferCommands();
@@ -71,15 +72,13 @@ OpenCollection::~OpenCollection() {
 }
 
 void OpenCollection::buildDocumentParts() {
-    const Settings& settings = m_window.settings();
     m_passwordGate = std::make_unique<PasswordGate>(*m_db, m_window.prompter, m_window.window,
-                                                    settings.scrambleKey);
+                                                    m_window.settings.current().scrambleKey);
     m_nodeProtection = std::make_unique<NodeProtection>(*m_db, m_window.prompter, *m_passwordGate,
                                                         m_window.window);
     m_documents =
-        std::make_unique<DocumentManager>(*m_db, m_window.model, *m_passwordGate, m_window.prompter,
-                                          &m_window.editor, m_window.window);
-    m_documents->setCompressLevel(settings.compressLevel);
+        std::make_unique<DocumentManager>(*m_db, m_window.model, *m_passwordGate, m_window.settings,
+                                          m_window.prompter, &m_window.editor, m_window.window);
     m_recovery = std::make_unique<RecoveryWriter>(*m_documents, &m_window.editor,
                                                   RecoveryFile::PathFor(m_dataFile));
     m_treeCommands = std::make_unique<TreeCommands>(m_tree, *m_documents, *m_passwordGate,
@@ -87,10 +86,9 @@ void OpenCollection::buildDocumentParts() {
 }
 
 void OpenCollection::buildAttachments() {
-    m_attachments = std::make_unique<AttachmentCommands>(m_window.attachmentList, m_window.prompter,
-                                                         m_window.window);
+    m_attachments = std::make_unique<AttachmentCommands>(m_window.attachmentList, m_window.settings,
+                                                         m_window.prompter, m_window.window);
     m_attachments->setCollection(&m_db->db());
-    applySettings(m_window.settings());
     // A refused node's attachments stay as closed as its document: nothing is added to it.
     m_attachments->setCurrentNodeSource([this] { return m_documents->openedId(); });
     m_attachments->applyTexts();
@@ -113,7 +111,7 @@ void OpenCollection::buildTransferCommands() {
     m_export = std::make_unique<ExportCommand>(parts);
     m_dropHandOff = std::make_unique<DropHandOff>(DropHandOff::Parts{
         m_window.prompter, m_window.window, *m_treeCommands, *m_documents,
-        [settings = m_window.settings] { return settings().useUnicode; },
+        [&settings = m_window.settings] { return settings.current().useUnicode; },
         [this](const QStringList& files) { m_fileOpening->openCollectionFiles(files); }});
 }
 
@@ -145,12 +143,6 @@ void OpenCollection::offerRecovery() {
                                *m_passwordGate, m_window.prompter,
                                m_window.window, [this] { m_recovery->keepNow(); }};
     RecoveryOffer(std::move(parts), m_recovery->path()).run();
-}
-
-void OpenCollection::applySettings(const Settings& settings) {
-    m_documents->setCompressLevel(settings.compressLevel);
-    m_attachments->setOptions(
-        {settings.maxAccessMB, settings.accessTempDir, settings.clearTempDir});
 }
 
 std::unique_ptr<CollectionLock> OpenCollection::takeLock() {

@@ -29,7 +29,7 @@ class RecoveryWriter;
 class RichTextEditor;
 class SearchPage;
 class TreeCommands;
-struct Settings;
+class SettingsStore;
 
 // One collection the program has open: everything that reads or writes its file, made in
 // order over the database and the tree loaded from it. Its end is the orderly close: the parts
@@ -48,8 +48,8 @@ public:
         RichTextEditor& editor;
         AttachmentListView* attachmentList;
         SearchPage& searchPage;
-        // The settings as they stand now (they change when the options dialog closes).
-        std::function<const Settings&()> settings;
+        // The settings as they stand; the parts follow their changes themselves.
+        const SettingsStore& settings;
     };
 
     // db and rows are open, the tree loaded (the collection opener makes them).
@@ -62,8 +62,6 @@ public:
     bool offerToClose();
     // Offers the unsaved changes a killed or crashed run left behind.
     void offerRecovery();
-    // The settings changed: what the parts take at once.
-    void applySettings(const Settings& settings);
     // The file is compacted once everything is closed (the program is ending).
     void compactWhenClosed(bool compact) { m_compactWhenClosed = compact; }
     // The lock is kept beyond the collection's end (another collection file takes this one's

@@ -16,16 +16,6 @@ namespace {
 constexpr int kAttachmentLevel = 2;
 constexpr const char* kRowColumns = "SELECT ID, NodeID, Path, Data IS NOT NULL FROM Access ";
 
-// A stored attachment larger than a body may expand to could not be read back.
-void requireReadableBack(const QString& path, qint64 size) {
-    if (size > BodyCodec::ExpandedLimit())
-        throw std::runtime_error(
-            QStringLiteral("%1 is larger than a stored attachment may be (%2 bytes, MaxBodyMB)")
-                .arg(QDir::toNativeSeparators(path))
-                .arg(BodyCodec::ExpandedLimit())
-                .toStdString());
-}
-
 AttachmentRow rowOf(const Statement& st) {
     return {st.columnInt64(0), st.columnInt64(1), st.columnText(2), st.columnInt(3) != 0};
 }
@@ -49,8 +39,17 @@ std::optional<AttachmentRow> AttachmentStore::find(AttachmentId id) {
     return rowOf(st);
 }
 
-qint64 AttachmentStore::largestStored(qint64 maxAccessBytes) {
-    return std::min(maxAccessBytes, BodyCodec::ExpandedLimit());
+qint64 AttachmentStore::largestStored(qint64 maxAccessBytes) const {
+    return std::min(maxAccessBytes, m_expandedLimit);
+}
+
+void AttachmentStore::requireReadableBack(const QString& path, qint64 size) const {
+    if (size > m_expandedLimit)
+        throw std::runtime_error(
+            QStringLiteral("%1 is larger than a stored attachment may be (%2 bytes, MaxBodyMB)")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(m_expandedLimit)
+                .toStdString());
 }
 
 AttachmentId AttachmentStore::addStored(NodeId nodeId, const QString& path,
@@ -101,5 +100,5 @@ std::optional<QByteArray> AttachmentStore::storedBytes(AttachmentId id) {
     st.bind(1, qint64(id));
     if (!st.step())
         return std::nullopt;
-    return BodyCodec::DecompressStream(st.columnBlob(0));
+    return BodyCodec::DecompressStream(st.columnBlob(0), m_expandedLimit);
 }

@@ -23,15 +23,17 @@ struct AttachmentRow {
 // larger ones linked by their path. Errors throw DbError (engine) or BodyError (damaged data).
 class AttachmentStore {
 public:
-    explicit AttachmentStore(SqliteDb& db) : m_db(db) {}
+    // expandedLimit: how far a stored body may expand, in bytes (the MaxBodyMB setting).
+    AttachmentStore(SqliteDb& db, qint64 expandedLimit)
+        : m_db(db), m_expandedLimit(expandedLimit) {}
 
     // A node's attachments in the order they were added.
     std::vector<AttachmentRow> listFor(NodeId nodeId);
     std::optional<AttachmentRow> find(AttachmentId id);
     // The largest file stored in its row, in bytes: maxAccessBytes (the MaxAccess setting), but
-    // never more than a stored body may expand to (BodyCodec::ExpandedLimit, the MaxBodyMB
-    // setting), or it could not be read back. A larger file is linked.
-    static qint64 largestStored(qint64 maxAccessBytes);
+    // never more than a stored body may expand to, or it could not be read back. A larger file
+    // is linked.
+    qint64 largestStored(qint64 maxAccessBytes) const;
 
     // Adds the file's bytes compressed (level 2) or, when linked, only its path. Bytes beyond
     // what a stored body may expand to throw std::runtime_error: they could not be read back.
@@ -48,6 +50,9 @@ public:
 
 private:
     AttachmentId insert(NodeId nodeId, const QString& path, const QByteArray* data);
+    // A stored attachment larger than a body may expand to could not be read back.
+    void requireReadableBack(const QString& path, qint64 size) const;
 
     SqliteDb& m_db;
+    qint64 m_expandedLimit;
 };

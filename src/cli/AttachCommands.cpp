@@ -42,11 +42,10 @@ int Attach(CliContext& context) {
                              .arg(QDir::toNativeSeparators(file.filePath()), why));
     const auto collection = context.openCollection();
     requireOpenNode(context, *collection, id);
-    AttachmentStore store(collection->db());
+    AttachmentStore store(collection->db(), context.settings.maxBodyBytes);
     const QString path = file.absoluteFilePath();
     AttachmentId attached = 0;
-    if (context.link ||
-        file.size() > AttachmentStore::largestStored(context.settings.maxAccessBytes)) {
+    if (context.link || file.size() > store.largestStored(context.settings.maxAccessBytes)) {
         if (!context.link)
             context.err << (file.size() > context.settings.maxAccessBytes
                                 ? "larger than MaxAccess: only a link to the file is kept\n"
@@ -64,7 +63,7 @@ int List(CliContext& context) {
     const NodeId id = NodeLookup::parseId(context.arguments[0]);
     const auto collection = context.openCollection();
     requireOpenNode(context, *collection, id);
-    AttachmentStore store(collection->db());
+    AttachmentStore store(collection->db(), context.settings.maxBodyBytes);
     for (const AttachmentRow& row : store.listFor(id)) {
         const qint64 size = row.stored ? store.storedBytes(row.id).value_or(QByteArray()).size()
                                        : QFileInfo(row.path).size();
@@ -81,7 +80,7 @@ int List(CliContext& context) {
 int Detach(CliContext& context) {
     const AttachmentId id = parseAttachmentId(context.arguments[0]);
     const auto collection = context.openCollection();
-    AttachmentStore store(collection->db());
+    AttachmentStore store(collection->db(), context.settings.maxBodyBytes);
     const auto row = store.find(id);
     if (!row)
         throw CliFailure(QStringLiteral("no attachment %1").arg(id));

@@ -58,7 +58,9 @@ int treeCommand(CliContext& context) {
 
 int checkCommand(CliContext& context) {
     const auto collection = context.openCollection();
-    return CollectionChecker(*collection).run(context.out).damaged() ? CliExitFailure : CliExitOk;
+    return CollectionChecker(*collection, context.settings.maxBodyBytes).run(context.out).damaged()
+               ? CliExitFailure
+               : CliExitOk;
 }
 
 int newCommand(CliContext& context) {
@@ -397,7 +399,6 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
             warn(QStringLiteral("%1 cannot be read (%2); the default settings are used")
                      .arg(QDir::toNativeSeparators(context.paths.configIni()),
                           context.settings.readFailure));
-        BodyCodec::SetExpandedLimit(context.settings.maxBodyBytes);
         if (command->takesPassword)
             context.password = givenPassword(options);
         status = command->run(context);

@@ -114,18 +114,19 @@ void CollectionChecker::checkBlobs(QTextStream& out, const char* table, const ch
                 if (content == Content::Document) {
                     // A body the program could not open is as lost as one that does not inflate.
                     SelfContainedDocument document;
-                    DocumentStream::Load(BodyCodec::DecompressStream(st.columnBlob(1)), document);
+                    DocumentStream::Load(
+                        BodyCodec::DecompressStream(st.columnBlob(1), m_expandedLimit), document);
                 } else {
                     // An attachment is only ever copied out: inflating it through is enough, and
                     // holds one piece of it at a time, however large it claims to be. One larger
                     // than a body may expand to (MaxBodyMB) is refused when copied out.
                     BodyInflater inflater(st.columnBlob(1));
-                    if (inflater.size() > BodyCodec::ExpandedLimit())
+                    if (inflater.size() > m_expandedLimit)
                         throw BodyError(QStringLiteral("it would expand to %1 bytes, beyond the "
                                                        "limit of %2 (MaxBodyMB): it cannot be "
                                                        "read")
                                             .arg(inflater.size())
-                                            .arg(BodyCodec::ExpandedLimit())
+                                            .arg(m_expandedLimit)
                                             .toStdString());
                     inflater.skipToEnd();
                 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class CollectionDb;
 class QTextStream;
 
@@ -17,7 +19,9 @@ public:
         bool damaged() const { return structureProblems + damagedBodies + damagedAttachments > 0; }
     };
 
-    explicit CollectionChecker(CollectionDb& collection) : m_collection(collection) {}
+    // expandedLimit: how far a stored body may expand, in bytes (MaxBodyMB).
+    CollectionChecker(CollectionDb& collection, qint64 expandedLimit)
+        : m_collection(collection), m_expandedLimit(expandedLimit) {}
     Result run(QTextStream& out);
 
 private:
@@ -32,4 +36,5 @@ private:
                     int& read, int& damaged, Result& result);
 
     CollectionDb& m_collection;
+    qint64 m_expandedLimit;
 };

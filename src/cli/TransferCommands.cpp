@@ -114,7 +114,8 @@ int Export(CliContext& context) {
     NodePasswordCheck(context.settings.scrambleKey).require(row, context.passwordFor(row));
     SelfContainedDocument document;
     if (const auto body = collection->readBody(id))
-        DocumentStream::Load(BodyCodec::DecompressStream(*body), document);
+        DocumentStream::Load(BodyCodec::DecompressStream(*body, context.settings.maxBodyBytes),
+                             document);
     ExportFormats::Options options;
     options.useUnicode = context.settings.useUnicode;
     // A stream's name is no title for a page: the node's caption is.

@@ -48,6 +48,9 @@ struct Settings {
     static constexpr int kMinMaxBody = 1, kMaxMaxBody = 2047;      // megabytes
     static constexpr int kMinBackKeep = 0, kMaxBackKeep = 99;      // earlier archives
 
+    bool operator==(const Settings&) const = default;
+    qint64 maxBodyBytes() const { return qint64(maxBodyMB) << 20; }
+
     // The start-up read, in its fixed order, from one read of the file. A BackTime below 1 (or
     // none, or no number that fits) is replaced by a ten-day interval counted from today,
     // written back together with LastBackTime. A language name that is no plain file name reads

@@ -8,6 +8,7 @@
 #include <QStringTokenizer>
 
 #include "config/IniFile.h"
+#include "config/LanguagePackInUse.h"
 #include "config/RegularFile.h"
 #include "config/Windows1252.h"
 
@@ -21,7 +22,6 @@ struct PackCache {
 };
 
 QMutex g_mutex;
-QString g_languageFile;
 void (*g_recorder)(const QString&) = nullptr;
 PackCache g_cache;
 QStringList g_colorNames = {"Black",
@@ -102,23 +102,24 @@ QHash<QString, QString> parseTranslationSection(const QByteArray& bytes) {
 
 // Brings the cache up to date with the file on disk; the caller holds the mutex.
 void refreshCache() {
-    const QFileInfo info(g_languageFile);
+    const QString languageFile = LanguagePackInUse::CurrentFile();
+    const QFileInfo info(languageFile);
     if (!info.isFile()) {
         g_cache = PackCache{};
         return;
     }
-    if (g_cache.path == g_languageFile && g_cache.size == info.size() &&
+    if (g_cache.path == languageFile && g_cache.size == info.size() &&
         g_cache.modified == info.lastModified())
         return;
     // Only a regular file: a FIFO or a device swapped in after the look above is refused too.
     const std::optional<QByteArray> bytes =
-        RegularFile::Read(g_languageFile, IniSnapshot::kMaxFileBytes);
+        RegularFile::Read(languageFile, IniSnapshot::kMaxFileBytes);
     if (!bytes) {
         g_cache = PackCache{};
         return;
     }
     g_cache.values = parseTranslationSection(*bytes);
-    g_cache.path = g_languageFile;
+    g_cache.path = languageFile;
     g_cache.size = info.size();
     g_cache.modified = info.lastModified();
 }
@@ -126,16 +127,6 @@ void refreshCache() {
 }  // namespace
 
 namespace Translation {
-
-void SetLanguageFile(const QString& path) {
-    QMutexLocker lock(&g_mutex);
-    g_languageFile = path;
-}
-
-QString LanguageFile() {
-    QMutexLocker lock(&g_mutex);
-    return g_languageFile;
-}
 
 void SetKeyRecorder(void (*recorder)(const QString& key)) {
     QMutexLocker lock(&g_mutex);

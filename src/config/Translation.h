@@ -3,13 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-// The lookup of user-visible texts in section Translation of the current language pack.
-// Safe to call from worker threads; the pack is read at each call (a cached parse is reused
-// only while the file's size and modification time stay the same).
+// The lookup of user-visible texts in section Translation of the language pack in use
+// (LanguagePackInUse). Safe to call from worker threads; the pack is read at each call (a cached
+// parse is reused only while the file's size and modification time stay the same).
 namespace Translation {
 
-void SetLanguageFile(const QString& path);
-QString LanguageFile();
 // Every key asked for is also handed to the recorder while one is set (tests use it to find
 // keys missing from a pack).
 void SetKeyRecorder(void (*recorder)(const QString& key));

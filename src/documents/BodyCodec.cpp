@@ -5,7 +5,6 @@
 #include <QString>
 #include <QtEndian>
 #include <algorithm>
-#include <atomic>
 
 #include "documents/BodyInflater.h"
 
@@ -26,11 +25,8 @@ int zlibLevel(int level) {
 
 constexpr qsizetype kChunk = 64 * 1024;
 
-std::atomic<qint64> g_expandedLimit{qint64(1) << 30};
-
 // The whole body is wanted: refuse what no honest body could claim before inflating any of it.
-void requirePlausibleLength(qint64 n, qsizetype compressed) {
-    const qint64 limit = g_expandedLimit.load();
+void requirePlausibleLength(qint64 n, qsizetype compressed, qint64 limit) {
     if (n > limit)
         throw BodyError(QStringLiteral("the body would expand to %1 bytes, beyond the limit of %2")
                             .arg(n)
@@ -45,13 +41,15 @@ void requirePlausibleLength(qint64 n, qsizetype compressed) {
                             .toStdString());
 }
 
-// Inflates the body at offset until min(N, limit) bytes are out (limit < 0: N). The prefix N
-// is not trusted for memory: the output grows one piece at a time with the data inflated.
-QByteArray inflateBody(const QByteArray& body, qsizetype offset, qsizetype limit) {
+// Inflates the body at offset until min(N, limit) bytes are out (limit < 0: N, which may not
+// claim more than expandedLimit). The prefix N is not trusted for memory: the output grows one
+// piece at a time with the data inflated.
+QByteArray inflateBody(const QByteArray& body, qsizetype offset, qsizetype limit,
+                       qint64 expandedLimit) {
     BodyInflater inflater(
         body, offset, limit < 0 ? BodyInflater::Checksum::Kept : BodyInflater::Checksum::Skipped);
     if (limit < 0)
-        requirePlausibleLength(inflater.size(), inflater.compressedSize());
+        requirePlausibleLength(inflater.size(), inflater.compressedSize(), expandedLimit);
     const qsizetype want = limit < 0 ? qsizetype(inflater.size())
                                      : qsizetype(std::min<qint64>(inflater.size(), limit));
     QByteArray out;
@@ -62,14 +60,6 @@ QByteArray inflateBody(const QByteArray& body, qsizetype offset, qsizetype limit
 }  // namespace
 
 namespace BodyCodec {
-
-qint64 ExpandedLimit() {
-    return g_expandedLimit.load();
-}
-
-void SetExpandedLimit(qint64 bytes) {
-    g_expandedLimit.store(std::max<qint64>(bytes, 0));
-}
 
 QByteArray CompressStream(const QByteArray& content, int level) {
     z_stream zs{};
@@ -91,12 +81,12 @@ QByteArray CompressStream(const QByteArray& content, int level) {
     return out;
 }
 
-QByteArray DecompressStream(const QByteArray& body, qsizetype offset) {
-    return inflateBody(body, offset, -1);
+QByteArray DecompressStream(const QByteArray& body, qint64 expandedLimit, qsizetype offset) {
+    return inflateBody(body, offset, -1, std::max<qint64>(expandedLimit, 0));
 }
 
 QByteArray DecompressPrefix(const QByteArray& body, qsizetype wanted, qsizetype offset) {
-    return inflateBody(body, offset, std::max<qsizetype>(wanted, 0));
+    return inflateBody(body, offset, std::max<qsizetype>(wanted, 0), 0);
 }
 
 }  // namespace BodyCodec

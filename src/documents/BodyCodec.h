@@ -13,10 +13,9 @@ public:
 // signed 32-bit little-endian number, then one zlib stream of the N bytes.
 namespace BodyCodec {
 
-// How far a whole body may expand, in bytes; 1 GiB unless set (the MaxBodyMB setting). A body
-// claiming more is refused before anything is inflated.
-qint64 ExpandedLimit();
-void SetExpandedLimit(qint64 bytes);
+// How far a whole body may expand, in bytes, where the caller names no limit of its own (the
+// default of the MaxBodyMB setting). A body claiming more is refused before anything is inflated.
+constexpr qint64 kDefaultExpandedLimit = qint64(1) << 30;
 
 // Deflate never packs more than 1032 bytes into one: a length beyond that ratio of the
 // compressed data cannot be honest.
@@ -26,10 +25,11 @@ constexpr qint64 kMaxInflateRatio = 1032;
 QByteArray CompressStream(const QByteArray& content, int level);
 
 // Expands one body starting at offset. The length prefix is not trusted: a negative N, an N
-// beyond ExpandedLimit() or beyond what the compressed bytes could hold, or data that inflates
+// beyond expandedLimit or beyond what the compressed bytes could hold, or data that inflates
 // to fewer than N bytes, is an error, and memory follows the data actually inflated. Inflation
 // stops as soon as N bytes are out; the trailer is not required.
-QByteArray DecompressStream(const QByteArray& body, qsizetype offset = 0);
+QByteArray DecompressStream(const QByteArray& body, qint64 expandedLimit = kDefaultExpandedLimit,
+                            qsizetype offset = 0);
 
 // The first min(wanted, N) bytes of the body's content, inflating only as far as needed (for
 // reading the start of a document without expanding all of it). The same errors as

@@ -41,7 +41,7 @@ bool Write(const QString& path, const Copy& copy, QString* error) {
     return true;
 }
 
-std::optional<Copy> Read(const QString& path, bool* unreadable) {
+std::optional<Copy> Read(const QString& path, bool* unreadable, qint64 expandedLimit) {
     if (unreadable)
         *unreadable = false;
     const QFileInfo info(path);
@@ -64,7 +64,7 @@ std::optional<Copy> Read(const QString& path, bool* unreadable) {
     if (in.status() != QDataStream::Ok || !in.atEnd() || nodeId < 0)
         return refuse();
     try {
-        copy.stream = BodyCodec::DecompressStream(body);
+        copy.stream = BodyCodec::DecompressStream(body, expandedLimit);
     } catch (const std::exception&) {
         return refuse();
     }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+#include "documents/BodyCodec.h"
+
 // The copy of a document's unsaved changes kept beside the collection while it is edited, so
 // that a program killed or crashed loses at most the last few seconds of typing. One file: the
 // node it belongs to, that node's caption at the time, when it was kept, and the document as a
@@ -26,7 +28,9 @@ QString PathFor(const QString& dataFile);
 bool Write(const QString& path, const Copy& copy, QString* error = nullptr);
 
 // The copy kept in the file; nullopt when there is none, or when it cannot be read (then
-// *unreadable is set, when given).
-std::optional<Copy> Read(const QString& path, bool* unreadable = nullptr);
+// *unreadable is set, when given). A document claiming more than expandedLimit bytes (the
+// MaxBodyMB setting) cannot be read.
+std::optional<Copy> Read(const QString& path, bool* unreadable = nullptr,
+                         qint64 expandedLimit = BodyCodec::kDefaultExpandedLimit);
 
 }  // namespace RecoveryFile

@@ -5,21 +5,14 @@
 #include <QTextBlock>
 
 #include "config/RegularFile.h"
+#include "config/SettingsStore.h"
 #include "documents/SelfContainedDocument.h"
 #include "editor/BookmarkMarks.h"
 #include "editor/EditorStyleTable.h"
 #include "editor/LinkFormat.h"
+#include "editor/RtfClipboard.h"
 #include "editor/SelectionMimeData.h"
 #include "formats/FileKind.h"
-
-namespace {
-
-PasteInserter::RtfReader& rtfReader() {
-    static PasteInserter::RtfReader reader;
-    return reader;
-}
-
-}  // namespace
 
 RichTextEditor::RichTextEditor(QWidget* parent) : QTextEdit(parent) {
     // Whatever it is given to show, the editor reads no file a picture or a style names.
@@ -54,12 +47,10 @@ void RichTextEditor::endLinkAtCaret() {
     setCurrentCharFormat(LinkFormat::withoutLink(typed));
 }
 
-void RichTextEditor::setRtfReader(PasteInserter::RtfReader reader) {
-    rtfReader() = std::move(reader);
-}
-
-bool RichTextEditor::hasRtfReader() {
-    return bool(rtfReader());
+void RichTextEditor::readRtfAsSettingsSay(const SettingsStore& settings) {
+    setRtfReader(RtfClipboard::Reader(settings.current().useUnicode));
+    connect(&settings, &SettingsStore::changed, this,
+            [this](const Settings& now) { setRtfReader(RtfClipboard::Reader(now.useUnicode)); });
 }
 
 void RichTextEditor::changeEvent(QEvent* event) {
@@ -107,7 +98,7 @@ bool RichTextEditor::pasteAs(const QMimeData& source, PasteFormat format) {
 }
 
 PasteInserter::Result RichTextEditor::insertAs(const QMimeData& source, PasteFormat format) {
-    PasteInserter inserter(textCursor(), rtfReader());
+    PasteInserter inserter(textCursor(), m_rtfReader);
     if (format == PasteFormat::Urls) {
         QStringList files;
         QList<QUrl> links;

@@ -5,6 +5,8 @@
 #include "editor/PasteFormats.h"
 #include "editor/PasteInserter.h"
 
+class SettingsStore;
+
 // The document editor: a QTextEdit that takes the program's own document format, pictures,
 // URLs and files from drops and the clipboard, starts from the default style table and tells
 // when it becomes read-only. Its commands live in the action groups (editor/actions).
@@ -18,8 +20,10 @@ public:
     explicit RichTextEditor(QWidget* parent = nullptr);
 
     // The reader of RTF from the clipboard and drops; without one RTF is passed over.
-    static void setRtfReader(PasteInserter::RtfReader reader);
-    static bool hasRtfReader();
+    void setRtfReader(PasteInserter::RtfReader reader) { m_rtfReader = std::move(reader); }
+    bool hasRtfReader() const { return bool(m_rtfReader); }
+    // From now on RTF is read in the Unicode mode of the settings as they stand (UseUnicode).
+    void readRtfAsSettingsSay(const SettingsStore& settings);
 
     // Whether the editor, when editable, can take something source offers.
     bool canPasteFrom(const QMimeData& source) const;
@@ -47,4 +51,6 @@ private:
     void endLinkAtCaret();
     PasteInserter::Result insertAs(const QMimeData& source, PasteFormat format);
     QStringList insertRtfFiles(PasteInserter& inserter, const QStringList& files);
+
+    PasteInserter::RtfReader m_rtfReader;
 };

@@ -117,7 +117,7 @@ void TestBackup::automaticBackupSchedule() {
     const QDate last = today.addDays(-lastDaysAgo);
     IniFile(f.folder.paths().configIni()).writeDate("Option", "LastBackTime", last);
     f.prompter.shown.clear();
-    f.window().collection().backup().backUpIfDue(f.window().settings(), today);
+    f.window().collection().backup().backUpIfDue(today);
     QCOMPARE(QFile::exists(backDir + "/" + kArchive), written);
     QCOMPARE(archivedCaptions(backDir + "/" + kArchive).size(), written ? 1 : 0);
     const QDate stored =
@@ -127,7 +127,7 @@ void TestBackup::automaticBackupSchedule() {
         f.prompter.messageTexts(),
         written ? QStringList{QStringLiteral("The backup has been completed.")} : QStringList());
     // A second activation the same day does nothing more.
-    f.window().collection().backup().backUpIfDue(f.window().settings(), today);
+    f.window().collection().backup().backUpIfDue(today);
     QCOMPARE(f.prompter.messageTexts().size(), written ? 1 : 0);
 }
 
@@ -143,9 +143,9 @@ void TestBackup::firstStartWaitsTenDays() {
     const QDate firstDay = ini.readDate("Option", "LastBackTime", {});
     QVERIFY2(firstDay == dayBefore || firstDay == dayAfter, qPrintable(firstDay.toString()));
     BackupCommands* backup = &f.window().collection().backup();
-    backup->backUpIfDue(f.window().settings(), firstDay.addDays(9));
+    backup->backUpIfDue(firstDay.addDays(9));
     QVERIFY(!QFile::exists(backDir + "/" + kArchive));
-    backup->backUpIfDue(f.window().settings(), firstDay.addDays(10));
+    backup->backUpIfDue(firstDay.addDays(10));
     QVERIFY(QFile::exists(backDir + "/" + kArchive));
 }
 
@@ -176,7 +176,7 @@ void TestBackup::failingFolderIsReportedOnce() {
     IniFile(f.folder.paths().configIni()).writeDate("Option", "LastBackTime", last);
     f.prompter.shown.clear();
     BackupCommands* backup = &f.window().collection().backup();
-    backup->backUpIfDue(f.window().settings(), today);
+    backup->backUpIfDue(today);
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.prompter.shown[0].icon, Prompter::Icon::Error);
     QCOMPARE(f.prompter.shown[0].text,
@@ -184,7 +184,7 @@ void TestBackup::failingFolderIsReportedOnce() {
                  .arg(QDir::toNativeSeparators(backDir)));
     QCOMPARE(IniFile(f.folder.paths().configIni()).readDate("Option", "LastBackTime", {}), last);
     // The activation that follows the error box does not ask again the same day.
-    backup->backUpIfDue(f.window().settings(), today);
+    backup->backUpIfDue(today);
     QCOMPARE(f.prompter.shown.size(), 1);
     QCOMPARE(f.folder.readFile("blocked"), QByteArray("not a folder"));
 }
@@ -203,7 +203,7 @@ void TestBackup::unstoredDateIsReportedOnce() {
         QSKIP("the folder cannot be made read-only here");
     const QDate today = QDate::currentDate();
     BackupCommands* backup = &f.window().collection().backup();
-    backup->backUpIfDue(f.window().settings(), today);
+    backup->backUpIfDue(today);
     QVERIFY(QFile::exists(backDir + "/" + kArchive));
     QCOMPARE(f.prompter.shown.size(), 2);
     QCOMPARE(f.prompter.shown[0].text, QStringLiteral("The backup has been completed."));
@@ -214,7 +214,7 @@ void TestBackup::unstoredDateIsReportedOnce() {
              qPrintable(f.prompter.shown[1].text));
     // The next activation neither writes the archive again nor asks again.
     QVERIFY(QFile::remove(backDir + "/" + kArchive));
-    backup->backUpIfDue(f.window().settings(), today);
+    backup->backUpIfDue(today);
     QVERIFY(!QFile::exists(backDir + "/" + kArchive));
     QCOMPARE(f.prompter.shown.size(), 2);
     QCOMPARE(f.folder.readFile("config.ini"), config);
@@ -261,7 +261,7 @@ void TestBackup::automaticBackupKeepsEarlierArchives() {
     IniFile(f.folder.paths().configIni()).writeDate("Option", "LastBackTime", first.addDays(-7));
     BackupCommands* backup = &f.window().collection().backup();
     for (int week = 0; week < 3; ++week) {
-        backup->backUpIfDue(f.window().settings(), first.addDays(7 * week));
+        backup->backUpIfDue(first.addDays(7 * week));
         QCOMPARE(QDir(backDir).entryList(QDir::Files).size(), std::min(week + 1, 2));
     }
     QVERIFY(QFile::exists(backDir + "/" + kArchive));

@@ -16,6 +16,7 @@
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
 #include "app/OpenCollection.h"
+#include "config/LanguagePackInUse.h"
 #include "config/Translation.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
@@ -240,6 +241,8 @@ void TestLocalFiles::settingsThatAreNoRegularFileAreSaid() {
         QVERIFY(window.start());
         QCOMPARE(window.collectionModel()->root()->children.size(), size_t(1));
     }
+    // The window read its texts from the default pack, which ended with it.
+    const LanguagePackInUse english(fixture.folder.paths().languageFile("English(US)"));
     const QString said = FormatTranslation(ReadTranslation(QStringLiteral("ConfigReadFail")),
                                            {config, QStringLiteral("not a regular file")});
     QCOMPARE(fixture.prompter.messageTexts(), QStringList{said});

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -10,11 +11,18 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
+#include "app/OpenCollection.h"
+#include "attachments/AttachmentStore.h"
+#include "attachments/ui/AttachmentCommands.h"
+#include "config/IniFile.h"
 #include "config/ui/BalloonHints.h"
 #include "config/ui/BalloonTip.h"
+#include "editor/RichTextEditor.h"
+#include "maintenance/ui/BackupCommands.h"
 #include "snapshots/DocumentSnapshot.h"
 #include "snapshots/SnapshotPreview.h"
 #include "snapshots/TreeSnapshot.h"
+#include "store/CollectionDb.h"
 #include "support/MainWindowFixture.h"
 #include "tree/ui/CollectionTreeView.h"
 
@@ -53,6 +61,61 @@ void answerOptions(MainWindowFixture& f, const QString& tempDir, bool ok,
     });
 }
 
+// A document whose stream is larger than 1 MB and smaller than 8 MB.
+QString largeText() {
+    QString text;
+    for (int n = 0; n < 250000; ++n) text += QString::number(n) + u' ';
+    return text;
+}
+
+// What the part that follows a setting does with it now, as a short word. Each call leaves the
+// next one free to show a change (a new file, a later day).
+QString observe(MainWindowFixture& f, const QString& setting, const QTemporaryDir& work,
+                int round) {
+    if (setting == QLatin1String("CompressLevel")) {
+        f.click(1);
+        editAndSave(f, QStringLiteral(" more"));
+        return QString::number(storedLevelField(f, 1));
+    }
+    if (setting == QLatin1String("MaxAccess")) {
+        f.click(1);
+        const QString file = work.filePath(QStringLiteral("file%1.bin").arg(round));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || !out.write(QByteArray(1536 * 1024, 'x')))
+            return QStringLiteral("no file");
+        out.close();
+        f.window().collection().attachments().addFiles({file});
+        const auto rows =
+            AttachmentStore(f.window().collection().db().db(), f.window().settings().maxBodyBytes())
+                .listFor(1);
+        return rows.empty()         ? QStringLiteral("none")
+               : rows.back().stored ? QStringLiteral("stored")
+                                    : QStringLiteral("linked");
+    }
+    if (setting == QLatin1String("BackDir")) {
+        const QString archive = QStringLiteral("/FLN_BkFile.zip");
+        QFile::remove(work.filePath("first") + archive);
+        QFile::remove(work.filePath("second") + archive);
+        f.window().collection().backup().backUpIfDue(QDate::currentDate().addDays(10 * round));
+        return QFile::exists(work.filePath("first") + archive)    ? QStringLiteral("first")
+               : QFile::exists(work.filePath("second") + archive) ? QStringLiteral("second")
+                                                                  : QStringLiteral("none");
+    }
+    if (setting == QLatin1String("MaxBodyMB")) {
+        f.click(1);
+        f.click(2);
+        return f.editor()->toPlainText().size() > 1000 ? QStringLiteral("loaded")
+                                                       : QStringLiteral("refused");
+    }
+    // UseUnicode: RTF pasted into the editor is read in the settings' mode.
+    f.click(1);
+    f.editor()->selectAll();
+    QMimeData rtf;
+    rtf.setData(QStringLiteral("text/rtf"), QByteArray("{\\rtf1\\ansi \\u1055?}"));
+    f.window().editor()->pasteAs(rtf, PasteFormat::Rtf);
+    return f.editor()->toPlainText();
+}
+
 }  // namespace
 
 class TestOptionsAndSnapshots : public QObject {
@@ -61,6 +124,8 @@ private slots:
     void commandsAreThere();
     void okAppliesTheSettingsAtOnce();
     void cancelChangesNothing();
+    void everyPartFollowsTheOptions_data();
+    void everyPartFollowsTheOptions();
     void viewItemsKeepShowingWhatIsShown();
     void snapshotsShowThePreview();
 };
@@ -117,6 +182,60 @@ void TestOptionsAndSnapshots::cancelChangesNothing() {
     f.click(1);
     editAndSave(f, "text");
     QCOMPARE(storedLevelField(f, 1), 3);
+}
+
+void TestOptionsAndSnapshots::everyPartFollowsTheOptions_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("documents: compress level") << "CompressLevel"
+                                               << "3"
+                                               << "0";
+    QTest::newRow("attachments: largest stored") << "MaxAccess"
+                                                 << "linked"
+                                                 << "stored";
+    QTest::newRow("backup: folder") << "BackDir"
+                                    << "first"
+                                    << "second";
+    QTest::newRow("body size limit") << "MaxBodyMB"
+                                     << "loaded"
+                                     << "refused";
+    QTest::newRow("editor: RTF in Unicode") << "UseUnicode" << QStringLiteral("\u041F") << "?";
+}
+
+// The window hands nothing on after the dialog: each part follows the settings itself.
+void TestOptionsAndSnapshots::everyPartFollowsTheOptions() {
+    QFETCH(QString, setting);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QTemporaryDir work;
+    const QString first = work.filePath("first");
+    const QString second = work.filePath("second");
+    QVERIFY(QDir().mkpath(first) && QDir().mkpath(second));
+    MainWindowFixture f({"1:0:one", "2:0:two"});
+    f.putText(2, largeText());
+    QVERIFY(
+        f.start("CompressLevel=3\nMaxAccess=1\nMaxBodyMB=8\nUseUnicode=1\nAutoBack=1\n"
+                "BackTime=1\nLastBackTime=" +
+                QDate::currentDate().toString(Qt::ISODate).toUtf8() +
+                "\nBackDir=" + first.toUtf8() + '\n'));
+    QCOMPARE(observe(f, setting, work, 1), before);
+
+    answerOptions(f, work.path(), true, [&](QDialog& dialog) {
+        if (setting == QLatin1String("CompressLevel"))
+            dialog.findChild<QCheckBox*>("cbACD")->setChecked(false);
+        else if (setting == QLatin1String("MaxAccess"))
+            dialog.findChild<QSpinBox*>("edtmaxaccess")->setValue(2);
+        else if (setting == QLatin1String("BackDir"))
+            dialog.findChild<QLineEdit*>("edtlocation")->setText(second);
+        else if (setting == QLatin1String("UseUnicode"))
+            dialog.findChild<QCheckBox*>("cboxunicode")->setChecked(false);
+        else  // not in the dialog: changed by hand meanwhile, read with the rest
+            IniFile(f.folder.paths().configIni()).writeInt("Option", "MaxBodyMB", 1);
+    });
+    menuItem(f.window(), "O3")->trigger();
+    QCOMPARE(f.prompter.shown.constLast().title, "FrmOption");
+    QCOMPARE(observe(f, setting, work, 2), after);
 }
 
 void TestOptionsAndSnapshots::viewItemsKeepShowingWhatIsShown() {

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "app/StatusPanes.h"
+#include "config/LanguagePackInUse.h"
 #include "config/Translation.h"
 #include "support/TempProgramFolder.h"
 #include "widgets/CollapsibleSizePanel.h"
@@ -162,14 +163,14 @@ void TestStatusPanes::textsFollowTheLanguage() {
     QFETCH(QString, caret);
     QFETCH(QString, language);
     QFETCH(QString, nodes);
-    Translation::SetLanguageFile(m_folder.paths().languageFile(QStringLiteral("English(US)")));
+    LanguagePackInUse languagePack(m_folder.paths().languageFile(QStringLiteral("English(US)")));
     StatusSample sample;
     sample.panes->setCaret(3, 7);
     sample.panes->setLanguage(QStringLiteral("Deutsch"));
     sample.panes->setNodeCount(12);
     sample.panes->setCaption(QStringLiteral("Plans"));
     // The values stay; the pack's texts around them change.
-    Translation::SetLanguageFile(m_folder.paths().languageFile(pack));
+    languagePack.setFile(m_folder.paths().languageFile(pack));
     sample.panes->refreshTexts();
     QCOMPARE(sample.panes->marquee().text(), welcome);
     QCOMPARE(sample.text("spn1"), caret);

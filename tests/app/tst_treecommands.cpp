@@ -9,6 +9,7 @@
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
 #include "app/OpenCollection.h"
+#include "config/LanguagePackInUse.h"
 #include "config/Translation.h"
 #include "documents/PasswordHash.h"
 #include "documents/ui/DocumentManager.h"

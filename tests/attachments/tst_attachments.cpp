@@ -55,9 +55,11 @@ struct AttachmentFixture {
             shown << list->entryText(row, 1) + list->entryText(row, 0);
         return shown;
     }
-    std::vector<AttachmentRow> rows(NodeId id) {
-        return AttachmentStore(f.window().collection().db().db()).listFor(id);
+    AttachmentStore store() {
+        return AttachmentStore(f.window().collection().db().db(),
+                               f.window().settings().maxBodyBytes());
     }
+    std::vector<AttachmentRow> rows(NodeId id) { return store().listFor(id); }
 
     MainWindowFixture f;
     QTemporaryDir files;
@@ -134,8 +136,7 @@ void TestAttachments::sizeLimitDecidesStoredOrLinked() {
     QCOMPARE(a.f.prompter.messageTexts().contains(ReadTranslation(QStringLiteral("MoreThan"))),
              !stored);
     if (stored)
-        QCOMPARE(AttachmentStore(a.f.window().collection().db().db()).storedBytes(rows[0].id),
-                 QByteArray(size, 'x'));
+        QCOMPARE(a.store().storedBytes(rows[0].id), QByteArray(size, 'x'));
 }
 
 void TestAttachments::entryShowsTheSourceUntilTheNodeIsShownAgain() {
@@ -188,8 +189,7 @@ void TestAttachments::changedCopyIsWrittenAgain() {
 
 void TestAttachments::movedLinkedFileComesAndGoes() {
     AttachmentFixture a;
-    QVERIFY(a.start());
-    a.commands->setOptions({0, a.f.folder.path("temp"), true});  // every file linked
+    QVERIFY(a.start("MaxAccess=0\n"));  // every file linked
     a.f.click(1);
     const QString file = a.source(QStringLiteral("big.iso"), "image");
     a.commands->addFiles({file});
@@ -436,9 +436,7 @@ void TestAttachments::saveCopyWritesTheAttachment() {
     QFETCH(bool, shownAgain);
     QFETCH(bool, targetExists);
     AttachmentFixture a;
-    QVERIFY(a.start());
-    if (linked)
-        a.commands->setOptions({0, a.f.folder.path("temp"), true});
+    QVERIFY(a.start(linked ? "MaxAccess=0\n" : "MaxAccess=1\n"));
     a.f.click(1);
     const QString file = a.source(QStringLiteral("minutes.txt"), "the minutes");
     a.commands->addFiles({file});
@@ -474,8 +472,7 @@ void TestAttachments::saveCopyWritesTheAttachment() {
 
 void TestAttachments::saveCopyFailureIsReported() {
     AttachmentFixture a;
-    QVERIFY(a.start());
-    a.commands->setOptions({0, a.f.folder.path("temp"), true});
+    QVERIFY(a.start("MaxAccess=0\n"));
     a.f.click(1);
     const QString file = a.source(QStringLiteral("gone.txt"), "soon gone");
     a.commands->addFiles({file});

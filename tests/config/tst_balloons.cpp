@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolTip>
+#include <optional>
 
+#include "config/LanguagePackInUse.h"
 #include "config/Translation.h"
 #include "config/ui/BalloonHints.h"
 #include "config/ui/BalloonTip.h"
@@ -126,12 +128,12 @@ void TestBalloons::windowTextsLeaveTheBalloonAlone() {
         "[Translation]\r\nballoonTitle.caption=pack title\r\n"
         "balloonText.caption=pack text\r\n");
     pack.close();
-    Translation::SetLanguageFile(pack.fileName());
+    auto languagePack = std::make_optional<LanguagePackInUse>(pack.fileName());
     QWidget window;
     BalloonTip balloon(&window);
     balloon.showAt(QPoint(50, 50), "Hint", "Drag files here");
     Localizer::ApplyComponentTexts(&window);
-    Translation::SetLanguageFile(QString());
+    languagePack.reset();
     QCOMPARE(balloon.findChild<QLabel*>("balloonTitle")->text(), QStringLiteral("Hint"));
     QCOMPARE(balloonText(balloon), QStringLiteral("Drag files here"));
 }

@@ -15,6 +15,7 @@
 #include "config/CharsetNames.h"
 #include "config/FileUtils.h"
 #include "config/IniFile.h"
+#include "config/LanguagePackInUse.h"
 #include "config/Translation.h"
 #include "config/ui/OptionsDialog.h"
 #include "support/ReadOnlyFolder.h"
@@ -110,13 +111,14 @@ private slots:
 
 private:
     std::unique_ptr<TempProgramFolder> m_folder;
+    LanguagePackInUse m_languagePack;
     ScriptedPrompter m_prompter;
 };
 
 void TestOptionsDialog::init() {
     m_folder = std::make_unique<TempProgramFolder>(TempProgramFolder::WithLanguages);
     m_prompter = ScriptedPrompter();
-    Translation::SetLanguageFile(m_folder->paths().languageFile("English(US)"));
+    m_languagePack.setFile(m_folder->paths().languageFile("English(US)"));
 }
 
 void TestOptionsDialog::charsetNames_data() {
@@ -514,7 +516,7 @@ void TestOptionsDialog::planUnitFollowsThePlan() {
     QFETCH(QString, pack);
     QFETCH(QStringList, units);
     m_folder->writeFile("Language/Empty.ini", "[Translation]\n");
-    Translation::SetLanguageFile(m_folder->paths().languageFile(pack));
+    m_languagePack.setFile(m_folder->paths().languageFile(pack));
     OptionsDialog dialog(m_folder->paths(), m_prompter);
     auto* unit = control<QLabel>(dialog, "lbl1");
     // Shown first as the pack names the control, or as designed.
@@ -545,7 +547,7 @@ void TestOptionsDialog::groupBarShowsThePages() {
 }
 
 void TestOptionsDialog::textsComeFromThePack() {
-    Translation::SetLanguageFile(m_folder->paths().languageFile("Deutsch"));
+    m_languagePack.setFile(m_folder->paths().languageFile("Deutsch"));
     OptionsDialog dialog(m_folder->paths(), m_prompter);
     auto* items = control<QListWidget>(dialog, "grp1Items");
     QCOMPARE(control<QLabel>(dialog, "grp1")->text(), "Optionen");

@@ -6,6 +6,7 @@
 #include "config/AppPaths.h"
 #include "config/FileUtils.h"
 #include "config/IniFile.h"
+#include "config/LanguagePackInUse.h"
 #include "config/LanguagePacks.h"
 #include "config/RegularFile.h"
 #include "config/Settings.h"
@@ -162,9 +163,10 @@ void TestRegularFile::languagePackThatIsNoRegularFile() {
     const PackFont font = LanguagePacks::ReadPackFont(pack);
     QCOMPARE(font.font, PackFont().font);
     QCOMPARE(font.size, PackFont().size);
-    Translation::SetLanguageFile(pack);
-    QCOMPARE(ReadTranslation(QStringLiteral("Hint")), QString());
-    Translation::SetLanguageFile(QString());
+    {
+        const LanguagePackInUse languagePack(pack);
+        QCOMPARE(ReadTranslation(QStringLiteral("Hint")), QString());
+    }
     QVERIFY(!fifo || !fifo->opened());
 }
 

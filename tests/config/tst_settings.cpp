@@ -9,6 +9,7 @@
 #include "config/AppPaths.h"
 #include "config/FileUtils.h"
 #include "config/IniFile.h"
+#include "config/LanguagePackInUse.h"
 #include "config/LanguagePacks.h"
 #include "config/Settings.h"
 #include "config/Translation.h"
@@ -475,10 +476,9 @@ void TestSettings::packTextsInEitherEncoding() {
     QFETCH(QByteArray, pack);
     TempProgramFolder folder(0);
     folder.writeFile("Language/Deutsch.ini", pack);
-    Translation::SetLanguageFile(folder.path("Language/Deutsch.ini"));
+    const LanguagePackInUse deutsch(folder.path("Language/Deutsch.ini"));
     QCOMPARE(ReadTranslation(QStringLiteral("N8.caption")), QString::fromUtf8("&Einfügen"));
     QCOMPARE(ReadTranslation(QStringLiteral("btn_OK")), QString::fromUtf8("„OK“"));
-    Translation::SetLanguageFile(QString());
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -77,7 +77,9 @@ void TestBodyCodec::roundTripAtEveryLevel() {
     QCOMPARE(qFromLittleEndian<qint32>(body.constData()), qint32(content.size()));
     QCOMPARE(quint8(body[4]), quint8(0x78));  // a zlib header, 32 KiB window
     QCOMPARE(BodyCodec::DecompressStream(body), content);
-    QCOMPARE(BodyCodec::DecompressStream(QByteArray("xyz") + body, 3), content);
+    QCOMPARE(
+        BodyCodec::DecompressStream(QByteArray("xyz") + body, BodyCodec::kDefaultExpandedLimit, 3),
+        content);
 }
 
 void TestBodyCodec::damagedBodiesAreErrors_data() {
@@ -262,11 +264,8 @@ void TestBodyCodec::implausibleLengthsAreRefusedUnread() {
     QFETCH(QByteArray, body);
     QFETCH(qint64, limit);
     QFETCH(QString, refusal);
-    const qint64 before = BodyCodec::ExpandedLimit();
-    BodyCodec::SetExpandedLimit(limit);
-    const auto restore = qScopeGuard([before] { BodyCodec::SetExpandedLimit(before); });
     try {
-        const QByteArray content = BodyCodec::DecompressStream(body);
+        const QByteArray content = BodyCodec::DecompressStream(body, limit);
         QVERIFY2(refusal.isEmpty(), "expanded a body it should refuse");
         QCOMPARE(content.size(), qFromLittleEndian<qint32>(body.constData()));
     } catch (const BodyError& e) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "config/LanguagePackInUse.h"
 #include "config/Translation.h"
 #include "documents/PasswordHash.h"
 #include "documents/PasswordScrambler.h"
@@ -62,6 +63,7 @@ std::function<int(QDialog&)> enterNewPassword(const QString& first, const QStrin
 // A collection with one node, the gate and the menu commands over it.
 struct Fixture {
     TempProgramFolder folder;
+    LanguagePackInUse languagePack;
     std::unique_ptr<CollectionDb> db;
     ScriptedPrompter prompter;
     QWidget owner;
@@ -70,7 +72,7 @@ struct Fixture {
     int node = 0;
 
     Fixture() {
-        Translation::SetLanguageFile(folder.paths().languageFile(QStringLiteral("English(US)")));
+        languagePack.setFile(folder.paths().languageFile(QStringLiteral("English(US)")));
         db = std::make_unique<CollectionDb>(folder.dataFile());
         gate = std::make_unique<PasswordGate>(*db, prompter, &owner, kKey);
         protection = std::make_unique<NodeProtection>(*db, prompter, *gate, &owner);

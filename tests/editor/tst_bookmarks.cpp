@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "actions/ActionRegistry.h"
+#include "config/LanguagePackInUse.h"
 #include "config/Translation.h"
 #include "documents/DocumentStream.h"
 #include "editor/DocumentBookmarks.h"
@@ -354,10 +355,8 @@ void TestBookmarks::wordCountShowsItsWholeTitle_data() {
 
 void TestBookmarks::wordCountShowsItsWholeTitle() {
     QFETCH(QString, pack);
-    const QString before = Translation::LanguageFile();
-    Translation::SetLanguageFile(QStringLiteral(FOLIONEST_SOURCE_DIR "/Language/") + pack +
-                                 QStringLiteral(".ini"));
-    const auto restore = qScopeGuard([&] { Translation::SetLanguageFile(before); });
+    const LanguagePackInUse languagePack(QStringLiteral(FOLIONEST_SOURCE_DIR "/Language/") + pack +
+                                         QStringLiteral(".ini"));
     WordCountDialog box(nullptr, 12, DocumentCounts{1234, 56789, 45678, 321});
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));

@@ -246,9 +246,10 @@ void TestClipboard::pasteSpecialListsTheOfferedFormats() {
         offer(data);
     }
     // The window gives the editor its RTF reader when it starts.
-    QVERIFY(RichTextEditor::hasRtfReader());
+    auto& editor = static_cast<RichTextEditor&>(sample.editor());
+    QVERIFY(editor.hasRtfReader());
     if (!rtfReader)
-        RichTextEditor::setRtfReader({});
+        editor.setRtfReader({});
     const QByteArray before = sample.stream();
     QStringList shown;
     sample.fixture().prompter.dialogs.enqueue([&](QDialog& dialog) {
@@ -256,7 +257,6 @@ void TestClipboard::pasteSpecialListsTheOfferedFormats() {
         return int(QDialog::Rejected);
     });
     sample.action(Action::PasteSpecial)->trigger();
-    RichTextEditor::setRtfReader({});
     QCOMPARE(shown, translated(listedKeys));
     QCOMPARE(sample.stream(), before);
 }
@@ -306,8 +306,9 @@ void TestClipboard::rtfGoesThroughItsReader() {
     EditorSample sample;
     QVERIFY(sample.started());
     if (reader != QLatin1String("program's"))
-        RichTextEditor::setRtfReader(
-            [reads = reader == QLatin1String("reads")](const QByteArray& rtf, QTextCursor& cursor) {
+        static_cast<RichTextEditor&>(sample.editor())
+            .setRtfReader([reads = reader == QLatin1String("reads")](const QByteArray& rtf,
+                                                                     QTextCursor& cursor) {
                 if (reads)
                     cursor.insertText(QStringLiteral("read ") + QString::fromLatin1(rtf));
                 return reads;
@@ -317,7 +318,6 @@ void TestClipboard::rtfGoesThroughItsReader() {
     offer(data);
     QVERIFY(sample.placeCaretAt(QStringLiteral("Apples")));
     sample.action(Action::Paste)->trigger();
-    RichTextEditor::setRtfReader({});
     QCOMPARE(sample.editor().textCursor().block().text(), inserted + QStringLiteral("Apples"));
 }
 

@@ -16,6 +16,7 @@
 
 #include "app/EditorToolBars.h"
 #include "app/MainWindow.h"
+#include "config/LanguagePackInUse.h"
 #include "config/Translation.h"
 #include "editor/DocumentTextStyles.h"
 #include "editor/EditorStyleTable.h"
@@ -391,7 +392,8 @@ void TestFormatHelpers::followingALink_data() {
 
 void TestFormatHelpers::followingALink() {
     QFETCH(bool, opens);
-    Translation::SetLanguageFile(QStringLiteral(FOLIONEST_SOURCE_DIR "/Language/English(US).ini"));
+    const LanguagePackInUse english(
+        QStringLiteral(FOLIONEST_SOURCE_DIR "/Language/English(US).ini"));
     RichTextEditor editor;
     editor.resize(400, 200);
     editor.setPlainText(QStringLiteral("Some words hold a link here."));

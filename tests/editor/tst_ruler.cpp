@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "config/LanguagePackInUse.h"
 #include "config/Translation.h"
 #include "documents/DocumentStream.h"
 #include "editor/RichTextEditor.h"
@@ -98,10 +99,11 @@ private slots:
 
 private:
     TempProgramFolder m_folder;
+    LanguagePackInUse m_languagePack;
 };
 
 void TestRuler::initTestCase() {
-    Translation::SetLanguageFile(m_folder.paths().languageFile(QStringLiteral("English(US)")));
+    m_languagePack.setFile(m_folder.paths().languageFile(QStringLiteral("English(US)")));
 }
 
 void TestRuler::dragIndentMarker_data() {

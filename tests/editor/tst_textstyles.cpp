@@ -11,6 +11,7 @@
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
 #include "config/IniFile.h"
+#include "config/LanguagePackInUse.h"
 #include "config/Translation.h"
 #include "documents/DocumentStream.h"
 #include "editor/DocumentTextStyles.h"
@@ -49,6 +50,7 @@ private:
     void runDialog(const std::function<void(TextStyleDialog&)>& steps);
 
     std::unique_ptr<TempProgramFolder> m_folder;
+    LanguagePackInUse m_languagePack;
     ScriptedPrompter m_prompter;
 };
 
@@ -90,7 +92,7 @@ void choose(TextStyleDialog& dialog, const QString& name) {
 void TestTextStyles::init() {
     m_folder = std::make_unique<TempProgramFolder>(TempProgramFolder::WithLanguages);
     m_folder->writeFile(QStringLiteral("config.ini"), kConfig);
-    Translation::SetLanguageFile(m_folder->path(QStringLiteral("Language/English(US).ini")));
+    m_languagePack.setFile(m_folder->path(QStringLiteral("Language/English(US).ini")));
     m_prompter = ScriptedPrompter();
 }
 

@@ -3,17 +3,16 @@
 #include "FuzzApplication.h"
 #include "documents/BodyCodec.h"
 
+namespace {
+constexpr qint64 kExpandedLimit = 64 * 1024 * 1024;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool limited = [] {
-        BodyCodec::SetExpandedLimit(64 * 1024 * 1024);
-        return true;
-    }();
-    Q_UNUSED(limited);
     const QByteArray body = FuzzApplication::bytes(data, size);
     const qsizetype wanted = size > 0 ? data[0] * 16 : 0;
     QByteArray content;
     try {
-        content = BodyCodec::DecompressStream(body);
+        content = BodyCodec::DecompressStream(body, kExpandedLimit);
     } catch (const BodyError&) {
         try {
             BodyCodec::DecompressPrefix(body, wanted);
@@ -27,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const BodyError&) {
         FuzzApplication::fail("the prefix of a sound body is refused");
     }
-    if (BodyCodec::DecompressStream(BodyCodec::CompressStream(content, size % 4)) != content)
+    if (BodyCodec::DecompressStream(BodyCodec::CompressStream(content, size % 4), kExpandedLimit) !=
+        content)
         FuzzApplication::fail("compressing and expanding again changes the content");
     return 0;
 }

@@ -1,7 +1,9 @@
 // Language packs: any file gives texts, palette names and a window font within its ranges.
 #include <QFile>
+#include <optional>
 
 #include "FuzzApplication.h"
+#include "config/LanguagePackInUse.h"
 #include "config/LanguagePacks.h"
 #include "config/Translation.h"
 
@@ -17,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FuzzApplication::fail("the scratch folder cannot be written");
         file.write(FuzzApplication::bytes(data, size));
     }
-    Translation::SetLanguageFile(path);
+    std::optional<LanguagePackInUse> languagePack(path);
     for (const char* key : {"mm1", "caption", "1", "40", "msg1"})
         FormatTranslation(ReadTranslation(QLatin1String(key)), {QStringLiteral("a"), "%s"});
     LoadColorNames();
@@ -26,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PackFont font = LanguagePacks::ReadPackFont(path);
     if (font.charset < -1 || font.charset > 255 || font.size < 6 || font.size > 72)
         FuzzApplication::fail("the pack's font is outside its ranges");
-    Translation::SetLanguageFile(QString());
+    languagePack.reset();
     QFile::remove(path);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "config/LanguagePackInUse.h"
 #include "config/Translation.h"
 #include "config/VersionInfo.h"
 #include "help/HelpCommands.h"
@@ -151,7 +152,7 @@ void TestHelpCommands::clickOnThePanelClosesAbout() {
 // The help page is a file: when the desktop has no program for it, the user hears why.
 void TestHelpCommands::helpPageWithoutAProgramIsReported() {
     TempProgramFolder folder;
-    Translation::SetLanguageFile(folder.paths().programFolder() + "Language/English(US).ini");
+    const LanguagePackInUse english(folder.paths().programFolder() + "Language/English(US).ini");
     ScriptedPrompter prompter;
     HelpCommands help(folder.paths(), prompter, nullptr, [](const QUrl&) { return false; });
     help.openHelp();
@@ -161,7 +162,6 @@ void TestHelpCommands::helpPageWithoutAProgramIsReported() {
                                                        {folder.paths().helpFile()}));
     QVERIFY2(prompter.shown[0].text.contains(folder.paths().helpFile()),
              qPrintable(prompter.shown[0].text));
-    Translation::SetLanguageFile(QString());
 }
 
 QTEST_MAIN(TestHelpCommands)

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "config/IniFile.h"
+#include "config/LanguagePackInUse.h"
 #include "config/Translation.h"
 #include "help/TipDialog.h"
 #include "help/TipOfTheDay.h"
@@ -128,7 +129,7 @@ void TestTipDialog::offeredAtStartupOnlyWhenShowtipIsOn() {
     if (!config.isEmpty())
         folder.writeFile("config.ini", config);
     const AppPaths paths = folder.paths();
-    Translation::SetLanguageFile(paths.languageFile("English(US)"));
+    const LanguagePackInUse english(paths.languageFile("English(US)"));
     const QString firstTip = IniFile(paths.languageFile("English(US)")).readString("tiptext", "t1");
     QVERIFY(!firstTip.isEmpty());
 

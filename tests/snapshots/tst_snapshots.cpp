@@ -14,6 +14,7 @@
 
 #include <jpeglib.h>
 
+#include "config/LanguagePackInUse.h"
 #include "config/Translation.h"
 #include "snapshots/DocumentSnapshot.h"
 #include "snapshots/SnapshotCommands.h"
@@ -150,10 +151,11 @@ private slots:
 
 private:
     TempProgramFolder m_folder{TempProgramFolder::WithLanguages};
+    LanguagePackInUse m_languagePack;
 };
 
 void TestSnapshots::initTestCase() {
-    Translation::SetLanguageFile(m_folder.paths().languageFile("English(US)"));
+    m_languagePack.setFile(m_folder.paths().languageFile("English(US)"));
 }
 
 void TestSnapshots::documentSnapshot_data() {

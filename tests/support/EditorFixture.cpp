@@ -18,7 +18,7 @@ EditorFixture::EditorFixture(const QByteArray& extraConfig) {
     folder.writeFile("config.ini", "[Option]\n" + extraConfig);
     SetConfiguredFontConfigPath(folder.paths().configIni());
     const Settings settings = Settings::Read(folder.paths());
-    Translation::SetLanguageFile(settings.languageFile);
+    m_languagePack.setFile(settings.languageFile);
     LoadColorNames();
     // As the program's window does: the editor keeps its object name, the rest is made here.
     m_window.resize(760, 560);
@@ -33,7 +33,7 @@ EditorFixture::EditorFixture(const QByteArray& extraConfig) {
         new EditorActions({*m_actions, *m_editor, prompter, &m_window, folder.paths()}, &m_window);
     ApplyConfiguredFont(&m_window);
     Localizer::ApplyActionTexts(m_actions->all());
-    RichTextEditor::setRtfReader(RtfClipboard::Reader(settings.useUnicode));
+    m_editor->setRtfReader(RtfClipboard::Reader(settings.useUnicode));
 }
 
 EditorFixture::~EditorFixture() = default;

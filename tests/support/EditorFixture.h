@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QWidget>
 
+#include "config/LanguagePackInUse.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 
@@ -31,6 +32,7 @@ public:
     ScriptedPrompter prompter;
 
 private:
+    LanguagePackInUse m_languagePack;  // the pack config.ini names, while the fixture lives
     QWidget m_window;
     ActionRegistry* m_actions = nullptr;
     RichTextEditor* m_editor = nullptr;

@@ -57,7 +57,6 @@ void StubDocument::insertText(const QString& text) {
 }
 
 TreeFixture::TreeFixture(const QStringList& rowsGiven) {
-    Translation::SetLanguageFile(folder.paths().languageFile(QStringLiteral("English(US)")));
     for (const QString& row : rowsGiven) {
         const QStringList f = row.split(QLatin1Char(':'));
         insertRowWithId(folder.dataFile(), f[0].toInt(), f[1].toInt(), f.value(2, f[0]));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "config/LanguagePackInUse.h"
 #include "documents/ui/CurrentDocument.h"
 #include "store/CollectionModel.h"
 #include "support/ScriptedPrompter.h"
@@ -71,6 +72,7 @@ public:
     QString shape() const;
 
     TempProgramFolder folder;
+    LanguagePackInUse english{folder.paths().languageFile(QStringLiteral("English(US)"))};
     ScriptedPrompter prompter;
     QWidget owner;
     CollectionModel model;

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "TreeFixture.h"
+#include "config/LanguagePackInUse.h"
 #include "config/Translation.h"
 #include "documents/PasswordHash.h"
 #include "store/CollectionDb.h"
@@ -56,7 +57,7 @@ private slots:
 
 void TestTreeCommands::newNodeDialogRefusesBlankCaptions() {
     TempProgramFolder folder;
-    Translation::SetLanguageFile(folder.paths().languageFile("English(US)"));
+    const LanguagePackInUse english(folder.paths().languageFile("English(US)"));
     ScriptedPrompter prompter;
     NewNodeDialog dialog(prompter, nullptr);
     auto* captionEdit = dialog.findChild<QLineEdit*>("edt1");

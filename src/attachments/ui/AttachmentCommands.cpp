@@ -11,15 +11,18 @@
 
 #include "attachments/AttachmentSaveCopy.h"
 #include "attachments/ui/AttachmentListView.h"
+#include "config/SettingsStore.h"
 #include "config/Translation.h"
 #include "config/ui/BusyCursor.h"
 #include "config/ui/Localizer.h"
 #include "config/ui/Prompter.h"
 #include "dragdrop/AnyDropTarget.h"
 
-AttachmentCommands::AttachmentCommands(AttachmentListView* list, Prompter& prompter, QWidget* owner)
+AttachmentCommands::AttachmentCommands(AttachmentListView* list, const SettingsStore& settings,
+                                       Prompter& prompter, QWidget* owner)
     : QObject(list),
       m_list(list),
+      m_settings(settings),
       m_prompter(prompter),
       m_owner(owner),
       m_opener([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
@@ -37,6 +40,9 @@ AttachmentCommands::AttachmentCommands(AttachmentListView* list, Prompter& promp
             [this](const QPoint&, Qt::KeyboardModifiers, const QStringList& files) {
                 addFiles(files);
             });
+    m_copies.setFolder(m_settings.current().accessTempDir);
+    connect(&m_settings, &SettingsStore::changed, this,
+            [this](const Settings& now) { m_copies.setFolder(now.accessTempDir); });
 }
 
 AttachmentCommands::~AttachmentCommands() {
@@ -86,9 +92,8 @@ void AttachmentCommands::setCollection(SqliteDb* db) {
     m_db = db;
 }
 
-void AttachmentCommands::setOptions(const Options& options) {
-    m_options = options;
-    m_copies.setFolder(options.tempFolder);
+AttachmentStore AttachmentCommands::openStore() const {
+    return AttachmentStore(*m_db, m_settings.current().maxBodyBytes());
 }
 
 void AttachmentCommands::listNode(NodeId nodeId) {
@@ -97,7 +102,7 @@ void AttachmentCommands::listNode(NodeId nodeId) {
     if (!m_db || nodeId == 0)
         return;
     try {
-        AttachmentStore store(*m_db);
+        AttachmentStore store = openStore();
         for (const AttachmentRow& row : store.listFor(nodeId)) {
             if (!row.stored) {
                 if (QFileInfo::exists(row.path))
@@ -151,10 +156,10 @@ void AttachmentCommands::addFiles(const QStringList& files) {
 }
 
 void AttachmentCommands::addFile(NodeId nodeId, const QString& file) {
+    AttachmentStore store = openStore();
     const qint64 limit =
-        AttachmentStore::largestStored(qint64(std::max(m_options.maxAccessMB, 0)) * 1024 * 1024);
+        store.largestStored(qint64(std::max(m_settings.current().maxAccessMB, 0)) * 1024 * 1024);
     const QString path = QFileInfo(file).absoluteFilePath();
-    AttachmentStore store(*m_db);
     AttachmentId id = 0;
     if (QFileInfo(path).size() > limit) {
         m_prompter.message(m_owner, ReadTranslation("AddAccess"), ReadTranslation("MoreThan"),
@@ -182,7 +187,7 @@ void AttachmentCommands::deleteSelected() {
         return;
     bool removed = false;
     try {
-        removed = AttachmentStore(*m_db).remove(id);
+        removed = openStore().remove(id);
     } catch (const std::exception&) {
         removed = false;
     }
@@ -230,7 +235,7 @@ void AttachmentCommands::saveCopyOfSelected() {
 
 // The stored bytes as they are in the collection; a linked file as it is now at its path.
 void AttachmentCommands::saveCopy(AttachmentId id, const QString& target) {
-    AttachmentStore store(*m_db);
+    AttachmentStore store = openStore();
     const std::optional<AttachmentRow> row = store.find(id);
     if (!row)
         throw std::runtime_error("the attachment is no longer in the collection");
@@ -248,6 +253,6 @@ void AttachmentCommands::showHint() {
 }
 
 void AttachmentCommands::cleanUp() {
-    if (m_options.clearTempFolder)
+    if (m_settings.current().clearTempDir)
         m_copies.removeCopies();
 }

@@ -11,6 +11,7 @@
 class AnyDropTarget;
 class AttachmentListView;
 class Prompter;
+class SettingsStore;
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -21,22 +22,17 @@ class SqliteDb;
 // adding files by the menu or by dropping them on the list, deleting, opening them with the
 // desktop's program (stored files through their temporary copies), saving a copy elsewhere,
 // the list's view style and its hint. Reports its hint and failures through the prompter and
-// by signal.
+// by signal. The settings as they stand say which files are stored (MaxAccess, MaxBodyMB) and
+// where the temporary copies go (AccessTempDir, ClearTempDir).
 class AttachmentCommands final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AttachmentCommands)
 public:
-    struct Options {
-        int maxAccessMB = 5;  // larger files are linked, not stored (so are files beyond MaxBodyMB)
-        QString tempFolder;
-        bool clearTempFolder = true;
-    };
-
-    AttachmentCommands(AttachmentListView* list, Prompter& prompter, QWidget* owner);
+    AttachmentCommands(AttachmentListView* list, const SettingsStore& settings, Prompter& prompter,
+                       QWidget* owner);
     ~AttachmentCommands() override;
 
     void setCollection(SqliteDb* db);
-    void setOptions(const Options& options);
     // The node whose attachments are added to (0: none).
     void setCurrentNodeSource(std::function<NodeId()> currentNode) {
         m_currentNode = std::move(currentNode);
@@ -69,12 +65,14 @@ private:
     void saveCopy(AttachmentId id, const QString& target);
     void showHint();
     void buildMenu();
+    // The collection's attachments, read within MaxBodyMB as it stands now.
+    AttachmentStore openStore() const;
 
     AttachmentListView* m_list;
+    const SettingsStore& m_settings;
     Prompter& m_prompter;
     QWidget* m_owner;
     SqliteDb* m_db = nullptr;
-    Options m_options;
     AttachmentCopies m_copies;
     std::function<NodeId()> m_currentNode;
     std::function<bool(const QUrl&)> m_opener;

@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 #include <QTextEdit>
 
+#include "config/SettingsStore.h"
 #include "config/Translation.h"
 #include "config/ui/Prompter.h"
 #include "documents/BodyCodec.h"
@@ -16,18 +17,23 @@
 #include "store/CollectionModel.h"
 
 DocumentManager::DocumentManager(CollectionDb& db, CollectionModel& model, PasswordGate& gate,
-                                 Prompter& prompter, QTextEdit* editor, QWidget* window,
-                                 QObject* parent)
+                                 const SettingsStore& settings, Prompter& prompter,
+                                 QTextEdit* editor, QWidget* window, QObject* parent)
     : QObject(parent),
       m_db(db),
       m_model(model),
       m_gate(gate),
+      m_settings(settings),
       m_prompter(prompter),
       m_editor(editor),
       m_window(window) {
     m_editor->installEventFilter(this);
     connect(m_editor->document(), &QTextDocument::modificationChanged, this,
             &DocumentManager::reportModified);
+}
+
+qint64 DocumentManager::expandedLimit() const {
+    return m_settings.current().maxBodyBytes();
 }
 
 bool DocumentManager::eventFilter(QObject* watched, QEvent* event) {
@@ -97,7 +103,7 @@ bool DocumentManager::loadDocument(NodeId id) {
     try {
         const auto row = m_db.readNode(id);
         if (const auto body = m_db.readBody(id)) {
-            const QByteArray stream = BodyCodec::DecompressStream(*body);
+            const QByteArray stream = BodyCodec::DecompressStream(*body, expandedLimit());
             emit loadProgress(40);
             DocumentStream::Load(stream, *document);
             emit loadProgress(90);
@@ -188,7 +194,7 @@ void DocumentManager::showUnsavedChanges(const QByteArray& stream) {
 
 void DocumentManager::saveEditorToRow(NodeId id) {
     const QByteArray stream = DocumentStream::Save(*m_editor->document());
-    m_db.writeBody(id, BodyCodec::CompressStream(stream, m_compressLevel));
+    m_db.writeBody(id, BodyCodec::CompressStream(stream, m_settings.current().compressLevel));
 }
 
 void DocumentManager::onEditorKeyReleased() {

@@ -12,6 +12,7 @@ class CollectionModel;
 class PasswordGate;
 class Prompter;
 class QTextEdit;
+class SettingsStore;
 class QWidget;
 
 // The document of the current node in the editor: which node is current, loading its document
@@ -33,11 +34,14 @@ public:
     Q_ENUM(ReadOnlyReason)
 
     // window: the main window; a node change waits until it is shown, and it parents the boxes.
+    // Documents are stored at the settings' CompressLevel and read within MaxBodyMB as they
+    // stand at the time.
     DocumentManager(CollectionDb& db, CollectionModel& model, PasswordGate& gate,
-                    Prompter& prompter, QTextEdit* editor, QWidget* window,
-                    QObject* parent = nullptr);
+                    const SettingsStore& settings, Prompter& prompter, QTextEdit* editor,
+                    QWidget* window, QObject* parent = nullptr);
 
-    void setCompressLevel(int level) { m_compressLevel = level; }
+    // How far a stored document may expand, in bytes, as the settings stand now.
+    qint64 expandedLimit() const;
 
     NodeId currentId() const override { return m_currentId; }
     // The current node when its document was let in and loaded (or it was made current with
@@ -124,10 +128,10 @@ private:
     CollectionDb& m_db;
     CollectionModel& m_model;
     PasswordGate& m_gate;
+    const SettingsStore& m_settings;
     Prompter& m_prompter;
     QTextEdit* m_editor;
     QWidget* m_window;
-    int m_compressLevel = 2;
     NodeId m_currentId = 0;
     NodeId m_openedId = 0;
     bool m_foreign = false;

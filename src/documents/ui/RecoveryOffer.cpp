@@ -17,7 +17,8 @@ RecoveryOffer::RecoveryOffer(Parts parts, QString path)
 
 void RecoveryOffer::run() {
     bool unreadable = false;
-    const std::optional<RecoveryFile::Copy> copy = RecoveryFile::Read(m_path, &unreadable);
+    const std::optional<RecoveryFile::Copy> copy =
+        RecoveryFile::Read(m_path, &unreadable, m_parts.documents.expandedLimit());
     if (unreadable) {
         setAsideUnreadable();
         return;

@@ -4,29 +4,30 @@
 #include <QDir>
 
 #include "config/IniFile.h"
-#include "config/Settings.h"
+#include "config/SettingsStore.h"
 #include "config/Translation.h"
 #include "config/ui/BrowseForFolder.h"
 #include "config/ui/Prompter.h"
 #include "maintenance/AutoBackup.h"
 #include "maintenance/CollectionBackup.h"
 
-BackupCommands::BackupCommands(const AppPaths& paths, Prompter& prompter, QWidget* owner,
-                               QObject* parent)
-    : QObject(parent), m_paths(paths), m_prompter(prompter), m_owner(owner) {}
+BackupCommands::BackupCommands(const AppPaths& paths, const SettingsStore& settings,
+                               Prompter& prompter, QWidget* owner, QObject* parent)
+    : QObject(parent), m_paths(paths), m_settings(settings), m_prompter(prompter), m_owner(owner) {}
 
-void BackupCommands::backUpNow(const Settings& settings) {
+void BackupCommands::backUpNow() {
     if (m_running)
         return;
     const auto [chosen, folder] = BrowseForFolder(
         m_prompter, m_owner, ReadTranslation("Back1.caption"), QStringLiteral("desktop"));
     if (chosen)
-        runBackup(folder, settings.backKeep);
+        runBackup(folder, m_settings.current().backKeep);
 }
 
-void BackupCommands::backUpIfDue(const Settings& settings, const QDate& today) {
+void BackupCommands::backUpIfDue(const QDate& today) {
     if (m_running || m_autoFailedOn == today)
         return;
+    const Settings settings = m_settings.current();
     const QDate last = AutoBackup::LastBackTime(m_paths, today);
     if (!AutoBackup::IsDue(settings.autoBack, settings.backTimeDays, last, today))
         return;

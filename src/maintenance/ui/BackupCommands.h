@@ -8,24 +8,25 @@
 
 class Prompter;
 class QWidget;
-struct Settings;
+class SettingsStore;
 
 // The backup on demand and the automatic backup at activation, with their busy cursor and
-// closing messages; the progress is reported by signal.
+// closing messages; the progress is reported by signal. BackDir, BackKeep, AutoBack and BackTime
+// are taken from the settings as they stand at each backup.
 class BackupCommands final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BackupCommands)
 public:
-    BackupCommands(const AppPaths& paths, Prompter& prompter, QWidget* owner,
-                   QObject* parent = nullptr);
+    BackupCommands(const AppPaths& paths, const SettingsStore& settings, Prompter& prompter,
+                   QWidget* owner, QObject* parent = nullptr);
 
     // Into a folder the user chooses; the settings say how many earlier archives stay there.
-    void backUpNow(const Settings& settings);
+    void backUpNow();
     // True while an archive is being written (the window stays open until it is done).
     bool running() const { return m_running; }
     // Writes the archive into BackDir when the interval has passed; LastBackTime moves only
     // after an archive was written.
-    void backUpIfDue(const Settings& settings, const QDate& today = QDate::currentDate());
+    void backUpIfDue(const QDate& today = QDate::currentDate());
 
 signals:
     // An archive is being written (true) or the writing ended, well or not (false).
@@ -40,6 +41,7 @@ private:
     void showProgress(int percent);
 
     AppPaths m_paths;
+    const SettingsStore& m_settings;
     Prompter& m_prompter;
     QWidget* m_owner;
     bool m_running = false;

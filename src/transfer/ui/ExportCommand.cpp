@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QTextEdit>
 
-#include "config/Settings.h"
+#include "config/SettingsStore.h"
 #include "config/Translation.h"
 #include "config/ui/BusyCursor.h"
 #include "config/ui/Prompter.h"
@@ -39,7 +39,7 @@ void ExportCommand::run() {
     {
         const BusyCursor busy;
         ExportFormats::Options options;
-        options.useUnicode = m_parts.settings().useUnicode;
+        options.useUnicode = m_parts.settings.current().useUnicode;
         written = ExportFormats::Write(*m_parts.editor.document(), path, index, options);
     }
     if (!written)

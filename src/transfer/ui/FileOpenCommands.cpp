@@ -9,7 +9,7 @@
 #include <QThread>
 
 #include "config/FileUtils.h"
-#include "config/Settings.h"
+#include "config/SettingsStore.h"
 #include "config/Translation.h"
 #include "config/ui/BusyCursor.h"
 #include "config/ui/Prompter.h"
@@ -62,7 +62,7 @@ Result FileOpenCommands::onWorker(const QString& path, const std::function<Resul
 
 FileOpening::Options FileOpenCommands::readOptions() const {
     FileOpening::Options options;
-    options.useUnicode = m_parts.settings().useUnicode;
+    options.useUnicode = m_parts.settings.current().useUnicode;
     return options;
 }
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 
-#include "config/Settings.h"
+#include "config/SettingsStore.h"
 #include "config/Translation.h"
 #include "config/ui/BrowseForFolder.h"
 #include "config/ui/Prompter.h"
@@ -79,7 +79,7 @@ void FolderImportCommand::run() {
 }
 
 void FolderImportCommand::importFolder(const QString& folder, int choice) {
-    const Settings& settings = m_parts.settings();
+    const Settings& settings = m_parts.settings.current();
     FolderImport::Options options;
     options.masks = ImportTypes::MasksOf(choice);
     options.conversion.useUnicode = settings.useUnicode;

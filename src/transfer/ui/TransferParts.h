@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "tree/ui/CollectionTree.h"
 
 class CollectionDb;
@@ -9,7 +7,7 @@ class CurrentDocument;
 class Prompter;
 class QTextEdit;
 class QWidget;
-struct Settings;
+class SettingsStore;
 
 // What the import, open and export commands work with; the main window hands them over.
 struct TransferParts {
@@ -20,5 +18,5 @@ struct TransferParts {
     Prompter& prompter;
     QWidget* owner;  // parents the boxes and dialogs
     // The settings as they stand now (they change when the options dialog closes).
-    std::function<const Settings&()> settings;
+    const SettingsStore& settings;
 };
