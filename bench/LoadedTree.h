@@ -2,7 +2,7 @@
 
 #include "store/CollectionModel.h"
 #include "store/DbTree.h"
-#include "store/ui/CollectionTreeView.h"
+#include "tree/ui/CollectionTreeView.h"
 
 class CollectionDb;
 

@@ -133,10 +133,17 @@ enum class Action {
     InsertFile,
     SnapshotDocument,
     SnapshotCollection,
-    // Editor extras: text styles, date, bookmarks, word count
+    // Around the editor: text styles, date, bookmarks, word count
     TextStyles,
     InsertDate,
     Bookmark,
     GoToBookmark,
     WordCount,
+    // Menu items whose commands are made after the menus
+    ImportFolder,
+    Options,
+    SuggestionPage,
+    WebSite,
+    ContactUs,
+    About,
 };

@@ -136,6 +136,12 @@ constexpr NamedAction kObjectNames[] = {
     {Action::Bookmark, "H2"},
     {Action::GoToBookmark, "GotoBm"},
     {Action::WordCount, "WordCount"},
+    {Action::ImportFolder, "IFF"},
+    {Action::Options, "O3"},
+    {Action::SuggestionPage, "sb"},
+    {Action::WebSite, "N40"},
+    {Action::ContactUs, "E1"},
+    {Action::About, "A2"},
 };
 
 }  // namespace

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QAction>
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
 
 #include "actions/Action.h"
-
-class QAction;
 
 // The one home of the window's actions: menus, toolbars, the tree and tests all reach an
 // action through get(). Each action carries its designed object name, by which the language
@@ -24,6 +23,14 @@ public:
     QAction* get(Action id) const;
     bool contains(Action id) const { return m_actions.contains(id); }
     QList<QAction*> all() const;
+    // Enables the action and runs slot on receiver when it is triggered, for as long as
+    // receiver lives: a command made after the menus takes its item in one call.
+    template <typename Receiver, typename Slot>
+    QMetaObject::Connection bind(Action id, const Receiver* receiver, Slot slot) const {
+        QAction* action = get(id);
+        action->setEnabled(true);
+        return connect(action, &QAction::triggered, receiver, std::move(slot));
+    }
 
     static QLatin1String objectNameOf(Action id);
 

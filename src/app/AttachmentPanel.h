@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CollapsibleSizePanel.h"
+#include "widgets/CollapsibleSizePanel.h"
 
 class AttachmentListView;
 

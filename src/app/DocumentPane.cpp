@@ -12,7 +12,7 @@
 #include "editor/Ruler.h"
 #include "editor/actions/EditorActions.h"
 #include "editor/actions/TextActions.h"
-#include "extras/UrlOpener.h"
+#include "help/UrlOpener.h"
 
 DocumentPane::DocumentPane(ActionRegistry& actions, Prompter& prompter, const AppPaths& paths,
                            QWidget* window)
@@ -57,7 +57,7 @@ QWidget* DocumentPane::buildEditorSplitter(QWidget* parent) {
 }
 
 void DocumentPane::fillToolBars() {
-    auto* text = m_editorActions->findChild<TextActions*>();
+    TextActions* text = &m_editorActions->textActions();
     m_toolBars->fill(
         {[text](const QColor& color) { text->applyTextColor(color); },
          [this](QWidget* parent) { return m_editorActions->makeTableSizeChooser(parent); }});

@@ -19,17 +19,17 @@
 #include <memory>
 
 #include "actions/ActionRegistry.h"
-#include "app/TextColorButton.h"
 #include "editor/EditorFormatter.h"
 #include "editor/FormatBrush.h"
 #include "editor/TextShift.h"
+#include "widgets/TextColorButton.h"
 
 namespace {
 
 enum class Kind {
     Command,      // follows its action
     Placeholder,  // its command is still to come: disabled
-    Own,          // a toggle of the bar's own, wired by name in fill()
+    Own,          // a toggle of the bar's own, kept and wired in fill()
     Hidden,       // follows its action, never shown
     Separator,
     FontBoxes,
@@ -42,16 +42,21 @@ struct Button {
     const char* iconName = "";  // freedesktop icon name, from the bundled theme
     Action id = Action::NewNode;
     bool checkable = false;
+    QToolButton* EditorToolBars::KeptButtons::*keptAs = nullptr;  // a button wired by the bars
 };
 
-constexpr Button command(Action id, const char* objectName, const char* iconName) {
-    return {Kind::Command, objectName, iconName, id};
+using KeptButtons = EditorToolBars::KeptButtons;
+
+constexpr Button command(Action id, const char* objectName, const char* iconName,
+                         QToolButton* KeptButtons::*keptAs = nullptr) {
+    return {Kind::Command, objectName, iconName, id, false, keptAs};
 }
 constexpr Button placeholder(const char* objectName, const char* iconName, bool checkable) {
     return {Kind::Placeholder, objectName, iconName, Action::NewNode, checkable};
 }
-constexpr Button own(const char* objectName, const char* iconName) {
-    return {Kind::Own, objectName, iconName, Action::NewNode, true};
+constexpr Button own(const char* objectName, const char* iconName,
+                     QToolButton* KeptButtons::*keptAs) {
+    return {Kind::Own, objectName, iconName, Action::NewNode, true, keptAs};
 }
 constexpr Button kBar{Kind::Separator};
 
@@ -66,14 +71,14 @@ constexpr Button kGeneral[] = {
     command(Action::Cut, "btnCut", "edit-cut"),
     command(Action::Copy, "btnCopy", "edit-copy"),
     command(Action::Paste, "btnPaste", "edit-paste"),
-    own("btnBrush", "draw-brush"),
+    own("btnBrush", "draw-brush", &KeptButtons::brush),
     kBar,
     command(Action::Undo, "btnUndo", "edit-undo"),
     command(Action::Redo, "btnRedo", "edit-redo"),
     kBar,
     command(Action::InsertHyperlink, "btnInHt", "insert-link"),
     command(Action::InsertPicture, "btnInPic", "insert-image"),
-    command(Action::InsertTable, "btnInTable", "insert-table"),
+    command(Action::InsertTable, "btnInTable", "insert-table", &KeptButtons::insertTable),
 };
 
 constexpr Button kFormat[] = {
@@ -101,8 +106,8 @@ constexpr Button kFormat[] = {
     command(Action::IndentDecrease, "btn15", "format-indent-less"),
     command(Action::IndentIncrease, "btn16", "format-indent-more"),
     kBar,
-    own("btnUpSp", "format-text-superscript"),
-    own("btnDownSP", "format-text-subscript"),
+    own("btnUpSp", "format-text-superscript", &KeptButtons::superscript),
+    own("btnDownSP", "format-text-subscript", &KeptButtons::subscript),
 };
 
 constexpr Button kTable[] = {
@@ -201,13 +206,16 @@ void EditorToolBars::fill(const Commands& commands) {
                     bar->addWidget(makeToolButton(bar, *b))->setEnabled(false);
                     break;
                 case Kind::Own:
-                    bar->addWidget(makeToolButton(bar, *b));
+                    m_kept.*b->keptAs = makeToolButton(bar, *b);
+                    bar->addWidget(m_kept.*b->keptAs);
                     break;
                 case Kind::Command:
                 case Kind::Hidden: {
                     QToolButton* tool = makeToolButton(bar, *b);
                     follow(tool, m_actions.get(b->id));
                     bar->addWidget(tool)->setVisible(b->kind == Kind::Command);
+                    if (b->keptAs)
+                        m_kept.*b->keptAs = tool;
                     break;
                 }
             }
@@ -222,23 +230,20 @@ void EditorToolBars::fill(const Commands& commands) {
 
 // The brush and the two shift toggles: behaviour of the editor, shown here.
 void EditorToolBars::wireOwnButtons() {
-    m_brushButton = m_general->findChild<QToolButton*>(QStringLiteral("btnBrush"));
-    m_upButton = m_format->findChild<QToolButton*>(QStringLiteral("btnUpSp"));
-    m_downButton = m_format->findChild<QToolButton*>(QStringLiteral("btnDownSP"));
     m_brush = new FormatBrush(m_editor);
-    connect(m_brushButton, &QToolButton::clicked, this, [this] {
+    connect(m_kept.brush, &QToolButton::clicked, this, [this] {
         m_brush->load();
-        m_brushButton->setChecked(m_brush->loaded());
+        m_kept.brush->setChecked(m_brush->loaded());
     });
-    connect(m_brush, &FormatBrush::loadedChanged, m_brushButton, &QToolButton::setChecked);
+    connect(m_brush, &FormatBrush::loadedChanged, m_kept.brush, &QToolButton::setChecked);
     const auto shift = [this](QToolButton* button, QTextCharFormat::VerticalAlignment raised) {
         connect(button, &QToolButton::clicked, this, [this, button, raised] {
             TextShift::apply(m_editor, button->isChecked() ? raised : QTextCharFormat::AlignNormal);
             followCaret();
         });
     };
-    shift(m_upButton, QTextCharFormat::AlignSuperScript);
-    shift(m_downButton, QTextCharFormat::AlignSubScript);
+    shift(m_kept.superscript, QTextCharFormat::AlignSuperScript);
+    shift(m_kept.subscript, QTextCharFormat::AlignSubScript);
 }
 
 void EditorToolBars::addFontBoxes() {
@@ -323,7 +328,7 @@ void EditorToolBars::addTextColorButton(const Commands& commands) {
 }
 
 void EditorToolBars::attachTableSizeChooser(const Commands& commands) {
-    auto* button = m_general->findChild<QToolButton*>(QStringLiteral("btnInTable"));
+    QToolButton* button = m_kept.insertTable;
     auto* menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("pmTbDD"));
     auto* grid = new QWidgetAction(menu);
@@ -348,10 +353,10 @@ void EditorToolBars::listFontFamilies() {
 // The bar shows the text at the caret: its shift, its face and size, the colour the colour
 // command gives next. The boxes' own handlers apply nothing meanwhile.
 void EditorToolBars::followCaret() {
-    if (m_upButton) {
+    if (m_kept.superscript) {
         const QTextCharFormat::VerticalAlignment shift = TextShift::atCaret(m_editor);
-        m_downButton->setChecked(shift == QTextCharFormat::AlignSubScript);
-        m_upButton->setChecked(shift == QTextCharFormat::AlignSuperScript);
+        m_kept.subscript->setChecked(shift == QTextCharFormat::AlignSubScript);
+        m_kept.superscript->setChecked(shift == QTextCharFormat::AlignSuperScript);
     }
     m_textColor->setColor(
         m_pickedColor.value_or(m_textColor->palette().color(QPalette::WindowText)));

@@ -28,6 +28,14 @@ public:
         std::function<QWidget*(QWidget* parent)> makeTableSizeChooser;
     };
 
+    // The buttons the bars wire themselves, kept as they are made.
+    struct KeptButtons {
+        QToolButton* brush = nullptr;
+        QToolButton* superscript = nullptr;
+        QToolButton* subscript = nullptr;
+        QToolButton* insertTable = nullptr;  // carries the table size chooser
+    };
+
     // Makes the three empty bands on the top of bands, each on its own row.
     EditorToolBars(ActionRegistry& actions, QTextEdit& editor, QMainWindow& bands);
 
@@ -72,9 +80,7 @@ private:
     QComboBox* m_fontNameBox = nullptr;
     QComboBox* m_fontSizeBox = nullptr;
     TextColorButton* m_textColor = nullptr;
-    QToolButton* m_brushButton = nullptr;
-    QToolButton* m_upButton = nullptr;
-    QToolButton* m_downButton = nullptr;
+    KeptButtons m_kept;
     FormatBrush* m_brush = nullptr;
     std::optional<QColor> m_pickedColor;  // the colour command's last choice
     bool m_updating = false;              // the bar is following the caret

@@ -20,9 +20,7 @@
 #include "actions/ActionRegistry.h"
 #include "app/AttachmentPanel.h"
 #include "app/BundledIcons.h"
-#include "app/CollapsibleSizePanel.h"
 #include "app/CollectionOpener.h"
-#include "app/CollectionPage.h"
 #include "app/DocumentPane.h"
 #include "app/DropHandOff.h"
 #include "app/EditorToolBars.h"
@@ -37,6 +35,8 @@
 #include "config/Translation.h"
 #include "config/VersionInfo.h"
 #include "config/ui/ApplyConfiguredFont.h"
+#include "config/ui/BalloonHints.h"
+#include "config/ui/BalloonTip.h"
 #include "config/ui/LanguageMenu.h"
 #include "config/ui/Localizer.h"
 #include "config/ui/OptionsDialog.h"
@@ -54,30 +54,30 @@
 #include "editor/RichTextEditor.h"
 #include "editor/RtfClipboard.h"
 #include "editor/SpellHighlighter.h"
+#include "editor/actions/EditorExtras.h"
 #include "editor/actions/SpellingLanguageMenu.h"
-#include "extras/BalloonHints.h"
-#include "extras/BalloonTip.h"
-#include "extras/HelpCommands.h"
-#include "extras/ProgramIcon.h"
-#include "extras/SnapshotCommands.h"
-#include "extras/TipOfTheDay.h"
-#include "extras/editor/EditorExtras.h"
-#include "extras/editor/StyleList.h"
+#include "editor/styles/StyleList.h"
+#include "help/HelpCommands.h"
+#include "help/ProgramIcon.h"
+#include "help/TipOfTheDay.h"
 #include "maintenance/Compaction.h"
 #include "maintenance/ui/BackupCommands.h"
 #include "maintenance/ui/RestoreCommand.h"
 #include "search/ui/CollectionSearch.h"
 #include "search/ui/SearchPage.h"
+#include "snapshots/SnapshotCommands.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionLock.h"
 #include "store/CollectionModel.h"
 #include "store/DbTree.h"
-#include "store/ui/CollectionTreeView.h"
 #include "transfer/ui/ExportCommand.h"
 #include "transfer/ui/FileOpenCommands.h"
 #include "transfer/ui/FolderImportCommand.h"
 #include "tree/TreeActions.h"
 #include "tree/TreeCommands.h"
+#include "tree/ui/CollectionPage.h"
+#include "tree/ui/CollectionTreeView.h"
+#include "widgets/CollapsibleSizePanel.h"
 
 MainWindow::MainWindow(const AppPaths& paths, Prompter& prompter, QWidget* parent)
     : QMainWindow(parent),
@@ -121,36 +121,36 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildMenus() {
-    MenuBarBuilder menus(*this, *m_actions);
-    menus.build({m_toolBars->general(), m_toolBars->format(), m_toolBars->table(),
-                 m_collectionPanel, m_attachmentPanel,
-                 [this](bool on) { statusBar()->setVisible(on); }});
-    m_languageSubmenu = menus.languageMenu();
+    const MenuBarBuilder::BuiltMenus menus =
+        MenuBarBuilder(*this, *m_actions)
+            .build({m_toolBars->general(), m_toolBars->format(), m_toolBars->table(),
+                    m_collectionPanel, m_attachmentPanel,
+                    [this](bool on) { statusBar()->setVisible(on); }});
+    m_languageSubmenu = menus.languages;
     QAction* save = m_actions->get(Action::Save);
     save->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
     addAction(save);
-    connect(m_actions->get(Action::Exit), &QAction::triggered, this, &MainWindow::exitProgram);
-    connect(m_actions->get(Action::Help), &QAction::triggered, this, &MainWindow::openHelp);
+    m_actions->bind(Action::Exit, this, &MainWindow::exitProgram);
+    m_actions->bind(Action::Help, this, &MainWindow::openHelp);
     connectHelpMenu();
     connectOptionsAndSnapshots();
     m_balloonHints = new BalloonHints(false, this);
     m_balloonTip = new BalloonTip(this);
-    connect(m_actions->get(Action::Backup), &QAction::triggered, this, [this] {
+    m_actions->bind(Action::Backup, this, [this] {
         if (m_backupCommands)
             m_backupCommands->backUpNow(m_settings);
     });
     buildRestoreCommand();
-    buildSpellingLanguageMenu();
+    buildSpellingLanguageMenu(*menus.tools);
 }
 
 // Tools › Spelling Language, after the menu's own items.
-void MainWindow::buildSpellingLanguageMenu() {
+void MainWindow::buildSpellingLanguageMenu(QMenu& tools) {
     SpellHighlighter* spelling = SpellHighlighter::Of(*m_editor);
-    auto* tools = menuBar()->findChild<QMenu*>(QStringLiteral("tool"));
-    if (!spelling || !tools)
+    if (!spelling)
         return;
-    tools->addSeparator();
-    QMenu* languages = tools->addMenu(QStringLiteral("&Spelling Language"));
+    tools.addSeparator();
+    QMenu* languages = tools.addMenu(QStringLiteral("&Spelling Language"));
     languages->setObjectName(QStringLiteral("SpellLang"));
     new SpellingLanguageMenu(*languages, *spelling, m_paths, m_prompter, this);
 }
@@ -181,10 +181,10 @@ QWidget* MainWindow::buildCollectionPanel() {
     m_collectionPanel->setObjectName(QStringLiteral("szpnltree"));
     m_collectionTabs = new QTabWidget(m_collectionPanel);
     m_collectionTabs->setObjectName(QStringLiteral("pagetree"));
-    auto* collectionPage = new CollectionPage(*m_actions, this);
+    auto* collectionPage = new CollectionPage;
     m_treeView = collectionPage->treeView();
     m_model = collectionPage->model();
-    m_treeActions = collectionPage->treeActions();
+    m_treeActions = new TreeActions(*m_actions, this, *collectionPage);
     m_searchPage = new SearchPage;
     m_collectionTabs->addTab(collectionPage, tr("Collection"));
     m_collectionTabs->addTab(m_searchPage, tr("Search"));
@@ -216,7 +216,7 @@ void MainWindow::buildStatusBar() {
 void MainWindow::buildTray() {
     m_tray = new ProgramTray(*m_actions, this);
     connect(m_tray, &ProgramTray::showRequested, this, &MainWindow::showFromTray);
-    connect(m_actions->get(Action::TrayExit), &QAction::triggered, this, &MainWindow::exitProgram);
+    m_actions->bind(Action::TrayExit, this, &MainWindow::exitProgram);
 }
 
 bool MainWindow::start() {
@@ -392,17 +392,11 @@ void MainWindow::buildTransferCommands() {
     m_folderImport = new FolderImportCommand(parts, this);
     m_fileOpening = new FileOpenCommands(parts, this);
     m_export = new ExportCommand(parts, this);
-    QAction* importFolder = menuBar()->findChild<QAction*>(QStringLiteral("IFF"));
-    importFolder->setEnabled(true);
-    connect(importFolder, &QAction::triggered, m_folderImport, &FolderImportCommand::run);
     // Bound for as long as the command lives: a collection opened again binds its new ones.
-    const auto enable = [this](Action id, QObject* command, auto run) {
-        m_actions->get(id)->setEnabled(true);
-        connect(m_actions->get(id), &QAction::triggered, command, run);
-    };
-    enable(Action::Open, m_fileOpening, [this] { m_fileOpening->runDialog(false); });
-    enable(Action::InsertFile, m_fileOpening, [this] { m_fileOpening->runDialog(true); });
-    enable(Action::Export, m_export, [this] { m_export->run(); });
+    m_actions->bind(Action::ImportFolder, m_folderImport, &FolderImportCommand::run);
+    m_actions->bind(Action::Open, m_fileOpening, [this] { m_fileOpening->runDialog(false); });
+    m_actions->bind(Action::InsertFile, m_fileOpening, [this] { m_fileOpening->runDialog(true); });
+    m_actions->bind(Action::Export, m_export, [this] { m_export->run(); });
     connect(m_editor, &RichTextEditor::filesDropped, m_fileOpening,
             &FileOpenCommands::insertDroppedFiles);
     connect(m_treeView, &CollectionTreeView::filesDropped, m_fileOpening,
@@ -574,30 +568,18 @@ void MainWindow::offerRecovery() {
 // The Help menu's items that reach outside the program, and About.
 void MainWindow::connectHelpMenu() {
     m_helpCommands = new HelpCommands(m_paths, m_prompter, this, DesktopUrlOpener(), this);
-    const auto command = [this](const char* name, void (HelpCommands::*run)()) {
-        QAction* item = menuBar()->findChild<QAction*>(QLatin1String(name));
-        item->setEnabled(true);
-        connect(item, &QAction::triggered, m_helpCommands, run);
-    };
-    command("sb", &HelpCommands::openSuggestionPage);
-    command("N40", &HelpCommands::openWebSite);
-    command("E1", &HelpCommands::contactUs);
-    command("A2", &HelpCommands::about);
+    m_actions->bind(Action::SuggestionPage, m_helpCommands, &HelpCommands::openSuggestionPage);
+    m_actions->bind(Action::WebSite, m_helpCommands, &HelpCommands::openWebSite);
+    m_actions->bind(Action::ContactUs, m_helpCommands, &HelpCommands::contactUs);
+    m_actions->bind(Action::About, m_helpCommands, &HelpCommands::about);
 }
 
 // Option, and the Tools menu's snapshots (the collection's also on the tree's popup menu).
 void MainWindow::connectOptionsAndSnapshots() {
-    QAction* options = menuBar()->findChild<QAction*>(QStringLiteral("O3"));
-    options->setEnabled(true);
-    connect(options, &QAction::triggered, this, &MainWindow::openOptions);
+    m_actions->bind(Action::Options, this, &MainWindow::openOptions);
     auto* snapshots = new SnapshotCommands(*m_editor, *m_treeView, m_prompter, this);
-    const auto command = [this, snapshots](Action id, void (SnapshotCommands::*take)()) {
-        QAction* action = m_actions->get(id);
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, snapshots, take);
-    };
-    command(Action::SnapshotDocument, &SnapshotCommands::snapshotDocument);
-    command(Action::SnapshotCollection, &SnapshotCommands::snapshotCollection);
+    m_actions->bind(Action::SnapshotDocument, snapshots, &SnapshotCommands::snapshotDocument);
+    m_actions->bind(Action::SnapshotCollection, snapshots, &SnapshotCommands::snapshotCollection);
     m_treeActions->popupMenu()->addSeparator();
     m_treeActions->popupMenu()->addAction(m_actions->get(Action::SnapshotCollection));
 }

@@ -121,7 +121,7 @@ protected:
 
 private:
     void buildMenus();
-    void buildSpellingLanguageMenu();
+    void buildSpellingLanguageMenu(QMenu& tools);
     void connectHelpMenu();
     void connectOptionsAndSnapshots();
     void openOptions();

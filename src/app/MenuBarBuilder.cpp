@@ -1,6 +1,6 @@
 #include "app/MenuBarBuilder.h"
 
-#include "app/CollapsibleSizePanel.h"
+#include "widgets/CollapsibleSizePanel.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -37,6 +37,7 @@ struct MenuBarBuilder::Item {
     int key = 0;
     Action action = Action::NewNode;
     bool checked = false;
+    QMenu* BuiltMenus::*keptAs = nullptr;  // a submenu the window fills further
 };
 
 struct MenuBarBuilder::Menu {
@@ -44,11 +45,13 @@ struct MenuBarBuilder::Menu {
     const char* caption;
     const Item* items;
     int count;
+    QMenu* BuiltMenus::*keptAs = nullptr;
 };
 
 namespace {
 
 using Item = MenuBarBuilder::Item;
+using BuiltMenus = MenuBarBuilder::BuiltMenus;
 
 constexpr Item bound(const char* name, Action action) {
     return {Kind::Bound, name, "", 0, action};
@@ -68,8 +71,9 @@ constexpr Item hidden(const char* name, const char* caption) {
 constexpr Item toggle(const char* name, const char* caption, Action action, int key, bool checked) {
     return {Kind::Toggle, name, caption, key, action, checked};
 }
-constexpr Item submenu(const char* name, const char* caption) {
-    return {Kind::Submenu, name, caption};
+constexpr Item submenu(const char* name, const char* caption,
+                       QMenu* BuiltMenus::*keptAs = nullptr) {
+    return {Kind::Submenu, name, caption, 0, Action::NewNode, false, keptAs};
 }
 constexpr Item kEnd{Kind::End};
 constexpr Item kBar{Kind::Separator};
@@ -79,7 +83,7 @@ constexpr Item kFile[] = {
     pending("O1", "&Open...", Action::Open, keys(Qt::CTRL | Qt::Key_O)),
     made("N8", "&Save", Action::Save, keys(Qt::CTRL | Qt::Key_S)),
     kBar,
-    plain("IFF", "&Import From Folder..."),
+    pending("IFF", "&Import From Folder...", Action::ImportFolder),
     pending("N6", "&Export...", Action::Export),
     kBar,
     bound("P1", Action::Print),
@@ -206,25 +210,26 @@ constexpr Item kTools[] = {
 };
 
 constexpr Item kOption[] = {
-    submenu("L2", "Language"),
+    submenu("L2", "Language", &BuiltMenus::languages),
     kEnd,
-    plain("O3", "&Option..."),
+    pending("O3", "&Option...", Action::Options),
 };
 
 constexpr Item kHelp[] = {
     made("H1", "&Help", Action::Help, Qt::Key_F1),
     kBar,
-    plain("sb", "Suggest and Bug report..."),
-    plain("N40", "Our &Website..."),
-    plain("E1", "Contact Us..."),
+    pending("sb", "Suggest and Bug report...", Action::SuggestionPage),
+    pending("N40", "Our &Website...", Action::WebSite),
+    pending("E1", "Contact Us...", Action::ContactUs),
     hidden("N30", "&Check New Version..."),
     kBar,
-    plain("A2", "&About..."),
+    pending("A2", "&About...", Action::About),
 };
 
 template <int N>
-constexpr MenuBarBuilder::Menu menu(const char* name, const char* caption, const Item (&items)[N]) {
-    return {name, caption, items, N};
+constexpr MenuBarBuilder::Menu menu(const char* name, const char* caption, const Item (&items)[N],
+                                    QMenu* BuiltMenus::*keptAs = nullptr) {
+    return {name, caption, items, N, keptAs};
 }
 
 }  // namespace
@@ -232,27 +237,33 @@ constexpr MenuBarBuilder::Menu menu(const char* name, const char* caption, const
 MenuBarBuilder::MenuBarBuilder(QMainWindow& window, ActionRegistry& actions)
     : m_window(window), m_actions(actions) {}
 
-QMenuBar* MenuBarBuilder::build(const ViewTargets& targets) {
+MenuBarBuilder::BuiltMenus MenuBarBuilder::build(const ViewTargets& targets) {
     // The menus in the order the bar shows them; shortcuts are matched from the first to the
     // last.
     const Menu menus[] = {
-        menu("N1", "&File", kFile),      menu("N2", "&Edit", kEdit),
-        menu("N15", "F&ormat", kFormat), menu("V1", "&View", kView),
-        menu("N3", "&Insert", kInsert),  menu("T2", "T&able", kTable),
-        menu("tool", "&Tools", kTools),  menu("O2", "O&ption", kOption),
+        menu("N1", "&File", kFile),
+        menu("N2", "&Edit", kEdit),
+        menu("N15", "F&ormat", kFormat),
+        menu("V1", "&View", kView),
+        menu("N3", "&Insert", kInsert),
+        menu("T2", "T&able", kTable),
+        menu("tool", "&Tools", kTools, &BuiltMenus::tools),
+        menu("O2", "O&ption", kOption),
         menu("N5", "&Help", kHelp),
     };
-    auto* bar = new QMenuBar(&m_window);
-    bar->setObjectName(QStringLiteral("mm1"));
-    m_window.setMenuBar(bar);
+    BuiltMenus built;
+    built.bar = new QMenuBar(&m_window);
+    built.bar->setObjectName(QStringLiteral("mm1"));
+    m_window.setMenuBar(built.bar);
     for (const Menu& each : menus) {
-        QMenu* top = bar->addMenu(QString::fromUtf8(each.caption));
+        QMenu* top = built.bar->addMenu(QString::fromUtf8(each.caption));
         top->setObjectName(QLatin1String(each.name));
-        fillMenu(top, each.items, each.count);
+        if (each.keptAs)
+            built.*each.keptAs = top;
+        fillMenu(top, each.items, each.count, built);
     }
-    m_languageMenu = bar->findChild<QMenu*>(QStringLiteral("L2"));
     connectViewToggles(targets);
-    return bar;
+    return built;
 }
 
 QMenu* MenuBarBuilder::addSubmenu(QMenu* parent, const Item& item) {
@@ -261,7 +272,7 @@ QMenu* MenuBarBuilder::addSubmenu(QMenu* parent, const Item& item) {
     return sub;
 }
 
-void MenuBarBuilder::fillMenu(QMenu* top, const Item* items, int count) {
+void MenuBarBuilder::fillMenu(QMenu* top, const Item* items, int count, BuiltMenus& built) {
     QList<QMenu*> open{top};
     for (const Item* item = items; item != items + count; ++item) {
         QMenu* menu = open.last();
@@ -274,6 +285,8 @@ void MenuBarBuilder::fillMenu(QMenu* top, const Item* items, int count) {
                 continue;
             case Kind::Submenu:
                 open.append(addSubmenu(menu, *item));
+                if (item->keptAs)
+                    built.*item->keptAs = open.last();
                 continue;
             case Kind::End:
                 open.removeLast();

@@ -25,22 +25,27 @@ public:
         std::function<void(bool)> showStatusBar;
     };
 
+    // The menus the window fills further itself.
+    struct BuiltMenus {
+        QMenuBar* bar = nullptr;
+        QMenu* tools = nullptr;      // Tools, for the items that follow its own
+        QMenu* languages = nullptr;  // Option › Language, left empty for the language list
+    };
+
     // A row of a menu's table, and a menu with its table (defined with the tables).
     struct Item;
     struct Menu;
 
     MenuBarBuilder(QMainWindow& window, ActionRegistry& actions);
 
-    // Sets the window's menu bar; the menu of languages is left empty for the language list.
-    QMenuBar* build(const ViewTargets& targets);
-    QMenu* languageMenu() const { return m_languageMenu; }
+    // Sets the window's menu bar.
+    BuiltMenus build(const ViewTargets& targets);
 
 private:
-    void fillMenu(QMenu* menu, const Item* items, int count);
+    void fillMenu(QMenu* menu, const Item* items, int count, BuiltMenus& built);
     QMenu* addSubmenu(QMenu* parent, const Item& item);
     void connectViewToggles(const ViewTargets& targets);
 
     QMainWindow& m_window;
     ActionRegistry& m_actions;
-    QMenu* m_languageMenu = nullptr;
 };

@@ -8,7 +8,7 @@
 #include "app/TerminationSignals.h"
 #include "config/AppPaths.h"
 #include "config/ui/Prompter.h"
-#include "extras/SplashScreen.h"
+#include "help/SplashScreen.h"
 #include "store/UnwrittenLockFile.h"
 
 int RunProgram(QApplication& app, const AppPaths& paths, Prompter& prompter) {

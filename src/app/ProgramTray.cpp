@@ -5,7 +5,7 @@
 #include <QSystemTrayIcon>
 
 #include "actions/ActionRegistry.h"
-#include "extras/ProgramIcon.h"
+#include "help/ProgramIcon.h"
 
 ProgramTray::ProgramTray(ActionRegistry& actions, QWidget* window)
     : QObject(window), m_icon(new QSystemTrayIcon(ProgramIcon(), this)) {

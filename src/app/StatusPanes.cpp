@@ -7,9 +7,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "app/MarqueeLabel.h"
 #include "config/Translation.h"
 #include "config/ui/PlainTextGuard.h"
+#include "widgets/MarqueeLabel.h"
 
 namespace {
 

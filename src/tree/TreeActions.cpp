@@ -14,6 +14,8 @@
 #include "documents/ui/NodeProtection.h"
 #include "documents/ui/StoreFailureText.h"
 #include "tree/TreeCommands.h"
+#include "tree/ui/CollectionPage.h"
+#include "tree/ui/CollectionTreeView.h"
 
 namespace {
 
@@ -39,10 +41,14 @@ void addNamedButton(QToolBar* bar, QAction* action, const char* name) {
 
 }  // namespace
 
-TreeActions::TreeActions(ActionRegistry& actions, QWidget* window, QToolBar* treeToolBar)
+TreeActions::TreeActions(ActionRegistry& actions, QWidget* window, CollectionPage& page)
     : QObject(window), m_actions(actions), m_window(window) {
     addActions();
-    buildToolBar(treeToolBar);
+    buildToolBar(page.toolBar());
+    QAction* deleteNode = m_actions.get(Action::DeleteNode);
+    deleteNode->setShortcut(QKeySequence::Delete);
+    deleteNode->setShortcutContext(Qt::WidgetShortcut);
+    page.treeView()->addAction(deleteNode);
     buildPopupMenu();
 }
 

@@ -8,6 +8,7 @@ class DocumentManager;
 class NodeProtection;
 class Prompter;
 class QMenu;
+class CollectionPage;
 class QToolBar;
 class QWidget;
 class TreeCommands;
@@ -18,7 +19,8 @@ class TreeActions final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TreeActions)
 public:
-    TreeActions(ActionRegistry& actions, QWidget* window, QToolBar* treeToolBar);
+    // Fills the page's toolbar; Delete works from the keyboard while the page's tree has the focus.
+    TreeActions(ActionRegistry& actions, QWidget* window, CollectionPage& page);
 
     QMenu* popupMenu() const { return m_popupMenu; }
 

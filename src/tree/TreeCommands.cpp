@@ -14,8 +14,8 @@
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
 #include "store/DbTree.h"
-#include "store/ui/CollectionTreeView.h"
 #include "tree/NewNodeDialog.h"
+#include "tree/ui/CollectionTreeView.h"
 
 namespace {
 

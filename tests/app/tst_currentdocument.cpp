@@ -16,9 +16,9 @@
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
 #include "store/SqliteDb.h"
-#include "store/ui/CollectionTreeView.h"
 #include "support/MainWindowFixture.h"
 #include "tree/TreeCommands.h"
+#include "tree/ui/CollectionTreeView.h"
 
 namespace {
 

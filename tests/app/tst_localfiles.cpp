@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -134,7 +133,7 @@ void TestLocalFiles::importedPageStoresNoOutsideFile() {
     WriteTestFile(dir.filePath("Pages/page.html"), outside.fill(page).toUtf8());
     answerFileType(fixture.prompter, 3);
     fixture.prompter.files.enqueue(dir.filePath("Pages"));
-    fixture.window().menuBar()->findChild<QAction*>(QStringLiteral("IFF"))->trigger();
+    fixture.window().actions().get(Action::ImportFolder)->trigger();
     QCOMPARE(fixture.rowCount(), 3);
     QCOMPARE(fixture.node(1)->children.size(), size_t(1));
     const TreeNode* imported = fixture.node(1)->children.front()->children.front();

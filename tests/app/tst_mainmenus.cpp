@@ -9,13 +9,14 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <QtTest>
 
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
-#include "app/TextColorButton.h"
-#include "store/ui/CollectionTreeView.h"
-#include "support/EditorSample.h"
+#include "support/WindowEditorSample.h"
+#include "tree/ui/CollectionTreeView.h"
+#include "widgets/TextColorButton.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ private slots:
     void toolBarOrder_data();
     void toolBarOrder();
     void everyToolButtonHasAnIcon();
+    void insertTableButtonHoldsTheSizeChooser();
     void editorBandsAreMovableRows();
     void ctrlFOpensFind();
     void deleteKeyActsOnTheTreeOnly_data();
@@ -86,11 +88,11 @@ private slots:
 private:
     MainWindow& window() { return m_sample->fixture().window(); }
 
-    std::unique_ptr<EditorSample> m_sample;
+    std::unique_ptr<WindowEditorSample> m_sample;
 };
 
 void TestMainMenus::initTestCase() {
-    m_sample = std::make_unique<EditorSample>();
+    m_sample = std::make_unique<WindowEditorSample>();
     QVERIFY(m_sample->started());
     window().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window()));
@@ -224,6 +226,9 @@ void TestMainMenus::menuItems() {
     QCOMPARE(item->shortcut().toString(), shortcut);
     QCOMPARE(item->isEnabled(), enabled);
     QVERIFY(item->isVisible());
+    // The item is the registry's action, named as the packs key the item ("Act..." the commands').
+    QVERIFY2(item->objectName() == name || item->objectName().startsWith(QLatin1String("Act")),
+             qPrintable(item->objectName()));
 }
 
 void TestMainMenus::hiddenItemsNeverShow() {
@@ -283,6 +288,18 @@ void TestMainMenus::everyToolButtonHasAnIcon() {
             QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
         }
     }
+}
+
+// What the grid inserts: tests/editor/tst_tableactions.
+void TestMainMenus::insertTableButtonHoldsTheSizeChooser() {
+    auto* button = window().findChild<QToolButton*>(QStringLiteral("btnInTable"));
+    QVERIFY(button && button->menu());
+    QCOMPARE(button->popupMode(), QToolButton::MenuButtonPopup);
+    QMenu& menu = *button->menu();
+    QCOMPARE(menu.objectName(), QStringLiteral("pmTbDD"));
+    QCOMPARE(menu.actions().size(), 1);
+    auto* grid = qobject_cast<QWidgetAction*>(menu.actions().first());
+    QVERIFY(grid && grid->defaultWidget()->inherits("TableSizeChooser"));
 }
 
 void TestMainMenus::editorBandsAreMovableRows() {

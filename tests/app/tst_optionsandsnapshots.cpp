@@ -10,13 +10,13 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
-#include "extras/BalloonHints.h"
-#include "extras/BalloonTip.h"
-#include "extras/DocumentSnapshot.h"
-#include "extras/SnapshotPreview.h"
-#include "extras/TreeSnapshot.h"
-#include "store/ui/CollectionTreeView.h"
+#include "config/ui/BalloonHints.h"
+#include "config/ui/BalloonTip.h"
+#include "snapshots/DocumentSnapshot.h"
+#include "snapshots/SnapshotPreview.h"
+#include "snapshots/TreeSnapshot.h"
 #include "support/MainWindowFixture.h"
+#include "tree/ui/CollectionTreeView.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
-#include "app/MarqueeLabel.h"
 #include "app/Program.h"
 #include "config/IniFile.h"
 #include "config/Translation.h"
@@ -27,6 +26,7 @@
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "widgets/MarqueeLabel.h"
 
 namespace {
 

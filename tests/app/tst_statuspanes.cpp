@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "app/CollapsibleSizePanel.h"
-#include "app/MarqueeLabel.h"
 #include "app/StatusPanes.h"
 #include "config/Translation.h"
 #include "support/TempProgramFolder.h"
+#include "widgets/CollapsibleSizePanel.h"
+#include "widgets/MarqueeLabel.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -30,7 +29,6 @@
 #include "editor/RichTextEditor.h"
 #include "store/CollectionModel.h"
 #include "store/TreeNode.h"
-#include "store/ui/CollectionTreeView.h"
 #include "support/FormatFixtures.h"
 #include "support/MainWindowFixture.h"
 #include "support/RandomBytes.h"
@@ -39,6 +37,7 @@
 #include "transfer/ui/FileOpenCommands.h"
 #include "transfer/ui/FolderImportCommand.h"
 #include "transfer/ui/ImportProgressWindow.h"
+#include "tree/ui/CollectionTreeView.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ QStringList kinds(const ScriptedPrompter& prompter) {
 }
 
 QAction* importAction(MainWindow& window) {
-    return window.menuBar()->findChild<QAction*>(QStringLiteral("IFF"));
+    return window.actions().get(Action::ImportFolder);
 }
 
 }  // namespace
@@ -103,6 +102,7 @@ private slots:
     void nothingReachesADocumentWhileAFileLoads_data();
     void nothingReachesADocumentWhileAFileLoads();
     void filesDroppedOnTheTreeAreOpened();
+    void fileDroppedOnTheEditorIsInserted();
     void treeDropsFollowTheDropRules_data();
     void treeDropsFollowTheDropRules();
 
@@ -666,6 +666,26 @@ void TestTransfer::filesDroppedOnTheTreeAreOpened() {
     QVERIFY(drop.isAccepted());
     QTRY_COMPARE(fixture.rowCount(), 1);
     QCOMPARE(fixture.editor()->toPlainText(), QStringLiteral("from outside"));
+}
+
+// What the editor reports of a dropped file: tests/editor/tst_clipboard.
+void TestTransfer::fileDroppedOnTheEditorIsInserted() {
+    MainWindowFixture fixture({"1:0:One"});
+    QVERIFY(fixture.start());
+    fixture.click(1);
+    QTemporaryDir dir;
+    // A file of no known kind is inserted as the plain text it holds.
+    const QString inserted = QStringLiteral("{\\rtf1\\ansi {\\b dropped} words}");
+    WriteTestFile(dir.filePath("dropped"), inserted.toUtf8());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.filePath("dropped"))});
+    QWidget* viewport = fixture.editor()->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    QVERIFY(fixture.editor()->toPlainText().contains(inserted));
 }
 
 void TestTransfer::treeDropsFollowTheDropRules_data() {

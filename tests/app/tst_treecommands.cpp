@@ -13,10 +13,10 @@
 #include "documents/ui/DocumentManager.h"
 #include "store/CollectionModel.h"
 #include "store/SqliteDb.h"
-#include "store/ui/CollectionTreeView.h"
 #include "support/MainWindowFixture.h"
 #include "tree/NewNodeDialog.h"
 #include "tree/TreeCommands.h"
+#include "tree/ui/CollectionTreeView.h"
 
 namespace {
 

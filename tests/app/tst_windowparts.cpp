@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
@@ -10,9 +9,9 @@
 
 #include "actions/ActionRegistry.h"
 #include "app/AttachmentPanel.h"
-#include "app/CollapsibleSizePanel.h"
 #include "app/MainWindow.h"
 #include "support/MainWindowFixture.h"
+#include "widgets/CollapsibleSizePanel.h"
 
 // The window's parts working together: the View toggles and the size panels, the ruler over
 // the editor, the status panes after a language switch, the tip of the day and the Help menu.
@@ -167,7 +166,7 @@ void TestWindowParts::tipAtStartupAndAboutFromHelp() {
     QCOMPARE(f.prompter.shown.first().title, QStringLiteral("FrmTip"));
 
     f.prompter.shown.clear();
-    QAction* about = f.window().menuBar()->findChild<QAction*>(QStringLiteral("A2"));
+    QAction* about = f.window().actions().get(Action::About);
     QVERIFY(about && about->isEnabled());
     about->trigger();
     QCOMPARE(f.prompter.shown.size(), 1);

@@ -17,8 +17,8 @@
 #include "config/ui/QtOwnTranslations.h"
 #include "documents/ui/PasswordPromptDialog.h"
 #include "documents/ui/SetPasswordDialog.h"
-#include "extras/AboutDialog.h"
-#include "extras/SnapshotPreview.h"
+#include "help/AboutDialog.h"
+#include "snapshots/SnapshotPreview.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 

@@ -445,10 +445,8 @@ void TestClipboard::drops() {
     if (dropped == QLatin1String("file")) {
         QCOMPARE(reported.size(), 1);
         QCOMPARE(reported[0][0].toStringList(), QStringList{file.fileName()});
-        // The window inserts a dropped file of no known kind as the plain text it holds.
-        const QString inserted = QStringLiteral("{\\rtf1\\ansi {\\b dropped} words}");
-        QVERIFY(!beforeText.contains(inserted));
-        QVERIFY(editor->toPlainText().contains(inserted));
+        // The editor leaves the file to the window (tests/app/tst_transfer inserts it).
+        QCOMPARE(editor->toPlainText(), beforeText);
         return;
     }
     QCOMPARE(reported.size(), 0);

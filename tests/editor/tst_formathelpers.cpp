@@ -22,8 +22,8 @@
 #include "editor/FormatBrush.h"
 #include "editor/LinkFollower.h"
 #include "editor/RichTextEditor.h"
-#include "support/EditorSample.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WindowEditorSample.h"
 
 // The editor's own formatting helpers around the text styles: the format brush, the shift
 // toggles, the toolbar following the caret, the font boxes, links dropped and followed, the
@@ -77,7 +77,7 @@ QTextCharFormat boldRed() {
 }
 
 template <typename T>
-T* part(EditorSample& sample, const char* name) {
+T* part(WindowEditorSample& sample, const char* name) {
     T* found = sample.fixture().window().findChild<T*>(QLatin1String(name));
     if (!found)
         qFatal("no %s", name);
@@ -119,7 +119,7 @@ void TestFormatHelpers::brushAppliesTheStylePickedUp() {
 }
 
 void TestFormatHelpers::brushWithoutSelectionDoesNothing() {
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     auto* button = part<QToolButton>(sample, "btnBrush");
     placeCaretIn(sample.editor(), QStringLiteral("several"));
@@ -149,7 +149,7 @@ void TestFormatHelpers::shiftTogglesOnlyRaiseOrLower() {
     QFETCH(QString, button);
     QFETCH(QString, other);
     QFETCH(int, shift);
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
     QTextCharFormat big = boldRed();
@@ -233,7 +233,7 @@ void TestFormatHelpers::documentFontIsTheNormalStyles() {
 }
 
 void TestFormatHelpers::readOnlyTextKeepsItsFormat() {
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
     select(editor, QStringLiteral("several"));
@@ -253,7 +253,7 @@ void TestFormatHelpers::readOnlyTextKeepsItsFormat() {
 }
 
 void TestFormatHelpers::toolbarFollowsTheCaret() {
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
     editor.selectAll();
@@ -281,7 +281,7 @@ void TestFormatHelpers::toolbarFollowsTheCaret() {
 }
 
 void TestFormatHelpers::fontNameTypedInAnyCase() {
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     auto* face = part<QComboBox>(sample, "cmbfont");
     // A family whose name changes with the letter case, other than the sample's.
@@ -303,7 +303,7 @@ void TestFormatHelpers::fontNameTypedInAnyCase() {
 }
 
 void TestFormatHelpers::unknownFontNameBeepsWithoutChange() {
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     auto* face = part<QComboBox>(sample, "cmbfont");
     auto* bars = sample.fixture().window().findChild<EditorToolBars*>();
@@ -336,7 +336,7 @@ void TestFormatHelpers::fontSize() {
     QFETCH(QString, typed);
     QFETCH(bool, byEnter);
     QFETCH(double, applied);
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     auto* size = part<QComboBox>(sample, "cmbFontSize");
     QSignalSpy beeps(sample.fixture().window().findChild<EditorToolBars*>(),
@@ -364,7 +364,7 @@ void TestFormatHelpers::fontSize() {
 }
 
 void TestFormatHelpers::droppedUrlBecomesALinkWithoutLineBreaks() {
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
     QMimeData data;
@@ -427,7 +427,7 @@ void TestFormatHelpers::followingALink() {
 }
 
 void TestFormatHelpers::dateInShortSystemFormat() {
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     placeCaretIn(sample.editor(), QStringLiteral("several"));
     QTextCursor start = sample.editor().textCursor();

@@ -13,7 +13,6 @@
 #include <QTextTable>
 #include <QtTest>
 
-#include "app/MainWindow.h"
 #include "documents/ParagraphProperties.h"
 #include "support/EditorSample.h"
 

@@ -13,7 +13,7 @@
 #include "editor/SpellChecker.h"
 #include "editor/SpellHighlighter.h"
 #include "editor/actions/EditorContextMenu.h"
-#include "support/EditorSample.h"
+#include "support/WindowEditorSample.h"
 
 // Spell checking in the real window with the installed dictionaries: unknown words in view get
 // a wavy underline that never enters the document, and the right-click menu offers the
@@ -106,12 +106,12 @@ bool DictionaryLoaded(const QTextEdit& editor) {
     return SpellHighlighter::Of(editor)->checker().hasDictionary();
 }
 
-EditorContextMenu& ContextMenu(EditorSample& sample) {
+EditorContextMenu& ContextMenu(WindowEditorSample& sample) {
     return *sample.fixture().window().findChild<EditorContextMenu*>();
 }
 
 // The menu of a right click into the middle of the first occurrence of text.
-std::unique_ptr<QMenu> MenuOver(EditorSample& sample, const QString& text) {
+std::unique_ptr<QMenu> MenuOver(WindowEditorSample& sample, const QString& text) {
     QTextCursor inside = Find(sample.editor(), text);
     inside.setPosition(inside.selectionStart() + 1);
     const QPoint point = sample.editor().cursorRect(inside).center();
@@ -169,7 +169,7 @@ void TestSpelling::marksUnknownWordsOnly() {
     QFETCH(QString, word);
     QFETCH(bool, link);
     QFETCH(bool, marked);
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
     QTextCharFormat format;
@@ -191,7 +191,7 @@ void TestSpelling::marksUnknownWordsOnly() {
 }
 
 void TestSpelling::marksFollowTyping() {
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
     QVERIFY(sample.placeCaretAt(QStringLiteral("plain text.")));
@@ -225,7 +225,7 @@ void TestSpelling::marksFollowTyping() {
 }
 
 void TestSpelling::checksOnlyWhatIsInView() {
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
     QTextCursor cursor(editor.document());
@@ -252,7 +252,7 @@ void TestSpelling::checksOnlyWhatIsInView() {
 }
 
 void TestSpelling::longParagraphIsCheckedAroundTheView() {
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
     const QString filler =
@@ -315,7 +315,7 @@ void TestSpelling::settingsChooseDictionary() {
 }
 
 void TestSpelling::spellingMenuChoosesTheDictionary() {
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
     const QString street = QString::fromUtf8("Straße");
@@ -402,7 +402,7 @@ void TestSpelling::menuEntries() {
     QFETCH(QString, clicked);
     QFETCH(bool, misspelt);
     QFETCH(bool, table);
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     PutFirstParagraph(sample.editor(), QStringLiteral("Just sevral"));
     QTRY_VERIFY(DictionaryLoaded(sample.editor()));
@@ -434,7 +434,7 @@ void TestSpelling::menuEntries() {
 }
 
 void TestSpelling::rightClickMovesCaretOutsideSelection() {
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     QVERIFY(sample.select(QStringLiteral("several words")));
     MenuOver(sample, QStringLiteral("words of"));
@@ -446,7 +446,7 @@ void TestSpelling::rightClickMovesCaretOutsideSelection() {
 }
 
 void TestSpelling::suggestionReplacesInOneUndoStep() {
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
@@ -466,7 +466,7 @@ void TestSpelling::suggestionReplacesInOneUndoStep() {
 }
 
 void TestSpelling::ignoreAllClearsEveryOccurrence() {
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
     PutFirstParagraph(editor, QStringLiteral("sevral and sevral"));
@@ -489,7 +489,7 @@ void TestSpelling::ignoreAllClearsEveryOccurrence() {
 }
 
 void TestSpelling::addToDictionaryPersists() {
-    EditorSample sample;
+    WindowEditorSample sample;
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
     PutFirstParagraph(editor, QStringLiteral("Folionestish ") + kProbe);

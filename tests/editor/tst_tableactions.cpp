@@ -14,14 +14,13 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextTable>
-#include <QToolButton>
 #include <QWidgetAction>
 #include <QtTest>
 
-#include "app/MainWindow.h"
 #include "editor/TableEditor.h"
 #include "editor/TableGridOverlay.h"
 #include "editor/TableSizeChooser.h"
+#include "editor/actions/EditorActions.h"
 #include "editor/actions/TableActions.h"
 #include "support/EditorSample.h"
 
@@ -530,14 +529,14 @@ void TestTableActions::sizeChooserInsertsTable() {
     QVERIFY(sample.started());
     QVERIFY(sample.placeCaretAt(QStringLiteral("The last paragraph")));
     const QByteArray before = sample.stream();
-    // The insert-table button's drop-down holds the grid.
-    auto* button = sample.editor().window()->findChild<QToolButton*>(QStringLiteral("btnInTable"));
-    QVERIFY(button && button->menu());
-    QMenu& menu = *button->menu();
-    QCOMPARE(menu.objectName(), QStringLiteral("pmTbDD"));
+    // The grid in a drop-down, as the insert-table button holds it (tests/app/tst_mainmenus).
+    QMenu menu;
+    auto* grid = new QWidgetAction(&menu);
+    grid->setDefaultWidget(sample.fixture().editorActions().makeTableSizeChooser(&menu));
+    menu.addAction(grid);
     auto* chooser = menu.findChild<TableSizeChooser*>();
     QVERIFY(chooser);
-    menu.popup(button->mapToGlobal(QPoint(0, button->height())));
+    menu.popup(sample.editor().mapToGlobal(QPoint(0, 0)));
     // The menu grows with the grid.
     for (int cell = 0; cell < 7; ++cell) QTest::mouseMove(chooser, chooser->cellCenter(cell, cell));
     QCOMPARE(chooser->shownColumns(), 8);

@@ -17,8 +17,8 @@
 #include "search/ui/CollectionSearch.h"
 #include "search/ui/SearchPage.h"
 #include "store/CollectionModel.h"
-#include "store/ui/CollectionTreeView.h"
 #include "support/MainWindowFixture.h"
+#include "tree/ui/CollectionTreeView.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,13 +30,13 @@
 #include "store/CollectionModel.h"
 #include "store/SqliteDb.h"
 #include "store/TreeNode.h"
-#include "store/ui/CollectionTreeView.h"
 #include "support/ArchivedCollection.h"
 #include "support/FormatFixtures.h"
 #include "support/MainWindowFixture.h"
 #include "transfer/ExportFormats.h"
 #include "transfer/ImportTypes.h"
 #include "tree/TreeCommands.h"
+#include "tree/ui/CollectionTreeView.h"
 
 namespace {
 
@@ -710,7 +709,7 @@ QString RandomSession::importFolder() {
     m_f.prompter.answers.enqueue(answer());
     m_f.prompter.files.enqueue(folder);
     const int rowsBefore = m_f.rowCount();
-    m_f.window().menuBar()->findChild<QAction*>(QStringLiteral("IFF"))->trigger();
+    m_f.window().actions().get(Action::ImportFolder)->trigger();
     const int added = matching == 0 ? 0 : matching + 1;
     expect(m_f.rowCount() == rowsBefore + added, QStringLiteral("importing %1 files gave %2 nodes")
                                                      .arg(matching)

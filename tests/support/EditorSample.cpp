@@ -1,103 +1,17 @@
 #include "support/EditorSample.h"
 
-#include <QAction>
-#include <QBuffer>
-#include <QImage>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextEdit>
-#include <QTextList>
-#include <QTextTable>
+#include "editor/RichTextEditor.h"
 
-#include "actions/ActionRegistry.h"
-#include "app/MainWindow.h"
-#include "documents/DocumentStream.h"
-
-EditorSample::EditorSample() {
-    m_started = m_fixture.start();
-    if (!m_started)
-        return;
-    m_fixture.click(1);
-    fill();
+EditorSample::EditorSample(const QByteArray& extraConfig) : m_fixture(extraConfig) {
+    m_started = m_fixture.show();
+    if (m_started)
+        fill();
 }
 
 QTextEdit& EditorSample::editor() const {
-    return *m_fixture.editor();
+    return m_fixture.editor();
 }
 
-QAction* EditorSample::action(Action id) const {
-    return const_cast<MainWindowFixture&>(m_fixture).window().actions().get(id);
-}
-
-QByteArray EditorSample::pictureBytes() {
-    QImage image(24, 16, QImage::Format_RGB32);
-    image.fill(QColor(30, 120, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-void EditorSample::fill() const {
-    QTextEdit& edit = editor();
-    QTextDocument* doc = edit.document();
-    doc->clear();
-    QTextCursor cursor(doc);
-    cursor.insertText(QStringLiteral("The first paragraph holds several words of plain text."));
-    cursor.insertBlock();
-    cursor.insertText(QStringLiteral("A second paragraph follows with more words."));
-    cursor.insertBlock();
-    QTextListFormat bullets;
-    bullets.setStyle(QTextListFormat::ListDisc);
-    cursor.insertList(bullets);
-    cursor.insertText(QStringLiteral("Apples"));
-    cursor.insertBlock();
-    cursor.insertText(QStringLiteral("Pears"));
-    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    QTextTable* table = cursor.insertTable(3, 3);
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            table->cellAt(row, column)
-                .firstCursorPosition()
-                .insertText(QStringLiteral("cell %1%2").arg(row).arg(column));
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertBlock();
-    DocumentStream::AddPicture(*doc, QStringLiteral("sample.png"), pictureBytes());
-    QTextImageFormat picture;
-    picture.setName(QStringLiteral("sample.png"));
-    cursor.insertImage(picture);
-    cursor.insertBlock();
-    cursor.insertText(QStringLiteral("The last paragraph ends the sample."));
-    doc->clearUndoRedoStacks();
-    doc->setModified(false);
-    edit.moveCursor(QTextCursor::Start);
-}
-
-QByteArray EditorSample::stream() const {
-    return DocumentStream::Save(*editor().document());
-}
-
-bool EditorSample::select(const QString& text) const {
-    const QTextCursor found = editor().document()->find(text);
-    if (found.isNull())
-        return false;
-    editor().setTextCursor(found);
-    return true;
-}
-
-bool EditorSample::placeCaretAt(const QString& text) const {
-    QTextCursor found = editor().document()->find(text);
-    if (found.isNull())
-        return false;
-    found.setPosition(found.selectionStart());
-    editor().setTextCursor(found);
-    return true;
-}
-
-void EditorSample::placeCaretInCell(int row, int column) const {
-    QTextCursor cursor =
-        editor().document()->find(QStringLiteral("cell %1%2").arg(row).arg(column));
-    cursor.setPosition(cursor.selectionStart());
-    editor().setTextCursor(cursor);
+ActionRegistry& EditorSample::registry() const {
+    return m_fixture.actions();
 }

@@ -12,8 +12,8 @@
 #include "documents/DocumentStream.h"
 #include "store/CollectionModel.h"
 #include "store/SqliteDb.h"
-#include "store/ui/CollectionTreeView.h"
 #include "support/TreeShape.h"
+#include "tree/ui/CollectionTreeView.h"
 
 MainWindowFixture::MainWindowFixture(const QStringList& rows) {
     for (const QString& row : rows) {

@@ -7,7 +7,7 @@
 #include "config/BuildVersion.h"
 #include "config/RuntimeFolderWarning.h"
 #include "config/ui/WidgetPrompter.h"
-#include "extras/ProgramIcon.h"
+#include "help/ProgramIcon.h"
 
 int main(int argc, char* argv[]) {
     // Before QApplication: they need no display.

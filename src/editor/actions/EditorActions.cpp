@@ -17,10 +17,10 @@
 
 EditorActions::EditorActions(const EditorActionContext& context, QObject* parent)
     : QObject(parent) {
-    m_groups = {new FileActions(context, this),  new EditActions(context, this),
-                new TextActions(context, this),  new ParagraphActions(context, this),
-                new ListActions(context, this),  new InsertActions(context, this),
-                new TableActions(context, this), new MiscActions(context, this),
+    m_groups = {new FileActions(context, this),          new EditActions(context, this),
+                m_text = new TextActions(context, this), new ParagraphActions(context, this),
+                new ListActions(context, this),          new InsertActions(context, this),
+                new TableActions(context, this),         new MiscActions(context, this),
                 new BidiActions(context, this)};
     new EditorContextMenu(context, this);
     new EditorTabKeys(context.registry, context.editor, this);

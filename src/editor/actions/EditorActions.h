@@ -7,6 +7,7 @@
 
 class EditorActionGroup;
 class QWidget;
+class TextActions;
 
 // Every editor command, in its category groups (file, edit, text, paragraph, list, insert,
 // table, misc, bidi). Keeps their enabled and checked states in step with the editor: on every
@@ -20,7 +21,10 @@ public:
     void updateStates();
     // The drop-down grid that inserts a table of the size the user points at.
     QWidget* makeTableSizeChooser(QWidget* parent) const;
+    // The text commands, for the toolbar's colour button.
+    TextActions& textActions() const { return *m_text; }
 
 private:
     QList<EditorActionGroup*> m_groups;
+    TextActions* m_text = nullptr;
 };

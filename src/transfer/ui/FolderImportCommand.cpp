@@ -11,12 +11,12 @@
 #include "store/CollectionModel.h"
 #include "store/DbTree.h"
 #include "store/TreeNode.h"
-#include "store/ui/CollectionTreeView.h"
 #include "transfer/FolderImport.h"
 #include "transfer/ImportTypes.h"
 #include "transfer/ui/FileTypeDialog.h"
 #include "transfer/ui/ImportProgressWindow.h"
 #include "transfer/ui/TreeImportTarget.h"
+#include "tree/ui/CollectionTreeView.h"
 
 namespace {
 

@@ -1,7 +1,0 @@
-#include "extras/UrlOpener.h"
-
-#include <QDesktopServices>
-
-UrlOpener DesktopUrlOpener() {
-    return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-}
