@@ -2,10 +2,10 @@
 // group of words counts.
 #include "formats/RtfKeywords.h"
 
-#include <QHash>
 #include <QTextFrameFormat>
 #include <QTextListFormat>
 #include <algorithm>
+#include <array>
 
 #include "formats/RtfParser.h"
 
@@ -323,30 +323,63 @@ std::vector<RtfKeyword> RtfKeywords::Table() {
 
 namespace {
 
-// The table sorted by word, and where each word's entries begin and end.
-struct Index {
-    std::vector<RtfKeyword> entries;
-    QHash<QByteArrayView, std::pair<qsizetype, qsizetype>> ranges;
+// The table sorted by word, and an open-addressing hash of where each word's entries are: a
+// control word is looked up once, with a hash cheaper than comparing it with a few words.
+class Index {
+public:
+    explicit Index(std::vector<RtfKeyword> entries) : m_entries(std::move(entries)) {
+        std::stable_sort(m_entries.begin(), m_entries.end(),
+                         [](const RtfKeyword& a, const RtfKeyword& b) { return a.word < b.word; });
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            Slot& slot = slotOf(m_entries[i].word);
+            if (slot.count == 0) {
+                slot.word = m_entries[i].word;
+                slot.begin = quint16(i);
+            }
+            ++slot.count;
+        }
+    }
+
+    std::span<const RtfKeyword> find(QByteArrayView word) const {
+        for (size_t i = HashOf(word);; ++i) {
+            const Slot& slot = m_slots[i & (kSlots - 1)];
+            if (slot.count == 0)
+                return {};
+            if (slot.word == word)
+                return std::span<const RtfKeyword>(m_entries).subspan(slot.begin, slot.count);
+        }
+    }
+
+private:
+    static constexpr size_t kSlots = 1024;  // a power of two, several times the words known
+
+    struct Slot {
+        QByteArrayView word;
+        quint16 begin = 0;
+        quint16 count = 0;  // 0: an empty slot
+    };
+
+    static size_t HashOf(QByteArrayView word) {
+        size_t hash = size_t(word.size());
+        for (char c : word) hash = hash * 33 + uchar(c);
+        return hash;
+    }
+
+    Slot& slotOf(QByteArrayView word) {
+        for (size_t i = HashOf(word);; ++i) {
+            Slot& slot = m_slots[i & (kSlots - 1)];
+            if (slot.count == 0 || slot.word == word)
+                return slot;
+        }
+    }
+
+    std::vector<RtfKeyword> m_entries;
+    std::array<Slot, kSlots> m_slots;
 };
 
 }  // namespace
 
 std::span<const RtfKeyword> RtfKeywords::Find(QByteArrayView word) {
-    static const Index index = [] {
-        Index made;
-        made.entries = Table();
-        std::stable_sort(made.entries.begin(), made.entries.end(),
-                         [](const RtfKeyword& a, const RtfKeyword& b) { return a.word < b.word; });
-        for (qsizetype i = 0; i < qsizetype(made.entries.size()); ++i) {
-            auto& range = made.ranges[made.entries[i].word];
-            if (range.second == 0)
-                range.first = i;
-            ++range.second;
-        }
-        return made;
-    }();
-    const auto found = index.ranges.constFind(word);
-    if (found == index.ranges.constEnd())
-        return {};
-    return std::span<const RtfKeyword>(index.entries).subspan(found->first, found->second);
+    static const Index index(Table());
+    return index.find(word);
 }

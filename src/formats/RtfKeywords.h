@@ -72,7 +72,7 @@ constexpr RtfKeyword::Handler RtfHandler(void (Handlers::*handler)(const RtfWord
 class RtfKeywords {
 public:
     // The entries of word, one per group it belongs to; empty for a word the reader does not
-    // know. One lookup of a hash.
+    // know; one lookup.
     static std::span<const RtfKeyword> Find(QByteArrayView word);
     // The entry of word's in group, if any.
     static const RtfKeyword* In(std::span<const RtfKeyword> entries, RtfWordGroup group) {
