@@ -131,6 +131,17 @@ int passwdCommand(CliContext& context) {
     return CliExitOk;
 }
 
+// The options of the command table's entries.
+const std::vector<CliOption> kNoOptions;
+const std::vector<CliOption> kPassword = {CliOption::Password, CliOption::PasswordFd};
+const std::vector<CliOption> kImportOptions = {CliOption::Types, CliOption::Under};
+
+std::vector<CliOption> withPassword(std::initializer_list<CliOption> options) {
+    std::vector<CliOption> all = kPassword;
+    all.insert(all.end(), options);
+    return all;
+}
+
 }  // namespace
 
 std::optional<QString> CliContext::passwordFor(const NodeRow& row) const {
@@ -162,35 +173,36 @@ std::vector<CliCommand> CliCommands::standardCommands() {
         {QStringLiteral("put"), QStringLiteral("ID FILE"),
          QStringLiteral(
              "Store FILE as node ID's document: rtf, doc, docx, odt, htm(l), txt, md, fdoc"),
-         true, 2, 2, putCommand, true},
+         true, 2, 2, putCommand, kPassword},
         {QStringLiteral("import"),
          QStringLiteral("DIR [--types all|txt|rtf|html|doc] [--under ID]"),
          QStringLiteral(
              "Import the folder tree DIR as a new branch (under node ID); prints its ID"),
-         true, 1, 1, TransferCommands::Import},
+         true, 1, 1, TransferCommands::Import, kImportOptions},
         {QStringLiteral("export"), QStringLiteral("ID FILE [--format rtf|txt|doc|htm]"),
          QStringLiteral(
              "Write node ID's document to FILE (- for standard output); the format defaults to "
              "FILE's extension"),
-         false, 2, 2, TransferCommands::Export, true},
+         false, 2, 2, TransferCommands::Export, withPassword({CliOption::Format})},
         {QStringLiteral("cat"), QStringLiteral("ID"),
          QStringLiteral("Print the plain text of the document of node ID"), false, 1, 1, catCommand,
-         true},
+         kPassword},
         {QStringLiteral("search"), QStringLiteral("KEY [--full]"),
          QStringLiteral("Print the nodes whose caption (with --full: or document) holds KEY"),
-         false, 1, 1, SearchCommand, true},
+         false, 1, 1, SearchCommand, withPassword({CliOption::Full})},
         {QStringLiteral("attach"), QStringLiteral("ID FILE [--link]"),
          QStringLiteral("Attach FILE to node ID, stored up to MaxAccess MB (and MaxBodyMB), else "
                         "(or with --link) linked by its path; prints the attachment's ID"),
-         true, 2, 2, AttachCommands::Attach, true},
+         true, 2, 2, AttachCommands::Attach, withPassword({CliOption::Link})},
         {QStringLiteral("attachments"), QStringLiteral("ID"),
          QStringLiteral("Print node ID's attachments: ID, stored or linked, size in bytes, path"),
-         false, 1, 1, AttachCommands::List, true},
+         false, 1, 1, AttachCommands::List, kPassword},
         {QStringLiteral("detach"), QStringLiteral("AID"),
-         QStringLiteral("Remove the attachment AID"), true, 1, 1, AttachCommands::Detach, true},
+         QStringLiteral("Remove the attachment AID"), true, 1, 1, AttachCommands::Detach,
+         kPassword},
         {QStringLiteral("passwd"), QStringLiteral("ID"),
          QStringLiteral("Set node ID's password from a line of input; an empty line removes it"),
-         true, 1, 1, passwdCommand, true},
+         true, 1, 1, passwdCommand, kPassword},
         {QStringLiteral("backup"), QStringLiteral("DIR"),
          QStringLiteral("Write the backup archive FLN_BkFile.zip into DIR, made when missing"),
          false, 1, 1, MaintenanceCommands::backup},
@@ -200,7 +212,7 @@ std::vector<CliCommand> CliCommands::standardCommands() {
         {QStringLiteral("restore"), QStringLiteral("ARCHIVE"),
          QStringLiteral("Replace the collection by the one in ARCHIVE once it is checked; the "
                         "current one is kept as data.fnd.before-restore"),
-         true, 1, 1, MaintenanceCommands::restore, false, true},
+         true, 1, 1, MaintenanceCommands::restore, kNoOptions, true},
     };
 }
 
@@ -322,26 +334,10 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
                                      : QStringLiteral("the arguments %1").arg(command->synopsis);
         return usageError(QStringLiteral("%1 takes %2").arg(command->name, expected));
     }
-    if (options.password && !command->takesPassword)
-        return usageError(QStringLiteral("%1 takes no --password").arg(command->name));
-    if (options.passwordFd && !command->takesPassword)
-        return usageError(QStringLiteral("%1 takes no --password-fd").arg(command->name));
-    if (options.fullText && command->name != QLatin1String("search"))
-        return usageError(QStringLiteral("%1 takes no --full").arg(command->name));
-    if (options.link && command->name != QLatin1String("attach"))
-        return usageError(QStringLiteral("%1 takes no --link").arg(command->name));
-    const auto refused = [&](const std::optional<QString>& given, const char* option,
-                             const char* owner) {
-        return given && command->name != QLatin1String(owner)
-                   ? usageError(QStringLiteral("%1 takes no %2").arg(command->name, option))
-                   : 0;
-    };
-    if (const int status = refused(options.types, "--types", "import"))
-        return status;
-    if (const int status = refused(options.under, "--under", "import"))
-        return status;
-    if (const int status = refused(options.format, "--format", "export"))
-        return status;
+    for (const CliOptionName& option : kCliOptionNames)
+        if (options.gives(option.option) && !command->takes(option.option))
+            return usageError(
+                QStringLiteral("%1 takes no %2").arg(command->name, QLatin1String(option.name)));
     if (options.password && options.passwordFd)
         return usageError(
             QStringLiteral("give the password by --password-fd or by --password, not both"));
@@ -399,7 +395,7 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
             warn(QStringLiteral("%1 cannot be read (%2); the default settings are used")
                      .arg(QDir::toNativeSeparators(context.paths.configIni()),
                           context.settings.readFailure));
-        if (command->takesPassword)
+        if (command->takes(CliOption::Password))
             context.password = givenPassword(options);
         status = command->run(context);
     } catch (const CliUsageError& e) {

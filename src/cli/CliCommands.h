@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -9,13 +10,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "cli/CliOptions.h"
 #include "cli/CliSettings.h"
 #include "config/AppPaths.h"
 
 class CollectionDb;
 class CollectionLock;
 class QTextStream;
-struct CliOptions;
 struct NodeRow;
 
 enum CliExit : int { CliExitOk = 0, CliExitFailure = 1, CliExitUsage = 2 };
@@ -66,10 +67,16 @@ struct CliCommand {
     int minArguments = 0;
     int maxArguments = 0;
     std::function<int(CliContext&)> run;
-    bool takesPassword = false;  // --password-fd, --password and the environment's are used
+    // The options of its own it takes; --password and --password-fd also mean that it reads
+    // the password from the environment.
+    std::vector<CliOption> options = {};
     // It puts a collection file in place, also where there is none yet: the lock is taken even
     // then (the data folder is made for it).
     bool placesCollection = false;
+
+    bool takes(CliOption option) const {
+        return std::find(options.begin(), options.end(), option) != options.end();
+    }
 };
 
 // The command table and its dispatch: option parsing, usage, the collection's lock for writing

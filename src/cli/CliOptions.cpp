@@ -22,21 +22,38 @@ bool takeValue(const QStringList& arguments, qsizetype& i, const QString& name, 
     return false;
 }
 
-// --types, --under and --format: each names a value for import or export.
-bool takeTransferOption(const QStringList& arguments, qsizetype& i, CliOptions& options,
-                        bool& missing) {
-    const std::pair<const char*, std::optional<QString> CliOptions::*> kOptions[] = {
-        {"--types", &CliOptions::types},
-        {"--under", &CliOptions::under},
-        {"--format", &CliOptions::format},
+// An option only some commands take, parsed as kCliOptionNames says: a flag or one with a value.
+// The password options are not among them: they have their own checks.
+bool takeCommandOption(const QStringList& arguments, qsizetype& i, CliOptions& options,
+                       bool& missing) {
+    const std::pair<CliOption, std::optional<QString> CliOptions::*> kValues[] = {
+        {CliOption::Types, &CliOptions::types},
+        {CliOption::Under, &CliOptions::under},
+        {CliOption::Format, &CliOptions::format},
     };
-    QString value;
-    for (const auto& [name, field] : kOptions)
-        if (takeValue(arguments, i, QLatin1String(name), value, missing)) {
-            if (!missing)
-                options.*field = value;
-            return true;
+    const std::pair<CliOption, bool CliOptions::*> kFlags[] = {
+        {CliOption::Full, &CliOptions::fullText},
+        {CliOption::Link, &CliOptions::link},
+    };
+    for (const CliOptionName& option : kCliOptionNames) {
+        const QLatin1String name(option.name);
+        if (!option.takesValue) {
+            for (const auto& [flag, field] : kFlags)
+                if (flag == option.option && arguments[i] == name) {
+                    options.*field = true;
+                    return true;
+                }
+            continue;
         }
+        for (const auto& [valued, field] : kValues) {
+            QString value;
+            if (valued == option.option && takeValue(arguments, i, name, value, missing)) {
+                if (!missing)
+                    options.*field = value;
+                return true;
+            }
+        }
+    }
     return false;
 }
 
@@ -66,11 +83,7 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
             optionsEnded = true;
         } else if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
             options.help = true;
-        } else if (word == QLatin1String("--full")) {
-            options.fullText = true;
-        } else if (word == QLatin1String("--link")) {
-            options.link = true;
-        } else if (takeTransferOption(arguments, i, options, missing)) {
+        } else if (takeCommandOption(arguments, i, options, missing)) {
             if (missing) {
                 options.usageError = QStringLiteral("%1 needs a value").arg(word);
                 return options;
@@ -103,4 +116,24 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
     if (folderGiven && options.folder.isEmpty())
         options.usageError = QStringLiteral("--folder needs a folder");
     return options;
+}
+
+bool CliOptions::gives(CliOption option) const {
+    switch (option) {
+        case CliOption::Password:
+            return password.has_value();
+        case CliOption::PasswordFd:
+            return passwordFd.has_value();
+        case CliOption::Full:
+            return fullText;
+        case CliOption::Link:
+            return link;
+        case CliOption::Types:
+            return types.has_value();
+        case CliOption::Under:
+            return under.has_value();
+        case CliOption::Format:
+            return format.has_value();
+    }
+    return false;
 }

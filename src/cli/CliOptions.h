@@ -4,6 +4,24 @@
 #include <QStringList>
 #include <optional>
 
+// The options that belong to commands rather than to the command line as a whole: a command's
+// entry names those it takes, and one check refuses any other.
+enum class CliOption { Password, PasswordFd, Full, Link, Types, Under, Format };
+
+struct CliOptionName {
+    CliOption option;
+    const char* name;
+    bool takesValue;
+};
+
+// In the order a refusal names them when a command is given several it does not take.
+inline constexpr CliOptionName kCliOptionNames[] = {
+    {CliOption::Password, "--password", true}, {CliOption::PasswordFd, "--password-fd", true},
+    {CliOption::Full, "--full", false},        {CliOption::Link, "--link", false},
+    {CliOption::Types, "--types", true},       {CliOption::Under, "--under", true},
+    {CliOption::Format, "--format", true},
+};
+
 // The command line split into the options shared by every command, the command word and the
 // command's own arguments. Shared options may stand before or after the command word; "--" ends
 // them, so a later argument may start with '-'.
@@ -20,6 +38,9 @@ struct CliOptions {
     QString command;
     QStringList arguments;
     QString usageError;  // not empty: the command line cannot be understood
+
+    // Whether the command line gives option.
+    bool gives(CliOption option) const;
 
     // arguments without the program name
     static CliOptions parse(const QStringList& arguments);

@@ -4,23 +4,36 @@
 #include <QColor>
 #include <QHash>
 #include <QString>
+#include <array>
+#include <span>
 #include <vector>
 
+#include "formats/RtfCharacterFormats.h"
 #include "formats/RtfCodePages.h"
+#include "formats/RtfColorTable.h"
 #include "formats/RtfContent.h"
 #include "formats/RtfDocumentBuilder.h"
+#include "formats/RtfDocumentSettings.h"
+#include "formats/RtfFontTable.h"
+#include "formats/RtfKeywords.h"
+#include "formats/RtfListTable.h"
+#include "formats/RtfParagraphFormats.h"
 #include "formats/RtfPicture.h"
+#include "formats/RtfPictureWords.h"
 #include "formats/RtfReader.h"
 #include "formats/RtfState.h"
 #include "formats/RtfTableStack.h"
+#include "formats/RtfTableWords.h"
 #include "formats/RtfTokenizer.h"
 
 class QTextDocument;
 
 // Reads RTF tokens into a document: the group stack (an explicit one, never recursion), the
-// destinations, and the control words. Text is collected as paragraphs and written as soon as
-// it is complete; tables once they are closed.
-class RtfParser {
+// destinations, and the text. Control words go through the keyword table to their handlers:
+// the words that open destinations and break the text are the parser's own, the formats and
+// tables have their own classes. Text is collected as paragraphs and written as soon as it is
+// complete; tables once they are closed.
+class RtfParser : public RtfWordHandlers {
 public:
     RtfParser(QTextDocument& doc, const RtfReader::Options& options);
 
@@ -31,6 +44,8 @@ public:
     static constexpr int kMaxDepth = 512;
 
 private:
+    friend class RtfKeywords;  // names the handlers and the destinations below
+
     enum class Destination {
         Text,
         Skip,
@@ -59,14 +74,6 @@ private:
         bool firstWord = true;
     };
 
-    struct Font {
-        QString name;
-        int codePage = 0;
-    };
-    struct ListLevel {
-        int numberFormat = 0;  // \levelnfc
-        int start = 1;
-    };
     struct Field {
         int depth = 0;
         QString instruction;
@@ -95,17 +102,44 @@ private:
     void addText(const QString& text);
     void addChar(QChar c);
 
-    // Control words by kind; each returns true when it knew the word.
-    bool destinationWord(QByteArrayView word, int param, bool hasParam);
-    bool characterWord(QByteArrayView word, int param, bool hasParam);
-    bool paragraphWord(QByteArrayView word, int param, bool hasParam);
-    bool specialCharacterWord(QByteArrayView word);
-    bool breakWord(QByteArrayView word);
-    bool tableWord(QByteArrayView word, int param, bool hasParam);
-    bool documentWord(QByteArrayView word, int param, bool hasParam);
-    bool tableSetupWord(QByteArrayView word, int param);
-    bool pictureWord(QByteArrayView word, int param, const RtfTokenizer::Token& token);
-    bool listWord(QByteArrayView word, int param);
+    // Control words: the handler of word's entry in group, if it has one; false when not.
+    bool handle(std::span<const RtfKeyword> entries, RtfWordGroup group, RtfWord& word);
+    // The first word of a group; true when it is done with.
+    bool opensDestination(std::span<const RtfKeyword> entries, RtfWord& word);
+    void handleInText(std::span<const RtfKeyword> entries, RtfWord& word);
+
+    // Destinations (a group's first word)
+    void openDestination(const RtfWord& word);  // value: the Destination
+    void openColorTable(const RtfWord& word);
+    void openPicture(const RtfWord& word);
+    void openField(const RtfWord& word);
+    void openFieldResult(const RtfWord& word);
+    void openBookmark(const RtfWord& word);
+    void openListText(const RtfWord& word);
+    void openNumbering(const RtfWord& word);
+    void openShapePicture(const RtfWord& word);
+    void openNonShapePicture(const RtfWord& word);
+    void openShape(const RtfWord& word);
+    void openFootnote(const RtfWord& word);
+    void openUnicodeAlternatives(const RtfWord& word);
+    void openUnicodeText(const RtfWord& word);
+    void keepDestination(const RtfWord& word);
+    void openShapeResult(const RtfWord& word);
+    void openTextBox(const RtfWord& word);
+    void openShapeName(const RtfWord& word);
+    void openShapeValue(const RtfWord& word);
+
+    // Characters, breaks and binary data
+    void character(const RtfWord& word);  // value: the character
+    void unicodeCharacter(const RtfWord& word);
+    void paragraphEnd(const RtfWord& word);
+    void lineBreak(const RtfWord& word);
+    void pageBreak(const RtfWord& word);
+    void sectionEnd(const RtfWord& word);
+    void cellEnd(const RtfWord& word);  // value: 1 for a nested table's
+    void rowEnd(const RtfWord& word);   // value: 1 for a nested table's
+    void footnoteNumber(const RtfWord& word);
+    void binary(const RtfWord& word);
 
     // Destinations closing
     void destinationClosed(const Group& closed);
@@ -123,11 +157,6 @@ private:
     // Paragraphs
     void endParagraph(int depth);
     RtfContent::Paragraph takeParagraph();
-    QTextCharFormat charFormat(const RtfCharState& state) const;
-    QTextBlockFormat blockFormat(const RtfParagraphState& state) const;
-    void setListOf(RtfContent::Paragraph& paragraph, const RtfParagraphState& state);
-    int codePageOfFont(int font) const;
-    QColor color(int index) const;
     void finishDocument();
 
     QTextDocument& m_doc;
@@ -146,17 +175,19 @@ private:
     int m_skipDepth = 0;
     QByteArray m_bytes;  // text bytes not yet decoded
 
-    int m_codePage = 1252;
-    int m_defaultFont = 0;
-    QHash<int, Font> m_fonts;
-    int m_fontBeingRead = 0;
-    std::vector<QColor> m_colors;
-    int m_red = 0, m_green = 0, m_blue = 0;
-    bool m_colorSet = false;
-    QHash<int, std::vector<ListLevel>> m_lists;  // by \listid
-    std::vector<std::pair<int, std::vector<ListLevel>>> m_listsBeingRead;
-    QHash<int, int> m_listOfOverride;  // \ls -> \listid
-    int m_overrideList = 0;
+    // The handlers of the other groups of words, and the tables they fill. They work on the
+    // current group's settings (m_state), which is why they come after it.
+    RtfFontTable m_fonts;
+    RtfColorTable m_colors;
+    RtfListTable m_lists;
+    RtfPicture m_picture;
+    RtfPictureWords m_pictureWords{m_picture};
+    RtfCharacterFormats m_characterFormats{m_state.chars, m_fonts, m_colors};
+    RtfParagraphFormats m_paragraphFormats{m_state.paragraph};
+    RtfTableWords m_tableWords{m_tables, m_state.paragraph, m_colors};
+    RtfDocumentSettings m_documentSettings;
+    // The object that handles each group of words.
+    std::array<RtfWordHandlers*, kRtfWordGroups> m_handlers;
 
     RtfContent::Paragraph m_paragraph;
     QString m_listText;
@@ -166,25 +197,15 @@ private:
     QStringList m_pendingBookmarks;
     QString m_bookmarkName;
     bool m_pageBreakPending = false;
-    int m_numberingKey = 0;
-    int m_lastNumbering = 0;  // the style and level of the previous paragraph's \pn list
 
     std::vector<Field> m_fields;
     std::vector<SideText> m_sideTexts;
     // Each footnote's paragraphs, and whether it showed its own number.
     std::vector<std::vector<RtfContent::Paragraph>> m_notes;
     std::vector<bool> m_noteNumbered;
-    bool m_shapeTextRead = false;  // the shape being read gave its text (\shptxt)
-    RtfPicture m_picture;
+    bool m_shapeTextRead = false;     // the shape being read gave its text (\shptxt)
     bool m_shapePictureRead = false;  // the last \shppict gave a picture
     QString m_title;
     QString m_shapeName, m_shapeValue;
     QColor m_background;
-    bool m_backgroundShown = true;
-    QTextFrameFormat m_rootFormat;
-    bool m_rootFormatChanged = false;
-
-    // Border words (\brdrXXX) apply to this cell side; -1 for none.
-    int m_borderSide = -1;
-    RtfContent::CellDef m_cellDef;
 };

@@ -419,6 +419,21 @@ void TestCli::unusableCommandLineOrCollection_data() {
         << "good" << QStringList{"frobnicate"} << 2 << "unknown command frobnicate";
     QTest::newRow("argument to a command without any")
         << "good" << QStringList{"tree", "extra"} << 2 << "tree takes no arguments";
+    // Each command takes only its own options; the first refused is named.
+    QTest::newRow("--full elsewhere")
+        << "good" << QStringList{"tree", "--full"} << 2 << "folionest-cli: tree takes no --full\n";
+    QTest::newRow("--link elsewhere") << "good" << QStringList{"cat", "1", "--link"} << 2
+                                      << "folionest-cli: cat takes no --link\n";
+    QTest::newRow("--under elsewhere") << "good" << QStringList{"export", "1", "-", "--under", "1"}
+                                       << 2 << "folionest-cli: export takes no --under\n";
+    QTest::newRow("--format elsewhere") << "good" << QStringList{"import", "/tmp", "--format=rtf"}
+                                        << 2 << "folionest-cli: import takes no --format\n";
+    QTest::newRow("--password elsewhere")
+        << "good" << QStringList{"backup", "/tmp", "--password", "x"} << 2
+        << "folionest-cli: backup takes no --password\n";
+    QTest::newRow("several refused")
+        << "good" << QStringList{"check", "--format", "rtf", "--link", "--password-fd", "0"} << 2
+        << "folionest-cli: check takes no --password-fd\n";
 }
 
 void TestCli::unusableCommandLineOrCollection() {
