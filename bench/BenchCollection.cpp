@@ -11,13 +11,13 @@
 #include "store/CollectionDb.h"
 #include "store/SqliteDb.h"
 
-QString collectionOf(int nodes) {
+QString CollectionOf(int nodes) {
     static std::map<int, QString> made;
     if (auto it = made.find(nodes); it != made.end())
         return it->second;
     const QString path = QDir::temp().filePath(QStringLiteral("folionest-bench-%1.fnd").arg(nodes));
     QFile::remove(path);
-    CollectionDb::createEmpty(path);
+    CollectionDb::CreateEmpty(path);
     SqliteDb db(path, SqliteDb::Mode::ReadWrite);
     QRandomGenerator random(42);
     db.exec("BEGIN");
@@ -34,14 +34,14 @@ QString collectionOf(int nodes) {
     return path;
 }
 
-QString reversedChainOf(int nodes) {
+QString ReversedChainOf(int nodes) {
     static std::map<int, QString> made;
     if (auto it = made.find(nodes); it != made.end())
         return it->second;
     const QString path =
         QDir::temp().filePath(QStringLiteral("folionest-bench-chain-%1.fnd").arg(nodes));
     QFile::remove(path);
-    CollectionDb::createEmpty(path);
+    CollectionDb::CreateEmpty(path);
     SqliteDb db(path, SqliteDb::Mode::ReadWrite);
     db.exec("BEGIN");
     Statement insert = db.prepare("INSERT INTO Node (ID, PID, Caption) VALUES (?1, ?2, 'link')");
@@ -52,7 +52,7 @@ QString reversedChainOf(int nodes) {
     return path;
 }
 
-QApplication& app() {
+QApplication& App() {
     // Made once and never destroyed, so that documents and editors kept for the whole run
     // never outlive it.
     if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))

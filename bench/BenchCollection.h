@@ -8,12 +8,12 @@ class QApplication;
 
 // A random tree: each node's parent is an earlier node or the top level; captions of 10 to 60
 // characters. Made once per size and kept for the run.
-QString collectionOf(int nodes);
+QString CollectionOf(int nodes);
 // One chain of nodes whose every child has a lower ID than its parent.
-QString reversedChainOf(int nodes);
+QString ReversedChainOf(int nodes);
 
 // The one application object of the benchmark run, on the offscreen platform.
-QApplication& app();
+QApplication& App();
 
 // A PNG of random opaque pixels, so it does not compress away; the same for the same seed.
 QByteArray NoisyPng(int width, int height, quint32 seed);

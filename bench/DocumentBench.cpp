@@ -255,7 +255,7 @@ using Clock = QElapsedTimer;
 // the time until the part in view is laid out, which is what the editor needs before it can
 // paint; QTextDocumentLayout lays out the rest in steps from the event loop.
 void NodeChange(benchmark::State& state) {
-    app();
+    App();
     const QByteArray& body = testBody();
     QTextEdit& edit = editor();
     double inflate = 0, load = 0, firstScreen = 0, layout = 0;
@@ -283,7 +283,7 @@ void NodeChange(benchmark::State& state) {
 }
 
 void HtmlImport(benchmark::State& state) {
-    app();
+    App();
     const TestDocument& t = testDocument();
     const QString html = t.doc->toHtml();
     QTextEdit& edit = editor();
@@ -308,14 +308,14 @@ void HtmlImport(benchmark::State& state) {
 }
 
 void NodeSave(benchmark::State& state) {
-    app();
+    App();
     // The editor's document as the program holds it: loaded from a body and laid out.
     QTextEdit& edit = editor();
     DocumentStream::Load(BodyCodec::DecompressStream(testBody()), *edit.document());
     layOut(edit.document());
     const QString path = QDir::temp().filePath(QStringLiteral("folionest-bench-save.fnd"));
     QFile::remove(path);
-    CollectionDb::createEmpty(path);
+    CollectionDb::CreateEmpty(path);
     CollectionDb db(path);
     const NodeId id = db.insertNode(0, QStringLiteral("bench"));
     double save = 0, compress = 0, write = 0;
@@ -342,13 +342,13 @@ void NodeSave(benchmark::State& state) {
 }
 
 void PlainTextRecord(benchmark::State& state) {
-    app();
+    App();
     const QByteArray& body = testBody();
     for (auto _ : state) benchmark::DoNotOptimize(DocumentStream::PlainTextOfBody(body));
 }
 
 void FullDecompress(benchmark::State& state) {
-    app();
+    App();
     const QByteArray& body = testBody();
     for (auto _ : state) benchmark::DoNotOptimize(BodyCodec::DecompressStream(body));
 }
@@ -362,7 +362,7 @@ BENCHMARK(PlainTextRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullDecompress)->Unit(benchmark::kMillisecond);
 namespace {
 void ZZLoadPlainDoc(benchmark::State& state) {
-    app();
+    App();
     const QByteArray stream = BodyCodec::DecompressStream(testBody());
     for (auto _ : state) {
         QTextDocument doc;

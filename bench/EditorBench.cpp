@@ -157,7 +157,7 @@ struct BenchEditor {
 };
 
 BenchEditor& benchEditor() {
-    app();
+    App();
     static BenchEditor* made = new BenchEditor;
     return *made;
 }
@@ -169,13 +169,13 @@ public:
     StepClock() { restart(); }
     void restart() {
         m_wall.start();
-        m_cpu = cpuNow();
+        m_cpu = CpuNow();
     }
     double wallMs() const { return double(m_wall.nsecsElapsed()) / 1e6; }
-    double cpuMs() const { return cpuNow() - m_cpu; }
+    double cpuMs() const { return CpuNow() - m_cpu; }
 
 private:
-    static double cpuNow() {
+    static double CpuNow() {
         timespec now{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;

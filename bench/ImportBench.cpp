@@ -87,14 +87,14 @@ const QString& sourceFolder() {
 
 QString freshCollection(const QTemporaryDir& dir, int run) {
     const QString path = dir.filePath(QStringLiteral("import-%1.fnd").arg(run));
-    CollectionDb::createEmpty(path);
+    CollectionDb::CreateEmpty(path);
     return path;
 }
 
 double g_baselineSeconds = 0;  // one baseline run, for the ratio
 
 void ImportBaseline(benchmark::State& state) {
-    app();
+    App();
     const QString source = sourceFolder();
     QTemporaryDir dir;
     int run = 0;
@@ -118,7 +118,7 @@ void ImportBaseline(benchmark::State& state) {
 }
 
 void FolderImportBench(benchmark::State& state) {
-    app();
+    App();
     const QString source = sourceFolder();
     QTemporaryDir dir;
     int run = 0;

@@ -54,7 +54,7 @@ HostileFile hostileFile(int index) {
 }
 
 void HostileFileOpen(benchmark::State& state) {
-    app();
+    App();
     const HostileFile file = hostileFile(int(state.range(0)));
     QTemporaryDir folder;
     const QString path = folder.filePath(QString::fromLatin1(file.name));

@@ -60,7 +60,7 @@ QByteArray bodyOf(QRandomGenerator& random, NodeId id) {
 
 void build(const QString& path) {
     QFile::remove(path);
-    CollectionDb::createEmpty(path);
+    CollectionDb::CreateEmpty(path);
     SqliteDb db(path, SqliteDb::Mode::ReadWrite);
     QRandomGenerator random(2024);
     db.exec("BEGIN");

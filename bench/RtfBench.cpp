@@ -90,7 +90,7 @@ void peakMemory(benchmark::State& state) {
 
 // Arg 0: the long fixture written by LibreOffice; 1: the generated 10 MB document.
 void RtfRead(benchmark::State& state) {
-    app();
+    App();
     const QByteArray rtf = state.range(0) == 0 ? fixture("rtf/long.rtf") : generated().rtf;
     if (rtf.isEmpty()) {
         state.SkipWithError("no RTF to read (tests/fixtures/formats/rtf/long.rtf)");
@@ -109,7 +109,7 @@ void RtfRead(benchmark::State& state) {
 
 // The generated document's content as HTML, read by setHtml: the speed to match.
 void RtfReadHtmlBaseline(benchmark::State& state) {
-    app();
+    App();
     const Generated& document = generated();
     for (auto _ : state) {
         QTextDocument doc;

@@ -57,7 +57,7 @@ QString documentCollection() {
         return path;
     path = QDir::temp().filePath(QStringLiteral("folionest-bench-search.fnd"));
     QFile::remove(path);
-    CollectionDb::createEmpty(path);
+    CollectionDb::CreateEmpty(path);
     SqliteDb db(path, SqliteDb::Mode::ReadWrite);
     db.exec("BEGIN");
     Statement insert =
@@ -83,7 +83,7 @@ int scan(const QString& dataFile, bool fullText) {
 }
 
 void FullTextSearch(benchmark::State& state) {
-    app();
+    App();
     const QString path = documentCollection();
     for (auto _ : state) benchmark::DoNotOptimize(scan(path, true));
     state.counters["documents"] = kDocuments;
@@ -92,7 +92,7 @@ void FullTextSearch(benchmark::State& state) {
 // What the full-text scan cannot do without: inflating every body's plain-text record, the
 // bodies already in memory.
 void InflateTextOnly(benchmark::State& state) {
-    app();
+    App();
     documentCollection();
     const std::vector<QByteArray>& bodies = distinctBodies();
     for (auto _ : state)
@@ -102,8 +102,8 @@ void InflateTextOnly(benchmark::State& state) {
 }
 
 void TitleSearch(benchmark::State& state) {
-    app();
-    const QString path = collectionOf(int(state.range(0)));
+    App();
+    const QString path = CollectionOf(int(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(scan(path, false));
 }
 

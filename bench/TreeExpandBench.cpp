@@ -10,8 +10,8 @@
 namespace {
 
 void FullExpand(benchmark::State& state) {
-    app();
-    CollectionDb db(collectionOf(static_cast<int>(state.range(0))));
+    App();
+    CollectionDb db(CollectionOf(static_cast<int>(state.range(0))));
     LoadedTree loaded(db);
     const QModelIndexList all = loaded.branches();
     state.counters["branches"] = all.size();
@@ -26,8 +26,8 @@ void FullExpand(benchmark::State& state) {
 // Sort of the whole tree while every branch is expanded (the view then holds a persistent index
 // per expanded node).
 void SortExpandedTree(benchmark::State& state) {
-    app();
-    CollectionDb db(collectionOf(static_cast<int>(state.range(0))));
+    App();
+    CollectionDb db(CollectionOf(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         state.PauseTiming();
         LoadedTree loaded(db);

@@ -9,8 +9,8 @@
 namespace {
 
 void TreeLoad(benchmark::State& state) {
-    app();
-    const QString path = collectionOf(static_cast<int>(state.range(0)));
+    App();
+    const QString path = CollectionOf(static_cast<int>(state.range(0)));
     CollectionDb db(path);
     for (auto _ : state) {
         LoadedTree loaded(db);
@@ -19,8 +19,8 @@ void TreeLoad(benchmark::State& state) {
 }
 
 void TreeLoadReversed(benchmark::State& state) {
-    app();
-    CollectionDb db(reversedChainOf(static_cast<int>(state.range(0))));
+    App();
+    CollectionDb db(ReversedChainOf(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         LoadedTree loaded(db);
         benchmark::DoNotOptimize(loaded.model.nodeCount());
@@ -28,8 +28,8 @@ void TreeLoadReversed(benchmark::State& state) {
 }
 
 void BareScan(benchmark::State& state) {
-    app();
-    const QString path = collectionOf(static_cast<int>(state.range(0)));
+    App();
+    const QString path = CollectionOf(static_cast<int>(state.range(0)));
     SqliteDb db(path, SqliteDb::Mode::ReadOnly);
     for (auto _ : state) {
         Statement scan = db.prepare("SELECT ID,PID,Caption FROM Node ORDER BY PID,ID");

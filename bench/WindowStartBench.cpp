@@ -29,8 +29,8 @@ void layOut(const QTemporaryDir& folder, const QString& collection) {
 }
 
 void WindowStart(benchmark::State& state) {
-    app();
-    const QString collection = collectionOf(static_cast<int>(state.range(0)));
+    App();
+    const QString collection = CollectionOf(static_cast<int>(state.range(0)));
     SilentPrompter prompter;
     for (auto _ : state) {
         state.PauseTiming();

@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
     if (QFileInfo::exists(path))
         return 0;
     try {
-        CollectionDb::createEmpty(path);
+        CollectionDb::CreateEmpty(path);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "folionest-mkdb: %s\n", e.what());
         return 1;

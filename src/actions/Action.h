@@ -1,7 +1,7 @@
 #pragma once
 
 // Every command of the main window that has an action. The action's object name, by which
-// the language packs key its texts, is given by ActionRegistry::objectNameOf().
+// the language packs key its texts, is given by ActionRegistry::ObjectNameOf().
 enum class Action {
     NewNode,
     Save,

@@ -150,7 +150,7 @@ ActionRegistry::ActionRegistry(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("actionRegistry"));
 }
 
-QLatin1String ActionRegistry::objectNameOf(Action id) {
+QLatin1String ActionRegistry::ObjectNameOf(Action id) {
     for (const NamedAction& named : kObjectNames)
         if (named.id == id)
             return QLatin1String(named.objectName);
@@ -161,7 +161,7 @@ QLatin1String ActionRegistry::objectNameOf(Action id) {
 QAction* ActionRegistry::add(Action id, const QString& caption, const QKeySequence& shortcut) {
     Q_ASSERT(!m_actions.contains(id));
     auto* action = new QAction(caption, this);
-    action->setObjectName(objectNameOf(id));
+    action->setObjectName(ObjectNameOf(id));
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
     m_actions.insert(id, action);

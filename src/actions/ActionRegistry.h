@@ -32,7 +32,7 @@ public:
         return connect(action, &QAction::triggered, receiver, std::move(slot));
     }
 
-    static QLatin1String objectNameOf(Action id);
+    static QLatin1String ObjectNameOf(Action id);
 
 private:
     QHash<Action, QAction*> m_actions;

@@ -37,7 +37,7 @@ std::unique_ptr<OpenCollection> CollectionOpener::open(
     std::unique_ptr<NodeTable> rows;
     try {
         db = std::make_unique<CollectionDb>(m_file);
-        CollectionDb::requireWritable(m_file);
+        CollectionDb::RequireWritable(m_file);
         rows = std::make_unique<NodeTable>(*db, window.model);
         // A damaged table fails here, before anything is shown.
         rows->load();

@@ -238,7 +238,7 @@ void EditorToolBars::wireOwnButtons() {
     connect(m_brush, &FormatBrush::loadedChanged, m_kept.brush, &QToolButton::setChecked);
     const auto shift = [this](QToolButton* button, QTextCharFormat::VerticalAlignment raised) {
         connect(button, &QToolButton::clicked, this, [this, button, raised] {
-            TextShift::apply(m_editor, button->isChecked() ? raised : QTextCharFormat::AlignNormal);
+            TextShift::Apply(m_editor, button->isChecked() ? raised : QTextCharFormat::AlignNormal);
             followCaret();
         });
     };
@@ -354,7 +354,7 @@ void EditorToolBars::listFontFamilies() {
 // command gives next. The boxes' own handlers apply nothing meanwhile.
 void EditorToolBars::followCaret() {
     if (m_kept.superscript) {
-        const QTextCharFormat::VerticalAlignment shift = TextShift::atCaret(m_editor);
+        const QTextCharFormat::VerticalAlignment shift = TextShift::AtCaret(m_editor);
         m_kept.subscript->setChecked(shift == QTextCharFormat::AlignSubScript);
         m_kept.superscript->setChecked(shift == QTextCharFormat::AlignSuperScript);
     }

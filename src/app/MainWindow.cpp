@@ -476,7 +476,7 @@ void MainWindow::onActivated() {
     if (!m_tipShown) {
         m_tipShown = true;  // before the modal window, whose closing activates again
         QTimer::singleShot(kDropWindowHintDelayMs, this, &MainWindow::pointAtDropWindow);
-        TipOfTheDay::showAtStartup(m_prompter, m_paths, this);
+        TipOfTheDay::ShowAtStartup(m_prompter, m_paths, this);
     }
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 // The node, when its password (if any) is given.
 void requireOpenNode(const CliContext& context, CollectionDb& collection, NodeId id) {
-    const NodeRow row = NodeLookup::require(collection, id);
+    const NodeRow row = NodeLookup::Require(collection, id);
     NodePasswordCheck(context.settings.scrambleKey).require(row, context.passwordFor(row));
 }
 
@@ -34,7 +34,7 @@ AttachmentId parseAttachmentId(const QString& text) {
 namespace AttachCommands {
 
 int Attach(CliContext& context) {
-    const NodeId id = NodeLookup::parseId(context.arguments[0]);
+    const NodeId id = NodeLookup::ParseId(context.arguments[0]);
     const QFileInfo file(context.arguments[1]);
     // A FIFO or a device is no file to keep: reading it would block or never end.
     if (const QString why = RegularFile::Problem(file.filePath()); !why.isEmpty())
@@ -60,7 +60,7 @@ int Attach(CliContext& context) {
 }
 
 int List(CliContext& context) {
-    const NodeId id = NodeLookup::parseId(context.arguments[0]);
+    const NodeId id = NodeLookup::ParseId(context.arguments[0]);
     const auto collection = context.openCollection();
     requireOpenNode(context, *collection, id);
     AttachmentStore store(collection->db(), context.settings.maxBodyBytes);
@@ -70,7 +70,7 @@ int List(CliContext& context) {
         // A file name may hold control characters: a terminal is not left to obey them.
         context.out << row.id << '\t' << (row.stored ? "stored" : "linked") << '\t' << size << '\t'
                     << (context.outputIsTerminal
-                            ? TerminalText::escaped(row.path, TerminalText::LineBreaks::Escape)
+                            ? TerminalText::Escaped(row.path, TerminalText::LineBreaks::Escape)
                             : row.path)
                     << '\n';
     }

@@ -64,26 +64,26 @@ int checkCommand(CliContext& context) {
 }
 
 int newCommand(CliContext& context) {
-    const NodeId pid = NodeLookup::parseId(context.arguments[0], true);
+    const NodeId pid = NodeLookup::ParseId(context.arguments[0], true);
     const QString& caption = context.arguments[1];
     if (caption.isEmpty())
         throw CliUsageError(QStringLiteral("the caption is empty"));
     const auto collection = context.openCollection();
     if (pid != 0)
-        NodeLookup::require(*collection, pid);
+        NodeLookup::Require(*collection, pid);
     CollectionModel model;
     context.out << NodeTable(*collection, model).addChild(pid, caption)->id << '\n';
     return CliExitOk;
 }
 
 int putCommand(CliContext& context) {
-    const NodeId id = NodeLookup::parseId(context.arguments[0]);
+    const NodeId id = NodeLookup::ParseId(context.arguments[0]);
     const auto collection = context.openCollection();
     const CliSettings& settings = context.settings;
-    const NodeRow row = NodeLookup::require(*collection, id);
+    const NodeRow row = NodeLookup::Require(*collection, id);
     const std::optional<QString> given = context.passwordFor(row);
     const bool rehash = NodePasswordCheck(settings.scrambleKey).require(row, given);
-    const QByteArray stream = DocumentImporter::streamOfFile(context.arguments[1]);
+    const QByteArray stream = DocumentImporter::StreamOfFile(context.arguments[1]);
     collection->writeBody(id, BodyCodec::CompressStream(stream, settings.compressLevel));
     if (rehash)
         collection->setPassword(id, HashPassword(*given));
@@ -91,9 +91,9 @@ int putCommand(CliContext& context) {
 }
 
 int catCommand(CliContext& context) {
-    const NodeId id = NodeLookup::parseId(context.arguments[0]);
+    const NodeId id = NodeLookup::ParseId(context.arguments[0]);
     const auto collection = context.openCollection();
-    const NodeRow row = NodeLookup::require(*collection, id);
+    const NodeRow row = NodeLookup::Require(*collection, id);
     NodePasswordCheck(context.settings.scrambleKey).require(row, context.passwordFor(row));
     const auto body = collection->readBody(id);
     if (!body)
@@ -105,7 +105,7 @@ int catCommand(CliContext& context) {
         text.check();
         text.forEachPiece([&context](const QString& piece) {
             if (context.outputIsTerminal)
-                context.out << TerminalText::escaped(piece, TerminalText::LineBreaks::Keep);
+                context.out << TerminalText::Escaped(piece, TerminalText::LineBreaks::Keep);
             else
                 context.out << piece;
         });
@@ -118,9 +118,9 @@ int catCommand(CliContext& context) {
 }
 
 int passwdCommand(CliContext& context) {
-    const NodeId id = NodeLookup::parseId(context.arguments[0]);
+    const NodeId id = NodeLookup::ParseId(context.arguments[0]);
     const auto collection = context.openCollection();
-    const NodeRow row = NodeLookup::require(*collection, id);
+    const NodeRow row = NodeLookup::Require(*collection, id);
     // Changing or removing a password needs the current one: it guards the node.
     NodePasswordCheck(context.settings.scrambleKey).require(row, context.passwordFor(row));
     if (!context.in)
@@ -158,7 +158,7 @@ std::unique_ptr<CollectionDb> CliContext::openCollection() const {
     return OpenCollection(paths.dataFile(), writes);
 }
 
-std::vector<CliCommand> CliCommands::standardCommands() {
+std::vector<CliCommand> CliCommands::StandardCommands() {
     return {
         {QStringLiteral("tree"), QString(),
          QStringLiteral(
@@ -205,14 +205,14 @@ std::vector<CliCommand> CliCommands::standardCommands() {
          true, 1, 1, passwdCommand, kPassword},
         {QStringLiteral("backup"), QStringLiteral("DIR"),
          QStringLiteral("Write the backup archive FLN_BkFile.zip into DIR, made when missing"),
-         false, 1, 1, MaintenanceCommands::backup},
+         false, 1, 1, MaintenanceCommands::Backup},
         {QStringLiteral("compact"), QString(),
          QStringLiteral("Compact the collection file; prints its size before and after"), true, 0,
-         0, MaintenanceCommands::compact},
+         0, MaintenanceCommands::Compact},
         {QStringLiteral("restore"), QStringLiteral("ARCHIVE"),
          QStringLiteral("Replace the collection by the one in ARCHIVE once it is checked; the "
                         "current one is kept as data.fnd.before-restore"),
-         true, 1, 1, MaintenanceCommands::restore, kNoOptions, true},
+         true, 1, 1, MaintenanceCommands::Restore, kNoOptions, true},
     };
 }
 
@@ -267,7 +267,7 @@ void CliCommands::printUsage(QTextStream& out) const {
         << "Exit status: 0 done, 1 failed or damage found, 2 wrong command line.\n";
 }
 
-QString CliCommands::lockRefusal(const CollectionLock& lock) {
+QString CliCommands::LockRefusal(const CollectionLock& lock) {
     const std::optional<CollectionLock::Holder> holder = lock.holder();
     const QString shown = QDir::toNativeSeparators(QFileInfo(lock.path()).absoluteFilePath());
     // Taken over as a rule; left only when its file cannot be removed.
@@ -286,9 +286,9 @@ QString CliCommands::lockRefusal(const CollectionLock& lock) {
         .arg(holder ? holder->describe() : QStringLiteral("another program"), shown);
 }
 
-std::optional<QString> CliCommands::givenPassword(const CliOptions& options) {
+std::optional<QString> CliCommands::GivenPassword(const CliOptions& options) {
     if (options.passwordFd)
-        return PasswordReader::readFromDescriptor(*options.passwordFd);
+        return PasswordReader::ReadFromDescriptor(*options.passwordFd);
     if (options.password)
         return options.password;
     // Unlike the command line, the environment of a process is readable by its user alone.
@@ -316,7 +316,7 @@ int CliCommands::failure(const QString& message) {
 }
 
 int CliCommands::run(const QStringList& arguments, const QString& programFolder) {
-    const CliOptions options = CliOptions::parse(arguments);
+    const CliOptions options = CliOptions::Parse(arguments);
     if (!options.usageError.isEmpty())
         return usageError(options.usageError);
     if (options.help || options.command.isEmpty()) {
@@ -382,7 +382,7 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
             case CollectionLock::Outcome::Taken:
                 break;
             case CollectionLock::Outcome::Held:
-                return failure(lockRefusal(lock));
+                return failure(LockRefusal(lock));
             case CollectionLock::Outcome::Failed:
                 return failure(
                     QStringLiteral("the collection cannot be changed: %1").arg(lock.failure()));
@@ -390,13 +390,13 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
     }
     int status = CliExitFailure;
     try {
-        context.settings = CliSettings::read(context.paths);
+        context.settings = CliSettings::Read(context.paths);
         if (!context.settings.readFailure.isEmpty())
             warn(QStringLiteral("%1 cannot be read (%2); the default settings are used")
                      .arg(QDir::toNativeSeparators(context.paths.configIni()),
                           context.settings.readFailure));
         if (command->takes(CliOption::Password))
-            context.password = givenPassword(options);
+            context.password = GivenPassword(options);
         status = command->run(context);
     } catch (const CliUsageError& e) {
         status = usageError(QString::fromUtf8(e.what()));

@@ -87,10 +87,10 @@ public:
     // The environment variable a script can hand the password of a protected node in.
     static constexpr const char* kPasswordVariable = "FOLIONEST_PASSWORD";
 
-    static std::vector<CliCommand> standardCommands();
+    static std::vector<CliCommand> StandardCommands();
 
     CliCommands(QTextStream& out, QTextStream& err,
-                std::vector<CliCommand> commands = standardCommands());
+                std::vector<CliCommand> commands = StandardCommands());
     CliCommands(const CliCommands&) = delete;
     CliCommands& operator=(const CliCommands&) = delete;
 
@@ -108,9 +108,9 @@ public:
     void printUsage(QTextStream& out) const;
 
 private:
-    static std::optional<QString> givenPassword(const CliOptions& options);
+    static std::optional<QString> GivenPassword(const CliOptions& options);
     // Why a writing command cannot go on: who holds the collection's lock.
-    static QString lockRefusal(const CollectionLock& lock);
+    static QString LockRefusal(const CollectionLock& lock);
     int usageError(const QString& message);
     // A line on the error output that stops nothing.
     void warn(const QString& message);

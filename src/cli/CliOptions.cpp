@@ -59,7 +59,7 @@ bool takeCommandOption(const QStringList& arguments, qsizetype& i, CliOptions& o
 
 }  // namespace
 
-CliOptions CliOptions::parse(const QStringList& arguments) {
+CliOptions CliOptions::Parse(const QStringList& arguments) {
     CliOptions options;
     bool optionsEnded = false;
     bool folderGiven = false;

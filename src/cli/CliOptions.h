@@ -43,5 +43,5 @@ struct CliOptions {
     bool gives(CliOption option) const;
 
     // arguments without the program name
-    static CliOptions parse(const QStringList& arguments);
+    static CliOptions Parse(const QStringList& arguments);
 };

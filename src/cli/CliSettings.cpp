@@ -6,7 +6,7 @@
 #include "config/IniFile.h"
 #include "config/Settings.h"
 
-CliSettings CliSettings::read(const AppPaths& paths) {
+CliSettings CliSettings::Read(const AppPaths& paths) {
     const QString option = QStringLiteral("Option");
     const Settings defaults;
     CliSettings settings;

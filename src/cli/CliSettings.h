@@ -14,9 +14,9 @@ struct CliSettings {
     qint64 maxAccessBytes = qint64(5) << 20;  // larger attachments are linked, not stored
     int backKeep = 5;                         // earlier backup archives kept beside the newest
 
-    // Why a config.ini that is there could not be read (not a regular file, unreadable): the
+    // Why a config.ini that is there could not be Read (not a regular file, unreadable): the
     // defaults are used then. Empty when it was read or is missing.
     QString readFailure;
 
-    static CliSettings read(const AppPaths& paths);
+    static CliSettings Read(const AppPaths& paths);
 };

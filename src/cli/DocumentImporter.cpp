@@ -8,7 +8,7 @@
 #include "formats/DocumentFile.h"
 #include "formats/DocumentLimitError.h"
 
-QByteArray DocumentImporter::streamOfFile(const QString& path) {
+QByteArray DocumentImporter::StreamOfFile(const QString& path) {
     SelfContainedDocument document;
     QString error;
     try {

@@ -10,5 +10,5 @@
 // document does, before anything is stored.
 class DocumentImporter {
 public:
-    static QByteArray streamOfFile(const QString& path);
+    static QByteArray StreamOfFile(const QString& path);
 };

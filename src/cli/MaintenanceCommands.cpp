@@ -20,7 +20,7 @@ QString shown(const QString& path) {
 
 }  // namespace
 
-int MaintenanceCommands::backup(CliContext& context) {
+int MaintenanceCommands::Backup(CliContext& context) {
     const QString& folder = context.arguments[0];
     if (folder.isEmpty())
         throw CliUsageError(QStringLiteral("the folder is empty"));
@@ -34,7 +34,7 @@ int MaintenanceCommands::backup(CliContext& context) {
     return CliExitOk;
 }
 
-int MaintenanceCommands::compact(CliContext& context) {
+int MaintenanceCommands::Compact(CliContext& context) {
     // Opened and closed at once: the engine compacts a file that this process does not hold.
     context.openCollection();
     const QString dataFile = context.paths.dataFile();
@@ -64,7 +64,7 @@ int MaintenanceCommands::compact(CliContext& context) {
     return CliExitOk;
 }
 
-int MaintenanceCommands::restore(CliContext& context) {
+int MaintenanceCommands::Restore(CliContext& context) {
     const QString& archive = context.arguments[0];
     if (archive.isEmpty())
         throw CliUsageError(QStringLiteral("the archive is empty"));

@@ -6,7 +6,7 @@
 #include "cli/CliCommands.h"
 #include "store/CollectionDb.h"
 
-NodeId NodeLookup::parseId(const QString& text, bool topAllowed) {
+NodeId NodeLookup::ParseId(const QString& text, bool topAllowed) {
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     bool fits = false;
     const NodeId id = digits.match(text).hasMatch() ? text.toLongLong(&fits) : 0;
@@ -15,7 +15,7 @@ NodeId NodeLookup::parseId(const QString& text, bool topAllowed) {
     return id;
 }
 
-NodeRow NodeLookup::require(CollectionDb& collection, NodeId id) {
+NodeRow NodeLookup::Require(CollectionDb& collection, NodeId id) {
     const auto row = collection.readNode(id);
     if (!row)
         throw CliFailure(QStringLiteral("there is no node %1").arg(id));

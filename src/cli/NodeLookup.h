@@ -12,7 +12,7 @@ class CollectionDb;
 class NodeLookup {
 public:
     // A decimal ID of 1 or more, or 0 when topAllowed (the top level); else a usage error.
-    static NodeId parseId(const QString& text, bool topAllowed = false);
+    static NodeId ParseId(const QString& text, bool topAllowed = false);
     // The row of id; a failure when there is none.
-    static NodeRow require(CollectionDb& collection, NodeId id);
+    static NodeRow Require(CollectionDb& collection, NodeId id);
 };

@@ -56,7 +56,7 @@ QString PasswordReader::readCurrent(NodeId nodeId) {
     return readLine();
 }
 
-QString PasswordReader::readFromDescriptor(int fd) {
+QString PasswordReader::ReadFromDescriptor(int fd) {
     // Far beyond any password, and still a bound on what a wrong descriptor can make it read.
     constexpr qsizetype kLongestLine = 4096;
     QByteArray line;

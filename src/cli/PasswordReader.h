@@ -27,7 +27,7 @@ public:
     // One line read from the open file descriptor fd, a byte at a time, so nothing after it is
     // taken from input that is read on later (descriptor 0 is standard input). Fails at the end
     // of input, for a line beyond any password's length and when fd cannot be read.
-    static QString readFromDescriptor(int fd);
+    static QString ReadFromDescriptor(int fd);
 
 private:
     QString readLine();

@@ -35,7 +35,7 @@ QString decode(QByteArrayView bytes) {
 
 }  // namespace
 
-qint64 PlainTextRecord::open(BodyInflater& inflater) {
+qint64 PlainTextRecord::Open(BodyInflater& inflater) {
     QByteArray head = inflater.read(kHead);
     const bool whole = head.size() == kHead;
     const quint32 length = whole ? qFromLittleEndian<quint32>(head.constData() + kHead - 4) : 0;
@@ -45,20 +45,20 @@ qint64 PlainTextRecord::open(BodyInflater& inflater) {
         qToLittleEndian<quint32>(0, head.data() + kHead - 4);
     DocumentStream::PlainText(head);
     if (!whole || kHead + qint64(length) > inflater.size())
-        StreamReader::fail("a record runs beyond the end");
+        StreamReader::Fail("a record runs beyond the end");
     return length;
 }
 
 void PlainTextRecord::check() const {
     BodyInflater inflater(m_body);
-    for (qint64 left = open(inflater); left > 0; left -= kPiece)
+    for (qint64 left = Open(inflater); left > 0; left -= kPiece)
         inflater.read(qsizetype(std::min<qint64>(left, kPiece)));
 }
 
 void PlainTextRecord::forEachPiece(const std::function<void(const QString&)>& write) const {
     BodyInflater inflater(m_body);
     QByteArray pending;
-    for (qint64 left = open(inflater); left > 0;) {
+    for (qint64 left = Open(inflater); left > 0;) {
         const QByteArray piece = inflater.read(qsizetype(std::min<qint64>(left, kPiece)));
         left -= piece.size();
         pending += piece;

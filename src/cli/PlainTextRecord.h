@@ -23,7 +23,7 @@ public:
 
 private:
     // Opens the record: checks the header and returns the text's length in bytes.
-    static qint64 open(BodyInflater& inflater);
+    static qint64 Open(BodyInflater& inflater);
 
     QByteArray m_body;
 };

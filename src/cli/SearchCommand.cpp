@@ -42,7 +42,7 @@ int SearchCommand(CliContext& context) {
     QString failure;
     QObject::connect(&scan, &CollectionScan::found, [&context](NodeId id, const QString& title) {
         const QString caption = context.outputIsTerminal
-                                    ? TerminalText::escaped(title, TerminalText::LineBreaks::Escape)
+                                    ? TerminalText::Escaped(title, TerminalText::LineBreaks::Escape)
                                     : title;
         context.out << id << '\t' << caption << '\n';
     });

@@ -9,7 +9,7 @@ bool isControl(char16_t c) {
 
 }  // namespace
 
-QString TerminalText::escaped(QStringView text, LineBreaks lineBreaks) {
+QString TerminalText::Escaped(QStringView text, LineBreaks lineBreaks) {
     QString shown;
     shown.reserve(text.size());
     for (const QChar c : text) {

@@ -10,5 +10,5 @@ class TerminalText {
 public:
     enum class LineBreaks { Escape, Keep };  // Keep: newline and tab stay as they are
 
-    static QString escaped(QStringView text, LineBreaks lineBreaks);
+    static QString Escaped(QStringView text, LineBreaks lineBreaks);
 };

@@ -62,12 +62,12 @@ namespace TransferCommands {
 int Import(CliContext& context) {
     const QString folder = context.arguments[0];
     const int choice = importChoice(context);
-    const NodeId under = context.under ? NodeLookup::parseId(*context.under, true) : 0;
+    const NodeId under = context.under ? NodeLookup::ParseId(*context.under, true) : 0;
     if (!QFileInfo(folder).isDir())
         throw CliFailure(QStringLiteral("no folder %1").arg(shown(folder)));
     const auto collection = context.openCollection();
     if (under != 0)
-        NodeLookup::require(*collection, under);
+        NodeLookup::Require(*collection, under);
     CollectionImportTarget target(*collection);
     FolderImport import(target);
     FolderImport::Options options;
@@ -81,7 +81,7 @@ int Import(CliContext& context) {
     for (const ImportPlan::LeftOut& skipped : outcome.skipped) {
         const QString line = QStringLiteral("skipped ") + skipped.describe();
         context.err << (context.errorIsTerminal
-                            ? TerminalText::escaped(line, TerminalText::LineBreaks::Escape)
+                            ? TerminalText::Escaped(line, TerminalText::LineBreaks::Escape)
                             : line)
                     << '\n';
     }
@@ -105,12 +105,12 @@ int Import(CliContext& context) {
 }
 
 int Export(CliContext& context) {
-    const NodeId id = NodeLookup::parseId(context.arguments[0]);
+    const NodeId id = NodeLookup::ParseId(context.arguments[0]);
     const QString file = context.arguments[1] == QLatin1String("-") ? QStringLiteral("/dev/stdout")
                                                                     : context.arguments[1];
     const int index = exportIndex(context, file);
     const auto collection = context.openCollection();
-    const NodeRow row = NodeLookup::require(*collection, id);
+    const NodeRow row = NodeLookup::Require(*collection, id);
     NodePasswordCheck(context.settings.scrambleKey).require(row, context.passwordFor(row));
     SelfContainedDocument document;
     if (const auto body = collection->readBody(id))

@@ -47,7 +47,7 @@ void TreePrinter::print(QTextStream& out) {
         pending.pop_back();
         const QString caption = oneLine(node->caption);
         out << indent(depth) << node->id << '\t'
-            << (m_forTerminal ? TerminalText::escaped(caption, TerminalText::LineBreaks::Escape)
+            << (m_forTerminal ? TerminalText::Escaped(caption, TerminalText::LineBreaks::Escape)
                               : caption)
             << '\n';
         pushChildren(node, depth + 1);

@@ -9,11 +9,11 @@ AppPaths::AppPaths(const QString& programFolder) : m_programFolder(programFolder
         m_programFolder += QLatin1Char('/');
 }
 
-AppPaths AppPaths::fromExecutable() {
+AppPaths AppPaths::FromExecutable() {
     return AppPaths(QCoreApplication::applicationDirPath());
 }
 
-QString AppPaths::instanceLockPath() {
+QString AppPaths::InstanceLockPath() {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();

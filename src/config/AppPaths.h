@@ -9,7 +9,7 @@ public:
     explicit AppPaths(const QString& programFolder);
 
     // The folder of the running executable.
-    static AppPaths fromExecutable();
+    static AppPaths FromExecutable();
 
     const QString& programFolder() const { return m_programFolder; }  // ends with '/'
     QString configIni() const { return m_programFolder + QStringLiteral("config.ini"); }
@@ -22,7 +22,7 @@ public:
     QString defaultTempDir() const { return m_programFolder + QStringLiteral("temp"); }
 
     // The single-instance lock "Mutex_Folio" lives in the user's runtime folder.
-    static QString instanceLockPath();
+    static QString InstanceLockPath();
 
 private:
     QString m_programFolder;

@@ -13,7 +13,7 @@ bool isDigit(QChar c, int base) {
 
 }  // namespace
 
-QString IniFile::unquote(const QString& value) {
+QString IniFile::Unquote(const QString& value) {
     // Like the system's profile reader, one pair of surrounding quotes is dropped, which is
     // also how a value keeps leading or trailing blanks.
     if (value.size() >= 2 &&
@@ -58,7 +58,7 @@ QString IniFile::readString(const QString& section, const QString& key,
     return snapshot().readString(section, key, defaultValue);
 }
 
-bool IniFile::parseInt(const QString& text, int* value) {
+bool IniFile::ParseInt(const QString& text, int* value) {
     QStringView t = QStringView(text).trimmed();
     bool negative = false;
     if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
@@ -95,7 +95,7 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
     return snapshot().readBool(section, key, defaultValue);
 }
 
-QString IniFile::formatDate(const QDate& date) {
+QString IniFile::FormatDate(const QDate& date) {
     return date.toString(Qt::ISODate);
 }
 
@@ -127,7 +127,7 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value) 
 }
 
 void IniFile::writeDate(const QString& section, const QString& key, const QDate& value) {
-    writeString(section, key, formatDate(value));
+    writeString(section, key, FormatDate(value));
 }
 
 void IniFile::deleteKey(const QString& section, const QString& key) {

@@ -47,10 +47,10 @@ public:
     void deleteKey(const QString& section, const QString& key);
     void eraseSection(const QString& section);
 
-    static QString unquote(const QString& value);
-    static QString formatDate(const QDate& date);
+    static QString Unquote(const QString& value);
+    static QString FormatDate(const QDate& date);
     // Parses the way readInt does; false when the text holds no number that fits an int.
-    static bool parseInt(const QString& text, int* value);
+    static bool ParseInt(const QString& text, int* value);
 
 private:
     IniSnapshot readForUpdate() const;

@@ -35,7 +35,7 @@ std::optional<QStringView> keyName(QStringView line) {
 }
 
 QString valueOf(QStringView line) {
-    return IniFile::unquote(line.mid(line.indexOf(u'=') + 1).trimmed().toString());
+    return IniFile::Unquote(line.mid(line.indexOf(u'=') + 1).trimmed().toString());
 }
 
 // Equal for names that compare equal without regard to case; made without an allocation, as it
@@ -220,7 +220,7 @@ QString IniSnapshot::readString(const QString& section, const QString& key,
 int IniSnapshot::readInt(const QString& section, const QString& key, int defaultValue) const {
     QString text;
     int value = defaultValue;
-    if (lookup(section, key, &text) && IniFile::parseInt(text, &value))
+    if (lookup(section, key, &text) && IniFile::ParseInt(text, &value))
         return value;
     return defaultValue;
 }

@@ -95,7 +95,7 @@ QHash<QString, QString> parseTranslationSection(const QByteArray& bytes) {
             continue;
         const QString key = line.left(eq).trimmed().toLower();
         if (!values.contains(key))
-            values.insert(key, IniFile::unquote(line.mid(eq + 1).trimmed()));
+            values.insert(key, IniFile::Unquote(line.mid(eq + 1).trimmed()));
     }
     return values;
 }

@@ -31,7 +31,7 @@ DocumentRecordReader::DocumentRecordReader(QByteArrayView payload, QString plain
     }
     const qsizetype formats = in.count(2);
     m_formats.reserve(formats);
-    for (qsizetype i = 0; i < formats; ++i) m_formats.push_back(FormatCodec::read(in));
+    for (qsizetype i = 0; i < formats; ++i) m_formats.push_back(FormatCodec::Read(in));
     const qsizetype lists = in.count(1);
     m_listFormats.reserve(lists);
     for (qsizetype i = 0; i < lists; ++i)
@@ -44,29 +44,29 @@ DocumentRecordReader::DocumentRecordReader(QByteArrayView payload, QString plain
         const quint64 step = in.varint();
         const quint64 code = in.varint();
         if (step > quint64(m_text.size()) || (i > 0 && step == 0) || code > 0xFFFF)
-            StreamReader::fail("a text exception is out of range");
+            StreamReader::Fail("a text exception is out of range");
         pos += qsizetype(step);
         if (pos >= m_text.size())
-            StreamReader::fail("a text exception is out of range");
+            StreamReader::Fail("a text exception is out of range");
         text[pos] = QChar(char16_t(code));
     }
 
     m_rootFormat = formatOf(in, &QTextFormat::isFrameFormat);
     if (m_formats[m_rootFormat].toFrameFormat().isTableFormat())
-        StreamReader::fail("the root frame has a table's format");
+        StreamReader::Fail("the root frame has a table's format");
     m_treeOffset = in.position();
 
     Pass check;
     check.lists.resize(m_listFormats.size());
     readContent(in, check, nullptr, false, 0);
     if (check.textPos != m_text.size())
-        StreamReader::fail("the text and the formatting do not match");
+        StreamReader::Fail("the text and the formatting do not match");
 }
 
 int DocumentRecordReader::formatOf(StreamReader& in, bool (QTextFormat::*kind)() const) {
     const int id = in.index(qsizetype(m_formats.size()));
     if (!(m_formats[id].*kind)())
-        StreamReader::fail("a format is of the wrong kind");
+        StreamReader::Fail("a format is of the wrong kind");
     return id;
 }
 
@@ -83,7 +83,7 @@ void DocumentRecordReader::build(QTextDocument& doc) {
         doc.setMetaInformation(QTextDocument::DocumentTitle, m_title);
     // Arranged after the new document's own root format, so that a default one stays equal.
     doc.rootFrame()->setFrameFormat(
-        FormatCodec::arrange(m_formats[m_rootFormat].properties(), doc.rootFrame()->frameFormat())
+        FormatCodec::Arrange(m_formats[m_rootFormat].properties(), doc.rootFrame()->frameFormat())
             .toFrameFormat());
     QTextCursor cursor(&doc);
     cursor.beginEditBlock();
@@ -95,7 +95,7 @@ void DocumentRecordReader::build(QTextDocument& doc) {
 void DocumentRecordReader::readContent(StreamReader& in, Pass& pass, QTextCursor* cursor,
                                        bool inCell, int depth) {
     if (depth > kMaxDepth)
-        StreamReader::fail("tables or frames are nested too deeply");
+        StreamReader::Fail("tables or frames are nested too deeply");
     // The container's first block exists already, as does the block after each frame.
     bool existing = true;
     bool first = true;
@@ -112,7 +112,7 @@ void DocumentRecordReader::readContent(StreamReader& in, Pass& pass, QTextCursor
         } else if (kind == 3) {
             const int format = formatOf(in, &QTextFormat::isFrameFormat);
             if (m_formats[format].toFrameFormat().isTableFormat())
-                StreamReader::fail("a frame has a table's format");
+                StreamReader::Fail("a frame has a table's format");
             if (cursor) {
                 QTextFrame* frame = cursor->insertFrame(m_formats[format].toFrameFormat());
                 QTextCursor inside = frame->firstCursorPosition();
@@ -126,7 +126,7 @@ void DocumentRecordReader::readContent(StreamReader& in, Pass& pass, QTextCursor
             in.blob();  // an item of a later minor version, without text of its own
             continue;
         } else {
-            StreamReader::fail("an item has an unknown kind");
+            StreamReader::Fail("an item has an unknown kind");
         }
         first = false;
     }
@@ -137,13 +137,13 @@ void DocumentRecordReader::readBlock(StreamReader& in, Pass& pass, QTextCursor* 
     const int blockFormat = formatOf(in, &QTextFormat::isBlockFormat);
     const quint64 charRef = in.varint();
     if (charRef > m_formats.size() || (charRef && !m_formats[charRef - 1].isCharFormat()))
-        StreamReader::fail("a format is of the wrong kind");
+        StreamReader::Fail("a format is of the wrong kind");
     const int list = int(in.bounded(qint64(m_listFormats.size()))) - 1;
 
     // Every block after the document's first one follows a "\n" of the plain text.
     if (pass.blocks++ > 0) {
         if (pass.textPos >= m_text.size() || m_text.at(pass.textPos) != u'\n')
-            StreamReader::fail("the text and the formatting do not match");
+            StreamReader::Fail("the text and the formatting do not match");
         ++pass.textPos;
     }
 
@@ -168,11 +168,11 @@ void DocumentRecordReader::readBlock(StreamReader& in, Pass& pass, QTextCursor* 
     for (qsizetype i = 0; i < runs; ++i) {
         const quint64 head = in.varint();
         if ((head >> 1) >= m_formats.size() || !m_formats[head >> 1].isCharFormat())
-            StreamReader::fail("a format is of the wrong kind");
+            StreamReader::Fail("a format is of the wrong kind");
         const int format = int(head >> 1);
         const quint64 length = in.varint();
         if (length > quint64(m_text.size() - pass.textPos))
-            StreamReader::fail("the text and the formatting do not match");
+            StreamReader::Fail("the text and the formatting do not match");
         if (head & 1) {
             // A floating picture: one U+FFFC anchored to a frame of the given position.
             const int frame = formatOf(in, &QTextFormat::isFrameFormat);
@@ -180,7 +180,7 @@ void DocumentRecordReader::readBlock(StreamReader& in, Pass& pass, QTextCursor* 
             if (length != 1 || m_text.at(pass.textPos) != QChar::ObjectReplacementCharacter ||
                 frameFormat.isTableFormat() || frameFormat.position() < QTextFrameFormat::InFlow ||
                 frameFormat.position() > QTextFrameFormat::FloatRight)
-                StreamReader::fail("an anchored picture is out of place");
+                StreamReader::Fail("an anchored picture is out of place");
             if (cursor)
                 cursor->insertImage(pass.charFormats[format].toImageFormat(),
                                     frameFormat.position());
@@ -196,21 +196,21 @@ void DocumentRecordReader::readBlock(StreamReader& in, Pass& pass, QTextCursor* 
 void DocumentRecordReader::readTable(StreamReader& in, Pass& pass, QTextCursor* cursor, int depth) {
     const int format = formatOf(in, &QTextFormat::isFrameFormat);
     if (!m_formats[format].toFrameFormat().isTableFormat())
-        StreamReader::fail("a table has a frame's format");
+        StreamReader::Fail("a table has a frame's format");
     const qint64 rows = in.bounded(kMaxTableSlots);
     const qint64 columns = in.bounded(kMaxTableSlots);
     if (rows < 1 || columns < 1 || rows * columns > kMaxTableSlots)
-        StreamReader::fail("a table's size is out of range");
+        StreamReader::Fail("a table's size is out of range");
     pass.gridSlots += rows * columns;
     if (pass.gridSlots > kMaxDocumentSlots)
-        StreamReader::fail("the tables are too large");
+        StreamReader::Fail("the tables are too large");
 
     struct Cell {
         int row, column, rowSpan, columnSpan, format;
     };
     const qsizetype count = in.count(5);
     if (count > rows * columns)
-        StreamReader::fail("a table has more cells than slots");
+        StreamReader::Fail("a table has more cells than slots");
     std::vector<Cell> cells(count);
     std::vector<bool> taken(size_t(rows * columns), false);
     qint64 previous = -1;
@@ -223,25 +223,25 @@ void DocumentRecordReader::readTable(StreamReader& in, Pass& pass, QTextCursor* 
         cell.format = formatOf(in, &QTextFormat::isCharFormat);
         const qint64 anchor = qint64(cell.row) * columns + cell.column;
         if (cell.rowSpan < 1 || cell.columnSpan < 1 || anchor <= previous)
-            StreamReader::fail("a table cell is out of place");
+            StreamReader::Fail("a table cell is out of place");
         previous = anchor;
         for (int r = cell.row; r < cell.row + cell.rowSpan; ++r)
             for (int c = cell.column; c < cell.column + cell.columnSpan; ++c) {
                 auto slot = taken[size_t(qint64(r) * columns + c)];
                 if (slot)
-                    StreamReader::fail("table cells overlap");
+                    StreamReader::Fail("table cells overlap");
                 slot = true;
                 ++covered;
             }
     }
     if (covered != rows * columns)
-        StreamReader::fail("a table's cells leave gaps");
+        StreamReader::Fail("a table's cells leave gaps");
     // Each merge costs Qt time in proportion to the table's size.
     for (const Cell& cell : cells)
         if (cell.rowSpan > 1 || cell.columnSpan > 1)
             pass.mergeWork += rows * columns;
     if (pass.mergeWork > kMaxMergeWork)
-        StreamReader::fail("the tables have too many merged cells");
+        StreamReader::Fail("the tables have too many merged cells");
 
     if (!cursor) {
         for (qsizetype i = 0; i < count; ++i) readContent(in, pass, nullptr, true, depth + 1);

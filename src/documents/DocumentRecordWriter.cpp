@@ -77,7 +77,7 @@ void DocumentRecordWriter::makePlainText() {
 
 int DocumentRecordWriter::formatId(const QTextFormat& format) {
     StreamWriter bytes;
-    FormatCodec::write(bytes, format);
+    FormatCodec::Write(bytes, format);
     const auto found = m_formatIds.constFind(bytes.data());
     if (found != m_formatIds.cend())
         return found.value();

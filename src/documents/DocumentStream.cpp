@@ -56,12 +56,12 @@ struct Record {
 // The next record; throws when its header or payload runs beyond the end.
 Record nextRecord(StreamReader& in) {
     if (in.remaining() < RecordHeaderSize)
-        StreamReader::fail("a record is cut off");
+        StreamReader::Fail("a record is cut off");
     Record record;
     record.type = in.u32();
     const quint32 length = in.u32();
     if (length > quint64(in.remaining()))
-        StreamReader::fail("a record runs beyond the end");
+        StreamReader::Fail("a record runs beyond the end");
     record.payload = in.raw(qsizetype(length));
     return record;
 }
@@ -79,7 +79,7 @@ QByteArray textStylesPayload(const QTextDocument& doc) {
     const QVariantList styles = table.toList();
     StreamWriter out;
     out.varint(quint64(styles.size()));
-    for (const QVariant& style : styles) FormatCodec::write(out, style.value<QTextFormat>());
+    for (const QVariant& style : styles) FormatCodec::Write(out, style.value<QTextFormat>());
     QByteArray payload = out.take();
     return payload.isNull() ? QByteArray("", 0) : payload;
 }
@@ -89,7 +89,7 @@ QVariantList readTextStyles(QByteArrayView payload) {
     const qsizetype count = in.count();
     QVariantList styles;
     styles.reserve(count);
-    for (qsizetype i = 0; i < count; ++i) styles.append(QVariant(FormatCodec::read(in)));
+    for (qsizetype i = 0; i < count; ++i) styles.append(QVariant(FormatCodec::Read(in)));
     return styles;
 }
 
@@ -139,7 +139,7 @@ void Load(const QByteArray& stream, QTextDocument& doc) {
     StreamReader in(checkHeader(stream));
     const Record first = nextRecord(in);
     if (first.type != PlainTextRecord)
-        StreamReader::fail("the text does not come first");
+        StreamReader::Fail("the text does not come first");
     QByteArrayView documentPayload;
     bool haveDocument = false;
     std::vector<std::pair<QString, QByteArray>> pictures;
@@ -148,7 +148,7 @@ void Load(const QByteArray& stream, QTextDocument& doc) {
         const Record record = nextRecord(in);
         if (record.type == DocumentRecord) {
             if (haveDocument)
-                StreamReader::fail("it holds two documents");
+                StreamReader::Fail("it holds two documents");
             haveDocument = true;
             documentPayload = record.payload;
         } else if (record.type == PictureRecord) {
@@ -161,7 +161,7 @@ void Load(const QByteArray& stream, QTextDocument& doc) {
         // Records of other types belong to later versions: skipped.
     }
     if (!haveDocument)
-        StreamReader::fail("the formatted document is missing");
+        StreamReader::Fail("the formatted document is missing");
 
     DocumentRecordReader reader(documentPayload, decodeUtf8(first.payload));
 
@@ -195,7 +195,7 @@ QString PlainText(const QByteArray& stream) {
     StreamReader in(checkHeader(stream));
     const Record first = nextRecord(in);
     if (first.type != PlainTextRecord)
-        StreamReader::fail("the text does not come first");
+        StreamReader::Fail("the text does not come first");
     return decodeUtf8(first.payload);
 }
 
@@ -205,14 +205,14 @@ QString PlainTextOfBody(const QByteArray& body) {
     const QByteArray head = inflater.read(HeaderSize + RecordHeaderSize);
     if (head.size() < HeaderSize + RecordHeaderSize) {
         checkHeader(head);
-        StreamReader::fail("a record is cut off");
+        StreamReader::Fail("a record is cut off");
     }
     StreamReader in(checkHeader(head));
     if (in.u32() != PlainTextRecord)
-        StreamReader::fail("the text does not come first");
+        StreamReader::Fail("the text does not come first");
     const quint32 length = in.u32();
     if (qint64(length) > inflater.size() - inflater.position())
-        StreamReader::fail("a record runs beyond the end");
+        StreamReader::Fail("a record runs beyond the end");
     return decodeUtf8(inflater.read(qsizetype(length)));
 }
 

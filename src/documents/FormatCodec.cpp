@@ -39,13 +39,13 @@ constexpr int kMaxDepth = 8;
 
 double measure(double v) {
     if (!(v >= -FormatCodec::kMaxMeasure && v <= FormatCodec::kMaxMeasure))
-        StreamReader::fail("a measure is out of range");
+        StreamReader::Fail("a measure is out of range");
     return v;
 }
 
 double finite(double v) {
     if (!std::isfinite(v))
-        StreamReader::fail("a number is not finite");
+        StreamReader::Fail("a number is not finite");
     return v;
 }
 constexpr qsizetype kColorBytes = 11;
@@ -65,7 +65,7 @@ QColor readColor(StreamReader& in) {
     const QByteArrayView bytes = in.raw(kColorBytes);
     const qint8 model = qint8(bytes[0]);
     if (model < QColor::Invalid || model > QColor::ExtendedRgb)
-        StreamReader::fail("a colour has an unknown kind");
+        StreamReader::Fail("a colour has an unknown kind");
     QByteArray copy = bytes.toByteArray();
     QDataStream stream(copy);
     stream.setVersion(QDataStream::Qt_6_0);
@@ -159,7 +159,7 @@ QBrush readBrush(StreamReader& in) {
         const quint8 interpolation = in.u8();
         if (spread > QGradient::RepeatSpread || mode > QGradient::ObjectMode ||
             interpolation > QGradient::ComponentInterpolation)
-            StreamReader::fail("a gradient is out of range");
+            StreamReader::Fail("a gradient is out of range");
         QGradientStops stops(in.count(8 + kColorBytes));
         for (QGradientStop& stop : stops) {
             stop.first = finite(in.f64());
@@ -188,7 +188,7 @@ QBrush readBrush(StreamReader& in) {
             QConicalGradient g(QPointF(v[0], v[1]), v[2]);
             finish(g);
         } else {
-            StreamReader::fail("a gradient has an unknown kind");
+            StreamReader::Fail("a gradient has an unknown kind");
         }
         brush.setColor(color);
     } else if (style == Qt::TexturePattern) {
@@ -198,7 +198,7 @@ QBrush readBrush(StreamReader& in) {
     } else if (style <= Qt::DiagCrossPattern) {
         brush = QBrush(color, Qt::BrushStyle(style));
     } else {
-        StreamReader::fail("a brush has an unknown style");
+        StreamReader::Fail("a brush has an unknown style");
     }
     if (transformed)
         brush.setTransform(transform);
@@ -229,7 +229,7 @@ QPen readPen(StreamReader& in) {
         (cap != Qt::FlatCap && cap != Qt::SquareCap && cap != Qt::RoundCap) ||
         (join != Qt::MiterJoin && join != Qt::BevelJoin && join != Qt::RoundJoin &&
          join != Qt::SvgMiterJoin))
-        StreamReader::fail("a pen is out of range");
+        StreamReader::Fail("a pen is out of range");
     const double width = measure(in.f64());
     const double miter = measure(in.f64());
     const bool cosmetic = in.u8() != 0;
@@ -254,7 +254,7 @@ int tabTypeId() {
 
 }  // namespace
 
-bool FormatCodec::isSupported(const QVariant& value, int depth) {
+bool FormatCodec::IsSupported(const QVariant& value, int depth) {
     const int type = value.typeId();
     switch (type) {
         case QMetaType::Bool:
@@ -277,7 +277,7 @@ bool FormatCodec::isSupported(const QVariant& value, int depth) {
                 return false;
             const QVariantList list = value.toList();
             for (const QVariant& v : list)
-                if (!isSupported(v, depth + 1))
+                if (!IsSupported(v, depth + 1))
                     return false;
             return true;
         }
@@ -286,8 +286,8 @@ bool FormatCodec::isSupported(const QVariant& value, int depth) {
     }
 }
 
-bool FormatCodec::writeValue(StreamWriter& out, const QVariant& value) {
-    if (!isSupported(value))
+bool FormatCodec::WriteValue(StreamWriter& out, const QVariant& value) {
+    if (!IsSupported(value))
         return false;
     const int type = value.typeId();
     switch (type) {
@@ -357,7 +357,7 @@ bool FormatCodec::writeValue(StreamWriter& out, const QVariant& value) {
             const QVariantList list = value.toList();
             out.u8(TagList);
             out.varint(quint64(list.size()));
-            for (const QVariant& v : list) writeValue(out, v);
+            for (const QVariant& v : list) WriteValue(out, v);
             break;
         }
         default: {
@@ -372,7 +372,7 @@ bool FormatCodec::writeValue(StreamWriter& out, const QVariant& value) {
     return true;
 }
 
-QVariant FormatCodec::readValue(StreamReader& in, int depth) {
+QVariant FormatCodec::ReadValue(StreamReader& in, int depth) {
     const quint8 tag = in.u8();
     switch (tag) {
         case TagBool:
@@ -380,13 +380,13 @@ QVariant FormatCodec::readValue(StreamReader& in, int depth) {
         case TagInt: {
             const qint64 v = in.svarint();
             if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-                StreamReader::fail("a number is out of range");
+                StreamReader::Fail("a number is out of range");
             return QVariant(int(v));
         }
         case TagUInt: {
             const quint64 v = in.varint();
             if (v > std::numeric_limits<uint>::max())
-                StreamReader::fail("a number is out of range");
+                StreamReader::Fail("a number is out of range");
             return QVariant(uint(v));
         }
         case TagLongLong:
@@ -415,17 +415,17 @@ QVariant FormatCodec::readValue(StreamReader& in, int depth) {
         case TagLength: {
             const quint8 type = in.u8();
             if (type > QTextLength::PercentageLength)
-                StreamReader::fail("a length has an unknown kind");
+                StreamReader::Fail("a length has an unknown kind");
             return QVariant(QTextLength(QTextLength::Type(type), measure(in.f64())));
         }
         case TagList: {
             if (depth >= kMaxDepth)
-                StreamReader::fail("lists are nested too deeply");
+                StreamReader::Fail("lists are nested too deeply");
             QVariantList list;
             const qsizetype n = in.count(2);
             list.reserve(n);
             for (qsizetype i = 0; i < n; ++i) {
-                QVariant v = readValue(in, depth + 1);
+                QVariant v = ReadValue(in, depth + 1);
                 if (v.isValid())
                     list.append(std::move(v));
             }
@@ -436,54 +436,54 @@ QVariant FormatCodec::readValue(StreamReader& in, int depth) {
             tab.position = measure(in.f64());
             const quint8 type = in.u8();
             if (type > QTextOption::DelimiterTab)
-                StreamReader::fail("a tab has an unknown kind");
+                StreamReader::Fail("a tab has an unknown kind");
             tab.type = QTextOption::TabType(type);
             tab.delimiter = QChar(in.u16());
             return QVariant::fromValue(tab);
         }
         default:
             if (tag < FirstSkippableTag)
-                StreamReader::fail("a value has an unknown kind");
+                StreamReader::Fail("a value has an unknown kind");
             in.blob();
             return QVariant();
     }
 }
 
-void FormatCodec::write(StreamWriter& out, const QTextFormat& format) {
+void FormatCodec::Write(StreamWriter& out, const QTextFormat& format) {
     out.svarint(format.type());
     const QMap<int, QVariant> properties = format.properties();
     qsizetype kept = 0;
     for (auto it = properties.cbegin(); it != properties.cend(); ++it)
-        if (it.key() != QTextFormat::ObjectIndex && isSupported(it.value()))
+        if (it.key() != QTextFormat::ObjectIndex && IsSupported(it.value()))
             ++kept;
     out.varint(quint64(kept));
     for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
-        if (it.key() == QTextFormat::ObjectIndex || !isSupported(it.value()))
+        if (it.key() == QTextFormat::ObjectIndex || !IsSupported(it.value()))
             continue;
         out.varint(quint64(uint(it.key())));
-        writeValue(out, it.value());
+        WriteValue(out, it.value());
     }
 }
 
-QTextFormat FormatCodec::read(StreamReader& in) {
+QTextFormat FormatCodec::Read(StreamReader& in) {
     const qint64 type = in.svarint();
     if (type < QTextFormat::InvalidFormat || type > QTextFormat::UserFormat + 0xFFFF)
-        StreamReader::fail("a format has an unknown kind");
+        StreamReader::Fail("a format has an unknown kind");
     QMap<int, QVariant> properties;
     const qsizetype n = in.count(2);
     for (qsizetype i = 0; i < n; ++i) {
         const quint64 id = in.varint();
         if (id > quint64(std::numeric_limits<int>::max()))
-            StreamReader::fail("a property number is out of range");
-        QVariant value = readValue(in);
+            StreamReader::Fail("a property number is out of range");
+        QVariant value = ReadValue(in);
         if (id != QTextFormat::ObjectIndex && value.isValid())
             properties.insert(int(id), std::move(value));
     }
-    return arrange(properties,
-                   templateFor(int(type), properties.value(QTextFormat::ObjectType).toInt()));
+    return Arrange(properties,
+                   TemplateFor(int(type), properties.value(QTextFormat::ObjectType).toInt()));
 }
 
-QTextFormat FormatCodec::templateFor(int type, int objectType) {
+QTextFormat FormatCodec::TemplateFor(int type, int objectType) {
     switch (type) {
         case QTextFormat::FrameFormat:
             if (objectType == QTextFormat::TableObject)
@@ -504,7 +504,7 @@ QTextFormat FormatCodec::templateFor(int type, int objectType) {
     }
 }
 
-QTextFormat FormatCodec::arrange(const QMap<int, QVariant>& properties, QTextFormat format) {
+QTextFormat FormatCodec::Arrange(const QMap<int, QVariant>& properties, QTextFormat format) {
     const QMap<int, QVariant> preset = format.properties();
     for (auto it = preset.cbegin(); it != preset.cend(); ++it) {
         const auto found = properties.constFind(it.key());

@@ -12,31 +12,31 @@ class StreamWriter;
 // double, float, QString, QStringList, QChar, QColor, QBrush (solid, pattern, gradient and
 // texture, with its transform), QPen, QTextLength, QTextOption::Tab and lists of these.
 // A property of any other type is left out, and QTextFormat::ObjectIndex is never written nor
-// read (it is a document-internal number).
+// Read (it is a document-internal number).
 //
 // Value tags below 0x80 have a fixed layout; a tag of 0x80 or more is followed by its payload
 // length, so a reader can skip value types added by later minor versions.
 class FormatCodec {
 public:
     // Measures in formats (margins, paddings, sizes, widths, tab positions) beyond this either
-    // way are not from a real document, and Qt's layout can hang on them: read() refuses them.
+    // way are not from a real document, and Qt's layout can hang on them: Read() refuses them.
     static constexpr double kMaxMeasure = 1e6;
 
-    static void write(StreamWriter& out, const QTextFormat& format);
-    static QTextFormat read(StreamReader& in);
+    static void Write(StreamWriter& out, const QTextFormat& format);
+    static QTextFormat Read(StreamReader& in);
 
     // False, and nothing written, when the value's type is not one the stream keeps.
-    static bool writeValue(StreamWriter& out, const QVariant& value);
+    static bool WriteValue(StreamWriter& out, const QVariant& value);
     // An invalid QVariant for a skipped value of a later version.
-    static QVariant readValue(StreamReader& in, int depth = 0);
+    static QVariant ReadValue(StreamReader& in, int depth = 0);
 
-    static bool isSupported(const QVariant& value, int depth = 0);
+    static bool IsSupported(const QVariant& value, int depth = 0);
 
     // QTextFormat compares its properties in the order they were set. A format read back is
     // therefore built from the default format of its kind (QTextFrameFormat, QTextTableFormat,
     // QTextImageFormat, QTextListFormat, ...): the preset properties keep their places, the
     // others follow in ascending id order, so that unchanged defaults compare equal to the
     // formats Qt makes.
-    static QTextFormat templateFor(int type, int objectType);
-    static QTextFormat arrange(const QMap<int, QVariant>& properties, QTextFormat format);
+    static QTextFormat TemplateFor(int type, int objectType);
+    static QTextFormat Arrange(const QMap<int, QVariant>& properties, QTextFormat format);
 };

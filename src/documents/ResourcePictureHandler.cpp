@@ -46,10 +46,10 @@ void ResourcePictureHandler::InstallOn(QTextDocument& doc) {
     // Made lazily by Qt, a layout is announced as it comes; making one here would have every
     // change of a document that is never shown laid out.
     QObject::connect(&doc, &QTextDocument::documentLayoutChanged, &doc,
-                     [&doc] { registerOn(doc); });
+                     [&doc] { RegisterOn(doc); });
 }
 
-void ResourcePictureHandler::registerOn(QTextDocument& doc) {
+void ResourcePictureHandler::RegisterOn(QTextDocument& doc) {
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
     layout->registerHandler(QTextFormat::ImageObject, new ResourcePictureHandler(layout));
 }
@@ -70,7 +70,7 @@ QImage ResourcePictureHandler::PictureOf(QTextDocument& doc, const QString& name
     }
 }
 
-QImage ResourcePictureHandler::shownPicture(QTextDocument& doc, const QTextFormat& format) {
+QImage ResourcePictureHandler::ShownPicture(QTextDocument& doc, const QTextFormat& format) {
     const QImage picture = PictureOf(doc, format.toImageFormat().name());
     return picture.isNull() ? placeholder() : picture;
 }
@@ -85,7 +85,7 @@ QSizeF ResourcePictureHandler::intrinsicSize(QTextDocument* doc, int, const QTex
     const int height = qRound(image.height());
     QSize size(width, height);
     if (!hasWidth || !hasHeight) {
-        const QImage picture = shownPicture(*doc, format);
+        const QImage picture = ShownPicture(*doc, format);
         const qreal pictureWidth = picture.width() / picture.devicePixelRatio();
         const qreal pictureHeight = picture.height() / picture.devicePixelRatio();
         if (!hasWidth)
@@ -102,6 +102,6 @@ QSizeF ResourcePictureHandler::intrinsicSize(QTextDocument* doc, int, const QTex
 
 void ResourcePictureHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc,
                                         int, const QTextFormat& format) {
-    const QImage picture = shownPicture(*doc, format);
+    const QImage picture = ShownPicture(*doc, format);
     painter->drawImage(rect, picture, picture.rect());
 }

@@ -28,7 +28,7 @@ public:
                     int positionInDocument, const QTextFormat& format) override;
 
 private:
-    static void registerOn(QTextDocument& doc);
+    static void RegisterOn(QTextDocument& doc);
     // The picture to show: the one doc holds, else the placeholder.
-    static QImage shownPicture(QTextDocument& doc, const QTextFormat& format);
+    static QImage ShownPicture(QTextDocument& doc, const QTextFormat& format);
 };

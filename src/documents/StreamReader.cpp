@@ -6,14 +6,14 @@
 
 #include "documents/DocumentStream.h"
 
-void StreamReader::fail(const char* what) {
+void StreamReader::Fail(const char* what) {
     throw DocumentStream::DocumentStreamError(std::string("The document is damaged: ") + what +
                                               ".");
 }
 
 void StreamReader::need(qsizetype n) const {
     if (n < 0 || remaining() < n)
-        fail("it ends in the middle of a value");
+        Fail("it ends in the middle of a value");
 }
 
 quint8 StreamReader::u8() {
@@ -40,12 +40,12 @@ quint64 StreamReader::varint() {
     for (int shift = 0; shift < 64; shift += 7) {
         const quint8 b = u8();
         if (shift == 63 && (b & 0x7E))
-            fail("a number is too large");
+            Fail("a number is too large");
         value |= quint64(b & 0x7F) << shift;
         if (!(b & 0x80))
             return value;
     }
-    fail("a number is too long");
+    Fail("a number is too long");
 }
 
 qint64 StreamReader::svarint() {
@@ -79,7 +79,7 @@ QByteArrayView StreamReader::raw(qsizetype n) {
 QByteArrayView StreamReader::blob() {
     const quint64 n = varint();
     if (n > quint64(remaining()))
-        fail("a length runs beyond the end");
+        Fail("a length runs beyond the end");
     return raw(qsizetype(n));
 }
 
@@ -90,20 +90,20 @@ QString StreamReader::string() {
 qsizetype StreamReader::count(qsizetype minBytesPerItem) {
     const quint64 n = varint();
     if (n > quint64(remaining() / std::max<qsizetype>(minBytesPerItem, 1)))
-        fail("a count is larger than the data");
+        Fail("a count is larger than the data");
     return qsizetype(n);
 }
 
 int StreamReader::index(qsizetype limit) {
     const quint64 n = varint();
     if (n >= quint64(limit))
-        fail("a reference points outside its table");
+        Fail("a reference points outside its table");
     return int(n);
 }
 
 qint64 StreamReader::bounded(qint64 max) {
     const quint64 n = varint();
     if (n > quint64(max))
-        fail("a number is out of range");
+        Fail("a number is out of range");
     return qint64(n);
 }

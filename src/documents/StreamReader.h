@@ -36,7 +36,7 @@ public:
     bool atEnd() const { return m_pos >= m_data.size(); }
     void skip(qsizetype n) { raw(n); }
 
-    [[noreturn]] static void fail(const char* what);
+    [[noreturn]] static void Fail(const char* what);
 
 private:
     void need(qsizetype n) const;

@@ -19,7 +19,7 @@ BackgroundPainter::BackgroundPainter(QTextEdit& editor)
 }
 
 void BackgroundPainter::repaintFixedPicture() {
-    if (DocumentBackground::of(*m_editor.document()).drawnByEditor())
+    if (DocumentBackground::Of(*m_editor.document()).drawnByEditor())
         m_editor.viewport()->update();
 }
 
@@ -32,7 +32,7 @@ bool BackgroundPainter::eventFilter(QObject* watched, QEvent* event) {
 
 void BackgroundPainter::paint() {
     const QTextDocument& doc = *m_editor.document();
-    const DocumentBackground background = DocumentBackground::of(doc);
+    const DocumentBackground background = DocumentBackground::Of(doc);
     if (!background.drawnByEditor())
         return;
     const QImage picture = decoded(background.pictureName);
@@ -55,7 +55,7 @@ QImage BackgroundPainter::decoded(const QString& name) {
                        m_cachedResource.value<QImage>().cacheKey());
     if (!same) {
         m_cachedResource = resource;
-        m_cached = PictureFile::fromDocument(*m_editor.document(), name);
+        m_cached = PictureFile::FromDocument(*m_editor.document(), name);
     }
     return m_cached;
 }

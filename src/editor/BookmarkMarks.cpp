@@ -16,7 +16,7 @@ BookmarkMarks::BookmarkMarks(QTextEdit& editor)
 
 void BookmarkMarks::paintEvent(QPaintEvent*) {
     const QTextDocument& doc = *m_editor.document();
-    const QList<DocumentBookmarks::Bookmark> bookmarks = DocumentBookmarks::all(doc);
+    const QList<DocumentBookmarks::Bookmark> bookmarks = DocumentBookmarks::All(doc);
     if (bookmarks.isEmpty())
         return;
     QPainter painter(this);
@@ -26,7 +26,7 @@ void BookmarkMarks::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(QColor(0, 128, 0), 1));
     painter.setBrush(QColor(0, 255, 0));  // lime
     for (const DocumentBookmarks::Bookmark& bookmark : bookmarks) {
-        const QPointF at = DocumentBookmarks::place(doc, bookmark);
+        const QPointF at = DocumentBookmarks::Place(doc, bookmark);
         // A flag on a staff, standing on the line's top left corner.
         const QPolygonF flag{at, at + QPointF(6, 3), at + QPointF(0, 6)};
         painter.drawPolygon(flag);

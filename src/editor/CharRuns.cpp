@@ -6,7 +6,7 @@
 #include <QTextEdit>
 #include <algorithm>
 
-QList<CharRuns::Run> CharRuns::of(const QTextCursor& cursor) {
+QList<CharRuns::Run> CharRuns::Of(const QTextCursor& cursor) {
     QList<Run> runs;
     if (!cursor.hasSelection())
         return runs;
@@ -27,7 +27,7 @@ QList<CharRuns::Run> CharRuns::of(const QTextCursor& cursor) {
     return runs;
 }
 
-QSet<int> CharRuns::mixedProperties(const QList<Run>& runs) {
+QSet<int> CharRuns::MixedProperties(const QList<Run>& runs) {
     QSet<int> mixed;
     if (runs.isEmpty())
         return mixed;
@@ -46,17 +46,17 @@ QSet<int> CharRuns::mixedProperties(const QList<Run>& runs) {
     return mixed;
 }
 
-QTextCursor CharRuns::selectionOrWord(const QTextEdit& editor) {
+QTextCursor CharRuns::SelectionOrWord(const QTextEdit& editor) {
     QTextCursor cursor = editor.textCursor();
     if (!cursor.hasSelection())
         cursor.select(QTextCursor::WordUnderCursor);
     return cursor;
 }
 
-void CharRuns::merge(QTextEdit& editor,
+void CharRuns::Merge(QTextEdit& editor,
                      const std::function<QTextCharFormat(const QTextCharFormat&)>& change) {
-    QTextCursor cursor = selectionOrWord(editor);
-    const QList<Run> runs = of(cursor);
+    QTextCursor cursor = SelectionOrWord(editor);
+    const QList<Run> runs = Of(cursor);
     const QTextCharFormat typedNext = change(editor.currentCharFormat());
     cursor.beginEditBlock();
     for (const Run& run : runs) {

@@ -21,13 +21,13 @@ public:
     };
 
     // The runs inside the cursor's selection, in document order (paragraph ends left out).
-    static QList<Run> of(const QTextCursor& cursor);
+    static QList<Run> Of(const QTextCursor& cursor);
     // The properties whose values differ between the runs of the selection.
-    static QSet<int> mixedProperties(const QList<Run>& runs);
+    static QSet<int> MixedProperties(const QList<Run>& runs);
     // The selection or, without one, the word at the caret.
-    static QTextCursor selectionOrWord(const QTextEdit& editor);
+    static QTextCursor SelectionOrWord(const QTextEdit& editor);
     // Merges into each run what change gives for the run's format, as one undo step; without a
     // selection into the word at the caret and into the format typed next.
-    static void merge(QTextEdit& editor,
+    static void Merge(QTextEdit& editor,
                       const std::function<QTextCharFormat(const QTextCharFormat&)>& change);
 };

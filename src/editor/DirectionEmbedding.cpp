@@ -40,7 +40,7 @@ void removeCharacter(QTextCursor& cursor, int position) {
 }
 }  // namespace
 
-DirectionEmbedding::Span DirectionEmbedding::around(const QTextBlock& block, int from, int to) {
+DirectionEmbedding::Span DirectionEmbedding::Around(const QTextBlock& block, int from, int to) {
     const QString text = block.text();
     const int base = block.position();
     const int start = from - base;
@@ -67,9 +67,9 @@ DirectionEmbedding::Span DirectionEmbedding::around(const QTextBlock& block, int
     return span;
 }
 
-DirectionEmbedding::Result DirectionEmbedding::apply(QTextCursor& cursor, int from, int to,
+DirectionEmbedding::Result DirectionEmbedding::Apply(QTextCursor& cursor, int from, int to,
                                                      Qt::LayoutDirection direction) {
-    const Span span = around(cursor.document()->findBlock(from), from, to);
+    const Span span = Around(cursor.document()->findBlock(from), from, to);
     const bool marksOutside = span.open == from - 1 && span.close == to;
     const bool marksInside = span.open == from && span.close == to - 1;
     if (span.isValid() && span.direction == direction) {

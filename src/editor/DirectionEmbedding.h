@@ -31,9 +31,9 @@ public:
 
     // The innermost embedding holding the document positions from..to of the block (the range
     // may itself start and end with the marks).
-    static Span around(const QTextBlock& block, int from, int to);
+    static Span Around(const QTextBlock& block, int from, int to);
     // Gives the text from..to of one paragraph the direction: an embedding of the same direction
     // around it is removed (a toggle), one of the other direction holding exactly the text is
     // turned, otherwise the text is wrapped in new marks.
-    static Result apply(QTextCursor& cursor, int from, int to, Qt::LayoutDirection direction);
+    static Result Apply(QTextCursor& cursor, int from, int to, Qt::LayoutDirection direction);
 };

@@ -15,7 +15,7 @@ constexpr int kLastPosition = int(DocumentBackground::Position::Centered);
 
 }  // namespace
 
-DocumentBackground DocumentBackground::of(const QTextDocument& doc) {
+DocumentBackground DocumentBackground::Of(const QTextDocument& doc) {
     const QTextFrameFormat format = doc.rootFrame()->frameFormat();
     DocumentBackground background;
     background.pictureName = format.stringProperty(QTextFormat::BackgroundImageUrl);
@@ -52,7 +52,7 @@ void DocumentBackground::applyTo(QTextDocument& doc) const {
 }
 
 QImage DocumentBackground::picture(const QTextDocument& doc) const {
-    return PictureFile::fromDocument(doc, pictureName);
+    return PictureFile::FromDocument(doc, pictureName);
 }
 
 void DocumentBackground::paintUnderText(QPainter& painter, const QRect& area,

@@ -26,7 +26,7 @@ struct DocumentBackground {
     QString pictureName;
     Position position = Position::None;
 
-    static DocumentBackground of(const QTextDocument& doc);
+    static DocumentBackground Of(const QTextDocument& doc);
     // The picture decoded from the document's resource; null when there is none.
     QImage picture(const QTextDocument& doc) const;
     // Sets the background as one undo step.

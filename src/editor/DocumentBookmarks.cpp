@@ -25,7 +25,7 @@ QTextCharFormat markless(QTextCharFormat format) {
 
 // The bookmark holding the character at position, if any.
 std::optional<Bookmark> holding(const QTextDocument& doc, int position) {
-    for (const Bookmark& bookmark : all(doc))
+    for (const Bookmark& bookmark : All(doc))
         if (position >= bookmark.position && position < bookmark.position + bookmark.length)
             return bookmark;
     return std::nullopt;
@@ -63,7 +63,7 @@ void changeRun(QTextEdit& editor, const Bookmark& bookmark, Change change) {
 
 }  // namespace
 
-QList<Bookmark> all(const QTextDocument& doc) {
+QList<Bookmark> All(const QTextDocument& doc) {
     QList<Bookmark> found;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -89,7 +89,7 @@ QList<Bookmark> all(const QTextDocument& doc) {
     return found;
 }
 
-std::optional<Bookmark> atCaret(const QTextEdit& editor) {
+std::optional<Bookmark> AtCaret(const QTextEdit& editor) {
     const QTextDocument& doc = *editor.document();
     const QTextCursor caret = editor.textCursor();
     const int position = caret.position();
@@ -101,7 +101,7 @@ std::optional<Bookmark> atCaret(const QTextEdit& editor) {
     return std::nullopt;
 }
 
-bool setAtCaret(QTextEdit& editor, const QString& name, const QString& tag) {
+bool SetAtCaret(QTextEdit& editor, const QString& name, const QString& tag) {
     if (editor.isReadOnly())
         return false;
     const auto rename = [&](QTextCharFormat format) {
@@ -110,7 +110,7 @@ bool setAtCaret(QTextEdit& editor, const QString& name, const QString& tag) {
         format.setProperty(ItemTags::BookmarkTagProperty, ItemTags::TagFromText(tag));
         return format;
     };
-    if (const std::optional<Bookmark> current = atCaret(editor)) {
+    if (const std::optional<Bookmark> current = AtCaret(editor)) {
         changeRun(editor, *current, rename);
         return true;
     }
@@ -122,17 +122,17 @@ bool setAtCaret(QTextEdit& editor, const QString& name, const QString& tag) {
     return true;
 }
 
-bool removeAtCaret(QTextEdit& editor) {
+bool RemoveAtCaret(QTextEdit& editor) {
     if (editor.isReadOnly())
         return false;
-    const std::optional<Bookmark> current = atCaret(editor);
+    const std::optional<Bookmark> current = AtCaret(editor);
     if (!current)
         return false;
     changeRun(editor, *current, markless);
     return true;
 }
 
-QPointF place(const QTextDocument& doc, const Bookmark& bookmark) {
+QPointF Place(const QTextDocument& doc, const Bookmark& bookmark) {
     const QTextBlock block = doc.findBlock(bookmark.position);
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
     const QRectF blockRect = layout->blockBoundingRect(block);
@@ -144,8 +144,8 @@ QPointF place(const QTextDocument& doc, const Bookmark& bookmark) {
     return blockRect.topLeft() + QPointF(line.cursorToX(inBlock), line.y());
 }
 
-void scrollTo(QTextEdit& editor, const Bookmark& bookmark) {
-    editor.verticalScrollBar()->setValue(qRound(place(*editor.document(), bookmark).y()));
+void ScrollTo(QTextEdit& editor, const Bookmark& bookmark) {
+    editor.verticalScrollBar()->setValue(qRound(Place(*editor.document(), bookmark).y()));
 }
 
 }  // namespace DocumentBookmarks

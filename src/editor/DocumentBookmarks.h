@@ -21,20 +21,20 @@ struct Bookmark {
     int length = 0;
 };
 
-QList<Bookmark> all(const QTextDocument& doc);
+QList<Bookmark> All(const QTextDocument& doc);
 // The bookmark on the character at the caret (after it, else before it), if any.
-std::optional<Bookmark> atCaret(const QTextEdit& editor);
+std::optional<Bookmark> AtCaret(const QTextEdit& editor);
 // Names (and tags) the bookmark at the caret, marking the character after the caret (before
 // it at a paragraph's end) when there is none; false when the caret's paragraph is empty or
 // the editor is read-only. One undo step; the caret stays.
-bool setAtCaret(QTextEdit& editor, const QString& name, const QString& tag);
+bool SetAtCaret(QTextEdit& editor, const QString& name, const QString& tag);
 // Takes the bookmark at the caret away; false when there is none.
-bool removeAtCaret(QTextEdit& editor);
+bool RemoveAtCaret(QTextEdit& editor);
 
 // Where the bookmark's first character lies, in document coordinates (pixels of the laid-out
 // document, the top of its line).
-QPointF place(const QTextDocument& doc, const Bookmark& bookmark);
+QPointF Place(const QTextDocument& doc, const Bookmark& bookmark);
 // Scrolls the view so that the bookmark's line is at the top; the caret does not move.
-void scrollTo(QTextEdit& editor, const Bookmark& bookmark);
+void ScrollTo(QTextEdit& editor, const Bookmark& bookmark);
 
 }  // namespace DocumentBookmarks

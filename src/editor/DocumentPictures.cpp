@@ -21,7 +21,7 @@ bool sizeAllowed(const QSize& size) {
 
 }  // namespace
 
-QByteArray DocumentPictures::keptBytesOf(const QTextDocument& doc, const QString& name) {
+QByteArray DocumentPictures::KeptBytesOf(const QTextDocument& doc, const QString& name) {
     const QVariantHash kept = doc.property(DocumentStream::PictureBytesProperty).toHash();
     const auto found = kept.constFind(name);
     if (found != kept.cend() && found->typeId() == QMetaType::QByteArray)
@@ -29,11 +29,11 @@ QByteArray DocumentPictures::keptBytesOf(const QTextDocument& doc, const QString
     return {};
 }
 
-QByteArray DocumentPictures::bytesOf(const QTextDocument& doc, const QString& name) {
+QByteArray DocumentPictures::BytesOf(const QTextDocument& doc, const QString& name) {
     return DocumentStream::PictureBytes(doc, name);
 }
 
-QSet<QString> DocumentPictures::namesIn(const QTextDocument& doc) {
+QSet<QString> DocumentPictures::NamesIn(const QTextDocument& doc) {
     QSet<QString> names;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -44,12 +44,12 @@ QSet<QString> DocumentPictures::namesIn(const QTextDocument& doc) {
     return names;
 }
 
-QString DocumentPictures::add(QTextDocument& doc, const QString& name, const QByteArray& bytes) {
+QString DocumentPictures::Add(QTextDocument& doc, const QString& name, const QByteArray& bytes) {
     const QFileInfo info(name);
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     QString candidate = name;
     for (int number = 2;; ++number) {
-        const QByteArray present = bytesOf(doc, candidate);
+        const QByteArray present = BytesOf(doc, candidate);
         if (present == bytes)
             return candidate;
         if (present.isEmpty())
@@ -60,7 +60,7 @@ QString DocumentPictures::add(QTextDocument& doc, const QString& name, const QBy
     return candidate;
 }
 
-bool DocumentPictures::readable(const QByteArray& bytes) {
+bool DocumentPictures::Readable(const QByteArray& bytes) {
     if (bytes.isEmpty())
         return false;
     QBuffer buffer;
@@ -70,14 +70,14 @@ bool DocumentPictures::readable(const QByteArray& bytes) {
     // The header tells the size before anything large is decoded.
     if (!reader.canRead() || !sizeAllowed(reader.size()))
         return false;
-    return withinLimits(reader.read());
+    return WithinLimits(reader.read());
 }
 
-bool DocumentPictures::withinLimits(const QImage& image) {
+bool DocumentPictures::WithinLimits(const QImage& image) {
     return !image.isNull() && sizeAllowed(image.size());
 }
 
-QString DocumentPictures::formatOf(const QByteArray& bytes) {
+QString DocumentPictures::FormatOf(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

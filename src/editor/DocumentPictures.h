@@ -17,19 +17,19 @@ public:
 
     // The bytes of the picture named name, as the document stream would write them; empty when
     // the document has no such picture.
-    static QByteArray bytesOf(const QTextDocument& doc, const QString& name);
+    static QByteArray BytesOf(const QTextDocument& doc, const QString& name);
     // The original bytes kept for the picture (see DocumentStream::PictureBytesProperty); never
     // loads anything.
-    static QByteArray keptBytesOf(const QTextDocument& doc, const QString& name);
+    static QByteArray KeptBytesOf(const QTextDocument& doc, const QString& name);
     // The names of the pictures doc refers to.
-    static QSet<QString> namesIn(const QTextDocument& doc);
+    static QSet<QString> NamesIn(const QTextDocument& doc);
     // Adds bytes to doc as a picture and returns its name: name itself when doc has no picture
     // of that name or one of the same bytes, else a free name made from it.
-    static QString add(QTextDocument& doc, const QString& name, const QByteArray& bytes);
+    static QString Add(QTextDocument& doc, const QString& name, const QByteArray& bytes);
     // Whether bytes are an encoded picture that decodes within the size limits.
-    static bool readable(const QByteArray& bytes);
+    static bool Readable(const QByteArray& bytes);
     // Whether a decoded picture is within the size limits.
-    static bool withinLimits(const QImage& image);
+    static bool WithinLimits(const QImage& image);
     // The lower-case format name of encoded picture bytes ("png", "jpeg" ...), or empty.
-    static QString formatOf(const QByteArray& bytes);
+    static QString FormatOf(const QByteArray& bytes);
 };

@@ -55,7 +55,7 @@ QTextCharFormat withoutText(QTextCharFormat format) {
 QList<QTextCharFormat> defaultTable() {
     QList<QTextCharFormat> styles;
     for (int number = 0; number < EditorStyleTable::kTextStyleCount; ++number)
-        styles.append(EditorStyleTable::textStyle(number));
+        styles.append(EditorStyleTable::TextStyle(number));
     return styles;
 }
 
@@ -74,7 +74,7 @@ QTextCharFormat keepingBookmark(QTextCharFormat style, const QTextCharFormat& ru
 
 }  // namespace
 
-QList<QTextCharFormat> table(const QTextDocument& doc) {
+QList<QTextCharFormat> Table(const QTextDocument& doc) {
     const QVariant stored = doc.property(DocumentStream::TextStylesProperty);
     if (!stored.isValid())
         return defaultTable();
@@ -84,19 +84,19 @@ QList<QTextCharFormat> table(const QTextDocument& doc) {
     return styles;
 }
 
-void setTable(QTextDocument& doc, const QList<QTextCharFormat>& styles) {
+void SetTable(QTextDocument& doc, const QList<QTextCharFormat>& styles) {
     QVariantList stored;
     for (const QTextCharFormat& style : styles) stored.append(QVariant(QTextFormat(style)));
     doc.setProperty(DocumentStream::TextStylesProperty, stored);
 }
 
-QTextCharFormat style(const QTextDocument& doc, int number) {
-    const QList<QTextCharFormat> styles = table(doc);
-    return number >= 0 && number < styles.size() ? styles[number] : EditorStyleTable::textStyle(0);
+QTextCharFormat Style(const QTextDocument& doc, int number) {
+    const QList<QTextCharFormat> styles = Table(doc);
+    return number >= 0 && number < styles.size() ? styles[number] : EditorStyleTable::TextStyle(0);
 }
 
-int numberOf(const QTextDocument& doc, const QTextCharFormat& format) {
-    const QList<QTextCharFormat> styles = table(doc);
+int NumberOf(const QTextDocument& doc, const QTextCharFormat& format) {
+    const QList<QTextCharFormat> styles = Table(doc);
     const QMap<int, QVariant> look = lookOf(doc, format);
     for (qsizetype i = 0; i < styles.size(); ++i)
         if (lookOf(doc, styles[i]) == look)
@@ -104,27 +104,27 @@ int numberOf(const QTextDocument& doc, const QTextCharFormat& format) {
     return -1;
 }
 
-int numberFor(QTextDocument& doc, const QTextCharFormat& format) {
-    const int found = numberOf(doc, format);
+int NumberFor(QTextDocument& doc, const QTextCharFormat& format) {
+    const int found = NumberOf(doc, format);
     if (found >= 0)
         return found;
-    QList<QTextCharFormat> styles = table(doc);
+    QList<QTextCharFormat> styles = Table(doc);
     styles.append(withoutText(format));
-    setTable(doc, styles);
+    SetTable(doc, styles);
     return int(styles.size() - 1);
 }
 
-int atCaret(const QTextEdit& editor) {
-    return numberOf(*editor.document(), editor.currentCharFormat());
+int AtCaret(const QTextEdit& editor) {
+    return NumberOf(*editor.document(), editor.currentCharFormat());
 }
 
-void apply(QTextEdit& editor, int number) {
+void Apply(QTextEdit& editor, int number) {
     if (editor.isReadOnly())
         return;
     QTextDocument& doc = *editor.document();
-    const QTextCharFormat chosen = style(doc, number);
+    const QTextCharFormat chosen = Style(doc, number);
     // The table is the document's own from its first styled text on.
-    setTable(doc, table(doc));
+    SetTable(doc, Table(doc));
     const QTextCursor selection = editor.textCursor();
     if (!selection.hasSelection()) {
         editor.setCurrentCharFormat(keepingBookmark(chosen, editor.currentCharFormat()));

@@ -13,21 +13,21 @@ class QTextEdit;
 // to the text rather than its look: a link's target, a bookmark's name and tag.
 namespace DocumentTextStyles {
 
-QList<QTextCharFormat> table(const QTextDocument& doc);
-void setTable(QTextDocument& doc, const QList<QTextCharFormat>& styles);
+QList<QTextCharFormat> Table(const QTextDocument& doc);
+void SetTable(QTextDocument& doc, const QList<QTextCharFormat>& styles);
 // Style number of the table; the normal style for a number beyond it.
-QTextCharFormat style(const QTextDocument& doc, int number);
+QTextCharFormat Style(const QTextDocument& doc, int number);
 
 // The number of the style whose look the format has; -1 when no style of the table has it.
-int numberOf(const QTextDocument& doc, const QTextCharFormat& format);
+int NumberOf(const QTextDocument& doc, const QTextCharFormat& format);
 // numberOf, adding the format's look to the table when no style has it.
-int numberFor(QTextDocument& doc, const QTextCharFormat& format);
+int NumberFor(QTextDocument& doc, const QTextCharFormat& format);
 
 // The style number of the text at the caret (-1: a look no style has).
-int atCaret(const QTextEdit& editor);
+int AtCaret(const QTextEdit& editor);
 // Replaces the whole character format of the selected text by style number's, keeping
 // bookmarks where they are; without a selection, the format of the text typed next. One undo
 // step; nothing on a read-only editor.
-void apply(QTextEdit& editor, int number);
+void Apply(QTextEdit& editor, int number);
 
 }  // namespace DocumentTextStyles

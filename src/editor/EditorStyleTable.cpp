@@ -1,20 +1,20 @@
 #include "editor/EditorStyleTable.h"
 
-QFont EditorStyleTable::defaultFont() {
+QFont EditorStyleTable::DefaultFont() {
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(9);
     return font;
 }
 
-QStringList EditorStyleTable::substituteFaces() {
+QStringList EditorStyleTable::SubstituteFaces() {
     return {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")};
 }
 
-void EditorStyleTable::addSubstituteFaces() {
-    QFont::insertSubstitutions(defaultFont().family(), substituteFaces());
+void EditorStyleTable::AddSubstituteFaces() {
+    QFont::insertSubstitutions(DefaultFont().family(), SubstituteFaces());
 }
 
-QString EditorStyleTable::textStyleName(int style) {
+QString EditorStyleTable::TextStyleName(int style) {
     switch (style) {
         case DownShifted:
             return QStringLiteral("DownSp");
@@ -25,10 +25,10 @@ QString EditorStyleTable::textStyleName(int style) {
     }
 }
 
-QTextCharFormat EditorStyleTable::textStyle(int style) {
+QTextCharFormat EditorStyleTable::TextStyle(int style) {
     QTextCharFormat format;
-    format.setFontFamilies({defaultFont().family()});
-    format.setFontPointSize(defaultFont().pointSizeF());
+    format.setFontFamilies({DefaultFont().family()});
+    format.setFontPointSize(DefaultFont().pointSizeF());
     format.setFontWeight(QFont::Normal);
     // A vertical shift of half the line: subscript for down, superscript for up.
     if (style == DownShifted)
@@ -40,11 +40,11 @@ QTextCharFormat EditorStyleTable::textStyle(int style) {
     return format;
 }
 
-QString EditorStyleTable::paragraphStyleName() {
+QString EditorStyleTable::ParagraphStyleName() {
     return QStringLiteral("Left");
 }
 
-QTextBlockFormat EditorStyleTable::paragraphStyle() {
+QTextBlockFormat EditorStyleTable::ParagraphStyle() {
     QTextBlockFormat format;
     format.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     return format;

@@ -13,13 +13,13 @@ public:
     enum TextStyle { Normal = 0, DownShifted = 1, UpShifted = 2 };
     static constexpr int kTextStyleCount = 3;
 
-    static QFont defaultFont();  // Arial 9
+    static QFont DefaultFont();  // Arial 9
     // Faces that show the table's face where it is not installed, with the same metrics, so
     // text keeps its line breaks; documents keep the face's own name.
-    static QStringList substituteFaces();  // Liberation Sans, Arimo
-    static void addSubstituteFaces();
-    static QString textStyleName(int style);  // "Normal", "DownSp", "UpSP"
-    static QTextCharFormat textStyle(int style);
-    static QString paragraphStyleName();  // "Left"
-    static QTextBlockFormat paragraphStyle();
+    static QStringList SubstituteFaces();  // Liberation Sans, Arimo
+    static void AddSubstituteFaces();
+    static QString TextStyleName(int style);  // "Normal", "DownSp", "UpSP"
+    static QTextCharFormat TextStyle(int style);
+    static QString ParagraphStyleName();  // "Left"
+    static QTextBlockFormat ParagraphStyle();
 };

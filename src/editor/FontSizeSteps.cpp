@@ -7,13 +7,13 @@ constexpr double kListEnd = 72;
 constexpr double kStepBeyondList = 10;
 }  // namespace
 
-const QList<int>& FontSizeSteps::standardSizes() {
+const QList<int>& FontSizeSteps::StandardSizes() {
     static const QList<int> sizes{8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
     return sizes;
 }
 
-double FontSizeSteps::next(double size, int direction) {
-    const QList<int>& sizes = standardSizes();
+double FontSizeSteps::Next(double size, int direction) {
+    const QList<int>& sizes = StandardSizes();
     if (direction > 0) {
         if (size >= kListEnd)
             return std::min(size + kStepBeyondList, kLargest);
@@ -25,12 +25,12 @@ double FontSizeSteps::next(double size, int direction) {
     if (size > kListEnd)
         return std::max(size - kStepBeyondList, kListEnd);
     if (size <= sizes.first())
-        return onePoint(size, -1);
+        return OnePoint(size, -1);
     const auto larger = std::lower_bound(sizes.cbegin(), sizes.cend(), size,
                                          [](int listed, double value) { return listed < value; });
     return *(larger - 1);
 }
 
-double FontSizeSteps::onePoint(double size, int direction) {
+double FontSizeSteps::OnePoint(double size, int direction) {
     return std::clamp(size + (direction > 0 ? 1 : -1), kSmallest, kLargest);
 }

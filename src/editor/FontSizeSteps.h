@@ -10,9 +10,9 @@ public:
     static constexpr double kLargest = 1638;
 
     // The sizes a font size box offers.
-    static const QList<int>& standardSizes();
+    static const QList<int>& StandardSizes();
     // The next larger (direction > 0) or smaller size after size.
-    static double next(double size, int direction);
+    static double Next(double size, int direction);
     // One point larger or smaller, within the limits.
-    static double onePoint(double size, int direction);
+    static double OnePoint(double size, int direction);
 };

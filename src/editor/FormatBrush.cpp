@@ -29,7 +29,7 @@ FormatBrush::FormatBrush(QTextEdit& editor, std::function<bool()> controlDown)
 bool FormatBrush::load() {
     if (!m_editor.textCursor().hasSelection() || m_editor.isReadOnly())
         return false;
-    m_style = DocumentTextStyles::atCaret(m_editor);
+    m_style = DocumentTextStyles::AtCaret(m_editor);
     m_picked = m_editor.currentCharFormat();
     m_loaded = true;
     m_editor.viewport()->setCursor(brushCursor());
@@ -57,8 +57,8 @@ void FormatBrush::selectionChanged() {
     m_applying = true;
     // A look no style had yet becomes one of the document's table once it is given to text.
     if (m_style < 0 && !m_editor.isReadOnly())
-        m_style = DocumentTextStyles::numberFor(*m_editor.document(), m_picked);
-    DocumentTextStyles::apply(m_editor, m_style);
+        m_style = DocumentTextStyles::NumberFor(*m_editor.document(), m_picked);
+    DocumentTextStyles::Apply(m_editor, m_style);
     m_applying = false;
     if (!m_controlDown())
         unload();

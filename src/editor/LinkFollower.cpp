@@ -15,7 +15,7 @@ LinkFollower::LinkFollower(QTextEdit& editor, Prompter& prompter, Opener open)
     m_editor.viewport()->installEventFilter(this);
 }
 
-QString LinkFollower::cleanTarget(QString target) {
+QString LinkFollower::CleanTarget(QString target) {
     for (const char* lineBreak : {"\r", "\n", "%0D", "%0A"})
         target.remove(QLatin1String(lineBreak), Qt::CaseInsensitive);
     return target;

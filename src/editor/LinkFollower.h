@@ -23,7 +23,7 @@ public:
     bool follow(const QString& target);
 
     // A target as links keep it: without line breaks, also percent-encoded ones.
-    static QString cleanTarget(QString target);
+    static QString CleanTarget(QString target);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,11 +2,11 @@
 
 namespace LinkFormat {
 
-bool isLink(const QTextCharFormat& format) {
+bool IsLink(const QTextCharFormat& format) {
     return format.isAnchor() && !format.anchorHref().isEmpty();
 }
 
-QTextCharFormat withoutLink(QTextCharFormat format) {
+QTextCharFormat WithoutLink(QTextCharFormat format) {
     for (int property : {QTextFormat::AnchorHref, QTextFormat::ForegroundBrush,
                          QTextFormat::TextUnderlineStyle, QTextFormat::FontUnderline})
         format.clearProperty(property);

@@ -6,8 +6,8 @@
 // the link colour.
 namespace LinkFormat {
 
-bool isLink(const QTextCharFormat& format);
+bool IsLink(const QTextCharFormat& format);
 // The format with no link and none of a link's look (a bookmark's name stays).
-QTextCharFormat withoutLink(QTextCharFormat format);
+QTextCharFormat WithoutLink(QTextCharFormat format);
 
 }  // namespace LinkFormat

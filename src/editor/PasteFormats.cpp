@@ -3,15 +3,15 @@
 #include <QImageReader>
 #include <QMimeData>
 
-QString PasteFormats::documentMimeType() {
+QString PasteFormats::DocumentMimeType() {
     return QStringLiteral("application/x-folionest-document");
 }
 
-QString PasteFormats::unicodeTextMimeType() {
+QString PasteFormats::UnicodeTextMimeType() {
     return QStringLiteral("text/plain;charset=utf-8");
 }
 
-QString PasteFormats::rtfMimeType(const QMimeData& source) {
+QString PasteFormats::RtfMimeType(const QMimeData& source) {
     for (const QString& type : {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
                                 QStringLiteral("text/richtext")})
         if (source.hasFormat(type))
@@ -19,7 +19,7 @@ QString PasteFormats::rtfMimeType(const QMimeData& source) {
     return {};
 }
 
-QString PasteFormats::pictureMimeType(const QMimeData& source) {
+QString PasteFormats::PictureMimeType(const QMimeData& source) {
     static const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
     for (const QString& type : source.formats())
         if (type.startsWith(QLatin1String("image/")) && readable.contains(type.toLatin1()))
@@ -27,19 +27,19 @@ QString PasteFormats::pictureMimeType(const QMimeData& source) {
     return {};
 }
 
-QList<PasteFormat> PasteFormats::offered(const QMimeData& source, bool rtfReadable) {
+QList<PasteFormat> PasteFormats::Offered(const QMimeData& source, bool rtfReadable) {
     QList<PasteFormat> formats;
-    if (source.hasFormat(documentMimeType()))
+    if (source.hasFormat(DocumentMimeType()))
         formats << PasteFormat::Document;
-    if (rtfReadable && !rtfMimeType(source).isEmpty())
+    if (rtfReadable && !RtfMimeType(source).isEmpty())
         formats << PasteFormat::Rtf;
     if (source.hasHtml())
         formats << PasteFormat::Html;
-    if (source.hasImage() || !pictureMimeType(source).isEmpty())
+    if (source.hasImage() || !PictureMimeType(source).isEmpty())
         formats << PasteFormat::Picture;
     if (source.hasUrls())
         formats << PasteFormat::Urls;
-    if (source.hasFormat(unicodeTextMimeType()))
+    if (source.hasFormat(UnicodeTextMimeType()))
         formats << PasteFormat::UnicodeText;
     if (source.hasText())
         formats << PasteFormat::PlainText;

@@ -12,15 +12,15 @@ enum class PasteFormat { Document, Rtf, Html, Picture, Urls, UnicodeText, PlainT
 class PasteFormats {
 public:
     // The program's own format: a complete document in the document stream format.
-    static QString documentMimeType();
+    static QString DocumentMimeType();
     // Text marked as UTF-8, next to the plain "text/plain".
-    static QString unicodeTextMimeType();
+    static QString UnicodeTextMimeType();
 
     // The formats source offers that the editor can take, the preferred first. RTF counts only
     // when an RTF reader is there to read it.
-    static QList<PasteFormat> offered(const QMimeData& source, bool rtfReadable);
+    static QList<PasteFormat> Offered(const QMimeData& source, bool rtfReadable);
     // The first RTF mime type source carries, or the empty text.
-    static QString rtfMimeType(const QMimeData& source);
+    static QString RtfMimeType(const QMimeData& source);
     // The first mime type under which source carries an encoded picture (image/png ...).
-    static QString pictureMimeType(const QMimeData& source);
+    static QString PictureMimeType(const QMimeData& source);
 };

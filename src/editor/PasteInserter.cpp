@@ -52,7 +52,7 @@ void renamePictures(QTextDocument& doc, const QHash<QString, QString>& renamed) 
 // a data: address. Nothing else is followed, so pasted content never makes the editor read a
 // local file.
 QByteArray carriedBytes(QTextDocument& source, const QString& name) {
-    const QByteArray kept = DocumentPictures::keptBytesOf(source, name);
+    const QByteArray kept = DocumentPictures::KeptBytesOf(source, name);
     return kept.isEmpty() ? SelfContainedDocument::CarriedBytes(QUrl(name)) : kept;
 }
 
@@ -62,9 +62,9 @@ QByteArray carriedBytes(QTextDocument& source, const QString& name) {
 bool carryPictures(QTextDocument& source, QTextDocument& target) {
     QHash<QString, QString> renamed;
     QList<QPair<QString, QByteArray>> carried;
-    for (const QString& name : DocumentPictures::namesIn(source)) {
+    for (const QString& name : DocumentPictures::NamesIn(source)) {
         const QByteArray bytes = carriedBytes(source, name);
-        if (!bytes.isEmpty() && !DocumentPictures::readable(bytes))
+        if (!bytes.isEmpty() && !DocumentPictures::Readable(bytes))
             return false;
         if (!bytes.isEmpty())
             carried.append({name, bytes});
@@ -73,9 +73,9 @@ bool carryPictures(QTextDocument& source, QTextDocument& target) {
     }
     for (const auto& [name, bytes] : carried) {
         const QString wanted = name.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)
-                                   ? pastedPictureName(bytes, DocumentPictures::formatOf(bytes))
+                                   ? pastedPictureName(bytes, DocumentPictures::FormatOf(bytes))
                                    : name;
-        const QString added = DocumentPictures::add(target, wanted, bytes);
+        const QString added = DocumentPictures::Add(target, wanted, bytes);
         if (added != name)
             renamed.insert(name, added);
     }
@@ -110,13 +110,13 @@ PasteInserter::PasteInserter(QTextCursor cursor, RtfReader rtfReader)
 PasteInserter::Result PasteInserter::insert(const QMimeData& source, PasteFormat format) {
     switch (format) {
         case PasteFormat::Document:
-            return insertDocument(source.data(PasteFormats::documentMimeType()));
+            return insertDocument(source.data(PasteFormats::DocumentMimeType()));
         case PasteFormat::Rtf:
-            return insertRtf(source.data(PasteFormats::rtfMimeType(source)));
+            return insertRtf(source.data(PasteFormats::RtfMimeType(source)));
         case PasteFormat::Html:
             return insertHtml(source.html());
         case PasteFormat::Picture: {
-            const QString type = PasteFormats::pictureMimeType(source);
+            const QString type = PasteFormats::PictureMimeType(source);
             if (!type.isEmpty())
                 return insertEncodedPicture(source.data(type), type);
             return insertPicture(qvariant_cast<QImage>(source.imageData()));
@@ -125,7 +125,7 @@ PasteInserter::Result PasteInserter::insert(const QMimeData& source, PasteFormat
             insertLinks(source.urls());
             return Result::Inserted;
         case PasteFormat::UnicodeText:
-            return insertText(QString::fromUtf8(source.data(PasteFormats::unicodeTextMimeType())));
+            return insertText(QString::fromUtf8(source.data(PasteFormats::UnicodeTextMimeType())));
         case PasteFormat::PlainText:
             return insertText(source.text());
     }
@@ -166,12 +166,12 @@ PasteInserter::Result PasteInserter::insertContent(QTextDocument& pasted) {
         const bool startEmpty = start.length() == 1;
         cursor.insertFragment(fragment);
         if (startEmpty)
-            removeEmptyBlockAt(cursor, start.position());
+            RemoveEmptyBlockAt(cursor, start.position());
     });
     return Result::Inserted;
 }
 
-void PasteInserter::removeEmptyBlockAt(QTextCursor cursor, int position) {
+void PasteInserter::RemoveEmptyBlockAt(QTextCursor cursor, int position) {
     const QTextBlock block = cursor.document()->findBlock(position);
     const QTextBlock next = block.next();
     if (block.length() != 1 || !next.isValid())
@@ -198,18 +198,18 @@ PasteInserter::Result PasteInserter::insertRtf(const QByteArray& rtf) {
 
 PasteInserter::Result PasteInserter::insertEncodedPicture(const QByteArray& bytes,
                                                           const QString& mimeType) {
-    if (!DocumentPictures::readable(bytes))
+    if (!DocumentPictures::Readable(bytes))
         return Result::Refused;
-    QString suffix = DocumentPictures::formatOf(bytes);
+    QString suffix = DocumentPictures::FormatOf(bytes);
     if (suffix.isEmpty())
         suffix = mimeType.section(QLatin1Char('/'), 1);
-    const QString name = DocumentPictures::add(m_document, pastedPictureName(bytes, suffix), bytes);
+    const QString name = DocumentPictures::Add(m_document, pastedPictureName(bytes, suffix), bytes);
     insertPictureNamed(name);
     return Result::Inserted;
 }
 
 PasteInserter::Result PasteInserter::insertPicture(const QImage& image) {
-    if (!DocumentPictures::withinLimits(image))
+    if (!DocumentPictures::WithinLimits(image))
         return Result::Refused;
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -217,7 +217,7 @@ PasteInserter::Result PasteInserter::insertPicture(const QImage& image) {
     if (!image.save(&buffer, "PNG"))
         return Result::Refused;
     const QString name =
-        DocumentPictures::add(m_document, pastedPictureName(bytes, QStringLiteral("png")), bytes);
+        DocumentPictures::Add(m_document, pastedPictureName(bytes, QStringLiteral("png")), bytes);
     insertPictureNamed(name);
     return Result::Inserted;
 }
@@ -246,14 +246,14 @@ void PasteInserter::insertLinks(const QList<QUrl>& urls) {
             if (i > 0)
                 cursor.insertText(QStringLiteral(" "), plain);
             // A target and its text never hold a line break.
-            const QString text = LinkFollower::cleanTarget(urls[i].toString());
+            const QString text = LinkFollower::CleanTarget(urls[i].toString());
             if (!linkable(urls[i])) {
                 cursor.insertText(text, plain);
                 continue;
             }
             QTextCharFormat link = plain;
             link.setAnchor(true);
-            link.setAnchorHref(LinkFollower::cleanTarget(urls[i].toString(QUrl::FullyEncoded)));
+            link.setAnchorHref(LinkFollower::CleanTarget(urls[i].toString(QUrl::FullyEncoded)));
             link.setFontUnderline(true);
             link.setForeground(QGuiApplication::palette().link());
             cursor.insertText(text, link);

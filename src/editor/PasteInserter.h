@@ -30,7 +30,7 @@ public:
     // Removes the empty paragraph at position when a paragraph outside any table follows it:
     // a fragment of whole paragraphs inserted into an empty one starts a paragraph of its own,
     // and the empty one would stay behind.
-    static void removeEmptyBlockAt(QTextCursor cursor, int position);
+    static void RemoveEmptyBlockAt(QTextCursor cursor, int position);
 
     // Inserts the URLs as hyperlinks whose texts are the URLs (only web and mail addresses link;
     // others are inserted as text).

@@ -31,7 +31,7 @@ bool nameInUse(const QTextDocument& doc, const QString& name) {
 
 }  // namespace
 
-std::optional<PictureFile> PictureFile::read(const QString& path) {
+std::optional<PictureFile> PictureFile::Read(const QString& path) {
     std::optional<QByteArray> bytes = RegularFile::Read(path, kMaxFileBytes);
     if (!bytes || bytes->isEmpty())
         return std::nullopt;
@@ -63,14 +63,14 @@ QString PictureFile::addTo(QTextDocument& doc, const QString& stem) const {
     return name;
 }
 
-QString PictureFile::fileFilter(const QString& caption) {
+QString PictureFile::FileFilter(const QString& caption) {
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
     return QStringLiteral("%1 (%2)").arg(caption, patterns.join(u' '));
 }
 
-QImage PictureFile::fromDocument(const QTextDocument& doc, const QString& name) {
+QImage PictureFile::FromDocument(const QTextDocument& doc, const QString& name) {
     if (name.isEmpty())
         return {};
     const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(name));

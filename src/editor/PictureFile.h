@@ -19,7 +19,7 @@ public:
 
     // The picture in the file, or nullopt when it cannot be read, is empty, not a picture,
     // damaged or too large.
-    static std::optional<PictureFile> read(const QString& path);
+    static std::optional<PictureFile> Read(const QString& path);
 
     const QByteArray& bytes() const { return m_bytes; }
     QSize size() const { return m_size; }
@@ -30,10 +30,10 @@ public:
     QString addTo(QTextDocument& doc, const QString& stem) const;
 
     // The picture the document holds under name, decoded; null when it has none of that name.
-    static QImage fromDocument(const QTextDocument& doc, const QString& name);
+    static QImage FromDocument(const QTextDocument& doc, const QString& name);
 
     // The file dialog filter for the picture formats Qt reads.
-    static QString fileFilter(const QString& caption);
+    static QString FileFilter(const QString& caption);
 
 private:
     QByteArray m_bytes;

@@ -17,9 +17,9 @@
 RichTextEditor::RichTextEditor(QWidget* parent) : QTextEdit(parent) {
     // Whatever it is given to show, the editor reads no file a picture or a style names.
     setDocument(new SelfContainedDocument(this));
-    EditorStyleTable::addSubstituteFaces();
-    document()->setDefaultFont(EditorStyleTable::defaultFont());
-    setCurrentCharFormat(EditorStyleTable::textStyle(EditorStyleTable::Normal));
+    EditorStyleTable::AddSubstituteFaces();
+    document()->setDefaultFont(EditorStyleTable::DefaultFont());
+    setCurrentCharFormat(EditorStyleTable::TextStyle(EditorStyleTable::Normal));
     new BookmarkMarks(*this);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextEditor::endLinkAtCaret);
 }
@@ -29,7 +29,7 @@ RichTextEditor::RichTextEditor(QWidget* parent) : QTextEdit(parent) {
 void RichTextEditor::endLinkAtCaret() {
     const QTextCursor caret = textCursor();
     const QTextCharFormat typed = caret.charFormat();
-    if (caret.hasSelection() || !LinkFormat::isLink(typed))
+    if (caret.hasSelection() || !LinkFormat::IsLink(typed))
         return;
     const auto linkAt = [&](int position) {
         if (position < caret.block().position() ||
@@ -39,12 +39,12 @@ void RichTextEditor::endLinkAtCaret() {
         one.setPosition(position);
         one.setPosition(position + 1, QTextCursor::KeepAnchor);
         const QTextCharFormat format = one.charFormat();
-        return LinkFormat::isLink(format) ? format.anchorHref() : QString();
+        return LinkFormat::IsLink(format) ? format.anchorHref() : QString();
     };
     const QString before = linkAt(caret.position() - 1);
     if (!before.isEmpty() && before == linkAt(caret.position()))
         return;
-    setCurrentCharFormat(LinkFormat::withoutLink(typed));
+    setCurrentCharFormat(LinkFormat::WithoutLink(typed));
 }
 
 void RichTextEditor::readRtfAsSettingsSay(const SettingsStore& settings) {
@@ -60,15 +60,15 @@ void RichTextEditor::changeEvent(QEvent* event) {
     // QTextEdit hands its own font (the windows' configured one) on to the document; text
     // without a font of its own stays in the normal style's.
     if (event->type() == QEvent::FontChange)
-        document()->setDefaultFont(EditorStyleTable::defaultFont());
+        document()->setDefaultFont(EditorStyleTable::DefaultFont());
 }
 
 QMimeData* RichTextEditor::createMimeDataFromSelection() const {
-    return SelectionMimeData::create(textCursor());
+    return SelectionMimeData::Create(textCursor());
 }
 
 bool RichTextEditor::canPasteFrom(const QMimeData& source) const {
-    return !PasteFormats::offered(source, hasRtfReader()).isEmpty();
+    return !PasteFormats::Offered(source, hasRtfReader()).isEmpty();
 }
 
 bool RichTextEditor::canInsertFromMimeData(const QMimeData* source) const {
@@ -79,7 +79,7 @@ void RichTextEditor::insertFromMimeData(const QMimeData* source) {
     if (!source || isReadOnly())
         return;
     // The preferred format decides; only an RTF reader may pass on to the next one.
-    for (PasteFormat format : PasteFormats::offered(*source, hasRtfReader())) {
+    for (PasteFormat format : PasteFormats::Offered(*source, hasRtfReader())) {
         const PasteInserter::Result result = insertAs(*source, format);
         if (result == PasteInserter::Result::Refused)
             emit pasteRefused();

@@ -40,7 +40,7 @@ QString lonePicture(const QTextCursor& selection) {
 
 }  // namespace
 
-SelectionMimeData* SelectionMimeData::create(const QTextCursor& selection) {
+SelectionMimeData* SelectionMimeData::Create(const QTextCursor& selection) {
     return selection.hasSelection() ? new SelectionMimeData(selection) : nullptr;
 }
 
@@ -50,7 +50,7 @@ SelectionMimeData::SelectionMimeData(const QTextCursor& selection)
     // The bytes are taken now: the document may change before the data is asked for.
     for (const QString& name :
          picturesBetween(doc, selection.selectionStart(), selection.selectionEnd())) {
-        const QByteArray bytes = DocumentPictures::bytesOf(doc, name);
+        const QByteArray bytes = DocumentPictures::BytesOf(doc, name);
         if (!bytes.isEmpty())
             m_pictures.insert(name, bytes);
     }
@@ -59,26 +59,26 @@ SelectionMimeData::SelectionMimeData(const QTextCursor& selection)
     const QString picture = lonePicture(selection);
     if (!picture.isEmpty()) {
         m_pictureBytes = m_pictures.value(picture);
-        const QString format = DocumentPictures::formatOf(m_pictureBytes);
+        const QString format = DocumentPictures::FormatOf(m_pictureBytes);
         if (!format.isEmpty())
             m_pictureType = QStringLiteral("image/") + format;
     }
 }
 
 QStringList SelectionMimeData::formats() const {
-    QStringList types = {PasteFormats::documentMimeType(), QStringLiteral("text/rtf"),
+    QStringList types = {PasteFormats::DocumentMimeType(), QStringLiteral("text/rtf"),
                          QStringLiteral("application/rtf"), QStringLiteral("text/html")};
     if (!m_pictureType.isEmpty())
         types << m_pictureType;
     if (!m_text.isEmpty())
-        types << PasteFormats::unicodeTextMimeType() << QStringLiteral("text/plain");
+        types << PasteFormats::UnicodeTextMimeType() << QStringLiteral("text/plain");
     return types;
 }
 
 QVariant SelectionMimeData::retrieveData(const QString& type, QMetaType preferred) const {
     if (!formats().contains(type))
         return {};
-    if (type == PasteFormats::documentMimeType())
+    if (type == PasteFormats::DocumentMimeType())
         return documentStream();
     if (type == QLatin1String("text/rtf") || type == QLatin1String("application/rtf")) {
         if (m_rtf.isEmpty())
@@ -92,7 +92,7 @@ QVariant SelectionMimeData::retrieveData(const QString& type, QMetaType preferre
     }
     if (type == m_pictureType)
         return m_pictureBytes;
-    if (type == PasteFormats::unicodeTextMimeType())
+    if (type == PasteFormats::UnicodeTextMimeType())
         return m_text.toUtf8();
     return preferred.id() == QMetaType::QByteArray ? QVariant(m_text.toUtf8()) : QVariant(m_text);
 }
@@ -108,7 +108,7 @@ std::unique_ptr<QTextDocument> SelectionMimeData::selectionDocument() const {
     copy->setDefaultFont(m_defaultFont);
     QTextCursor cursor(copy.get());
     cursor.insertFragment(m_fragment);
-    PasteInserter::removeEmptyBlockAt(cursor, 0);
+    PasteInserter::RemoveEmptyBlockAt(cursor, 0);
     for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it)
         DocumentStream::AddPicture(*copy, it.key(), it.value());
     return copy;

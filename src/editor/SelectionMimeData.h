@@ -18,7 +18,7 @@ class SelectionMimeData final : public QMimeData {
     Q_OBJECT
 public:
     // The selection of cursor; null when nothing is selected.
-    static SelectionMimeData* create(const QTextCursor& selection);
+    static SelectionMimeData* Create(const QTextCursor& selection);
 
     QStringList formats() const override;
 

@@ -18,8 +18,8 @@ bool isWordCharacter(char32_t c) {
 }
 }  // namespace
 
-TextCase::Kind TextCase::following(const QString& text) {
-    const QString title = changed(text, Title);
+TextCase::Kind TextCase::Following(const QString& text) {
+    const QString title = Changed(text, Title);
     if (text == text.toUpper() && text != title)
         return Title;
     if (text == title && text != text.toLower())
@@ -27,7 +27,7 @@ TextCase::Kind TextCase::following(const QString& text) {
     return Upper;
 }
 
-QString TextCase::changed(const QString& text, Kind kind, QChar before) {
+QString TextCase::Changed(const QString& text, Kind kind, QChar before) {
     if (kind == Lower)
         return text.toLower();
     if (kind == Upper)

@@ -10,8 +10,8 @@ public:
 
     // The case that follows the text's present one: all capitals become title case, title case
     // becomes lower case, anything else becomes capitals.
-    static Kind following(const QString& text);
+    static Kind Following(const QString& text);
     // The text in the case; before is the character preceding it (a letter there means text
     // continues a word, so it gets no capital in title case).
-    static QString changed(const QString& text, Kind kind, QChar before = QChar());
+    static QString Changed(const QString& text, Kind kind, QChar before = QChar());
 };

@@ -7,7 +7,7 @@
 
 namespace TextShift {
 
-void apply(QTextEdit& editor, QTextCharFormat::VerticalAlignment shift) {
+void Apply(QTextEdit& editor, QTextCharFormat::VerticalAlignment shift) {
     if (editor.isReadOnly())
         return;
     QTextCharFormat change;
@@ -18,7 +18,7 @@ void apply(QTextEdit& editor, QTextCharFormat::VerticalAlignment shift) {
         editor.mergeCurrentCharFormat(change);
 }
 
-QTextCharFormat::VerticalAlignment atCaret(const QTextEdit& editor) {
+QTextCharFormat::VerticalAlignment AtCaret(const QTextEdit& editor) {
     return editor.currentCharFormat().verticalAlignment();
 }
 

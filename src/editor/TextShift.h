@@ -10,8 +10,8 @@ namespace TextShift {
 
 // Shifts the selected text, or without a selection the text typed next; AlignNormal brings
 // it back to the line. One undo step; nothing on a read-only editor.
-void apply(QTextEdit& editor, QTextCharFormat::VerticalAlignment shift);
+void Apply(QTextEdit& editor, QTextCharFormat::VerticalAlignment shift);
 // The shift of the text at the caret.
-QTextCharFormat::VerticalAlignment atCaret(const QTextEdit& editor);
+QTextCharFormat::VerticalAlignment AtCaret(const QTextEdit& editor);
 
 }  // namespace TextShift

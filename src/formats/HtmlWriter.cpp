@@ -96,8 +96,8 @@ bool Write(const QTextDocument& doc, const QString& path, const QString& title, 
                 QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), refusal);
         return false;
     }
-    PagePictures pictures = target == OutputFile::Kind::Stream ? PagePictures::insidePage()
-                                                               : PagePictures::besidePage(path);
+    PagePictures pictures = target == OutputFile::Kind::Stream ? PagePictures::InsidePage()
+                                                               : PagePictures::BesidePage(path);
     const std::unique_ptr<QTextDocument> page(doc.clone());
     QHash<QString, QString> addressOfPicture;  // a picture used twice is written once
     for (const PictureUse& use : picturesOf(doc)) {

@@ -35,13 +35,13 @@ bool holdsExactly(const QString& path, const QByteArray& bytes) {
 
 }  // namespace
 
-PagePictures PagePictures::besidePage(const QString& pagePath) {
+PagePictures PagePictures::BesidePage(const QString& pagePath) {
     const QFileInfo page(pagePath);
     return PagePictures(
         page.absoluteDir().filePath(page.completeBaseName() + QStringLiteral("_files")));
 }
 
-PagePictures PagePictures::insidePage() {
+PagePictures PagePictures::InsidePage() {
     return PagePictures(QString());
 }
 

@@ -13,9 +13,9 @@
 class PagePictures {
 public:
     // Pictures of the page file at pagePath.
-    static PagePictures besidePage(const QString& pagePath);
+    static PagePictures BesidePage(const QString& pagePath);
     // Pictures of a page written as a stream.
-    static PagePictures insidePage();
+    static PagePictures InsidePage();
 
     // The address of a picture of these bytes, an image file of the extension given (png, jpg,
     // gif). False with the reason in error (when given) when its file could not be written;

@@ -112,7 +112,7 @@ void RtfBody::writeParagraphFormat(const QTextBlock& block) {
     else
         m_out.controls(runFormat(index, m_formats.at(index)).controls);
     if (list)
-        RtfLists::writeListText(m_out, block, m_tables.font(m_defaultFont.family()));
+        RtfLists::WriteListText(m_out, block, m_tables.font(m_defaultFont.family()));
 }
 
 void RtfBody::writeRuns(const QTextBlock& block) {

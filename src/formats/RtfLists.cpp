@@ -102,7 +102,7 @@ void RtfLists::writeParagraph(RtfOutput& out, QTextList* list) {
     out.control("ilvl", qBound(0, list->format().indent() - 1, kLevels - 1));
 }
 
-void RtfLists::writeListText(RtfOutput& out, const QTextBlock& block, int font) {
+void RtfLists::WriteListText(RtfOutput& out, const QTextBlock& block, int font) {
     QTextList* list = block.textList();
     if (!list)
         return;

@@ -15,7 +15,7 @@ public:
     void writeParagraph(RtfOutput& out, QTextList* list);
     // {\listtext ...} before a list paragraph's text: its number or bullet for readers without
     // lists.
-    static void writeListText(RtfOutput& out, const QTextBlock& block, int font);
+    static void WriteListText(RtfOutput& out, const QTextBlock& block, int font);
     // {\*\listtable ...}{\*\listoverridetable ...}; nothing when no paragraph is in a list.
     void write(RtfOutput& out) const;
 

@@ -6,7 +6,7 @@ using RtfContent::Paragraph;
 using RtfContent::RowDef;
 
 RowDef& RtfTableStack::rowDef(int depth) {
-    const int index = qMax(1, clampDepth(depth)) - 1;
+    const int index = qMax(1, ClampDepth(depth)) - 1;
     if (int(m_rowDefs.size()) <= index)
         m_rowDefs.resize(index + 1);
     std::shared_ptr<RowDef>& def = m_rowDefs[index];
@@ -17,7 +17,7 @@ RowDef& RtfTableStack::rowDef(int depth) {
 }
 
 std::shared_ptr<const RowDef> RtfTableStack::sharedRowDef(int depth) {
-    const int index = qMax(1, clampDepth(depth)) - 1;
+    const int index = qMax(1, ClampDepth(depth)) - 1;
     if (int(m_rowDefs.size()) <= index)
         m_rowDefs.resize(index + 1);
     if (!m_rowDefs[index])
@@ -30,7 +30,7 @@ void RtfTableStack::resetRowDef(int depth) {
 }
 
 void RtfTableStack::addParagraph(Paragraph&& paragraph, int depth) {
-    depth = clampDepth(depth);
+    depth = ClampDepth(depth);
     closeAbove(depth);
     if (depth == 0) {
         Block block;
@@ -51,7 +51,7 @@ Cell& RtfTableStack::currentCell(Level& level) {
 }
 
 void RtfTableStack::endCell(int depth) {
-    depth = qMax(1, clampDepth(depth));
+    depth = qMax(1, ClampDepth(depth));
     closeAbove(depth);
     openTo(depth);
     Level& level = m_levels[depth - 1];
@@ -61,7 +61,7 @@ void RtfTableStack::endCell(int depth) {
 }
 
 void RtfTableStack::endRow(int depth) {
-    depth = qMax(1, clampDepth(depth));
+    depth = qMax(1, ClampDepth(depth));
     closeAbove(depth);
     if (int(m_levels.size()) < depth)
         return;  // a row end without cells

@@ -38,7 +38,7 @@ private:
         int cell = 0;
     };
 
-    static int clampDepth(int depth) { return qBound(0, depth, kMaxDepth); }
+    static int ClampDepth(int depth) { return qBound(0, depth, kMaxDepth); }
     void openTo(int depth);
     void closeAbove(int depth);
     RtfContent::Cell& currentCell(Level& level);

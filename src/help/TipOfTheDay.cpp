@@ -7,7 +7,7 @@
 
 namespace TipOfTheDay {
 
-bool showAtStartup(Prompter& prompter, const AppPaths& paths, QWidget* owner) {
+bool ShowAtStartup(Prompter& prompter, const AppPaths& paths, QWidget* owner) {
     const Settings settings = Settings::Read(paths);
     if (!settings.showTip)
         return false;

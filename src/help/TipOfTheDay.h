@@ -8,6 +8,6 @@ class QWidget;
 namespace TipOfTheDay {
 
 // Shows the tip window modally when the setting showtip is on; true when it was shown.
-bool showAtStartup(Prompter& prompter, const AppPaths& paths, QWidget* owner);
+bool ShowAtStartup(Prompter& prompter, const AppPaths& paths, QWidget* owner);
 
 }  // namespace TipOfTheDay

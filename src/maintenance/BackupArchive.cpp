@@ -85,8 +85,8 @@ void BackupArchive::putFile(const char* entryName, const QString& sourceFile) {
 // the old one only when it is complete; on failure it removes the temporary file.
 void BackupArchive::commit(const Progress& progress) {
     m_progress = &progress;
-    zip_register_progress_callback_with_state(m_zip, kProgressStep, onProgress, nullptr, this);
-    zip_register_cancel_callback_with_state(m_zip, onCancel, nullptr, this);
+    zip_register_progress_callback_with_state(m_zip, kProgressStep, OnProgress, nullptr, this);
+    zip_register_cancel_callback_with_state(m_zip, OnCancel, nullptr, this);
     const bool written = zip_close(m_zip) == 0;
     m_progress = nullptr;
     if (written) {
@@ -100,7 +100,7 @@ void BackupArchive::commit(const Progress& progress) {
 
 // Called from inside libzip: an exception must not cross it, so it stops the writing instead
 // and is thrown again once zip_close has returned.
-void BackupArchive::onProgress(zip_t*, double done, void* self) {
+void BackupArchive::OnProgress(zip_t*, double done, void* self) {
     auto* archive = static_cast<BackupArchive*>(self);
     if (!archive->m_progress || !*archive->m_progress || archive->m_progressFailure)
         return;
@@ -111,6 +111,6 @@ void BackupArchive::onProgress(zip_t*, double done, void* self) {
     }
 }
 
-int BackupArchive::onCancel(zip_t*, void* self) {
+int BackupArchive::OnCancel(zip_t*, void* self) {
     return static_cast<BackupArchive*>(self)->m_progressFailure ? 1 : 0;
 }

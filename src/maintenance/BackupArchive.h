@@ -29,8 +29,8 @@ public:
 
 private:
     QString lastError() const;
-    static void onProgress(zip_t* archive, double done, void* self);
-    static int onCancel(zip_t* archive, void* self);
+    static void OnProgress(zip_t* archive, double done, void* self);
+    static int OnCancel(zip_t* archive, void* self);
 
     zip_t* m_zip = nullptr;
     const Progress* m_progress = nullptr;

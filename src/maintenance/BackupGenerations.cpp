@@ -74,7 +74,7 @@ QString BackupGenerations::keepCurrent() {
             .toStdString());
 }
 
-void BackupGenerations::discard(const QString& keptCopy) {
+void BackupGenerations::Discard(const QString& keptCopy) {
     if (!keptCopy.isEmpty())
         QFile::remove(keptCopy);
 }

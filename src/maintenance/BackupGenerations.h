@@ -23,7 +23,7 @@ public:
     QString keepCurrent();
     // Takes back a copy keepCurrent made, after the new archive could not be written: the
     // current archive is still the newest.
-    static void discard(const QString& keptCopy);
+    static void Discard(const QString& keptCopy);
     // Removes the earlier archives beyond the newest earlierKept; one that cannot be removed
     // stays until the next backup.
     void prune() const;

@@ -102,7 +102,7 @@ void CollectionBackup::Write(const QString& dataFile, const QString& folder, int
         try {
             archive.commit(stage(progress, reported, kSnapshotEnd, 100));
         } catch (...) {
-            BackupGenerations::discard(kept);
+            BackupGenerations::Discard(kept);
             throw;
         }
         generations.prune();

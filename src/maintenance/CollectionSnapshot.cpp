@@ -43,10 +43,10 @@ CollectionSnapshot::CollectionSnapshot(const QString& dataFile, const Progress& 
         SqliteDb target(m_path, SqliteDb::Mode::Create);
         // The copy is thrown away on any failure, so it needs neither journal nor syncing.
         target.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
-        beginRead(source);
+        BeginRead(source);
         copy(source, target, progress);
         source.exec("COMMIT");
-        check(target);
+        Check(target);
     } catch (const DbError& e) {
         throw failure(QStringLiteral("the collection could not be copied (%1)")
                           .arg(QString::fromUtf8(e.what())));
@@ -55,7 +55,7 @@ CollectionSnapshot::CollectionSnapshot(const QString& dataFile, const Progress& 
 
 // One read transaction for the whole copy: no writer can commit in between, so every page comes
 // from the same state of the collection and the copy never has to start over.
-void CollectionSnapshot::beginRead(SqliteDb& source) {
+void CollectionSnapshot::BeginRead(SqliteDb& source) {
     sqlite3_busy_timeout(source.handle(), kLockedLimitMs);
     source.exec("BEGIN; SELECT count(*) FROM sqlite_master;");
 }
@@ -88,7 +88,7 @@ void CollectionSnapshot::copy(SqliteDb& source, SqliteDb& target, const Progress
         throw DbError(sqlite3_errstr(rc), rc);
 }
 
-void CollectionSnapshot::check(SqliteDb& target) {
+void CollectionSnapshot::Check(SqliteDb& target) {
     Statement result = target.prepare("PRAGMA integrity_check");
     if (!result.step())
         throw failure(QStringLiteral("the engine's check of the copy gave no answer"));

@@ -23,8 +23,8 @@ public:
 
 private:
     void copy(SqliteDb& source, SqliteDb& target, const Progress& progress);
-    static void beginRead(SqliteDb& source);
-    static void check(SqliteDb& target);
+    static void BeginRead(SqliteDb& source);
+    static void Check(SqliteDb& target);
 
     QTemporaryDir m_dir;
     QString m_path;

@@ -38,7 +38,7 @@ void FileCopy::Replace(const QString& source, const QString& target) {
     QFile::remove(slotPath);
     QString made = slotPath;
     if (::link(QFile::encodeName(source).constData(), QFile::encodeName(slotPath).constData()) != 0)
-        made = writeTemporaryCopy(source, target);
+        made = WriteTemporaryCopy(source, target);
     if (::rename(QFile::encodeName(made).constData(), targetName.constData()) != 0) {
         const int error = errno;
         QFile::remove(made);
@@ -53,7 +53,7 @@ bool FileCopy::CreateNew(const QString& source, const QString& target) {
         return true;
     if (errno == EEXIST)
         return false;
-    const QString copy = writeTemporaryCopy(source, target);
+    const QString copy = WriteTemporaryCopy(source, target);
     // link() never replaces: of two backups that chose the same name, one takes another.
     const bool made = ::link(QFile::encodeName(copy).constData(), targetName.constData()) == 0;
     const int error = errno;
@@ -66,7 +66,7 @@ bool FileCopy::CreateNew(const QString& source, const QString& target) {
         QStringLiteral("%1 cannot be made (%2)").arg(shownName(target), systemError(error)));
 }
 
-QString FileCopy::writeTemporaryCopy(const QString& source, const QString& target) {
+QString FileCopy::WriteTemporaryCopy(const QString& source, const QString& target) {
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly))
         throw failure(

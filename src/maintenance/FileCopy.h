@@ -21,5 +21,5 @@ public:
 
 private:
     // A complete, synced copy of source under a temporary name beside target.
-    static QString writeTemporaryCopy(const QString& source, const QString& target);
+    static QString WriteTemporaryCopy(const QString& source, const QString& target);
 };

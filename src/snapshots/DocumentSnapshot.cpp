@@ -15,7 +15,7 @@ namespace {
 // The parts of the background the editor draws under the text itself (see BackgroundPainter),
 // drawn here for the whole picture instead of the window.
 void paintEditorBackground(QPainter& painter, const QTextDocument& doc, const QRect& area) {
-    const DocumentBackground background = DocumentBackground::of(doc);
+    const DocumentBackground background = DocumentBackground::Of(doc);
     if (!background.drawnByEditor())
         return;
     const QImage picture = background.picture(doc);

@@ -61,7 +61,7 @@ CollectionDb::CollectionDb(const QString& path) : m_path(path) {
     }
 }
 
-void CollectionDb::requireWritable(const QString& path) {
+void CollectionDb::RequireWritable(const QString& path) {
     // The engine needs to write the file and a journal beside it; the program refuses such a
     // collection at start rather than failing at the first save. Readers need no such check.
     const QFileInfo info(path);
@@ -105,7 +105,7 @@ void CollectionDb::checkNodeIds() {
                                       .toStdString());
 }
 
-void CollectionDb::createEmpty(const QString& path) {
+void CollectionDb::CreateEmpty(const QString& path) {
     if (QFileInfo::exists(path))
         throw CollectionOpenError(QStringLiteral("%1 exists already").arg(path).toStdString());
     SqliteDb db(path, SqliteDb::Mode::Create);

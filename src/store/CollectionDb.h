@@ -21,10 +21,10 @@ public:
     explicit CollectionDb(const QString& path);
 
     // Throws CollectionOpenError when the file or its folder cannot be written.
-    static void requireWritable(const QString& path);
+    static void RequireWritable(const QString& path);
 
     // Makes a new empty collection with both tables; refuses to touch an existing file.
-    static void createEmpty(const QString& path);
+    static void CreateEmpty(const QString& path);
 
     SqliteDb& db() { return *m_db; }
     const QString& path() const { return m_path; }

@@ -35,7 +35,7 @@ bool CollectionLock::Holder::running() const {
 }
 
 CollectionLock::CollectionLock(const QString& dataFile)
-    : m_path(pathFor(dataFile)), m_lock(m_path) {
+    : m_path(PathFor(dataFile)), m_lock(m_path) {
     // Held for as long as a run lasts: only a holder that no longer runs gives it up, never
     // its age.
     m_lock.setStaleLockTime(0);

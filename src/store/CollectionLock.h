@@ -47,7 +47,7 @@ public:
     CollectionLock(const CollectionLock&) = delete;
     CollectionLock& operator=(const CollectionLock&) = delete;
 
-    static QString pathFor(const QString& dataFile) { return dataFile + QStringLiteral(".lock"); }
+    static QString PathFor(const QString& dataFile) { return dataFile + QStringLiteral(".lock"); }
     const QString& path() const { return m_path; }
 
     // Takes the lock; while another holds it, waits up to wait for it to be released. When

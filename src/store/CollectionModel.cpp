@@ -55,13 +55,13 @@ void CollectionModel::finishLoad() {
     // reverse of the placing order. Top-level nodes were placed last each, so they stay.
     for (const auto& node : m_nodes) {
         std::reverse(node->children.begin(), node->children.end());
-        renumber(node.get(), 0);
+        Renumber(node.get(), 0);
     }
-    renumber(m_root.get(), 0);
+    Renumber(m_root.get(), 0);
     endResetModel();
 }
 
-void CollectionModel::renumber(TreeNode* parent, int from) {
+void CollectionModel::Renumber(TreeNode* parent, int from) {
     for (int i = from; i < static_cast<int>(parent->children.size()); ++i)
         parent->children[i]->row = i;
 }
@@ -76,7 +76,7 @@ TreeNode* CollectionModel::insertNode(NodeId id, const QString& caption, TreeNod
     node->caption = caption;
     node->parent = owner;
     owner->children.insert(owner->children.begin() + row, node);
-    renumber(owner, row);
+    Renumber(owner, row);
     const auto at =
         std::lower_bound(m_nodes.begin(), m_nodes.end(), id,
                          [](const auto& held, NodeId wanted) { return held->id < wanted; });
@@ -88,12 +88,12 @@ TreeNode* CollectionModel::insertNode(NodeId id, const QString& caption, TreeNod
 std::vector<NodeId> CollectionModel::removeSubtree(TreeNode* node) {
     if (!node || node == m_root.get())
         return {};
-    const std::vector<NodeId> ids = subtreeIds(node);
+    const std::vector<NodeId> ids = SubtreeIds(node);
     TreeNode* owner = node->parent;
     const int row = node->row;
     beginRemoveRows(indexOf(owner == m_root.get() ? nullptr : owner), row, row);
     owner->children.erase(owner->children.begin() + row);
-    renumber(owner, row);
+    Renumber(owner, row);
     std::vector<NodeId> gone = ids;
     std::sort(gone.begin(), gone.end());
     m_nodes.erase(std::remove_if(m_nodes.begin(), m_nodes.end(),
@@ -105,7 +105,7 @@ std::vector<NodeId> CollectionModel::removeSubtree(TreeNode* node) {
     return ids;
 }
 
-std::vector<NodeId> CollectionModel::subtreeIds(const TreeNode* node) {
+std::vector<NodeId> CollectionModel::SubtreeIds(const TreeNode* node) {
     std::vector<NodeId> ids;
     std::vector<const TreeNode*> stack{node};
     while (!stack.empty()) {
@@ -126,7 +126,7 @@ void CollectionModel::setCaption(TreeNode* node, const QString& caption) {
             indexOf(node->parent == m_root.get() ? nullptr : node->parent)};
         emit layoutAboutToBeChanged(level);
         const QModelIndexList before = persistentIndexList();
-        sortLevel(node->parent, captionCollator());
+        sortLevel(node->parent, CaptionCollator());
         remapPersistent(before);
         emit layoutChanged(level);
     }
@@ -140,12 +140,12 @@ void CollectionModel::moveNode(TreeNode* node, TreeNode* newParent, int position
     if (!beginMoveRows(fromIndex, node->row, node->row, toIndex, position))
         return;  // a no-op move (the node already stands there)
     from->children.erase(from->children.begin() + node->row);
-    renumber(from, 0);
+    Renumber(from, 0);
     if (from == to && position > node->row)
         --position;
     to->children.insert(to->children.begin() + position, node);
     node->parent = to;
-    renumber(to, 0);
+    Renumber(to, 0);
     endMoveRows();
 }
 
@@ -153,12 +153,12 @@ void CollectionModel::sortByCaption() {
     m_sorted = true;
     emit layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
-    sortBranch(m_root.get(), captionCollator());
+    sortBranch(m_root.get(), CaptionCollator());
     remapPersistent(before);
     emit layoutChanged();
 }
 
-QCollator CollectionModel::captionCollator() {
+QCollator CollectionModel::CaptionCollator() {
     // The C locale would compare code points, putting every capital before every small letter;
     // labels are meant for people, so such a system sorts as English does.
     const QLocale system = QLocale::system();
@@ -185,7 +185,7 @@ void CollectionModel::sortLevel(TreeNode* parent, const QCollator& collator) {
                      [&](const TreeNode* a, const TreeNode* b) {
                          return collator.compare(a->caption, b->caption) < 0;
                      });
-    renumber(parent, 0);
+    Renumber(parent, 0);
 }
 
 void CollectionModel::remapPersistent(const QModelIndexList& before) {

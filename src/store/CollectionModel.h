@@ -67,7 +67,7 @@ public:
     TreeNode* nodeAt(const QModelIndex& index) const;
     QModelIndex indexOf(const TreeNode* node) const;
     // IDs of a subtree in depth-first order, the node first.
-    static std::vector<NodeId> subtreeIds(const TreeNode* node);
+    static std::vector<NodeId> SubtreeIds(const TreeNode* node);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -87,11 +87,11 @@ signals:
     void captionEdited(NodeId id, const QString& caption);
 
 private:
-    static QCollator captionCollator();
+    static QCollator CaptionCollator();
     void sortLevel(TreeNode* parent, const QCollator& collator);
     void sortBranch(TreeNode* parent, const QCollator& collator);
     void remapPersistent(const QModelIndexList& before);
-    static void renumber(TreeNode* parent, int from);
+    static void Renumber(TreeNode* parent, int from);
 
     std::unique_ptr<TreeNode> m_root;
     // Every node but the root, ordered by ID: a collection holds up to a million, and a sorted

@@ -148,7 +148,7 @@ void NodeTable::deleteSubtree(TreeNode* node) {
     if (!node)
         return;
     // Rows go first: when the engine fails, the tree still shows what the table holds.
-    m_db.deleteNodes(CollectionModel::subtreeIds(node));
+    m_db.deleteNodes(CollectionModel::SubtreeIds(node));
     m_model.removeSubtree(node);
 }
 

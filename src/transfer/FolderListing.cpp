@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <memory>
 
-FolderListing FolderListing::read(const QString& folder) {
+FolderListing FolderListing::Read(const QString& folder) {
     FolderListing listing;
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(folder).constData()),
                                                   &::closedir);
@@ -29,12 +29,12 @@ FolderListing FolderListing::read(const QString& folder) {
         struct stat status {};
         const bool isFolder = ::fstatat(::dirfd(dir.get()), entry->d_name, &status, 0) == 0 &&
                               S_ISDIR(status.st_mode);
-        listing.undecodable.push_back({shownName(raw), name, isFolder});
+        listing.undecodable.push_back({ShownName(raw), name, isFolder});
     }
     return listing;
 }
 
-QString FolderListing::shownName(const QByteArray& name) {
+QString FolderListing::ShownName(const QByteArray& name) {
     QString shown;
     for (qsizetype at = 0; at < name.size();) {
         // The shortest run from here that is one whole UTF-8 character, if any.

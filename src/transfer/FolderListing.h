@@ -21,7 +21,7 @@ struct FolderListing {
     QStringList names;
     std::vector<Undecodable> undecodable;
 
-    static FolderListing read(const QString& folder);
+    static FolderListing Read(const QString& folder);
     // The bytes of a name, valid UTF-8 as it stands and every other byte as \xHH.
-    static QString shownName(const QByteArray& name);
+    static QString ShownName(const QByteArray& name);
 };

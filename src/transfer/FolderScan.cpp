@@ -39,7 +39,7 @@ public:
 
     void walk(int folderIndex) {
         const QString folder = m_plan.folders[size_t(folderIndex)].path;
-        const FolderListing listing = FolderListing::read(folder);
+        const FolderListing listing = FolderListing::Read(folder);
         if (!listing.listed) {
             leaveOut(folder, Reason::FolderUnreadable, listing.error, true);
             return;

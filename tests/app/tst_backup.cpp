@@ -236,7 +236,7 @@ void TestBackup::backupOnDemand() {
     backupItem->trigger();
     QCOMPARE(archivedCaptions(target + "/" + kArchive), QStringList{"one"});
     // The collection changes; a second backup into the same folder holds the later collection.
-    insertRowWithId(f.folder.dataFile(), 2, 0, "two");
+    InsertRowWithId(f.folder.dataFile(), 2, 0, "two");
     f.prompter.files.enqueue(target);
     backupItem->trigger();
     QCOMPARE(archivedCaptions(target + "/" + kArchive), (QStringList{"one", "two"}));
@@ -278,7 +278,7 @@ void TestBackup::restoreInTheWindow() {
     const QString archive = backups + "/" + kArchive;
     QCOMPARE(archivedCaptions(archive), (QStringList{"one", "two"}));
     // Since the backup: a node added elsewhere, node 1's document edited and not yet saved.
-    insertRowWithId(f.folder.dataFile(), 3, 0, "three");
+    InsertRowWithId(f.folder.dataFile(), 3, 0, "three");
     f.click(1);
     f.editor()->moveCursor(QTextCursor::End);
     QTest::keyClicks(f.editor(), " edited");
@@ -349,7 +349,7 @@ void TestBackup::refusedRestoreChangesNothing() {
     f.prompter.files.enqueue(f.folder.path("backups"));
     f.window().actions().get(Action::Backup)->trigger();
     QVERIFY(QFile::exists(archive));
-    insertRowWithId(f.folder.dataFile(), 3, 0, "three");
+    InsertRowWithId(f.folder.dataFile(), 3, 0, "three");
     if (fault == QLatin1String("no zip"))
         WriteTestFile(archive, "not an archive");
     else if (fault == QLatin1String("no collection"))

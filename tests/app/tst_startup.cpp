@@ -89,7 +89,7 @@ void TestStartup::initTestCase() {
 void TestStartup::secondInstanceChangesNothing() {
     TempProgramFolder folder;
     const QByteArray before = folder.readFile("data/data.fnd");
-    QLockFile running(AppPaths::instanceLockPath());
+    QLockFile running(AppPaths::InstanceLockPath());
     QVERIFY(running.tryLock(0));
     ScriptedPrompter prompter;
     QCOMPARE(RunProgram(*qApp, folder.paths(), prompter), 0);
@@ -105,7 +105,7 @@ void TestStartup::secondInstanceChangesNothing() {
 void TestStartup::instanceLockThatNamesNobodyIsTakenOver() {
     // An instance killed between making its lock file and writing its lines into it.
     TempProgramFolder folder(TempProgramFolder::WithLanguages);
-    QFile left(AppPaths::instanceLockPath());
+    QFile left(AppPaths::InstanceLockPath());
     QVERIFY(left.open(QIODevice::WriteOnly));
     QVERIFY(left.setFileTime(QDateTime::currentDateTime().addSecs(-60),
                              QFileDevice::FileModificationTime));
@@ -115,7 +115,7 @@ void TestStartup::instanceLockThatNamesNobodyIsTakenOver() {
     QCOMPARE(RunProgram(*qApp, folder.paths(), prompter), 1);
     QCOMPARE(prompter.messageTexts(), QStringList{IniFile(folder.path("Language/English(US).ini"))
                                                       .readString("Translation", "ErrorDataBase")});
-    QVERIFY(!QFile::exists(AppPaths::instanceLockPath()));
+    QVERIFY(!QFile::exists(AppPaths::InstanceLockPath()));
 }
 
 void TestStartup::missingCollection() {
@@ -192,7 +192,7 @@ void TestStartup::unusableCollection() {
              qPrintable(prompter.messageTexts().first()));
     QCOMPARE(prompter.shown[0].icon, Prompter::Icon::Error);
     QCOMPARE(folder.readFile("data/data.fnd"), before);
-    QVERIFY(!QFile::exists(CollectionLock::pathFor(file)));
+    QVERIFY(!QFile::exists(CollectionLock::PathFor(file)));
 }
 
 void TestStartup::startupMessageNotUnderSplash_data() {
@@ -230,10 +230,10 @@ void TestStartup::startupMessageNotUnderSplash() {
 
 void TestStartup::startupLoadsTreeAndPanes() {
     TempProgramFolder folder;
-    insertRowWithId(folder.dataFile(), 1, 0, "open");
-    insertRowWithId(folder.dataFile(), 2, 0, "guarded");
-    insertRowWithId(folder.dataFile(), 3, 1, "child");
-    insertRowWithId(folder.dataFile(), 4, 2, "secret child");
+    InsertRowWithId(folder.dataFile(), 1, 0, "open");
+    InsertRowWithId(folder.dataFile(), 2, 0, "guarded");
+    InsertRowWithId(folder.dataFile(), 3, 1, "child");
+    InsertRowWithId(folder.dataFile(), 4, 2, "secret child");
     SqliteDb(folder.dataFile(), SqliteDb::Mode::ReadWrite)
         .exec("UPDATE Node SET PassWord = 'x' WHERE ID = 2");
     folder.writeFile("config.ini", "[Option]\nMaximize=0\nShowTableToolBar=1\n");
@@ -257,7 +257,7 @@ void TestStartup::startupLoadsTreeAndPanes() {
 
 void TestStartup::statusTipKeepsThePanes() {
     TempProgramFolder folder;
-    insertRowWithId(folder.dataFile(), 1, 0, "open");
+    InsertRowWithId(folder.dataFile(), 1, 0, "open");
     ScriptedPrompter prompter;
     MainWindow window(folder.paths(), prompter);
     QVERIFY(showNormalWindow(folder, window, "[Option]\nMaximize=0\n"));
@@ -338,7 +338,7 @@ void TestStartup::settingsFileNotWritable() {
     QFETCH(QString, language);
     QFETCH(bool, maximize);
     TempProgramFolder folder;
-    insertRowWithId(folder.dataFile(), 1, 0, "kept");
+    InsertRowWithId(folder.dataFile(), 1, 0, "kept");
     const QString configIni = folder.paths().configIni();
     if (settingsFile == "folder")
         QVERIFY(QDir().mkdir(configIni));
@@ -429,7 +429,7 @@ void TestStartup::minimiseHidesToTrayOnlyWhenThereIsOne() {
 
 void TestStartup::collectionLockedForTheWholeRun() {
     TempProgramFolder folder;
-    const QString lockPath = CollectionLock::pathFor(folder.dataFile());
+    const QString lockPath = CollectionLock::PathFor(folder.dataFile());
     ScriptedPrompter prompter;
     MainWindow window(folder.paths(), prompter);
     QVERIFY(window.start());
@@ -444,12 +444,12 @@ void TestStartup::collectionLockedForTheWholeRun() {
 
 void TestStartup::collectionChangedByAnotherEndsWithoutTouchingIt() {
     TempProgramFolder folder;
-    insertRowWithId(folder.dataFile(), 1, 0, "node");
+    InsertRowWithId(folder.dataFile(), 1, 0, "node");
     // A writer that holds the collection until its input comes.
     QProcess writer;
     writer.start(QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"),
                  {"--folder", folder.paths().programFolder(), "passwd", "1"});
-    const QLockFile probe(CollectionLock::pathFor(folder.dataFile()));
+    const QLockFile probe(CollectionLock::PathFor(folder.dataFile()));
     const auto named = [&] {
         qint64 pid = 0;
         return probe.getLockInfo(&pid, nullptr, nullptr) && pid == writer.processId();

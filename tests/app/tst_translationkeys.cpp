@@ -54,7 +54,7 @@ private slots:
 
 void TestTranslationKeys::everyAskedKeyIsInTheEnglishPack() {
     TempProgramFolder folder;
-    insertRowWithId(folder.dataFile(), 1, 0, QStringLiteral("node"));
+    InsertRowWithId(folder.dataFile(), 1, 0, QStringLiteral("node"));
     ScriptedPrompter prompter;
     g_asked.clear();
     Translation::SetKeyRecorder(&record);

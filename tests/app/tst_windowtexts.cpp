@@ -114,7 +114,7 @@ struct WindowInPack {
     explicit WindowInPack(const QString& pack) : window(prepared(folder, pack), prompter) {}
     // The folder's paths once it holds the node and the settings choosing the pack.
     static AppPaths prepared(TempProgramFolder& folder, const QString& pack) {
-        insertRowWithId(folder.dataFile(), 1, 0, QStringLiteral("node"));
+        InsertRowWithId(folder.dataFile(), 1, 0, QStringLiteral("node"));
         folder.writeFile("config.ini", "[Option]\nLanguage=" + pack.toUtf8() +
                                            "\nMaximize=0\nshowtip=0\nAutoBack=0\nOptimize=0\n");
         return folder.paths();

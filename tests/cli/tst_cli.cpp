@@ -31,7 +31,7 @@ struct CliRun {
 };
 
 CliRun runCli(const QStringList& arguments,
-              std::vector<CliCommand> commands = CliCommands::standardCommands()) {
+              std::vector<CliCommand> commands = CliCommands::StandardCommands()) {
     CliRun run;
     QTextStream out(&run.out);
     QTextStream err(&run.err);
@@ -46,7 +46,7 @@ CliRun runCli(const QStringList& arguments,
 }
 
 CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments,
-             std::vector<CliCommand> commands = CliCommands::standardCommands()) {
+             std::vector<CliCommand> commands = CliCommands::StandardCommands()) {
     return runCli(
         QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments,
         std::move(commands));
@@ -56,7 +56,7 @@ CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments,
 void insertRows(const TempProgramFolder& folder, const QString& rows) {
     for (const QString& row : rows.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         const QStringList p = row.split(QLatin1Char(':'));
-        insertRowWithId(folder.dataFile(), p[0].toInt(), p[1].toInt(), p[2]);
+        InsertRowWithId(folder.dataFile(), p[0].toInt(), p[1].toInt(), p[2]);
     }
 }
 
@@ -370,7 +370,7 @@ void TestCli::treeIndentStopsGrowingBelowLevel64() {
 void TestCli::damagedFileNeverCrashes() {
     TempProgramFolder folder(TempProgramFolder::WithCollection);
     for (int id = 1; id <= 40; ++id) {
-        insertRowWithId(folder.dataFile(), id, id > 1 ? id - 1 : 0, QStringLiteral("n"));
+        InsertRowWithId(folder.dataFile(), id, id > 1 ? id - 1 : 0, QStringLiteral("n"));
         storeBody(folder.dataFile(), id, BodyCodec::CompressStream(randomBytes(3000), 0));
     }
     // Overwrite pages in the middle of the file: table pages of Node become garbage.
@@ -502,14 +502,14 @@ void TestCli::instanceLockLeavesWritingAlone() {
     // The program's single-instance lock, held by a program on another folder or made by
     // another user in a shared temporary folder, says nothing about this collection.
     TempProgramFolder folder(TempProgramFolder::WithCollection);
-    QLockFile otherProgram(AppPaths::instanceLockPath());
+    QLockFile otherProgram(AppPaths::InstanceLockPath());
     QVERIFY(otherProgram.tryLock(0));
     const CliRun run = runOn(folder, {QStringLiteral("new"), QStringLiteral("0"), "written"});
     QCOMPARE(run.err, QString());
     QCOMPARE(run.status, 0);
     QCOMPARE(captionOf(folder.dataFile(), 1), QStringLiteral("written"));
     // Nor does writing leave a lock behind.
-    QVERIFY(!QFile::exists(CollectionLock::pathFor(folder.dataFile())));
+    QVERIFY(!QFile::exists(CollectionLock::PathFor(folder.dataFile())));
 }
 
 void TestCli::writingRefusedWhileTheCollectionIsLockedAndReadingNeverWrites() {
@@ -522,12 +522,12 @@ void TestCli::writingRefusedWhileTheCollectionIsLockedAndReadingNeverWrites() {
         context.openCollection()->renameNode(1, QStringLiteral("new"));
         return 0;
     };
-    std::vector<CliCommand> commands = CliCommands::standardCommands();
+    std::vector<CliCommand> commands = CliCommands::StandardCommands();
     commands.push_back({"rename", {}, "Rename node 1", true, 0, 0, rename});
     commands.push_back({"sneak", {}, "Rename node 1 without saying so", false, 0, 0, rename});
 
     // Held by this test program: neither Folionest nor folionest-cli.
-    const QString lockPath = CollectionLock::pathFor(folder.dataFile());
+    const QString lockPath = CollectionLock::PathFor(folder.dataFile());
     QLockFile holder(lockPath);
     QVERIFY(holder.tryLock(0));
     const CliRun refused = runOn(folder, {QStringLiteral("rename")}, commands);
@@ -557,7 +557,7 @@ void TestCli::writersWaitForEachOtherAndNameTheHolder() {
     insertRows(folder, QStringLiteral("1:0:a"));
     const QString executable = QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli");
     const QStringList onFolder{QStringLiteral("--folder"), folder.paths().programFolder()};
-    const QString lockPath = CollectionLock::pathFor(folder.dataFile());
+    const QString lockPath = CollectionLock::PathFor(folder.dataFile());
     // A writer that holds the collection until its input comes.
     QProcess first;
     first.start(executable, onFolder + QStringList{"passwd", "1"});
@@ -598,7 +598,7 @@ void TestCli::builtProgramHoldsTheCollectionForItsWholeRun() {
     storeBody(folder.dataFile(), 1, documentBody("kept"));
     const QString program = folder.path(QStringLiteral("folionest"));
     QVERIFY(QFile::copy(QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest"), program));
-    const QString lockPath = CollectionLock::pathFor(folder.dataFile());
+    const QString lockPath = CollectionLock::PathFor(folder.dataFile());
     QProcess running;
     QProcessEnvironment programEnvironment = QProcessEnvironment::systemEnvironment();
     programEnvironment.insert("QT_QPA_PLATFORM", "offscreen");

@@ -253,8 +253,8 @@ void TestCliDocuments::newAddsNode() {
     QFETCH(QString, err);
     QFETCH(QString, tree);
     TempProgramFolder folder(TempProgramFolder::WithCollection);
-    insertRowWithId(folder.dataFile(), 1, 0, QStringLiteral("top"));
-    insertRowWithId(folder.dataFile(), 2, 1, QStringLiteral("child"));
+    InsertRowWithId(folder.dataFile(), 1, 0, QStringLiteral("top"));
+    InsertRowWithId(folder.dataFile(), 2, 1, QStringLiteral("child"));
 
     const CliRun run = runOn(folder, {QStringLiteral("new"), QStringLiteral("--"), pid, caption});
     QCOMPARE(run.status, status);
@@ -741,7 +741,7 @@ void TestCliDocuments::writingRefusedWhileTheCollectionIsLocked() {
     arguments.replaceInStrings(QStringLiteral("in/a.txt"), inputFile(folder, "a.txt", "text"));
     const QByteArray before = folder.readFile(QStringLiteral("data/data.fnd"));
 
-    const QString lockPath = CollectionLock::pathFor(folder.dataFile());
+    const QString lockPath = CollectionLock::PathFor(folder.dataFile());
     QLockFile holder(lockPath);
     QVERIFY(holder.tryLock(0));
     const CliRun run = runOn(folder, arguments, QStringLiteral("pw\n"));

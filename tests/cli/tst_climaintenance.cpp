@@ -172,7 +172,7 @@ void TestCliMaintenance::backupWritesTheArchive() {
     const QByteArray collectionBefore = readAll(program.dataFile());
     QTemporaryDir parent;
     const QString folder = QDir(parent.path()).filePath(target);
-    QLockFile lock(CollectionLock::pathFor(program.dataFile()));
+    QLockFile lock(CollectionLock::PathFor(program.dataFile()));
     if (locked)
         QVERIFY(lock.tryLock(0));
 
@@ -266,7 +266,7 @@ void TestCliMaintenance::compactRefused() {
     fillCollection(program.dataFile(), 40, 5000);
     deleteMost(program.dataFile(), 40);
     const QByteArray bytes = readAll(program.dataFile());
-    QLockFile lock(CollectionLock::pathFor(program.dataFile()));
+    QLockFile lock(CollectionLock::PathFor(program.dataFile()));
     std::unique_ptr<SqliteDb> reader;
     if (cause == QLatin1String("lock")) {
         QVERIFY(lock.tryLock(0));
@@ -336,7 +336,7 @@ void TestCliMaintenance::restoreReplacesTheCollection() {
                           .arg(dataFile, QDir::cleanPath(archive)));
     QCOMPARE(rowsOf(program.dataFile()), archivedState);
     QCOMPARE(readAll(program.dataFile() + QStringLiteral(".before-restore")), replaced);
-    QVERIFY(!QFileInfo::exists(CollectionLock::pathFor(program.dataFile())));
+    QVERIFY(!QFileInfo::exists(CollectionLock::PathFor(program.dataFile())));
 
     // Where the collection file is gone, the archive's takes its place; nothing is kept.
     QVERIFY(QFile::remove(program.dataFile()));
@@ -380,7 +380,7 @@ void TestCliMaintenance::restoreRefused() {
     QCOMPARE(runOn(program, {QStringLiteral("backup"), folder.path()}).status, 0);
     QString archive = QDir(folder.path()).filePath(CollectionBackup::kArchiveName);
     deleteMost(program.dataFile(), 10);
-    QLockFile lock(CollectionLock::pathFor(program.dataFile()));
+    QLockFile lock(CollectionLock::PathFor(program.dataFile()));
     if (cause == QLatin1String("lock")) {
         QVERIFY(lock.tryLock(0));
     } else if (cause == QLatin1String("no zip")) {

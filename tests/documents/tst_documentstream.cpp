@@ -385,7 +385,7 @@ QByteArray craftedStream(const QString& text, const std::function<void(StreamWri
         formats.append(absurd);
     }
     doc.varint(quint64(formats.size()));
-    for (const QTextFormat& f : formats) FormatCodec::write(doc, f);
+    for (const QTextFormat& f : formats) FormatCodec::Write(doc, f);
     doc.varint(0);  // lists
     doc.varint(0);  // text exceptions
     doc.varint(0);  // root frame format
@@ -1059,9 +1059,9 @@ void TestDocumentStream::formatValuesRoundTrip_data() {
 void TestDocumentStream::formatValuesRoundTrip() {
     QFETCH(QVariant, value);
     StreamWriter out;
-    QVERIFY(FormatCodec::writeValue(out, value));
+    QVERIFY(FormatCodec::WriteValue(out, value));
     StreamReader in(out.data());
-    const QVariant back = FormatCodec::readValue(in);
+    const QVariant back = FormatCodec::ReadValue(in);
     QVERIFY(in.atEnd());
     QCOMPARE(back.typeId(), value.typeId());
     if (value.typeId() == qMetaTypeId<QTextOption::Tab>())
@@ -1070,7 +1070,7 @@ void TestDocumentStream::formatValuesRoundTrip() {
         QCOMPARE(back, value);
     // Written again, the same bytes.
     StreamWriter again;
-    FormatCodec::writeValue(again, back);
+    FormatCodec::WriteValue(again, back);
     QCOMPARE(again.data(), out.data());
 }
 

@@ -120,7 +120,7 @@ void TestBookmarks::addRenameDelete() {
     prompter.dialogs.enqueue(answer(&seen, QStringLiteral("Intro"), QStringLiteral("a1"), "btnOK"));
     bookmark->trigger();
     QCOMPARE(editor.textCursor().position(), caret);
-    QList<DocumentBookmarks::Bookmark> all = DocumentBookmarks::all(*editor.document());
+    QList<DocumentBookmarks::Bookmark> all = DocumentBookmarks::All(*editor.document());
     QCOMPARE(all.size(), 2);
     QCOMPARE(all[0].name, QStringLiteral("Intro"));
     QCOMPARE(all[0].tag, QStringLiteral("a1"));
@@ -136,7 +136,7 @@ void TestBookmarks::addRenameDelete() {
     QCOMPARE(seen.tag, QStringLiteral("a1"));
     QCOMPARE(seen.confirm, packText("frmCp.btn_Ok"));
     QVERIFY(seen.deleteEnabled);
-    all = DocumentBookmarks::all(*editor.document());
+    all = DocumentBookmarks::All(*editor.document());
     QCOMPARE(all.size(), 2);
     QCOMPARE(all[0].number, 0);
     QCOMPARE(all[0].name, QStringLiteral("Opening"));
@@ -146,7 +146,7 @@ void TestBookmarks::addRenameDelete() {
     // Delete.
     prompter.dialogs.enqueue(answer(&seen, {}, {}, "btnDelete"));
     bookmark->trigger();
-    all = DocumentBookmarks::all(*editor.document());
+    all = DocumentBookmarks::All(*editor.document());
     QCOMPARE(all.size(), 1);
     QCOMPARE(all[0].name, QStringLiteral("Later"));
     QCOMPARE(all[0].number, 0);
@@ -191,14 +191,14 @@ void TestBookmarks::listLinesAndGoTo() {
     QTextEdit& editor = sample.editor();
     editor.resize(editor.width(), 120);  // the last paragraph lies below the view
     caretInto(editor, QStringLiteral("several"));
-    QVERIFY(DocumentBookmarks::setAtCaret(editor, QStringLiteral("first"), QStringLiteral("t")));
+    QVERIFY(DocumentBookmarks::SetAtCaret(editor, QStringLiteral("first"), QStringLiteral("t")));
     caretInto(editor, QStringLiteral("ends"));
-    QVERIFY(DocumentBookmarks::setAtCaret(editor, name, tag));
+    QVERIFY(DocumentBookmarks::SetAtCaret(editor, name, tag));
     editor.moveCursor(QTextCursor::Start);
     const int caret = editor.textCursor().position();
-    const QList<DocumentBookmarks::Bookmark> all = DocumentBookmarks::all(*editor.document());
+    const QList<DocumentBookmarks::Bookmark> all = DocumentBookmarks::All(*editor.document());
     QCOMPARE(all.size(), 2);
-    const QPointF place = DocumentBookmarks::place(*editor.document(), all[1]);
+    const QPointF place = DocumentBookmarks::Place(*editor.document(), all[1]);
     QStringList lines;
     bool startedDisabled = false;
     sample.fixture().prompter.dialogs.enqueue([&](QDialog& dialog) {
@@ -272,17 +272,17 @@ void TestBookmarks::bookmarksTravelWithTheDocument() {
     QTextEdit editor;
     editor.setPlainText(QStringLiteral("one two"));
     caretInto(editor, QStringLiteral("two"), 0);
-    QVERIFY(DocumentBookmarks::setAtCaret(editor, QStringLiteral("mark"), QStringLiteral("tag")));
+    QVERIFY(DocumentBookmarks::SetAtCaret(editor, QStringLiteral("mark"), QStringLiteral("tag")));
     QTextDocument loaded;
     DocumentStream::Load(DocumentStream::Save(*editor.document()), loaded);
-    const QList<DocumentBookmarks::Bookmark> all = DocumentBookmarks::all(loaded);
+    const QList<DocumentBookmarks::Bookmark> all = DocumentBookmarks::All(loaded);
     QCOMPARE(all.size(), 1);
     QCOMPARE(all[0].name, QStringLiteral("mark"));
     QCOMPARE(all[0].tag, QStringLiteral("tag"));
     QCOMPARE(all[0].position, 4);
     // An empty paragraph holds nothing to mark.
     editor.clear();
-    QVERIFY(!DocumentBookmarks::setAtCaret(editor, QStringLiteral("x"), {}));
+    QVERIFY(!DocumentBookmarks::SetAtCaret(editor, QStringLiteral("x"), {}));
 }
 
 void TestBookmarks::wordCountOfTwoPages() {
@@ -297,7 +297,7 @@ void TestBookmarks::wordCountOfTwoPages() {
     breakBefore.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     cursor.insertBlock(breakBefore);
     cursor.insertText(QStringLiteral("Second  page, at last."));
-    QCOMPARE(EditorExtras::pageCount(*editor.document()), 2);
+    QCOMPARE(EditorExtras::PageCount(*editor.document()), 2);
     QMap<QString, QString> rows;  // label text: number
     QString title;
     sample.fixture().prompter.dialogs.enqueue([&](QDialog& dialog) {

@@ -142,7 +142,7 @@ void TestClipboard::copyThenPasteKeepsTableAndPicture() {
     QCOMPARE(tables.size(), 1);
     QCOMPARE(tables[0]->rows(), 3);
     QCOMPARE(tables[0]->cellAt(1, 1).firstCursorPosition().block().text(), "cell 11");
-    QCOMPARE(storedPicture(*other.document(), "sample.png"), EditorSample::pictureBytes());
+    QCOMPARE(storedPicture(*other.document(), "sample.png"), EditorSample::PictureBytes());
 
     // Into the sample itself, as one undo step.
     const QByteArray before = sample.stream();
@@ -150,7 +150,7 @@ void TestClipboard::copyThenPasteKeepsTableAndPicture() {
     sample.action(Action::Paste)->trigger();
     QCOMPARE(tablesOf(*sample.editor().document()).size(), 2);
     QCOMPARE(storedPicture(*sample.editor().document(), "sample.png"),
-             EditorSample::pictureBytes());
+             EditorSample::PictureBytes());
     sample.editor().document()->undo();
     QCOMPARE(sample.stream(), before);
 }
@@ -175,7 +175,7 @@ void TestClipboard::copyOffersRtf() {
         QByteArray hex = rtf.mid(rtf.indexOf("\\pngblip"));
         hex = hex.mid(hex.indexOf('\n'));
         hex = hex.left(hex.indexOf('}')).replace('\n', QByteArray());
-        QCOMPARE(QByteArray::fromHex(hex), EditorSample::pictureBytes());
+        QCOMPARE(QByteArray::fromHex(hex), EditorSample::PictureBytes());
     }
 }
 
@@ -241,7 +241,7 @@ void TestClipboard::pasteSpecialListsTheOfferedFormats() {
     } else {
         auto* data = new QMimeData;
         for (const QString& type : offered.split(QLatin1Char(' ')))
-            data->setData(type, type == QLatin1String("image/png") ? EditorSample::pictureBytes()
+            data->setData(type, type == QLatin1String("image/png") ? EditorSample::PictureBytes()
                                                                    : QByteArray("words"));
         offer(data);
     }
@@ -363,7 +363,7 @@ void TestClipboard::payloads_data() {
     QTest::newRow("empty picture") << "image/png" << QByteArray() << false;
     QTest::newRow("garbage picture") << "image/png" << QByteArray(300, 'x') << false;
     QTest::newRow("cut-off picture")
-        << "image/png" << EditorSample::pictureBytes().left(60) << false;
+        << "image/png" << EditorSample::PictureBytes().left(60) << false;
     QTest::newRow("30000 x 30000 picture") << "image/png" << pngHeader(30000, 30000) << false;
     QTest::newRow("garbage picture in html")
         << "text/html" << QByteArray("<img src=\"data:image/png;base64,eHh4eA==\">") << false;

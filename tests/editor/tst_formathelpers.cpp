@@ -204,13 +204,13 @@ void TestFormatHelpers::documentFontIsTheNormalStyles() {
     auto* styles = f.window().findChild<QComboBox*>(QStringLiteral("cbbstyle"));
     const auto showsTheNormalStyle = [&] {
         const QFont font = editor.document()->defaultFont();
-        QCOMPARE(font.family(), EditorStyleTable::defaultFont().family());
-        QCOMPARE(font.pointSizeF(), EditorStyleTable::defaultFont().pointSizeF());
+        QCOMPARE(font.family(), EditorStyleTable::DefaultFont().family());
+        QCOMPARE(font.pointSizeF(), EditorStyleTable::DefaultFont().pointSizeF());
         // Text typed without a font of its own is in the normal style, and the list says so.
         editor.clear();
         editor.setCurrentCharFormat(QTextCharFormat());
         QTest::keyClicks(&editor, QStringLiteral("typed"));
-        QCOMPARE(DocumentTextStyles::atCaret(editor), int(EditorStyleTable::Normal));
+        QCOMPARE(DocumentTextStyles::AtCaret(editor), int(EditorStyleTable::Normal));
         QCOMPARE(styles->currentIndex(), styles->count() - 1);
     };
     showsTheNormalStyle();
@@ -224,7 +224,7 @@ void TestFormatHelpers::documentFontIsTheNormalStyles() {
     if (QTest::currentTestFailed())
         return;
     // Where the face is missing, one of the same metrics shows it; the name stays.
-    QVERIFY(QFont::substitutes(EditorStyleTable::defaultFont().family())
+    QVERIFY(QFont::substitutes(EditorStyleTable::DefaultFont().family())
                 .contains(QStringLiteral("Liberation Sans"), Qt::CaseInsensitive));
     const QStringList installed = QFontDatabase::families();
     if (!installed.contains(QStringLiteral("Arial")) &&
@@ -258,9 +258,9 @@ void TestFormatHelpers::toolbarFollowsTheCaret() {
     QVERIFY(sample.started());
     QTextEdit& editor = sample.editor();
     editor.selectAll();
-    DocumentTextStyles::apply(editor, EditorStyleTable::Normal);
+    DocumentTextStyles::Apply(editor, EditorStyleTable::Normal);
     select(editor, QStringLiteral("several"));
-    DocumentTextStyles::apply(editor, EditorStyleTable::UpShifted);
+    DocumentTextStyles::Apply(editor, EditorStyleTable::UpShifted);
     auto* up = part<QToolButton>(sample, "btnUpSp");
     auto* down = part<QToolButton>(sample, "btnDownSP");
     auto* styles = part<QComboBox>(sample, "cbbstyle");

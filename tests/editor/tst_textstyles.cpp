@@ -327,7 +327,7 @@ void TestTextStyles::normalEntryGivesTheNormalStyle() {
     for (const char* word : {"several", "words", "plain", "second", "last"}) {
         QTextCursor inside(editor.document());
         inside.setPosition(editor.document()->find(QLatin1String(word)).selectionStart() + 1);
-        QCOMPARE(DocumentTextStyles::numberOf(*editor.document(), inside.charFormat()), 0);
+        QCOMPARE(DocumentTextStyles::NumberOf(*editor.document(), inside.charFormat()), 0);
     }
 }
 
@@ -362,19 +362,19 @@ void TestTextStyles::styleTableTravelsWithTheDocument() {
     list.rebuild();
     editor.setTextCursor(editor.document()->find(QStringLiteral("two")));
     list.pick(0);
-    const QList<QTextCharFormat> table = DocumentTextStyles::table(*editor.document());
+    const QList<QTextCharFormat> table = DocumentTextStyles::Table(*editor.document());
     QCOMPARE(table.size(), 4);  // the three of every document, and the heading's
     const QByteArray stream = DocumentStream::Save(*editor.document());
     QTextDocument loaded;
     DocumentStream::Load(stream, loaded);
-    QCOMPARE(DocumentTextStyles::table(loaded).size(), 4);
-    QCOMPARE(DocumentTextStyles::table(loaded)[3].properties(), table[3].properties());
+    QCOMPARE(DocumentTextStyles::Table(loaded).size(), 4);
+    QCOMPARE(DocumentTextStyles::Table(loaded)[3].properties(), table[3].properties());
     QCOMPARE(DocumentStream::Save(loaded), stream);
     // A document with no table of its own replaces the one before and uses the default.
     QTextDocument plain;
     plain.setPlainText(QStringLiteral("plain"));
     DocumentStream::Load(DocumentStream::Save(plain), loaded);
-    QCOMPARE(DocumentTextStyles::table(loaded).size(), 3);
+    QCOMPARE(DocumentTextStyles::Table(loaded).size(), 3);
 }
 
 QTEST_MAIN(TestTextStyles)

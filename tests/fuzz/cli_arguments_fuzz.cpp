@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList arguments =
         QString::fromUtf8(FuzzApplication::bytes(data, size)).split(QLatin1Char('\n'));
-    const CliOptions options = CliOptions::parse(arguments);
+    const CliOptions options = CliOptions::Parse(arguments);
     // After "--" a command may start with '-'; a lone "-" is no option anywhere.
     const bool optionsEnded = arguments.contains(QStringLiteral("--"));
     if (options.usageError.isEmpty() && options.command.startsWith(QLatin1Char('-')) &&
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzApplication::fail("a descriptor number is negative");
     for (const QString& argument : options.arguments) {
         try {
-            if (NodeLookup::parseId(argument, true) < 0)
+            if (NodeLookup::ParseId(argument, true) < 0)
                 FuzzApplication::fail("a node ID is negative");
         } catch (const CliUsageError&) {
         }

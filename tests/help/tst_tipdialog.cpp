@@ -142,7 +142,7 @@ void TestTipDialog::offeredAtStartupOnlyWhenShowtipIsOn() {
         return QDialog::Accepted;
     });
     QWidget owner;
-    QCOMPARE(TipOfTheDay::showAtStartup(prompter, paths, &owner), offered);
+    QCOMPARE(TipOfTheDay::ShowAtStartup(prompter, paths, &owner), offered);
     QCOMPARE(prompter.shown.size(), offered ? 1 : 0);
     if (!offered)
         return;

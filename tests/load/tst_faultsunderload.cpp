@@ -446,7 +446,7 @@ void TestFaultsUnderLoad::killProgram(QProcess& program) {
     if (program.state() == QProcess::NotRunning)
         return;
     const std::optional<CollectionLock::Holder> holder =
-        QFileInfo::exists(CollectionLock::pathFor(m_folder->dataFile()))
+        QFileInfo::exists(CollectionLock::PathFor(m_folder->dataFile()))
             ? CollectionLock(m_folder->dataFile()).holder()
             : std::nullopt;
     program.kill();
@@ -706,7 +706,7 @@ void TestFaultsUnderLoad::killedProgramsLockGoesToOneWriterAtATime() {
         startProgram(program);
         QVERIFY2(program.waitForStarted(), qPrintable(where() + program.errorString()));
         const auto heldByProgram = [&] {
-            const QString lockFile = CollectionLock::pathFor(m_folder->dataFile());
+            const QString lockFile = CollectionLock::PathFor(m_folder->dataFile());
             const auto holder = QFileInfo::exists(lockFile)
                                     ? CollectionLock(m_folder->dataFile()).holder()
                                     : std::nullopt;
@@ -741,7 +741,7 @@ void TestFaultsUnderLoad::killedProgramsLockGoesToOneWriterAtATime() {
         }
         QVERIFY2(refusals.isEmpty(), qPrintable(where() + refusals.join(QLatin1Char('\n'))));
         QCOMPARE(CollectionDb(m_folder->dataFile()).nodeCount(), kTakeOverWriters);
-        QVERIFY(!QFileInfo::exists(CollectionLock::pathFor(m_folder->dataFile())));
+        QVERIFY(!QFileInfo::exists(CollectionLock::PathFor(m_folder->dataFile())));
     }
 }
 

@@ -25,15 +25,15 @@ namespace {
 QByteArray collectionWith(const QStringList& captions) {
     TempProgramFolder folder(TempProgramFolder::WithCollection);
     for (int i = 0; i < captions.size(); ++i)
-        insertRowWithId(folder.dataFile(), i + 1, 0, captions[i]);
+        InsertRowWithId(folder.dataFile(), i + 1, 0, captions[i]);
     return ReadTestFile(folder.dataFile());
 }
 
 // A collection whose index no longer matches its table: it opens, the engine's check fails.
 QByteArray damagedCollection() {
     TempProgramFolder folder(TempProgramFolder::WithCollection);
-    insertRowWithId(folder.dataFile(), 1, 0, QStringLiteral("b"));
-    insertRowWithId(folder.dataFile(), 2, 0, QStringLiteral("a"));
+    InsertRowWithId(folder.dataFile(), 1, 0, QStringLiteral("b"));
+    InsertRowWithId(folder.dataFile(), 2, 0, QStringLiteral("a"));
     SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadWrite);
     db.exec(
         "PRAGMA writable_schema = ON;"
@@ -104,7 +104,7 @@ void TestCollectionRestore::restoredCollectionTakesThePlace() {
     TempProgramFolder program(TempProgramFolder::WithCollection);
     const QString dataFile = program.dataFile();
     for (int id = 1; id <= 3; ++id)
-        insertRowWithId(dataFile, id, 0, QStringLiteral("current %1").arg(id));
+        InsertRowWithId(dataFile, id, 0, QStringLiteral("current %1").arg(id));
     QVERIFY(::chmod(QFile::encodeName(dataFile).constData(), 0640) == 0);
     const QByteArray current = ReadTestFile(dataFile);
     QTemporaryDir archives;
@@ -139,8 +139,8 @@ void TestCollectionRestore::restoredCollectionTakesThePlace() {
 void TestCollectionRestore::openReaderKeepsWhatItOpened() {
     TempProgramFolder program(TempProgramFolder::WithCollection);
     const QString dataFile = program.dataFile();
-    insertRowWithId(dataFile, 1, 0, QStringLiteral("before"));
-    insertRowWithId(dataFile, 2, 0, QStringLiteral("before too"));
+    InsertRowWithId(dataFile, 1, 0, QStringLiteral("before"));
+    InsertRowWithId(dataFile, 2, 0, QStringLiteral("before too"));
     QTemporaryDir archives;
     const QString archive = archives.filePath(QStringLiteral("a.zip"));
     WriteTestArchive(archive, {{kEntry, collectionWith({"restored"})}});
@@ -185,7 +185,7 @@ void TestCollectionRestore::refusedArchiveChangesNothing() {
     QFETCH(QString, reason);
     TempProgramFolder program(TempProgramFolder::WithCollection);
     const QString dataFile = program.dataFile();
-    insertRowWithId(dataFile, 1, 0, QStringLiteral("current"));
+    InsertRowWithId(dataFile, 1, 0, QStringLiteral("current"));
     QTemporaryDir archives;
     const QString archive = archives.filePath(QStringLiteral("FLN_BkFile.zip"));
     const QByteArray sound = collectionWith({"archived"});

@@ -72,7 +72,7 @@ void TestCollectionLock::lockFileWithoutHolderLines() {
     QFETCH(int, waitMs);
     QFETCH(bool, taken);
     TempProgramFolder folder(TempProgramFolder::WithCollection);
-    const QString path = CollectionLock::pathFor(folder.dataFile());
+    const QString path = CollectionLock::PathFor(folder.dataFile());
     QFile left(path);
     QVERIFY(left.open(QIODevice::WriteOnly));
     left.write(content);
@@ -108,7 +108,7 @@ void TestCollectionLock::deadHoldersLockWhileAnotherTakesItOver_data() {
 void TestCollectionLock::deadHoldersLockWhileAnotherTakesItOver() {
     QFETCH(bool, winnerHoldsIt);
     TempProgramFolder folder(TempProgramFolder::WithCollection);
-    const QString path = CollectionLock::pathFor(folder.dataFile());
+    const QString path = CollectionLock::PathFor(folder.dataFile());
     QProcess killed;
     const qint64 deadPid = startSleeper(killed);
     QVERIFY(deadPid > 0);

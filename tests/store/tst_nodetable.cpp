@@ -77,7 +77,7 @@ void TestNodeTable::loaderOrder() {
     std::vector<PlacementRow> entries;
     for (const QString& pair : rows.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList p = pair.split(QLatin1Char(':'));
-        insertRowWithId(f.folder.dataFile(), p[0].toInt(), p[1].toInt(),
+        InsertRowWithId(f.folder.dataFile(), p[0].toInt(), p[1].toInt(),
                         QStringLiteral("n") + p[0]);
     }
     f.open();
@@ -172,9 +172,9 @@ void TestNodeTable::nodeIdsAreCheckedAtOpening() {
 void TestNodeTable::wideIdsLoadAndGrow() {
     Fixture f;
     const NodeId wide = (NodeId(1) << 32) + 1;
-    insertRowWithId(f.folder.dataFile(), wide, 0, QStringLiteral("wide"));
-    insertRowWithId(f.folder.dataFile(), 1, wide, QStringLiteral("under wide"));
-    insertRowWithId(f.folder.dataFile(), 2147483647, 0, QStringLiteral("last 32-bit"));
+    InsertRowWithId(f.folder.dataFile(), wide, 0, QStringLiteral("wide"));
+    InsertRowWithId(f.folder.dataFile(), 1, wide, QStringLiteral("under wide"));
+    InsertRowWithId(f.folder.dataFile(), 2147483647, 0, QStringLiteral("last 32-bit"));
     f.open();
     f.tree->load();
     QCOMPARE(TreeShape(f.model.root()), QStringLiteral("2147483647 %1(1)").arg(wide));

@@ -18,7 +18,7 @@
 MainWindowFixture::MainWindowFixture(const QStringList& rows) {
     for (const QString& row : rows) {
         const QStringList f = row.split(QLatin1Char(':'));
-        insertRowWithId(folder.dataFile(), f[0].toInt(), f[1].toInt(), f.value(2, f[0]));
+        InsertRowWithId(folder.dataFile(), f[0].toInt(), f[1].toInt(), f.value(2, f[0]));
     }
 }
 

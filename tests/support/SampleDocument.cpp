@@ -16,7 +16,7 @@ QAction* SampleDocument::action(Action id) const {
     return registry().get(id);
 }
 
-QByteArray SampleDocument::pictureBytes() {
+QByteArray SampleDocument::PictureBytes() {
     QImage image(24, 16, QImage::Format_RGB32);
     image.fill(QColor(30, 120, 200));
     QByteArray bytes;
@@ -50,7 +50,7 @@ void SampleDocument::fill() const {
                 .insertText(QStringLiteral("cell %1%2").arg(row).arg(column));
     cursor.movePosition(QTextCursor::End);
     cursor.insertBlock();
-    DocumentStream::AddPicture(*doc, QStringLiteral("sample.png"), pictureBytes());
+    DocumentStream::AddPicture(*doc, QStringLiteral("sample.png"), PictureBytes());
     QTextImageFormat picture;
     picture.setName(QStringLiteral("sample.png"));
     cursor.insertImage(picture);

@@ -32,7 +32,7 @@ public:
     // Puts the caret into the sample table's cell.
     void placeCaretInCell(int row, int column) const;
     // The picture's bytes, as inserted.
-    static QByteArray pictureBytes();
+    static QByteArray PictureBytes();
 
 protected:
     // Replaces the editor's document with the sample.

@@ -17,7 +17,7 @@ TempProgramFolder::TempProgramFolder(int content) {
     }
     if (content & WithCollection) {
         root.mkpath(QStringLiteral("data"));
-        CollectionDb::createEmpty(paths().dataFile());
+        CollectionDb::CreateEmpty(paths().dataFile());
     }
 }
 
@@ -34,7 +34,7 @@ QByteArray TempProgramFolder::readFile(const QString& relative) const {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void insertRowWithId(const QString& dataFile, NodeId id, NodeId pid, const QString& caption) {
+void InsertRowWithId(const QString& dataFile, NodeId id, NodeId pid, const QString& caption) {
     SqliteDb db(dataFile, SqliteDb::Mode::ReadWrite);
     db.prepare("INSERT INTO Node (ID, PID, Caption) VALUES (?1, ?2, ?3)")
         .bind(1, id)

@@ -25,4 +25,4 @@ private:
 };
 
 // Inserts rows with fixed IDs for loader tests.
-void insertRowWithId(const QString& dataFile, NodeId id, NodeId pid, const QString& caption);
+void InsertRowWithId(const QString& dataFile, NodeId id, NodeId pid, const QString& caption);

@@ -59,7 +59,7 @@ void StubDocument::insertText(const QString& text) {
 TreeFixture::TreeFixture(const QStringList& rowsGiven) {
     for (const QString& row : rowsGiven) {
         const QStringList f = row.split(QLatin1Char(':'));
-        insertRowWithId(folder.dataFile(), f[0].toInt(), f[1].toInt(), f.value(2, f[0]));
+        InsertRowWithId(folder.dataFile(), f[0].toInt(), f[1].toInt(), f.value(2, f[0]));
     }
 }
 

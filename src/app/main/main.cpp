@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
                                             .arg(FOLIONEST_VERSION_RELEASE));
     // Lets the desktop match the window with folionest.desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("folionest"));
-    const AppPaths paths = AppPaths::fromExecutable();
+    const AppPaths paths = AppPaths::FromExecutable();
     QApplication::setWindowIcon(ProgramIcon());
     WidgetPrompter prompter;
     return RunProgram(app, paths, prompter);

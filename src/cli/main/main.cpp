@@ -27,5 +27,5 @@ int main(int argc, char* argv[]) {
     commands.setInput(in, isatty(STDIN_FILENO) != 0);
     commands.setOutputTerminal(isatty(STDOUT_FILENO) != 0);
     commands.setErrorTerminal(isatty(STDERR_FILENO) != 0);
-    return commands.run(arguments, AppPaths::fromExecutable().programFolder());
+    return commands.run(arguments, AppPaths::FromExecutable().programFolder());
 }

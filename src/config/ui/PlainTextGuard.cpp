@@ -32,13 +32,13 @@ bool PlainTextGuard::eventFilter(QObject* watched, QEvent* event) {
         if (auto* label = qobject_cast<QLabel*>(widget))
             PlainLabel(*label);
     } else if (event->type() == QEvent::ToolTip) {
-        return showPlainToolTip(*widget, event);
+        return ShowPlainToolTip(*widget, event);
     }
     return false;
 }
 
 // True when the tip was shown here: Qt would have shown it as rich text.
-bool PlainTextGuard::showPlainToolTip(QWidget& widget, QEvent* event) {
+bool PlainTextGuard::ShowPlainToolTip(QWidget& widget, QEvent* event) {
     const auto* help = static_cast<QHelpEvent*>(event);
     QString tip = widget.toolTip();
     // An item view shows the tip its model gives for the item under the mouse.

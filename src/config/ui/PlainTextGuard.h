@@ -32,5 +32,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    static bool showPlainToolTip(QWidget& widget, QEvent* event);
+    static bool ShowPlainToolTip(QWidget& widget, QEvent* event);
 };

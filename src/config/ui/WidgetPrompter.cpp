@@ -100,18 +100,18 @@ QStringList WidgetPrompter::openFileNames(QWidget* owner, const QString& title, 
 
 QString WidgetPrompter::saveFileName(QWidget* owner, const QString& title, const QString& dir,
                                      const QString& filter, int* selectedFilter) {
-    return chooseSaveFile(owner, title, dir, filter, selectedFilter, {});
+    return ChooseSaveFile(owner, title, dir, filter, selectedFilter, {});
 }
 
 QString WidgetPrompter::saveFileNameWithoutReplaceQuestion(QWidget* owner, const QString& title,
                                                            const QString& dir,
                                                            const QString& filter,
                                                            int* selectedFilter) {
-    return chooseSaveFile(owner, title, dir, filter, selectedFilter,
+    return ChooseSaveFile(owner, title, dir, filter, selectedFilter,
                           QFileDialog::DontConfirmOverwrite);
 }
 
-QString WidgetPrompter::chooseSaveFile(QWidget* owner, const QString& title, const QString& dir,
+QString WidgetPrompter::ChooseSaveFile(QWidget* owner, const QString& title, const QString& dir,
                                        const QString& filter, int* selectedFilter,
                                        QFileDialog::Options options) {
     QFileDialog dialog(owner, title, dir, filter);

@@ -25,7 +25,7 @@ public:
     int runDialog(QDialog& dialog) override;
 
 private:
-    static QString chooseSaveFile(QWidget* owner, const QString& title, const QString& dir,
+    static QString ChooseSaveFile(QWidget* owner, const QString& title, const QString& dir,
                                   const QString& filter, int* selectedFilter,
                                   QFileDialog::Options options);
 };

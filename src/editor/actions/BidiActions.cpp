@@ -39,7 +39,7 @@ Qt::LayoutDirection BidiActions::textDirectionAtCaret() const {
     const QTextCursor cursor = m_editor.textCursor();
     const int position = cursor.selectionStart();
     const DirectionEmbedding::Span span =
-        DirectionEmbedding::around(cursor.document()->findBlock(position), position, position);
+        DirectionEmbedding::Around(cursor.document()->findBlock(position), position, position);
     return span.isValid() ? span.direction : Qt::LayoutDirectionAuto;
 }
 
@@ -60,7 +60,7 @@ void BidiActions::paragraphLeftToRight() {
 }
 
 void BidiActions::setTextDirection(Qt::LayoutDirection direction) {
-    const QTextCursor range = CharRuns::selectionOrWord(m_editor);
+    const QTextCursor range = CharRuns::SelectionOrWord(m_editor);
     if (!range.hasSelection())
         return;
     const bool selected = m_editor.textCursor().hasSelection();
@@ -84,7 +84,7 @@ void BidiActions::setTextDirection(Qt::LayoutDirection direction) {
         int to = -1;
         for (const auto& [partFrom, partTo] : parts) {
             const DirectionEmbedding::Result result =
-                DirectionEmbedding::apply(cursor, partFrom + added, partTo + added, direction);
+                DirectionEmbedding::Apply(cursor, partFrom + added, partTo + added, direction);
             if (from < 0)
                 from = result.from;
             to = result.to;

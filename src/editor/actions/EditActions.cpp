@@ -77,7 +77,7 @@ void EditActions::pasteSpecial() {
     const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
     if (!offered || m_editor.isReadOnly())
         return;
-    QList<PasteFormat> formats = PasteFormats::offered(*offered, m_editor.hasRtfReader());
+    QList<PasteFormat> formats = PasteFormats::Offered(*offered, m_editor.hasRtfReader());
     formats.removeAll(PasteFormat::Urls);
     if (formats.isEmpty())
         return;

@@ -43,7 +43,7 @@ EditorExtras::EditorExtras(const Parts& parts, QObject* parent)
     m_parts.actions.bind(Action::GoToBookmark, this, &EditorExtras::goToBookmark);
     m_parts.actions.bind(Action::WordCount, this, &EditorExtras::countWords);
     const auto follow = [this] {
-        m_styleList->showStyleAt(DocumentTextStyles::atCaret(m_parts.editor));
+        m_styleList->showStyleAt(DocumentTextStyles::AtCaret(m_parts.editor));
     };
     connect(&m_parts.editor, &QTextEdit::currentCharFormatChanged, this, follow);
     connect(&m_parts.editor, &QTextEdit::cursorPositionChanged, this, follow);
@@ -65,7 +65,7 @@ void EditorExtras::insertDate() {
 
 void EditorExtras::editBookmark() {
     QTextEdit& editor = m_parts.editor;
-    const std::optional<DocumentBookmarks::Bookmark> current = DocumentBookmarks::atCaret(editor);
+    const std::optional<DocumentBookmarks::Bookmark> current = DocumentBookmarks::AtCaret(editor);
     // A bookmark marks a character: an empty paragraph has none to mark.
     if (!current && editor.textCursor().block().length() <= 1) {
         m_parts.prompter.message(m_parts.window, text("frmCP.caption"),
@@ -79,12 +79,12 @@ void EditorExtras::editBookmark() {
         dialog.showNoBookmark();
     const int result = m_parts.prompter.runDialog(dialog);
     if (result == QDialog::Accepted)
-        DocumentBookmarks::setAtCaret(editor, dialog.name(), dialog.tag());
+        DocumentBookmarks::SetAtCaret(editor, dialog.name(), dialog.tag());
     else if (result == BookmarkDialog::kDeleted)
-        DocumentBookmarks::removeAtCaret(editor);
+        DocumentBookmarks::RemoveAtCaret(editor);
 }
 
-QString EditorExtras::bookmarkLine(const QString& name, const QString& tag,
+QString EditorExtras::BookmarkLine(const QString& name, const QString& tag,
                                    const QString& paragraph) {
     QString start = paragraph;
     start.remove(QChar::ObjectReplacementCharacter);  // pictures and lines are no text
@@ -98,20 +98,20 @@ QString EditorExtras::bookmarkLine(const QString& name, const QString& tag,
 
 void EditorExtras::goToBookmark() {
     QTextEdit& editor = m_parts.editor;
-    const QList<DocumentBookmarks::Bookmark> bookmarks = DocumentBookmarks::all(*editor.document());
+    const QList<DocumentBookmarks::Bookmark> bookmarks = DocumentBookmarks::All(*editor.document());
     QStringList lines;
     for (const DocumentBookmarks::Bookmark& bookmark : bookmarks)
-        lines.append(bookmarkLine(bookmark.name, bookmark.tag,
+        lines.append(BookmarkLine(bookmark.name, bookmark.tag,
                                   editor.document()->findBlock(bookmark.position).text()));
     BookmarkListDialog dialog(m_parts.window, lines);
     if (m_parts.prompter.runDialog(dialog) != QDialog::Accepted)
         return;
     const int chosen = dialog.chosen();
     if (chosen >= 0 && chosen < bookmarks.size())
-        DocumentBookmarks::scrollTo(editor, bookmarks[chosen]);
+        DocumentBookmarks::ScrollTo(editor, bookmarks[chosen]);
 }
 
-int EditorExtras::pageCount(const QTextDocument& doc) {
+int EditorExtras::PageCount(const QTextDocument& doc) {
     PageSetup setup;
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
     setup.paper = printer.isNull() || !printer.defaultPageSize().isValid()
@@ -124,6 +124,6 @@ int EditorExtras::pageCount(const QTextDocument& doc) {
 
 void EditorExtras::countWords() {
     const QTextDocument& doc = *m_parts.editor.document();
-    WordCountDialog box(m_parts.window, pageCount(doc), DocumentCounts::Of(doc));
+    WordCountDialog box(m_parts.window, PageCount(doc), DocumentCounts::Of(doc));
     m_parts.prompter.runDialog(box);
 }

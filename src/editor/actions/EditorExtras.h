@@ -43,10 +43,10 @@ public:
 
     // One line of the bookmark list: the name, the tag and the start of the paragraph the
     // bookmark is in; the label texts are taken as they stand.
-    static QString bookmarkLine(const QString& name, const QString& tag, const QString& paragraph);
+    static QString BookmarkLine(const QString& name, const QString& tag, const QString& paragraph);
     // The document's pages on the default printer's paper (A4 without a printer), 20 mm
     // margins on every side.
-    static int pageCount(const QTextDocument& doc);
+    static int PageCount(const QTextDocument& doc);
 
 private:
     Parts m_parts;

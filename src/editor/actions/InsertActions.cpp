@@ -94,7 +94,7 @@ void unlink(QTextCursor& cursor, TextRange range) {
     for (const Piece& piece : pieces) {
         cursor.setPosition(piece.range.start);
         cursor.setPosition(piece.range.end, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(LinkFormat::withoutLink(piece.format));
+        cursor.setCharFormat(LinkFormat::WithoutLink(piece.format));
     }
 }
 
@@ -163,10 +163,10 @@ void InsertActions::insertPicture() {
     const QString title = ReadTranslation(QStringLiteral("InsertPicture"));
     const QString path = m_context.prompter.openFileName(
         m_context.window, title, QString(),
-        PictureFile::fileFilter(ReadTranslation(QStringLiteral("flt_Pictures"))));
+        PictureFile::FileFilter(ReadTranslation(QStringLiteral("flt_Pictures"))));
     if (path.isEmpty())
         return;
-    const std::optional<PictureFile> file = PictureFile::read(path);
+    const std::optional<PictureFile> file = PictureFile::Read(path);
     if (!file) {
         m_context.prompter.message(m_context.window, title,
                                    ReadTranslation(QStringLiteral("ErrorLoadingImageFile")),
@@ -229,7 +229,7 @@ void InsertActions::insertHyperlink() {
     editing.clearSelection();
     m_editor.setTextCursor(editing);
     // What is typed after the link is no part of it.
-    m_editor.setCurrentCharFormat(LinkFormat::withoutLink(editing.charFormat()));
+    m_editor.setCurrentCharFormat(LinkFormat::WithoutLink(editing.charFormat()));
 }
 
 void InsertActions::insertPageBreak() {

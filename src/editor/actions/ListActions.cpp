@@ -22,7 +22,7 @@ ListActions::ListActions(const EditorActionContext& context, QObject* parent)
 }
 
 void ListActions::updateStates() {
-    const Kind kind = ParagraphLists::kindOf(m_editor.textCursor().block().textList());
+    const Kind kind = ParagraphLists::KindOf(m_editor.textCursor().block().textList());
     action(Action::Bullets)->setChecked(kind == Kind::Bulleted);
     action(Action::Numbering)->setChecked(kind == Kind::Numbered);
     enableForEditing({Action::Bullets, Action::Numbering, Action::ListDialog});
@@ -37,12 +37,12 @@ void ListActions::toggleNumbering() {
 }
 
 void ListActions::toggle(int style) {
-    const Kind kind = ParagraphLists::kindOf(style);
+    const Kind kind = ParagraphLists::KindOf(style);
     const QTextList* present = m_editor.textCursor().block().textList();
     EditorFormatter(m_editor).edit([&](QTextCursor& cursor) {
-        const QList<QTextBlock> blocks = ParagraphLists::selectedBlocks(cursor);
-        if (ParagraphLists::kindOf(present) == kind) {
-            ParagraphLists::takeOutOfList(blocks);
+        const QList<QTextBlock> blocks = ParagraphLists::SelectedBlocks(cursor);
+        if (ParagraphLists::KindOf(present) == kind) {
+            ParagraphLists::TakeOutOfList(blocks);
             return;
         }
         // A list of the other kind turns into this kind at the same level.
@@ -51,8 +51,8 @@ void ListActions::toggle(int style) {
             format = present->format();
             format.clearProperty(ParagraphProperties::ListStart);
         }
-        format.setStyle(ParagraphLists::styleForLevel(kind, format.indent()));
-        ParagraphLists::putInList(blocks, format, false);
+        format.setStyle(ParagraphLists::StyleForLevel(kind, format.indent()));
+        ParagraphLists::PutInList(blocks, format, false);
     });
     updateStates();
 }
@@ -64,7 +64,7 @@ void ListActions::editList() {
         return;
     if (dialog.removesList()) {
         EditorFormatter(m_editor).edit([](QTextCursor& cursor) {
-            ParagraphLists::takeOutOfList(ParagraphLists::selectedBlocks(cursor));
+            ParagraphLists::TakeOutOfList(ParagraphLists::SelectedBlocks(cursor));
         });
     } else {
         applyList(dialog.listFormat(), dialog.restartsNumbering());
@@ -74,18 +74,18 @@ void ListActions::editList() {
 
 void ListActions::applyList(const QTextListFormat& format, bool restart) {
     EditorFormatter(m_editor).edit([&](QTextCursor& cursor) {
-        const QList<QTextBlock> blocks = ParagraphLists::selectedBlocks(cursor);
+        const QList<QTextBlock> blocks = ParagraphLists::SelectedBlocks(cursor);
         if (restart) {
-            ParagraphLists::restartList(blocks, format);
+            ParagraphLists::RestartList(blocks, format);
             return;
         }
         // Continuing: the caret's list takes the format and the other paragraphs join it.
         QTextList* list = cursor.block().textList();
         if (!list) {
-            ParagraphLists::putInList(blocks, format, true);
+            ParagraphLists::PutInList(blocks, format, true);
             return;
         }
-        list->setFormat(ParagraphLists::withStartOf(format, list->format()));
+        list->setFormat(ParagraphLists::WithStartOf(format, list->format()));
         for (const QTextBlock& block : blocks)
             if (block.textList() != list)
                 list->add(block);

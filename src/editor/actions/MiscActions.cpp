@@ -59,7 +59,7 @@ void MiscActions::toggleWordWrap(bool wrapped) {
 
 void MiscActions::chooseBackgroundColor() {
     QTextDocument& doc = *m_editor.document();
-    DocumentBackground background = DocumentBackground::of(doc);
+    DocumentBackground background = DocumentBackground::Of(doc);
     QColorDialog dialog(background.color.isValid() ? background.color : QColor(Qt::white),
                         m_context.window);
     if (m_context.prompter.runDialog(dialog) != QDialog::Accepted)
@@ -74,7 +74,7 @@ void MiscActions::chooseBackgroundColor() {
 
 void MiscActions::editBackground() {
     QTextDocument& doc = *m_editor.document();
-    DocumentBackground background = DocumentBackground::of(doc);
+    DocumentBackground background = DocumentBackground::Of(doc);
     BackgroundDialog dialog(m_context.window, m_context.prompter);
     dialog.setBackground(background, background.picture(doc));
     if (m_context.prompter.runDialog(dialog) != QDialog::Accepted)
@@ -118,7 +118,7 @@ QTextCursor MiscActions::pictureAtCaret() const {
 
 void MiscActions::editPicture(QTextCursor picture) {
     const QTextImageFormat format = picture.charFormat().toImageFormat();
-    const QSize natural = PictureFile::fromDocument(*m_editor.document(), format.name()).size();
+    const QSize natural = PictureFile::FromDocument(*m_editor.document(), format.name()).size();
     PicturePropertiesDialog dialog(m_context.window, natural);
     QSize shown = natural;
     if (format.hasProperty(QTextFormat::ImageWidth))

@@ -154,7 +154,7 @@ void ParagraphActions::indent(int steps) {
     EditorFormatter(m_editor).forEachSelectedBlock(
         [steps](QTextCursor& cursor, const QTextBlock& block) {
             if (block.textList()) {
-                ParagraphLists::changeLevel(block, steps);
+                ParagraphLists::ChangeLevel(block, steps);
                 return;
             }
             // Margins between steps go to the next step in the direction asked.
@@ -200,7 +200,7 @@ void ParagraphActions::editParagraph() {
 }
 
 void ParagraphActions::editBorders() {
-    QTextFrame* framed = ParagraphBorderFrame::around(m_editor.textCursor());
+    QTextFrame* framed = ParagraphBorderFrame::Around(m_editor.textCursor());
     QTextFrameFormat initial;
     initial.setPadding(4.0);
     if (framed)
@@ -212,10 +212,10 @@ void ParagraphActions::editBorders() {
         return;
     EditorFormatter(m_editor).edit([&](QTextCursor& cursor) {
         if (!framed) {
-            const QList<QTextBlock> blocks = ParagraphLists::selectedBlocks(cursor);
-            ParagraphBorderFrame::wrap(blocks.first(), blocks.last(), dialog.frameFormat());
+            const QList<QTextBlock> blocks = ParagraphLists::SelectedBlocks(cursor);
+            ParagraphBorderFrame::Wrap(blocks.first(), blocks.last(), dialog.frameFormat());
         } else if (dialog.isEmpty()) {
-            ParagraphBorderFrame::unwrap(framed);
+            ParagraphBorderFrame::Unwrap(framed);
         } else {
             framed->setFrameFormat(dialog.frameFormat());
         }

@@ -86,14 +86,14 @@ void restoreFormats(QTextDocument* doc, int from, int to, const QList<BlockForma
 
 }  // namespace
 
-QTextFrame* around(const QTextCursor& cursor) {
+QTextFrame* Around(const QTextCursor& cursor) {
     for (QTextFrame* frame = cursor.currentFrame(); frame; frame = frame->parentFrame())
         if (frame->frameFormat().hasProperty(ParagraphProperties::BorderType))
             return frame;
     return nullptr;
 }
 
-QTextFrame* wrap(QTextBlock first, QTextBlock last, const QTextFrameFormat& format) {
+QTextFrame* Wrap(QTextBlock first, QTextBlock last, const QTextFrameFormat& format) {
     if (!sameContainer(first, last))
         last = first;
     QTextDocument* doc = QTextCursor(first).document();
@@ -122,7 +122,7 @@ QTextFrame* wrap(QTextBlock first, QTextBlock last, const QTextFrameFormat& form
     return frame;
 }
 
-void unwrap(QTextFrame* frame) {
+void Unwrap(QTextFrame* frame) {
     QTextDocument* doc = frame->document();
     const QList<BlockFormats> formats =
         formatsBetween(doc, frame->firstPosition(), frame->lastPosition());

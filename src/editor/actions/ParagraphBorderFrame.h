@@ -12,12 +12,12 @@ class QTextFrame;
 namespace ParagraphBorderFrame {
 
 // The innermost border frame holding the cursor, or null.
-QTextFrame* around(const QTextCursor& cursor);
+QTextFrame* Around(const QTextCursor& cursor);
 // Moves the paragraphs first to last into a new border frame, adding no empty paragraphs
 // where the document allows. When the two lie in different cells or frames only first is
 // framed.
-QTextFrame* wrap(QTextBlock first, QTextBlock last, const QTextFrameFormat& format);
+QTextFrame* Wrap(QTextBlock first, QTextBlock last, const QTextFrameFormat& format);
 // Removes the frame and puts its paragraphs back where it was, formats kept.
-void unwrap(QTextFrame* frame);
+void Unwrap(QTextFrame* frame);
 
 }  // namespace ParagraphBorderFrame

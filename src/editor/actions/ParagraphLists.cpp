@@ -21,14 +21,14 @@ QTextList* matchingList(const QTextBlock& neighbour, Kind kind, int level) {
     if (!neighbour.isValid())
         return nullptr;
     QTextList* list = neighbour.textList();
-    if (list && (kind == Kind::None || kindOf(list) == kind) && list->format().indent() == level)
+    if (list && (kind == Kind::None || KindOf(list) == kind) && list->format().indent() == level)
         return list;
     return nullptr;
 }
 
 }  // namespace
 
-QTextListFormat withStartOf(const QTextListFormat& format, const QTextListFormat& startFrom) {
+QTextListFormat WithStartOf(const QTextListFormat& format, const QTextListFormat& startFrom) {
     QTextListFormat result = format;
     if (startFrom.hasProperty(ParagraphProperties::ListStart))
         result.setProperty(ParagraphProperties::ListStart,
@@ -38,7 +38,7 @@ QTextListFormat withStartOf(const QTextListFormat& format, const QTextListFormat
     return result;
 }
 
-Kind kindOf(int style) {
+Kind KindOf(int style) {
     if (style <= QTextListFormat::ListDisc && style >= QTextListFormat::ListSquare)
         return Kind::Bulleted;
     if (style <= QTextListFormat::ListDecimal && style >= QTextListFormat::ListUpperRoman)
@@ -46,11 +46,11 @@ Kind kindOf(int style) {
     return Kind::None;
 }
 
-Kind kindOf(const QTextList* list) {
-    return list ? kindOf(list->format().style()) : Kind::None;
+Kind KindOf(const QTextList* list) {
+    return list ? KindOf(list->format().style()) : Kind::None;
 }
 
-QTextListFormat::Style styleForLevel(Kind kind, int level) {
+QTextListFormat::Style StyleForLevel(Kind kind, int level) {
     static constexpr QTextListFormat::Style bullets[] = {
         QTextListFormat::ListDisc, QTextListFormat::ListCircle, QTextListFormat::ListSquare};
     static constexpr QTextListFormat::Style numbers[] = {QTextListFormat::ListDecimal,
@@ -60,7 +60,7 @@ QTextListFormat::Style styleForLevel(Kind kind, int level) {
     return kind == Kind::Numbered ? numbers[turn] : bullets[turn];
 }
 
-QList<QTextBlock> selectedBlocks(const QTextCursor& cursor) {
+QList<QTextBlock> SelectedBlocks(const QTextCursor& cursor) {
     QTextDocument* doc = cursor.document();
     const QTextBlock last = doc->findBlock(cursor.selectionEnd());
     QList<QTextBlock> blocks;
@@ -73,16 +73,16 @@ QList<QTextBlock> selectedBlocks(const QTextCursor& cursor) {
     return blocks;
 }
 
-QTextList* putInList(const QList<QTextBlock>& blocks, const QTextListFormat& format,
+QTextList* PutInList(const QList<QTextBlock>& blocks, const QTextListFormat& format,
                      bool adoptFormat) {
     if (blocks.isEmpty())
         return nullptr;
-    const Kind kind = kindOf(format.style());
+    const Kind kind = KindOf(format.style());
     QTextList* list = matchingList(blocks.first().previous(), kind, format.indent());
     if (!list)
         list = matchingList(blocks.last().next(), kind, format.indent());
     if (list && adoptFormat) {
-        list->setFormat(withStartOf(format, list->format()));
+        list->setFormat(WithStartOf(format, list->format()));
     }
     if (!list) {
         QTextCursor cursor(blocks.first());
@@ -94,7 +94,7 @@ QTextList* putInList(const QList<QTextBlock>& blocks, const QTextListFormat& for
     return list;
 }
 
-QTextList* restartList(const QList<QTextBlock>& blocks, const QTextListFormat& format) {
+QTextList* RestartList(const QList<QTextBlock>& blocks, const QTextListFormat& format) {
     if (blocks.isEmpty())
         return nullptr;
     QList<QTextBlock> members = blocks;
@@ -115,7 +115,7 @@ QTextList* restartList(const QList<QTextBlock>& blocks, const QTextListFormat& f
     return list;
 }
 
-void takeOutOfList(const QList<QTextBlock>& blocks) {
+void TakeOutOfList(const QList<QTextBlock>& blocks) {
     for (const QTextBlock& block : blocks) {
         if (!block.textList())
             continue;
@@ -127,7 +127,7 @@ void takeOutOfList(const QList<QTextBlock>& blocks) {
     }
 }
 
-void changeLevel(const QTextBlock& block, int delta) {
+void ChangeLevel(const QTextBlock& block, int delta) {
     QTextList* list = block.textList();
     if (!list)
         return;
@@ -135,7 +135,7 @@ void changeLevel(const QTextBlock& block, int delta) {
     const int level = format.indent() + delta;
     if (level < 1)
         return;
-    const Kind kind = kindOf(list);
+    const Kind kind = KindOf(list);
     // The nearest list of the new level among the items just before, within this run of list
     // items and not beyond an item shallower than the new level. Going out, that is the
     // enclosing list, whatever its kind.
@@ -154,7 +154,7 @@ void changeLevel(const QTextBlock& block, int delta) {
     }
     QTextListFormat nested = format;
     nested.setIndent(level);
-    nested.setStyle(styleForLevel(kind, level));
+    nested.setStyle(StyleForLevel(kind, level));
     nested.clearProperty(ParagraphProperties::ListStart);
     QTextCursor(block).createList(nested);
 }

@@ -13,27 +13,27 @@ namespace ParagraphLists {
 
 enum class Kind { None, Bulleted, Numbered };
 
-Kind kindOf(int style);
-Kind kindOf(const QTextList* list);
+Kind KindOf(int style);
+Kind KindOf(const QTextList* list);
 // The style a list of this kind takes at this level (1 = outermost): the styles take turns.
-QTextListFormat::Style styleForLevel(Kind kind, int level);
+QTextListFormat::Style StyleForLevel(Kind kind, int level);
 // format with the start number of startFrom (none when it has none).
-QTextListFormat withStartOf(const QTextListFormat& format, const QTextListFormat& startFrom);
+QTextListFormat WithStartOf(const QTextListFormat& format, const QTextListFormat& startFrom);
 // The paragraphs the cursor's selection touches, or the cursor's paragraph.
-QList<QTextBlock> selectedBlocks(const QTextCursor& cursor);
+QList<QTextBlock> SelectedBlocks(const QTextCursor& cursor);
 
 // Puts the blocks into one list of format's kind and level: the list just before the first
 // block or just after the last one when it is of that kind and level, else a new list of
 // format. With adoptFormat a joined list takes format (its start number kept).
-QTextList* putInList(const QList<QTextBlock>& blocks, const QTextListFormat& format,
+QTextList* PutInList(const QList<QTextBlock>& blocks, const QTextListFormat& format,
                      bool adoptFormat);
 // A new list of format holding the blocks and the items of the first block's list that follow
 // them, so the numbering starts again at format's start.
-QTextList* restartList(const QList<QTextBlock>& blocks, const QTextListFormat& format);
+QTextList* RestartList(const QList<QTextBlock>& blocks, const QTextListFormat& format);
 // Takes the blocks out of their lists; their own indents stay as they were.
-void takeOutOfList(const QList<QTextBlock>& blocks);
+void TakeOutOfList(const QList<QTextBlock>& blocks);
 // Moves a list item one level deeper (+1) or shallower (-1): into the neighbouring list of that
 // level, or a new one in the style of that level. Does nothing at level 1 going out.
-void changeLevel(const QTextBlock& block, int delta);
+void ChangeLevel(const QTextBlock& block, int delta);
 
 }  // namespace ParagraphLists

@@ -116,11 +116,11 @@ double TextActions::pointSize(const QTextCharFormat& format) const {
 }
 
 void TextActions::stepFontSize(int direction, bool onePoint) {
-    CharRuns::merge(m_editor, [this, direction, onePoint](const QTextCharFormat& run) {
+    CharRuns::Merge(m_editor, [this, direction, onePoint](const QTextCharFormat& run) {
         const double size = pointSize(run);
         QTextCharFormat format;
-        format.setFontPointSize(onePoint ? FontSizeSteps::onePoint(size, direction)
-                                         : FontSizeSteps::next(size, direction));
+        format.setFontPointSize(onePoint ? FontSizeSteps::OnePoint(size, direction)
+                                         : FontSizeSteps::Next(size, direction));
         return format;
     });
 }
@@ -129,9 +129,9 @@ void TextActions::chooseFont() {
     QTextCharFormat current = m_editor.currentCharFormat();
     QSet<int> mixed;
     if (m_editor.textCursor().hasSelection()) {
-        const QList<CharRuns::Run> runs = CharRuns::of(m_editor.textCursor());
+        const QList<CharRuns::Run> runs = CharRuns::Of(m_editor.textCursor());
         current = runs.isEmpty() ? current : runs.first().format;
-        mixed = CharRuns::mixedProperties(runs);
+        mixed = CharRuns::MixedProperties(runs);
     }
     FontDialog dialog(m_context.window, m_context.prompter, current, mixed,
                       m_editor.document()->defaultFont());
@@ -146,12 +146,12 @@ void TextActions::chooseFont() {
         return;
     }
     // An offset in points is a different share of each run's size.
-    CharRuns::merge(m_editor, [this, &changes, offset](const QTextCharFormat& run) {
+    CharRuns::Merge(m_editor, [this, &changes, offset](const QTextCharFormat& run) {
         QTextCharFormat format = changes;
         const double size = changes.hasProperty(QTextFormat::FontPointSize)
                                 ? changes.fontPointSize()
                                 : pointSize(run);
-        format.setBaselineOffset(FontDialog::offsetPercent(*offset, size));
+        format.setBaselineOffset(FontDialog::OffsetPercent(*offset, size));
         return format;
     });
 }
@@ -193,19 +193,19 @@ void TextActions::applyTextBackColor(const QColor& color) {
 }
 
 void TextActions::changeCase() {
-    const QTextCursor range = CharRuns::selectionOrWord(m_editor);
-    const QList<CharRuns::Run> runs = CharRuns::of(range);
+    const QTextCursor range = CharRuns::SelectionOrWord(m_editor);
+    const QList<CharRuns::Run> runs = CharRuns::Of(range);
     if (runs.isEmpty())
         return;
     QString text;
     for (const CharRuns::Run& run : runs) text += run.text;
-    const TextCase::Kind kind = TextCase::following(text);
+    const TextCase::Kind kind = TextCase::Following(text);
     // Each run keeps its format; a run continuing the previous one continues its word.
     QStringList changed;
     for (qsizetype i = 0; i < runs.size(); ++i) {
         const bool continues = i > 0 && runs[i - 1].end == runs[i].start;
         changed.append(
-            TextCase::changed(runs[i].text, kind, continues ? runs[i - 1].text.back() : QChar()));
+            TextCase::Changed(runs[i].text, kind, continues ? runs[i - 1].text.back() : QChar()));
     }
     const bool selected = m_editor.textCursor().hasSelection();
     const int caret = m_editor.textCursor().position();

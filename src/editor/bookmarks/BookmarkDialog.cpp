@@ -48,18 +48,18 @@ BookmarkDialog::BookmarkDialog(QWidget* parent)
 }
 
 void BookmarkDialog::showBookmark(int number, const QString& name, const QString& tag) {
-    m_status->setText(text("frmCp.lblStatus1") + QString::number(number));
+    m_status->setText(Text("frmCp.lblStatus1") + QString::number(number));
     m_name->setText(name);
     m_tag->setText(tag);
-    m_ok->setText(text("frmCp.btn_Ok"));
+    m_ok->setText(Text("frmCp.btn_Ok"));
     m_delete->setEnabled(true);
 }
 
 void BookmarkDialog::showNoBookmark() {
-    m_status->setText(text("frmCp.lblStatus2"));
+    m_status->setText(Text("frmCp.lblStatus2"));
     m_name->clear();
     m_tag->clear();
-    m_ok->setText(text("frmCp.btn_Add"));
+    m_ok->setText(Text("frmCp.btn_Add"));
     m_delete->setEnabled(false);
 }
 
@@ -72,9 +72,9 @@ QString BookmarkDialog::tag() const {
 }
 
 void BookmarkDialog::localize() {
-    setWindowTitle(text("frmCP.caption"));
-    m_delete->setText(text("btn_Delete"));
-    m_nameLabel->setText(text("frmCP.Label1.Caption"));
-    m_tagLabel->setText(text("frmCP.Label2.Caption"));
-    m_cancel->setText(text("btn_Cancel"));
+    setWindowTitle(Text("frmCP.caption"));
+    m_delete->setText(Text("btn_Delete"));
+    m_nameLabel->setText(Text("frmCP.Label1.Caption"));
+    m_tagLabel->setText(Text("frmCP.Label2.Caption"));
+    m_cancel->setText(Text("btn_Cancel"));
 }

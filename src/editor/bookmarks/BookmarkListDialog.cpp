@@ -34,6 +34,6 @@ void BookmarkListDialog::enableGoTo() {
 }
 
 void BookmarkListDialog::localize() {
-    setWindowTitle(text("ListFrm.caption"));
-    m_goTo->setText(text("ListFrm.button1.caption"));
+    setWindowTitle(Text("ListFrm.caption"));
+    m_goTo->setText(Text("ListFrm.button1.caption"));
 }

@@ -38,10 +38,10 @@ WordCountDialog::WordCountDialog(QWidget* parent, int pages, const DocumentCount
 }
 
 void WordCountDialog::localize() {
-    const QString title = text("WordCount.Title");
+    const QString title = Text("WordCount.Title");
     setWindowTitle(title);
-    for (const auto& [label, key] : m_labels) label->setText(text(key));
-    m_buttons->button(QDialogButtonBox::Ok)->setText(text("btn_OK"));
+    for (const auto& [label, key] : m_labels) label->setText(Text(key));
+    m_buttons->button(QDialogButtonBox::Ok)->setText(Text("btn_OK"));
     // The title bar shows the title only as far as the window is wide.
     setMinimumWidth(fontMetrics().horizontalAdvance(title) + kTitleBarRoom);
 }

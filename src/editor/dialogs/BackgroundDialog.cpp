@@ -105,13 +105,13 @@ void BackgroundDialog::chooseColor() {
 }
 
 void BackgroundDialog::openPicture() {
-    const QString path = m_prompter.openFileName(this, text("back_Title"), QString(),
-                                                 PictureFile::fileFilter(text("flt_Pictures")));
+    const QString path = m_prompter.openFileName(this, Text("back_Title"), QString(),
+                                                 PictureFile::FileFilter(Text("flt_Pictures")));
     if (path.isEmpty())
         return;
-    std::optional<PictureFile> file = PictureFile::read(path);
+    std::optional<PictureFile> file = PictureFile::Read(path);
     if (!file) {
-        m_prompter.message(this, text("back_Title"), text("ErrorLoadingImageFile"),
+        m_prompter.message(this, Text("back_Title"), Text("ErrorLoadingImageFile"),
                            Prompter::Icon::Error);
         return;
     }
@@ -156,7 +156,7 @@ void BackgroundDialog::showSample() {
     }
     painter.setPen(Qt::black);
     painter.drawText(area.adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::TextWordWrap,
-                     text("SampleText"));
+                     Text("SampleText"));
     painter.end();
     m_sample->setPixmap(sample);
     m_clear->setEnabled(!m_picture.isNull());
@@ -166,14 +166,14 @@ void BackgroundDialog::showSample() {
 }
 
 void BackgroundDialog::localize() {
-    setWindowTitle(text("back_Title"));
-    m_colorLabel->setText(text("back_Color"));
+    setWindowTitle(Text("back_Title"));
+    m_colorLabel->setText(Text("back_Color"));
     m_colorButton->setText(QString());
-    m_pictureGroup->setTitle(text("back_Background"));
-    m_open->setText(text("btn_Open"));
-    m_clear->setText(text("btn_Clear"));
-    m_positionGroup->setTitle(text("back_Position"));
+    m_pictureGroup->setTitle(Text("back_Background"));
+    m_open->setText(Text("btn_Open"));
+    m_clear->setText(Text("btn_Clear"));
+    m_positionGroup->setTitle(Text("back_Position"));
     for (const PositionChoice& choice : kPositions)
-        m_positions->button(int(choice.position))->setText(text(choice.key));
+        m_positions->button(int(choice.position))->setText(Text(choice.key));
     showSample();
 }

@@ -11,15 +11,15 @@ EditorDialog::EditorDialog(QWidget* parent, const char* objectName) : QDialog(pa
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 }
 
-QString EditorDialog::text(const char* key) {
+QString EditorDialog::Text(const char* key) {
     return ReadTranslation(QLatin1String(key));
 }
 
 void EditorDialog::refreshTexts() {
     ApplyConfiguredFont(this);
     if (m_buttons) {
-        m_buttons->button(QDialogButtonBox::Ok)->setText(text("btn_OK"));
-        m_buttons->button(QDialogButtonBox::Cancel)->setText(text("btn_Cancel"));
+        m_buttons->button(QDialogButtonBox::Ok)->setText(Text("btn_OK"));
+        m_buttons->button(QDialogButtonBox::Cancel)->setText(Text("btn_Cancel"));
     }
     localize();
 }

@@ -13,7 +13,7 @@ public:
     explicit EditorDialog(QWidget* parent, const char* objectName);
 
     // The text of a translation key.
-    static QString text(const char* key);
+    static QString Text(const char* key);
 
 protected:
     virtual void localize() = 0;

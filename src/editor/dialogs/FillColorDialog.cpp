@@ -126,18 +126,19 @@ std::optional<double> FillColorDialog::changedPadding() const {
 }
 
 void FillColorDialog::localize() {
-    setWindowTitle(text("fillc_Title"));
-    m_prompt->setText(text("fillc_PleaseSelect"));
-    m_noColor->setText(text("lg_None"));
-    m_moreColors->setText(text("fillc_MoreColors"));
-    m_applyToLabel->setText(text("fillc_ApplyTo"));
+    setWindowTitle(EditorDialog::Text("fillc_Title"));
+    m_prompt->setText(EditorDialog::Text("fillc_PleaseSelect"));
+    m_noColor->setText(EditorDialog::Text("lg_None"));
+    m_moreColors->setText(EditorDialog::Text("fillc_MoreColors"));
+    m_applyToLabel->setText(EditorDialog::Text("fillc_ApplyTo"));
     // The pack's caption is a button's ("Padding..."): here it labels the field.
-    QString padding = text("fillc_Padding");
+    QString padding = EditorDialog::Text("fillc_Padding");
     if (padding.endsWith(QLatin1String("...")))
         padding.chop(3);
     m_paddingLabel->setText(padding.isEmpty() ? padding : padding + QLatin1Char(':'));
     const char* keys[] = {"fillc_Text", "fillc_Paragraph", "fillc_Cell", "fillc_Table"};
-    for (int i = 0; i < m_applyTo->count(); ++i) m_applyTo->setItemText(i, text(keys[i]));
+    for (int i = 0; i < m_applyTo->count(); ++i)
+        m_applyTo->setItemText(i, EditorDialog::Text(keys[i]));
 }
 
 void FillColorDialog::chooseMoreColors() {

@@ -109,13 +109,13 @@ SearchQuery FindDialog::query() const {
 }
 
 void FindDialog::localize() {
-    setWindowTitle(text("fr_FindTitle"));
-    m_findLabel->setText(text("fr_FindWhat"));
-    m_matchCase->setText(text("fr_MatchCase"));
-    m_wholeWord->setText(text("fr_WholeWord"));
-    m_direction->setTitle(text("fr_Direction"));
-    m_up->setText(text("fr_Up"));
-    m_down->setText(text("fr_Down"));
-    m_findNext->setText(text("fr_FindNext"));
-    m_close->setText(text("Btn_close"));
+    setWindowTitle(Text("fr_FindTitle"));
+    m_findLabel->setText(Text("fr_FindWhat"));
+    m_matchCase->setText(Text("fr_MatchCase"));
+    m_wholeWord->setText(Text("fr_WholeWord"));
+    m_direction->setTitle(Text("fr_Direction"));
+    m_up->setText(Text("fr_Up"));
+    m_down->setText(Text("fr_Down"));
+    m_findNext->setText(Text("fr_FindNext"));
+    m_close->setText(Text("Btn_close"));
 }

@@ -105,7 +105,7 @@ QWidget* FontDialog::makeFontPage() {
     m_size = new QComboBox(page);
     m_size->setObjectName(QStringLiteral("cmbFontSize"));
     m_size->setEditable(true);
-    for (int size : FontSizeSteps::standardSizes()) m_size->addItem(QString::number(size));
+    for (int size : FontSizeSteps::StandardSizes()) m_size->addItem(QString::number(size));
     m_size->setValidator(
         new QDoubleValidator(FontSizeSteps::kSmallest, FontSizeSteps::kLargest, 1, m_size));
     m_size->setEditText(m_mixed.contains(QTextFormat::FontPointSize)
@@ -337,7 +337,7 @@ double FontDialog::shownSize() const {
                                                      : currentSize();
 }
 
-double FontDialog::offsetPercent(double points, double fontSize) {
+double FontDialog::OffsetPercent(double points, double fontSize) {
     return fontSize > 0 ? points * 100 / fontSize : 0;
 }
 
@@ -381,7 +381,7 @@ QTextCharFormat FontDialog::changes() const {
                                                              : m_spacing->value());
     }
     if (const std::optional<double> offset = offsetPoints())
-        format.setBaselineOffset(offsetPercent(*offset, shownSize()));
+        format.setBaselineOffset(OffsetPercent(*offset, shownSize()));
     if (changed(QTextFormat::FontStretch))
         format.setFontStretch(m_scaling->value());
     return format;
@@ -396,34 +396,34 @@ void FontDialog::updateSample() {
 }
 
 void FontDialog::localize() {
-    setWindowTitle(text("font_Title"));
-    m_pages->setTabText(0, text("font_FontTab"));
-    m_pages->setTabText(1, text("font_LayoutTab"));
-    m_faceLabel->setText(text("font_FontName"));
-    m_sizeLabel->setText(text("font_FontSize"));
-    m_scriptLabel->setText(text("font_Script"));
-    m_script->setItemText(0, text("font_DefaultCharset"));
-    m_colorLabel->setText(text("font_Color"));
-    m_styleBox->setTitle(text("font_FontStyle"));
-    m_bold->setText(text("font_Bold"));
-    m_italic->setText(text("font_Italic"));
-    m_effectsBox->setTitle(text("font_Effects"));
-    m_underline->setText(text("font_Underline"));
-    m_overline->setText(text("font_Overline"));
-    m_strikeout->setText(text("font_Strikethrough"));
-    m_allCaps->setText(text("font_AllCaps"));
-    m_spacingBox->setTitle(text("font_SpacingH"));
-    m_spacingLabel->setText(text("font_Spacing"));
-    m_expanded->setText(text("font_Expanded"));
-    m_condensed->setText(text("font_Condensed"));
-    m_offsetBox->setTitle(text("font_OffsetH"));
-    m_offsetLabel->setText(text("font_Offset"));
-    m_up->setText(text("font_Up"));
-    m_down->setText(text("font_Down"));
-    m_scalingBox->setTitle(text("font_ScalingH"));
-    m_scalingLabel->setText(text("font_Scaling"));
-    m_sampleBox->setTitle(text("font_Sample"));
-    m_sample->setPlainText(text("font_SampleText"));
+    setWindowTitle(Text("font_Title"));
+    m_pages->setTabText(0, Text("font_FontTab"));
+    m_pages->setTabText(1, Text("font_LayoutTab"));
+    m_faceLabel->setText(Text("font_FontName"));
+    m_sizeLabel->setText(Text("font_FontSize"));
+    m_scriptLabel->setText(Text("font_Script"));
+    m_script->setItemText(0, Text("font_DefaultCharset"));
+    m_colorLabel->setText(Text("font_Color"));
+    m_styleBox->setTitle(Text("font_FontStyle"));
+    m_bold->setText(Text("font_Bold"));
+    m_italic->setText(Text("font_Italic"));
+    m_effectsBox->setTitle(Text("font_Effects"));
+    m_underline->setText(Text("font_Underline"));
+    m_overline->setText(Text("font_Overline"));
+    m_strikeout->setText(Text("font_Strikethrough"));
+    m_allCaps->setText(Text("font_AllCaps"));
+    m_spacingBox->setTitle(Text("font_SpacingH"));
+    m_spacingLabel->setText(Text("font_Spacing"));
+    m_expanded->setText(Text("font_Expanded"));
+    m_condensed->setText(Text("font_Condensed"));
+    m_offsetBox->setTitle(Text("font_OffsetH"));
+    m_offsetLabel->setText(Text("font_Offset"));
+    m_up->setText(Text("font_Up"));
+    m_down->setText(Text("font_Down"));
+    m_scalingBox->setTitle(Text("font_ScalingH"));
+    m_scalingLabel->setText(Text("font_Scaling"));
+    m_sampleBox->setTitle(Text("font_Sample"));
+    m_sample->setPlainText(Text("font_SampleText"));
     m_sample->setAlignment(Qt::AlignCenter);
     updateSample();
 }

@@ -39,7 +39,7 @@ public:
     // The vertical offset in points (up positive), when the user changed it.
     std::optional<double> offsetPoints() const;
     // A vertical offset in points as the baseline offset Qt takes (percent of the font size).
-    static double offsetPercent(double points, double fontSize);
+    static double OffsetPercent(double points, double fontSize);
 
 protected:
     void localize() override;

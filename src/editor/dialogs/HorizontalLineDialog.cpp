@@ -36,8 +36,8 @@ int HorizontalLineDialog::widthPercent() const {
 }
 
 void HorizontalLineDialog::localize() {
-    setWindowTitle(text("ip_Title"));
-    m_tabs->setTabText(0, text("ip_LineTab"));
-    m_group->setTitle(text("ip_HorzLine"));
-    m_widthLabel->setText(text("ip_HLWidth"));
+    setWindowTitle(Text("ip_Title"));
+    m_tabs->setTabText(0, Text("ip_LineTab"));
+    m_group->setTitle(Text("ip_HorzLine"));
+    m_widthLabel->setText(Text("ip_HLWidth"));
 }

@@ -50,10 +50,10 @@ QString HyperlinkDialog::target() const {
 }
 
 void HyperlinkDialog::localize() {
-    setWindowTitle(text("hl_Title"));
-    m_group->setTitle(text("hl_GBTitle"));
-    m_textLabel->setText(text("hl_Text"));
-    m_targetLabel->setText(text("hl_Target"));
+    setWindowTitle(Text("hl_Title"));
+    m_group->setTitle(Text("hl_GBTitle"));
+    m_textLabel->setText(Text("hl_Text"));
+    m_targetLabel->setText(Text("hl_Target"));
     if (!m_textEditable)
-        m_text->setText(text("Selection"));
+        m_text->setText(Text("Selection"));
 }

@@ -91,14 +91,14 @@ bool InsertTableDialog::remember() const {
 }
 
 void InsertTableDialog::localize() {
-    setWindowTitle(text("it_Title"));
-    m_sizeBox->setTitle(text("it_TableSize"));
-    m_columnsLabel->setText(text("it_nCols"));
-    m_rowsLabel->setText(text("it_nRows"));
-    m_layoutBox->setTitle(text("it_TableLayout"));
-    m_autosize->setText(text("it_Autosize"));
-    m_fit->setText(text("it_Fit"));
-    m_manual->setText(text("it_Manual"));
-    m_columnWidth->setSuffix(QLatin1Char(' ') + text("Pixels"));
-    m_remember->setText(text("it_Remember"));
+    setWindowTitle(Text("it_Title"));
+    m_sizeBox->setTitle(Text("it_TableSize"));
+    m_columnsLabel->setText(Text("it_nCols"));
+    m_rowsLabel->setText(Text("it_nRows"));
+    m_layoutBox->setTitle(Text("it_TableLayout"));
+    m_autosize->setText(Text("it_Autosize"));
+    m_fit->setText(Text("it_Fit"));
+    m_manual->setText(Text("it_Manual"));
+    m_columnWidth->setSuffix(QLatin1Char(' ') + Text("Pixels"));
+    m_remember->setText(Text("it_Remember"));
 }

@@ -130,17 +130,17 @@ QWidget* ListDialog::makeNumberPage() {
 }
 
 void ListDialog::localize() {
-    setWindowTitle(text("lg_Title"));
-    m_tabs->setTabText(0, text("lg_BulletTab"));
-    m_tabs->setTabText(1, text("lg_NumTab"));
-    m_bulletBox->setTitle(text("lg_BulletGB"));
-    m_numberBox->setTitle(text("lg_NumGB"));
-    m_noBullet->setText(text("lg_None"));
-    m_noNumber->setText(text("lg_None"));
-    m_formatLabel->setText(text("cul_NumberFormat"));
-    m_continue->setText(text("lg_NumContinue"));
-    m_restart->setText(text("lg_NumReset"));
-    m_levelLabel->setText(text("cul_LevelNo"));
+    setWindowTitle(Text("lg_Title"));
+    m_tabs->setTabText(0, Text("lg_BulletTab"));
+    m_tabs->setTabText(1, Text("lg_NumTab"));
+    m_bulletBox->setTitle(Text("lg_BulletGB"));
+    m_numberBox->setTitle(Text("lg_NumGB"));
+    m_noBullet->setText(Text("lg_None"));
+    m_noNumber->setText(Text("lg_None"));
+    m_formatLabel->setText(Text("cul_NumberFormat"));
+    m_continue->setText(Text("lg_NumContinue"));
+    m_restart->setText(Text("lg_NumReset"));
+    m_levelLabel->setText(Text("cul_LevelNo"));
 }
 
 bool ListDialog::removesList() const {

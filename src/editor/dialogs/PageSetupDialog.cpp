@@ -191,8 +191,8 @@ PageSetup PageSetupDialog::setup() const {
     setup.orientation = m_landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait;
     setup.marginsMm = QMarginsF(marginMm(0), marginMm(1), marginMm(2), marginMm(3));
     setup.mirrorMargins = m_mirrorMargins->isChecked();
-    setup.header = lineOf(m_header);
-    setup.footer = lineOf(m_footer);
+    setup.header = LineOf(m_header);
+    setup.footer = LineOf(m_footer);
     setup.firstPageNumber = m_startFrom->value();
     return setup;
 }
@@ -208,7 +208,7 @@ double PageSetupDialog::marginMm(int side) const {
     return m_inches ? shown * kMmPerInch : shown;
 }
 
-PageSetup::PageLine PageSetupDialog::lineOf(const LineControls& line) {
+PageSetup::PageLine PageSetupDialog::LineOf(const LineControls& line) {
     PageSetup::PageLine result;
     result.text = line.text->text();
     result.alignment = Qt::Alignment(line.alignment->checkedId());
@@ -218,36 +218,36 @@ PageSetup::PageLine PageSetupDialog::lineOf(const LineControls& line) {
 }
 
 void PageSetupDialog::localize() {
-    setWindowTitle(text("pg_Title"));
-    m_tabs->setTabText(0, text("pg_PageTab"));
-    m_tabs->setTabText(1, text("pg_HFTab"));
-    m_paperBox->setTitle(text("pg_Paper"));
-    m_sizeLabel->setText(text("pg_Size"));
-    m_orientationBox->setTitle(text("pg_Orientation"));
-    m_portrait->setText(text("pg_Portrait"));
-    m_landscape->setText(text("pg_Landscape"));
-    m_marginsBox->setTitle(text(m_inches ? "pg_MarginsInch" : "pg_MarginsMM"));
+    setWindowTitle(Text("pg_Title"));
+    m_tabs->setTabText(0, Text("pg_PageTab"));
+    m_tabs->setTabText(1, Text("pg_HFTab"));
+    m_paperBox->setTitle(Text("pg_Paper"));
+    m_sizeLabel->setText(Text("pg_Size"));
+    m_orientationBox->setTitle(Text("pg_Orientation"));
+    m_portrait->setText(Text("pg_Portrait"));
+    m_landscape->setText(Text("pg_Landscape"));
+    m_marginsBox->setTitle(Text(m_inches ? "pg_MarginsInch" : "pg_MarginsMM"));
     const char* sides[4] = {"pg_Left", "pg_Top", "pg_Right", "pg_Bottom"};
-    for (int side = 0; side < 4; ++side) m_marginLabels[side]->setText(text(sides[side]));
-    m_mirrorMargins->setText(text("pg_MirrorMargins"));
-    localizeLine(m_header, "pg_Header", "pg_HText", "pg_HLeft", "pg_HCenter", "pg_HRight",
+    for (int side = 0; side < 4; ++side) m_marginLabels[side]->setText(Text(sides[side]));
+    m_mirrorMargins->setText(Text("pg_MirrorMargins"));
+    LocalizeLine(m_header, "pg_Header", "pg_HText", "pg_HLeft", "pg_HCenter", "pg_HRight",
                  "pg_HOnFirstPage", "pg_HFont");
-    localizeLine(m_footer, "pg_Footer", "pg_FText", "pg_FLeft", "pg_FCenter", "pg_FRight",
+    LocalizeLine(m_footer, "pg_Footer", "pg_FText", "pg_FLeft", "pg_FCenter", "pg_FRight",
                  "pg_FOnFirstPage", "pg_FFont");
-    m_numbersBox->setTitle(text("pg_PageNumbers"));
-    m_startLabel->setText(text("pg_StartFrom"));
+    m_numbersBox->setTitle(Text("pg_PageNumbers"));
+    m_startLabel->setText(Text("pg_StartFrom"));
     // A label without a buddy shows "&&" as typed.
-    m_codes->setText(text("pg_Codes").replace(QLatin1String("&&"), QLatin1String("&")));
+    m_codes->setText(Text("pg_Codes").replace(QLatin1String("&&"), QLatin1String("&")));
 }
 
-void PageSetupDialog::localizeLine(const LineControls& line, const char* box, const char* textLabel,
+void PageSetupDialog::LocalizeLine(const LineControls& line, const char* box, const char* textLabel,
                                    const char* left, const char* center, const char* right,
                                    const char* onFirstPage, const char* font) {
-    line.box->setTitle(text(box));
-    line.textLabel->setText(text(textLabel));
-    line.left->setText(text(left));
-    line.center->setText(text(center));
-    line.right->setText(text(right));
-    line.onFirstPage->setText(text(onFirstPage));
-    line.fontButton->setText(text(font));
+    line.box->setTitle(Text(box));
+    line.textLabel->setText(Text(textLabel));
+    line.left->setText(Text(left));
+    line.center->setText(Text(center));
+    line.right->setText(Text(right));
+    line.onFirstPage->setText(Text(onFirstPage));
+    line.fontButton->setText(Text(font));
 }

@@ -50,8 +50,8 @@ private:
     void makeLineControls(LineControls& line, const char* prefix, const PageSetup::PageLine& from);
     void chooseFont(LineControls& line);
     double marginMm(int side) const;
-    static PageSetup::PageLine lineOf(const LineControls& line);
-    static void localizeLine(const LineControls& line, const char* box, const char* textLabel,
+    static PageSetup::PageLine LineOf(const LineControls& line);
+    static void LocalizeLine(const LineControls& line, const char* box, const char* textLabel,
                              const char* left, const char* center, const char* right,
                              const char* onFirstPage, const char* font);
 

@@ -168,24 +168,24 @@ QWidget* ParagraphBorderDialog::makeBackgroundPage() {
 }
 
 void ParagraphBorderDialog::localize() {
-    setWindowTitle(text("pbb_Title"));
-    m_tabs->setTabText(0, text("pbb_BorderTab"));
-    m_tabs->setTabText(1, text("pbb_BackgroundTab"));
-    m_typeBox->setTitle(text("pbb_BorderType"));
+    setWindowTitle(Text("pbb_Title"));
+    m_tabs->setTabText(0, Text("pbb_BorderTab"));
+    m_tabs->setTabText(1, Text("pbb_BackgroundTab"));
+    m_typeBox->setTitle(Text("pbb_BorderType"));
     const char* keys[] = {"pbb_BTNone",   "pbb_BTSingle",      "pbb_BTDouble",
                           "pbb_BTTriple", "pbb_BTThickInside", "pbb_BTThickOutside"};
     for (int type = NoBorder; type <= ThickOutside; ++type)
-        m_type->button(type)->setText(text(keys[type]));
-    m_settingsBox->setTitle(text("pbb_Settings"));
-    m_colorLabel->setText(text("pbb_Color"));
-    m_widthLabel->setText(text("pbb_Width"));
-    m_offsetsBox->setTitle(text("pbb_OffsetsGB"));
-    m_paddingLabel->setText(withoutEllipsis(text("pbb_Padding")));
-    m_offsetLabel->setText(withoutEllipsis(text("pbb_Offsets")));
-    m_fillBox->setTitle(text("pbb_FillColor"));
-    m_fillButton->setText(text("pbb_MoreColors"));
-    m_noFillButton->setText(text("pbb_BTNone"));
-    m_sampleBox->setTitle(text("pbb_Sample"));
+        m_type->button(type)->setText(Text(keys[type]));
+    m_settingsBox->setTitle(Text("pbb_Settings"));
+    m_colorLabel->setText(Text("pbb_Color"));
+    m_widthLabel->setText(Text("pbb_Width"));
+    m_offsetsBox->setTitle(Text("pbb_OffsetsGB"));
+    m_paddingLabel->setText(withoutEllipsis(Text("pbb_Padding")));
+    m_offsetLabel->setText(withoutEllipsis(Text("pbb_Offsets")));
+    m_fillBox->setTitle(Text("pbb_FillColor"));
+    m_fillButton->setText(Text("pbb_MoreColors"));
+    m_noFillButton->setText(Text("pbb_BTNone"));
+    m_sampleBox->setTitle(Text("pbb_Sample"));
     updatePreview();
 }
 
@@ -246,5 +246,5 @@ void ParagraphBorderDialog::updatePreview() {
     doc->clear();
     QTextCursor cursor(doc);
     QTextFrameFormat format = frameFormat();
-    cursor.insertFrame(format)->firstCursorPosition().insertText(text("pbb_PreviewText"));
+    cursor.insertFrame(format)->firstCursorPosition().insertText(Text("pbb_PreviewText"));
 }

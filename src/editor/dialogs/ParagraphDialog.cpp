@@ -245,46 +245,46 @@ QWidget* ParagraphDialog::makeTextFlow() {
 }
 
 void ParagraphDialog::localize() {
-    setWindowTitle(text("par_Title"));
-    m_tabs->setTabText(0, text("par_MainTab"));
-    m_tabs->setTabText(1, text("par_TabsTab"));
-    m_tabs->setTabText(2, text("par_TextFlowTab"));
-    m_alignmentBox->setTitle(text("par_Alignment"));
-    m_alignment->button(Qt::AlignLeft)->setText(text("par_AlLeft"));
-    m_alignment->button(Qt::AlignHCenter)->setText(text("par_AlCenter"));
-    m_alignment->button(Qt::AlignRight)->setText(text("par_AlRight"));
-    m_alignment->button(Qt::AlignJustify)->setText(text("par_AlJustify"));
-    m_indentsBox->setTitle(text("par_Indents"));
-    m_leftLabel->setText(text("par_Left"));
-    m_rightLabel->setText(text("par_Right"));
-    m_firstLineLabel->setText(text("par_FirstLine"));
-    m_firstLine->button(FirstLineNone)->setText(text("par_LeaderNone"));
-    m_firstLine->button(FirstLineIndented)->setText(text("par_Indented"));
-    m_firstLine->button(FirstLineHanging)->setText(text("par_Hanging"));
-    m_firstLineByLabel->setText(text("par_By"));
-    m_spacingBox->setTitle(text("par_Spacing"));
-    m_beforeLabel->setText(text("par_Before"));
-    m_afterLabel->setText(text("par_After"));
-    m_lineSpacingLabel->setText(text("par_LineSpacing"));
-    m_lineSpacing->setItemText(SingleSpacing, text("par_LS_100"));
-    m_lineSpacing->setItemText(OneAndHalfSpacing, text("par_150"));
-    m_lineSpacing->setItemText(DoubleSpacing, text("par_200"));
-    m_lineSpacing->setItemText(MultipleSpacing, text("par_Multiple"));
-    m_lineSpacingByLabel->setText(text("par_By"));
-    m_previewBox->setTitle(text("par_Preview"));
-    m_tabPositionLabel->setText(text("par_TabStopPos"));
-    m_tabAlignmentBox->setTitle(text("par_TabAlign"));
-    m_tabAlignment->button(QTextOption::LeftTab)->setText(text("par_TabAlignLeft"));
-    m_tabAlignment->button(QTextOption::CenterTab)->setText(text("par_TabAlignCenter"));
-    m_tabAlignment->button(QTextOption::RightTab)->setText(text("par_TabAlignRight"));
-    m_leaderBox->setTitle(text("par_Leader"));
-    m_leader->button(0)->setText(text("par_LeaderNone"));
-    m_setTab->setText(text("par_btnSet"));
-    m_clearTab->setText(text("par_Delete"));
-    m_clearAllTabs->setText(text("par_DeleteAll"));
-    m_paginationBox->setTitle(text("par_Pagination"));
-    m_keepLinesTogether->setText(text("par_KeepLinesTogether"));
-    m_keepWithNext->setText(text("par_KeepWithNext"));
+    setWindowTitle(Text("par_Title"));
+    m_tabs->setTabText(0, Text("par_MainTab"));
+    m_tabs->setTabText(1, Text("par_TabsTab"));
+    m_tabs->setTabText(2, Text("par_TextFlowTab"));
+    m_alignmentBox->setTitle(Text("par_Alignment"));
+    m_alignment->button(Qt::AlignLeft)->setText(Text("par_AlLeft"));
+    m_alignment->button(Qt::AlignHCenter)->setText(Text("par_AlCenter"));
+    m_alignment->button(Qt::AlignRight)->setText(Text("par_AlRight"));
+    m_alignment->button(Qt::AlignJustify)->setText(Text("par_AlJustify"));
+    m_indentsBox->setTitle(Text("par_Indents"));
+    m_leftLabel->setText(Text("par_Left"));
+    m_rightLabel->setText(Text("par_Right"));
+    m_firstLineLabel->setText(Text("par_FirstLine"));
+    m_firstLine->button(FirstLineNone)->setText(Text("par_LeaderNone"));
+    m_firstLine->button(FirstLineIndented)->setText(Text("par_Indented"));
+    m_firstLine->button(FirstLineHanging)->setText(Text("par_Hanging"));
+    m_firstLineByLabel->setText(Text("par_By"));
+    m_spacingBox->setTitle(Text("par_Spacing"));
+    m_beforeLabel->setText(Text("par_Before"));
+    m_afterLabel->setText(Text("par_After"));
+    m_lineSpacingLabel->setText(Text("par_LineSpacing"));
+    m_lineSpacing->setItemText(SingleSpacing, Text("par_LS_100"));
+    m_lineSpacing->setItemText(OneAndHalfSpacing, Text("par_150"));
+    m_lineSpacing->setItemText(DoubleSpacing, Text("par_200"));
+    m_lineSpacing->setItemText(MultipleSpacing, Text("par_Multiple"));
+    m_lineSpacingByLabel->setText(Text("par_By"));
+    m_previewBox->setTitle(Text("par_Preview"));
+    m_tabPositionLabel->setText(Text("par_TabStopPos"));
+    m_tabAlignmentBox->setTitle(Text("par_TabAlign"));
+    m_tabAlignment->button(QTextOption::LeftTab)->setText(Text("par_TabAlignLeft"));
+    m_tabAlignment->button(QTextOption::CenterTab)->setText(Text("par_TabAlignCenter"));
+    m_tabAlignment->button(QTextOption::RightTab)->setText(Text("par_TabAlignRight"));
+    m_leaderBox->setTitle(Text("par_Leader"));
+    m_leader->button(0)->setText(Text("par_LeaderNone"));
+    m_setTab->setText(Text("par_btnSet"));
+    m_clearTab->setText(Text("par_Delete"));
+    m_clearAllTabs->setText(Text("par_DeleteAll"));
+    m_paginationBox->setTitle(Text("par_Pagination"));
+    m_keepLinesTogether->setText(Text("par_KeepLinesTogether"));
+    m_keepWithNext->setText(Text("par_KeepWithNext"));
     updatePreview();
 }
 
@@ -411,7 +411,7 @@ void ParagraphDialog::listTabStops() {
 void ParagraphDialog::updatePreview() {
     if (!m_preview || m_lineSpacing->count() == 0)
         return;
-    const QString sample = text("par_Sample");
+    const QString sample = Text("par_Sample");
     QTextDocument* doc = m_preview->document();
     doc->clear();
     QTextCursor cursor(doc);

@@ -10,19 +10,19 @@ namespace {
 QString captionOf(PasteFormat format) {
     switch (format) {
         case PasteFormat::Document:
-            return EditorDialog::text("RVF");
+            return EditorDialog::Text("RVF");
         case PasteFormat::Rtf:
-            return EditorDialog::text("ps_RTF");
+            return EditorDialog::Text("ps_RTF");
         case PasteFormat::Html:
-            return EditorDialog::text("ps_HTML");
+            return EditorDialog::Text("ps_HTML");
         case PasteFormat::Picture:
-            return EditorDialog::text("ps_BMP");
+            return EditorDialog::Text("ps_BMP");
         case PasteFormat::Urls:
             break;  // links are pasted by Paste, not offered here
         case PasteFormat::UnicodeText:
-            return EditorDialog::text("ps_UnicodeText");
+            return EditorDialog::Text("ps_UnicodeText");
         case PasteFormat::PlainText:
-            return EditorDialog::text("ps_Text");
+            return EditorDialog::Text("ps_Text");
     }
     return {};
 }
@@ -53,8 +53,8 @@ PasteFormat PasteSpecialDialog::chosenFormat() const {
 }
 
 void PasteSpecialDialog::localize() {
-    setWindowTitle(text("ps_Title"));
-    m_label->setText(text("ps_Label"));
+    setWindowTitle(Text("ps_Title"));
+    m_label->setText(Text("ps_Label"));
     for (qsizetype i = 0; i < m_formats.size(); ++i)
         m_list->item(int(i))->setText(captionOf(m_formats[i]));
 }

@@ -106,14 +106,14 @@ void PicturePropertiesDialog::keepAspect(bool widthChanged) {
 }
 
 void PicturePropertiesDialog::localize() {
-    setWindowTitle(text("ip_Title"));
-    m_tabs->setTabText(0, text("ip_ImageTab"));
-    m_stretch->setTitle(text("ip_Stretch"));
-    m_widthLabel->setText(text("ip_Width"));
-    m_heightLabel->setText(text("ip_Height"));
-    m_defaultSize->setText(text("ip_DefaultSize"));
-    m_alignGroup->setTitle(text("ip_VAlign"));
-    m_alignLabel->setText(text("ip_VAlignValue"));
+    setWindowTitle(Text("ip_Title"));
+    m_tabs->setTabText(0, Text("ip_ImageTab"));
+    m_stretch->setTitle(Text("ip_Stretch"));
+    m_widthLabel->setText(Text("ip_Width"));
+    m_heightLabel->setText(Text("ip_Height"));
+    m_defaultSize->setText(Text("ip_DefaultSize"));
+    m_alignGroup->setTitle(Text("ip_VAlign"));
+    m_alignLabel->setText(Text("ip_VAlignValue"));
     for (int i = 0; i < int(std::size(kAlignmentKeys)); ++i)
-        m_align->setItemText(i, text(kAlignmentKeys[i]));
+        m_align->setItemText(i, Text(kAlignmentKeys[i]));
 }

@@ -126,7 +126,7 @@ void PrintPreviewDialog::showPosition() {
         m_page->setRange(1, std::max(1, count));
         m_page->setValue(current);
     }
-    m_pageCount->setText(text("pp_OfNo") + QLatin1Char(' ') + QString::number(count));
+    m_pageCount->setText(Text("pp_OfNo") + QLatin1Char(' ') + QString::number(count));
     m_first->setEnabled(current > 1);
     m_prior->setEnabled(current > 1);
     m_next->setEnabled(current < count);
@@ -138,15 +138,15 @@ void PrintPreviewDialog::showPosition() {
 }
 
 void PrintPreviewDialog::localize() {
-    setWindowTitle(text("pp_Title"));
+    setWindowTitle(Text("pp_Title"));
     const std::pair<QAbstractButton*, const char*> buttons[] = {
         {m_first, "pp_First"},   {m_prior, "pp_Prior"},         {m_next, "pp_Next"},
         {m_last, "pp_Last"},     {m_pageWidth, "pp_PageWidth"}, {m_fullPage, "pp_FullPage"},
         {m_print, "act_PrintH"}, {m_close, "Btn_close"}};
     for (const auto& [button, key] : buttons) {
-        button->setText(text(key));
-        button->setToolTip(text(key).remove(QLatin1Char('&')));
+        button->setText(Text(key));
+        button->setToolTip(Text(key).remove(QLatin1Char('&')));
     }
-    m_page->setToolTip(text("pp_Pages"));
+    m_page->setToolTip(Text("pp_Pages"));
     showPosition();
 }

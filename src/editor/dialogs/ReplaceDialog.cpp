@@ -22,8 +22,8 @@ SearchQuery ReplaceDialog::query() const {
 
 void ReplaceDialog::localize() {
     FindDialog::localize();
-    setWindowTitle(text("fr_ReplaceTitle"));
-    m_replaceLabel->setText(text("fr_ReplaceWith"));
-    m_replace->setText(text("fr_Replace"));
-    m_replaceAll->setText(text("fr_ReplaceAll"));
+    setWindowTitle(Text("fr_ReplaceTitle"));
+    m_replaceLabel->setText(Text("fr_ReplaceWith"));
+    m_replace->setText(Text("fr_Replace"));
+    m_replaceAll->setText(Text("fr_ReplaceAll"));
 }

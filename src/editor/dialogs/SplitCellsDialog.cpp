@@ -76,11 +76,11 @@ int SplitCellsDialog::rows() const {
 }
 
 void SplitCellsDialog::localize() {
-    setWindowTitle(text("spl_Title"));
-    m_box->setTitle(text("spl_SplitTo"));
-    m_original->setText(text("spl_Original"));
-    m_specified->setText(text("spl_Specified"));
-    m_columnsLabel->setText(text("spl_nCols"));
-    m_rowsLabel->setText(text("spl_nRows"));
-    m_mergeFirst->setText(text("spl_Merge"));
+    setWindowTitle(Text("spl_Title"));
+    m_box->setTitle(Text("spl_SplitTo"));
+    m_original->setText(Text("spl_Original"));
+    m_specified->setText(Text("spl_Specified"));
+    m_columnsLabel->setText(Text("spl_nCols"));
+    m_rowsLabel->setText(Text("spl_nRows"));
+    m_mergeFirst->setText(Text("spl_Merge"));
 }

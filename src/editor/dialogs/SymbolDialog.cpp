@@ -215,14 +215,14 @@ void SymbolDialog::followCode() {
 }
 
 void SymbolDialog::localize() {
-    setWindowTitle(text("rvam_is_Title"));
-    m_fontLabel->setText(text("is_Font"));
-    m_rangeLabel->setText(text("is_Charset"));
-    m_unicode->setText(text("is_Unicode"));
-    m_codeLabel->setText(text("is_UCharCode"));
+    setWindowTitle(Text("rvam_is_Title"));
+    m_fontLabel->setText(Text("is_Font"));
+    m_rangeLabel->setText(Text("is_Charset"));
+    m_unicode->setText(Text("is_Unicode"));
+    m_codeLabel->setText(Text("is_UCharCode"));
     const std::optional<char32_t> code = character();
     m_chosen->setText(
         code ? QStringLiteral("%1 U+%2  %3")
-                   .arg(text("is_CharCode"), codeText(*code), QString::fromUcs4(&*code, 1))
-             : text("is_NoChar"));
+                   .arg(Text("is_CharCode"), codeText(*code), QString::fromUcs4(&*code, 1))
+             : Text("is_NoChar"));
 }

@@ -310,31 +310,31 @@ int TablePropertiesDialog::columnWidth() const {
 }
 
 void TablePropertiesDialog::localize() {
-    setWindowTitle(text("ip_Title"));
-    m_tabs->setTabText(0, text("ip_TableTab"));
-    m_tabs->setTabText(1, text("ip_RowsTab"));
-    m_tabs->setTabText(2, text("ip_CellsTab"));
-    m_widthLabel->setText(text("ip_TableWidth"));
-    fillCombo(m_widthUnit, {text("cl_Auto"), text("Percents"), text("Pixels")});
-    m_alignLabel->setText(labelText(text("par_Alignment")));
-    fillCombo(m_align, {text("par_AlLeft"), text("par_AlCenter"), text("par_AlRight")});
-    m_tableColorLabel->setText(text("ip_TableColor"));
-    m_tableColorClear->setText(text("cl_Transparent"));
-    m_borderLabel->setText(labelText(text("ip_TableBorder")));
-    m_borderStyleLabel->setText(labelText(text("pbb_BorderType")));
-    fillCombo(m_borderStyle, {text("pbb_BTNone"), text("pbb_BTSingle"), text("pbb_BTDouble")});
-    m_borderColorLabel->setText(text("ip_CellBorderColor"));
-    m_paddingLabel->setText(text("ip_CellPadding"));
-    m_spacingLabel->setText(labelText(text("ip_CellSpacing")));
-    m_headingRowsLabel->setText(text("ip_HeadingRows"));
-    m_headingRowsTip->setText(text("ip_HeadingRowsTip"));
-    m_headingRows->setToolTip(text("ip_HeadingRowsTip"));
-    m_cellColorLabel->setText(text("ip_CellFillColor"));
-    m_cellColorClear->setText(text("cl_Transparent"));
-    m_valignBox->setTitle(text("ip_VAlign"));
+    setWindowTitle(Text("ip_Title"));
+    m_tabs->setTabText(0, Text("ip_TableTab"));
+    m_tabs->setTabText(1, Text("ip_RowsTab"));
+    m_tabs->setTabText(2, Text("ip_CellsTab"));
+    m_widthLabel->setText(Text("ip_TableWidth"));
+    fillCombo(m_widthUnit, {Text("cl_Auto"), Text("Percents"), Text("Pixels")});
+    m_alignLabel->setText(labelText(Text("par_Alignment")));
+    fillCombo(m_align, {Text("par_AlLeft"), Text("par_AlCenter"), Text("par_AlRight")});
+    m_tableColorLabel->setText(Text("ip_TableColor"));
+    m_tableColorClear->setText(Text("cl_Transparent"));
+    m_borderLabel->setText(labelText(Text("ip_TableBorder")));
+    m_borderStyleLabel->setText(labelText(Text("pbb_BorderType")));
+    fillCombo(m_borderStyle, {Text("pbb_BTNone"), Text("pbb_BTSingle"), Text("pbb_BTDouble")});
+    m_borderColorLabel->setText(Text("ip_CellBorderColor"));
+    m_paddingLabel->setText(Text("ip_CellPadding"));
+    m_spacingLabel->setText(labelText(Text("ip_CellSpacing")));
+    m_headingRowsLabel->setText(Text("ip_HeadingRows"));
+    m_headingRowsTip->setText(Text("ip_HeadingRowsTip"));
+    m_headingRows->setToolTip(Text("ip_HeadingRowsTip"));
+    m_cellColorLabel->setText(Text("ip_CellFillColor"));
+    m_cellColorClear->setText(Text("cl_Transparent"));
+    m_valignBox->setTitle(Text("ip_VAlign"));
     fillCombo(m_valign,
-              {text("ip_VATop"), text("ip_VACenter"), text("ip_VABottom"), text("ip_VADefault")});
-    m_cellWidthLabel->setText(text("ip_CellBestWidth"));
-    m_cellWidth->setSpecialValueText(text("cl_Auto"));
-    m_cellWidth->setSuffix(QLatin1Char(' ') + text("Pixels"));
+              {Text("ip_VATop"), Text("ip_VACenter"), Text("ip_VABottom"), Text("ip_VADefault")});
+    m_cellWidthLabel->setText(Text("ip_CellBestWidth"));
+    m_cellWidth->setSpecialValueText(Text("cl_Auto"));
+    m_cellWidth->setSuffix(QLatin1Char(' ') + Text("Pixels"));
 }

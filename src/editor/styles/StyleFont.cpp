@@ -30,17 +30,17 @@ QPalette::ColorRole roleOf(quint32 index) {
 
 }  // namespace
 
-QColor color(quint32 value) {
+QColor Color(quint32 value) {
     if ((value & kSystemColor) == kSystemColor)
         return QGuiApplication::palette().color(roleOf(value & 0xFFu));
     return QColor(int(value & 0xFFu), int((value >> 8) & 0xFFu), int((value >> 16) & 0xFFu));
 }
 
-quint32 value(const QColor& color) {
+quint32 Value(const QColor& color) {
     return quint32(color.red()) | quint32(color.green()) << 8 | quint32(color.blue()) << 16;
 }
 
-QTextCharFormat toFormat(const FontDesc& font) {
+QTextCharFormat ToFormat(const FontDesc& font) {
     QTextCharFormat format;
     format.setFontFamilies({font.name});
     if (font.size > 0)
@@ -50,11 +50,11 @@ QTextCharFormat toFormat(const FontDesc& font) {
     format.setFontUnderline(font.underline);
     format.setFontStrikeOut(font.strikeout);
     format.setFontOverline(false);
-    format.setForeground(color(font.color));
+    format.setForeground(Color(font.color));
     return format;
 }
 
-FontDesc fromFormat(const QTextCharFormat& format, const QFont& documentFont,
+FontDesc FromFormat(const QTextCharFormat& format, const QFont& documentFont,
                     const FontDesc& base) {
     FontDesc font = base;
     const QFont shown = format.font().resolve(documentFont);
@@ -67,8 +67,8 @@ FontDesc fromFormat(const QTextCharFormat& format, const QFont& documentFont,
     font.strikeout = shown.strikeOut();
     if (format.hasProperty(QTextFormat::ForegroundBrush)) {
         const QColor chosen = format.foreground().color();
-        if (chosen != color(base.color))
-            font.color = value(chosen);
+        if (chosen != Color(base.color))
+            font.color = Value(chosen);
     }
     return font;
 }

@@ -32,11 +32,11 @@ void StyleList::pick(int index) {
     if (index < 0 || index > styleCount() || m_editor.isReadOnly())
         return;
     if (index == styleCount()) {
-        DocumentTextStyles::apply(m_editor, 0);
+        DocumentTextStyles::Apply(m_editor, 0);
     } else {
-        EditorFormatter(m_editor).mergeCharFormat(StyleFont::toFormat(m_fonts[index]));
+        EditorFormatter(m_editor).mergeCharFormat(StyleFont::ToFormat(m_fonts[index]));
         m_numbers[index] =
-            DocumentTextStyles::numberFor(*m_editor.document(), m_editor.currentCharFormat());
+            DocumentTextStyles::NumberFor(*m_editor.document(), m_editor.currentCharFormat());
     }
     m_editor.setFocus();
 }

@@ -51,23 +51,23 @@ TextStyleDialog::TextStyleDialog(QWidget* parent, Prompter& prompter, const QStr
 }
 
 void TextStyleDialog::localize() {
-    setWindowTitle(text("lblStyle"));
-    m_label->setText(text("lblStyle"));
-    m_delete->setText(text("Btn_delete"));
-    m_add->setText(text("Btn_add"));
-    m_edit->setText(text("Btn_edit"));
-    m_close->setText(text("Btn_close"));
+    setWindowTitle(Text("lblStyle"));
+    m_label->setText(Text("lblStyle"));
+    m_delete->setText(Text("Btn_delete"));
+    m_add->setText(Text("Btn_add"));
+    m_edit->setText(Text("Btn_edit"));
+    m_close->setText(Text("Btn_close"));
 }
 
 bool TextStyleDialog::chooseFont(FontDesc& font) {
-    const QTextCharFormat start = StyleFont::toFormat(font);
+    const QTextCharFormat start = StyleFont::ToFormat(font);
     const QFont documentFont = font.toQFont();
     FontDialog dialog(this, m_prompter, start, {}, documentFont);
     if (m_prompter.runDialog(dialog) != QDialog::Accepted)
         return false;
     QTextCharFormat chosen = start;
     chosen.merge(dialog.changes());
-    font = StyleFont::fromFormat(chosen, documentFont, font);
+    font = StyleFont::FromFormat(chosen, documentFont, font);
     return true;
 }
 
@@ -86,14 +86,14 @@ bool TextStyleDialog::refuseName(const QString& name) {
             reason = "StyleNameLetters";
             break;
     }
-    m_prompter.message(this, text("AddStyle"), FormatTranslation(text(reason), {name.trimmed()}),
+    m_prompter.message(this, Text("AddStyle"), FormatTranslation(Text(reason), {name.trimmed()}),
                        Prompter::Icon::Warning);
     return true;
 }
 
 void TextStyleDialog::addStyle() {
     const std::optional<QString> name =
-        m_prompter.inputText(this, text("AddStyle"), text("StyleName"), QString());
+        m_prompter.inputText(this, Text("AddStyle"), Text("StyleName"), QString());
     if (!name || name->isEmpty() || refuseName(*name))
         return;
     if (!chooseFont(m_lastFont))
@@ -132,7 +132,7 @@ void TextStyleDialog::deleteStyle() {
     if (!item)
         return;
     const QString name = item->text();
-    if (!m_prompter.ask(this, text("Confirm"), FormatTranslation(text("DeleStyle"), {name}),
+    if (!m_prompter.ask(this, Text("Confirm"), FormatTranslation(Text("DeleStyle"), {name}),
                         Prompter::Icon::Question))
         return;
     try {
@@ -146,7 +146,7 @@ void TextStyleDialog::deleteStyle() {
 
 void TextStyleDialog::reportWriteFailure(const QString& reason) {
     m_prompter.message(
-        this, text("err_Title"),
-        FormatTranslation(text("ConfigWriteFail"), {QDir::toNativeSeparators(m_configIni), reason}),
+        this, Text("err_Title"),
+        FormatTranslation(Text("ConfigWriteFail"), {QDir::toNativeSeparators(m_configIni), reason}),
         Prompter::Icon::Warning);
 }

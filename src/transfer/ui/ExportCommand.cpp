@@ -16,7 +16,7 @@
 ExportCommand::ExportCommand(const TransferParts& parts, QObject* parent)
     : QObject(parent), m_parts(parts) {}
 
-QString ExportCommand::filter() {
+QString ExportCommand::Filter() {
     return QStringList{ReadTranslation("Rtf") + QStringLiteral("(*.rtf)"),
                        ReadTranslation("Txt") + QStringLiteral("(*.txt)"),
                        ReadTranslation("Word") + QStringLiteral("(*.doc)"),
@@ -54,7 +54,7 @@ QString ExportCommand::choosePath(const QString& offered, int& index) const {
         int entry = -1;  // 0-based in the dialog, 1-based for the formats
         // The dialog would ask about the typed name; the question below names the file written.
         name = m_parts.prompter.saveFileNameWithoutReplaceQuestion(
-            m_parts.owner, ReadTranslation("Export"), name, filter(), &entry);
+            m_parts.owner, ReadTranslation("Export"), name, Filter(), &entry);
         if (name.isEmpty())
             return {};
         index = entry + 1;

@@ -14,7 +14,7 @@ public:
     explicit ExportCommand(const TransferParts& parts, QObject* parent = nullptr);
 
     // The save dialog's four entries, in Qt's ";;" form.
-    static QString filter();
+    static QString Filter();
     void run();
 
 private:

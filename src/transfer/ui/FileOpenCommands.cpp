@@ -27,7 +27,7 @@
 FileOpenCommands::FileOpenCommands(const TransferParts& parts, QObject* parent)
     : QObject(parent), m_parts(parts) {}
 
-QString FileOpenCommands::filter() {
+QString FileOpenCommands::Filter() {
     // The first entry lists every kind a folder import reads too.
     const auto masks = [](int choice) -> QString {
         return QLatin1Char('(') + ImportTypes::MasksOf(choice).join(QLatin1Char(' ')) +
@@ -72,7 +72,7 @@ void FileOpenCommands::runDialog(bool insert) {
     if (!insert && !m_parts.document.offerToSaveChanges())
         return;
     const QStringList files = m_parts.prompter.openFileNames(
-        m_parts.owner, ReadTranslation(insert ? "InsertFile" : "ImportFile"), QString(), filter());
+        m_parts.owner, ReadTranslation(insert ? "InsertFile" : "ImportFile"), QString(), Filter());
     if (files.isEmpty())
         return;
     openFile(files.first(), insert);
@@ -99,7 +99,7 @@ bool FileOpenCommands::openFile(const QString& path, bool insert) {
     }
     if (!content.stream) {
         m_parts.prompter.message(m_parts.owner, ReadTranslation("TitleError"),
-                                 failureText(path, content), Prompter::Icon::Error);
+                                 FailureText(path, content), Prompter::Icon::Error);
     } else if (insert || content.picture) {
         insert = true;
         insertStream(*content.stream);
@@ -113,7 +113,7 @@ bool FileOpenCommands::openFile(const QString& path, bool insert) {
 
 // The message names the file: a word-processor name over other content, or a file beyond the
 // limits, is not plain to see from the dialog alone.
-QString FileOpenCommands::failureText(const QString& path, const FileOpening::Content& content) {
+QString FileOpenCommands::FailureText(const QString& path, const FileOpening::Content& content) {
     const QString file = QDir::toNativeSeparators(path);
     if (content.beyondLimits)
         return FormatTranslation(ReadTranslation("FileBeyondLimits"),
@@ -123,7 +123,7 @@ QString FileOpenCommands::failureText(const QString& path, const FileOpening::Co
 
 bool FileOpenCommands::insertStream(const QByteArray& stream) {
     QMimeData data;
-    data.setData(PasteFormats::documentMimeType(), stream);
+    data.setData(PasteFormats::DocumentMimeType(), stream);
     PasteInserter inserter(m_parts.editor.textCursor(), {});
     if (inserter.insert(data, PasteFormat::Document) != PasteInserter::Result::Inserted)
         return false;

@@ -20,7 +20,7 @@ public:
     explicit FileOpenCommands(const TransferParts& parts, QObject* parent = nullptr);
 
     // The open dialog's five entries, in Qt's ";;" form.
-    static QString filter();
+    static QString Filter();
 
     // Open (insert false, after the save prompt) or Insert File through the open dialog.
     void runDialog(bool insert);
@@ -42,7 +42,7 @@ private:
     Result onWorker(const QString& path, const std::function<Result()>& read);
     FileOpening::Options readOptions() const;
     bool insertStream(const QByteArray& stream);
-    static QString failureText(const QString& path, const FileOpening::Content& content);
+    static QString FailureText(const QString& path, const FileOpening::Content& content);
     void finishOpen(const QString& path, bool insert);
 
     TransferParts m_parts;
