@@ -9,7 +9,7 @@
 #include "actions/Action.h"
 
 // The one home of the window's actions: menus, toolbars, the tree and tests all reach an
-// action through get(). Each action carries its designed object name, by which the language
+// action through get(). Each action carries its fixed object name, by which the language
 // packs key its caption and hint.
 class ActionRegistry final : public QObject {
     Q_OBJECT

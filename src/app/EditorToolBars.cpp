@@ -336,7 +336,7 @@ void EditorToolBars::attachTableSizeChooser(const Commands& commands) {
     menu->addAction(grid);
     button->setMenu(menu);
     button->setPopupMode(QToolButton::MenuButtonPopup);
-    // The table drop-down keeps its designed texts: the packs have none for it.
+    // The table drop-down keeps its built-in texts: the packs have none for it.
     button->setProperty("fixedText", true);
 }
 

@@ -16,7 +16,7 @@ class QWidget;
 class TextColorButton;
 
 // The editor's three toolbars, bands of one bar the user can drag into another order: buttons
-// bound to the registry's actions, in their designed order and with their designed object
+// bound to the registry's actions, in their fixed order and with their fixed object
 // names (the packs key the buttons' captions and hints by them), and the font boxes.
 class EditorToolBars final : public QObject {
     Q_OBJECT

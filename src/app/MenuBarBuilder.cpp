@@ -32,8 +32,8 @@ constexpr int keys(QKeyCombination key) {
 
 struct MenuBarBuilder::Item {
     Kind kind;
-    const char* name = "";     // designed object name of the item or submenu
-    const char* caption = "";  // designed caption; the language packs replace it
+    const char* name = "";     // fixed object name of the item or submenu
+    const char* caption = "";  // built-in caption; the language packs replace it
     int key = 0;
     Action action = Action::NewNode;
     bool checked = false;

@@ -8,7 +8,7 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 
-// Builds the main window's menu bar from its tables: every menu and item in its designed order,
+// Builds the main window's menu bar from its tables: every menu and item in its fixed order,
 // with its object name (the packs' key), caption and shortcut. Items bound to a command show the
 // registry's action; items whose command is still to come are there, disabled.
 class CollapsibleSizePanel;

@@ -23,7 +23,7 @@ inline QString ReadTranslation(const char* key) {
 
 // Refreshes the forty colour palette names from keys "1" to "40".
 void LoadColorNames();
-// The palette names as last loaded (designed names before the first load).
+// The palette names as last loaded (the built-in names before the first load).
 QStringList ColorNames();
 
 // Fills a translated format: each "%s" or "%d" takes the next argument in order. A text with

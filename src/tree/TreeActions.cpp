@@ -23,7 +23,7 @@ QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback) {
     return QIcon::fromTheme(QLatin1String(name), QApplication::style()->standardIcon(fallback));
 }
 
-// A toolbar button that carries the designed name, so its caption and hint are localized. It
+// A toolbar button that carries its fixed object name, so its caption and hint are localized. It
 // is not bound to the action as its default action, which would overwrite those texts with the
 // action's own whenever the action changes.
 void addNamedButton(QToolBar* bar, QAction* action, const char* name) {

@@ -20,14 +20,14 @@
 
 namespace {
 
-// The designed name of a menu item: the item's own, also where a command's action stands in.
+// The object name of a menu item: the item's own, also where a command's action stands in.
 QString itemName(QAction* item) {
     if (item->isSeparator())
         return QStringLiteral("|");
     if (item->menu())
         return item->menu()->objectName();
-    const QString designed = item->property("menuItem").toString();
-    return designed.isEmpty() ? item->objectName() : designed;
+    const QString itemName = item->property("menuItem").toString();
+    return itemName.isEmpty() ? item->objectName() : itemName;
 }
 
 QAction* findItem(QWidget* menus, const QString& name) {

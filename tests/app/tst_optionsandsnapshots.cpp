@@ -28,7 +28,7 @@
 
 namespace {
 
-// A menu bar item by its designed name, whether it is a command's action or an item of its own.
+// A menu bar item by its object name, whether it is a command's action or an item of its own.
 QAction* menuItem(MainWindow& window, const char* name) {
     for (QMenu* menu : window.menuBar()->findChildren<QMenu*>())
         for (QAction* item : menu->actions())

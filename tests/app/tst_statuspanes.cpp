@@ -219,8 +219,8 @@ void TestStatusPanes::sizePanelCollapsesAndRestores() {
     QFETCH(QPoint, drag);
     PanelSample sample{CollapsibleSizePanel::Edge(edge), inSplitter};
     QVERIFY(QTest::qWaitForWindowExposed(&sample.window));
-    const int designed = edge == int(CollapsibleSizePanel::Edge::Right) ? 171 : 104;
-    QCOMPARE(sample.extent(), designed);
+    const int initialExtent = edge == int(CollapsibleSizePanel::Edge::Right) ? 171 : 104;
+    QCOMPARE(sample.extent(), initialExtent);
     QSignalSpy changes(sample.panel, &CollapsibleSizePanel::collapsedChanged);
     const int room = sample.sharedRoom();
 
@@ -231,7 +231,7 @@ void TestStatusPanes::sizePanelCollapsesAndRestores() {
     QTest::mousePress(sample.panel, Qt::LeftButton, {}, grip);
     QTest::mouseMove(sample.panel, grip + drag);
     QTest::mouseRelease(sample.panel, Qt::LeftButton, {}, grip + drag);
-    QCOMPARE(sample.extent(), designed + 30);
+    QCOMPARE(sample.extent(), initialExtent + 30);
 
     QCOMPARE(sample.sharedRoom(), room);
     sample.panel->setCollapsed(true);
@@ -239,7 +239,7 @@ void TestStatusPanes::sizePanelCollapsesAndRestores() {
     QVERIFY(sample.content->isHidden());
     QCOMPARE(sample.sharedRoom(), room);
     sample.panel->setCollapsed(false);
-    QCOMPARE(sample.extent(), designed + 30);
+    QCOMPARE(sample.extent(), initialExtent + 30);
     QVERIFY(!sample.content->isHidden());
     QCOMPARE(sample.sharedRoom(), room);
 
@@ -249,7 +249,7 @@ void TestStatusPanes::sizePanelCollapsesAndRestores() {
     QCOMPARE(sample.extent(), CollapsibleSizePanel::kBarThickness);
     QTest::mouseClick(sample.panel, Qt::LeftButton, {}, sample.panel->hotSpotRect().center());
     QVERIFY(!sample.panel->isCollapsed());
-    QCOMPARE(sample.extent(), designed + 30);
+    QCOMPARE(sample.extent(), initialExtent + 30);
     const QList<QVariant> expected{true, false, true, false};
     QCOMPARE(changes.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) QCOMPARE(changes[i].at(0), expected[i]);

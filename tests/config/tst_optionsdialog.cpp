@@ -519,7 +519,7 @@ void TestOptionsDialog::planUnitFollowsThePlan() {
     m_languagePack.setFile(m_folder->paths().languageFile(pack));
     OptionsDialog dialog(m_folder->paths(), m_prompter);
     auto* unit = control<QLabel>(dialog, "lbl1");
-    // Shown first as the pack names the control, or as designed.
+    // Shown first as the pack names the control, or as built in.
     QCOMPARE(unit->text(), pack == QLatin1String("Empty") ? "day: " : units[2]);
     auto* plan = control<QComboBox>(dialog, "cmbtype");
     for (int entry : {1, 2, 0}) {
@@ -563,7 +563,7 @@ void TestOptionsDialog::textsComeFromThePack() {
     auto* plan = control<QComboBox>(dialog, "cmbtype");
     QCOMPARE(plan->count(), 3);
     QCOMPARE(plan->itemText(1), "Wöchentlich");
-    // No key names the OK button: its designed caption stays.
+    // No key names the OK button: its built-in caption stays.
     QCOMPARE(control<QPushButton>(dialog, "btn_OK")->text(), "OK");
 }
 

@@ -104,7 +104,7 @@ private slots:
     void textsArePresent();
     void nodeWithoutPasswordAsksNothing();
     void missingNodeIsRefusedSilently();
-    void promptShowsTheDesignedDialog();
+    void promptShowsItsDialog();
     void typedPassword_data();
     void typedPassword();
     void cancelRefusesWithoutMessage();
@@ -142,7 +142,7 @@ void TestPasswordGate::missingNodeIsRefusedSilently() {
     QVERIFY(f.prompter.shown.isEmpty());
 }
 
-void TestPasswordGate::promptShowsTheDesignedDialog() {
+void TestPasswordGate::promptShowsItsDialog() {
     Fixture f;
     f.db->setPassword(f.node, HashPassword(QStringLiteral("pw")));
     f.prompter.dialogs.enqueue([&f](QDialog& dialog) {

@@ -23,7 +23,7 @@ void ApplyActionTexts(const QList<QAction*>& actions);
 // unconditionally (an empty text blanks it).
 void LocalizeDialog(QWidget* dialog, const QList<QPair<QObject*, QString>>& textsByKey);
 void SetText(QObject* control, const QString& text);
-// The key's text where the pack has one; otherwise the control keeps its designed text, so a
+// The key's text where the pack has one; otherwise the control keeps its built-in text, so a
 // pack made before the key existed shows no blank.
 void SetTextIfAny(QObject* control, const QString& key);
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-// The designed texts; the language pack's replace them as the dialog is made.
+// The built-in texts; the language pack's replace them as the dialog is made.
 constexpr const char* kItems[ImportTypes::kChoiceCount] = {
     "All Files", "Text Files(*.txt)", "Rich Text Format(*.rtf)", "Web Pages(*.htm|*.html)",
     "Word Documents(*.doc|*.docx)"};
