@@ -327,20 +327,9 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
     const CliCommand* command = find(options.command);
     if (!command)
         return usageError(QStringLiteral("unknown command %1").arg(options.command));
-    const int count = int(options.arguments.size());
-    if (count < command->minArguments || count > command->maxArguments) {
-        const QString expected = command->synopsis.isEmpty()
-                                     ? QStringLiteral("no arguments")
-                                     : QStringLiteral("the arguments %1").arg(command->synopsis);
-        return usageError(QStringLiteral("%1 takes %2").arg(command->name, expected));
-    }
-    for (const CliOptionName& option : kCliOptionNames)
-        if (options.gives(option.option) && !command->takes(option.option))
-            return usageError(
-                QStringLiteral("%1 takes no %2").arg(command->name, QLatin1String(option.name)));
-    if (options.password && options.passwordFd)
-        return usageError(
-            QStringLiteral("give the password by --password-fd or by --password, not both"));
+    const QString misuse = MisuseOf(*command, options);
+    if (!misuse.isEmpty())
+        return usageError(misuse);
     const bool folderGiven = !options.folder.isEmpty();
     CliContext context{AppPaths(folderGiven ? options.folder : programFolder),
                        folderGiven,
@@ -360,59 +349,85 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
                        options.under,
                        options.format};
     // The one place where writing is locked: no writing command can forget it. The lock is
-    // held until the command has ended. Without a collection file there is nothing to guard, and
-    // the command says so itself, unless the command puts one in place.
+    // held until the command has ended.
     CollectionLock lock(context.paths.dataFile());
-    const bool guarded =
-        QFileInfo(context.paths.dataFile()).isFile() ||
-        (command->placesCollection && QFileInfo(context.paths.programFolder()).isDir() &&
-         QDir().mkpath(QFileInfo(context.paths.dataFile()).absolutePath()));
-    if (command->writes && guarded) {
-        // Another folionest-cli is done within moments; the program keeps it until it ends.
-        const auto shallWait = [this](const std::optional<CollectionLock::Holder>& holder) {
-            if (holder && holder->isProgram())
-                return false;
-            m_err << kProgramName << ": waiting for "
-                  << (holder ? holder->describe() : QStringLiteral("another program"))
-                  << " to finish with the collection\n";
-            m_err.flush();
-            return true;
-        };
-        switch (lock.take(m_lockWait, shallWait)) {
-            case CollectionLock::Outcome::Taken:
-                break;
-            case CollectionLock::Outcome::Held:
-                return failure(LockRefusal(lock));
-            case CollectionLock::Outcome::Failed:
-                return failure(
-                    QStringLiteral("the collection cannot be changed: %1").arg(lock.failure()));
-        }
+    if (const std::optional<int> refused = lockForWriting(lock, *command, context.paths))
+        return *refused;
+    const int status = runCommand(*command, options, context);
+    m_out.flush();
+    m_err.flush();
+    return status;
+}
+
+QString CliCommands::MisuseOf(const CliCommand& command, const CliOptions& options) {
+    const int count = int(options.arguments.size());
+    if (count < command.minArguments || count > command.maxArguments) {
+        const QString expected = command.synopsis.isEmpty()
+                                     ? QStringLiteral("no arguments")
+                                     : QStringLiteral("the arguments %1").arg(command.synopsis);
+        return QStringLiteral("%1 takes %2").arg(command.name, expected);
     }
-    int status = CliExitFailure;
+    for (const CliOptionName& option : kCliOptionNames)
+        if (options.gives(option.option) && !command.takes(option.option))
+            return QStringLiteral("%1 takes no %2").arg(command.name, QLatin1String(option.name));
+    if (options.password && options.passwordFd)
+        return QStringLiteral("give the password by --password-fd or by --password, not both");
+    return {};
+}
+
+std::optional<int> CliCommands::lockForWriting(CollectionLock& lock, const CliCommand& command,
+                                               const AppPaths& paths) {
+    // Without a collection file there is nothing to guard, and the command says so itself,
+    // unless the command puts one in place.
+    const bool guarded = QFileInfo(paths.dataFile()).isFile() ||
+                         (command.placesCollection && QFileInfo(paths.programFolder()).isDir() &&
+                          QDir().mkpath(QFileInfo(paths.dataFile()).absolutePath()));
+    if (!command.writes || !guarded)
+        return std::nullopt;
+    // Another folionest-cli is done within moments; the program keeps it until it ends.
+    const auto shallWait = [this](const std::optional<CollectionLock::Holder>& holder) {
+        if (holder && holder->isProgram())
+            return false;
+        m_err << kProgramName << ": waiting for "
+              << (holder ? holder->describe() : QStringLiteral("another program"))
+              << " to finish with the collection\n";
+        m_err.flush();
+        return true;
+    };
+    switch (lock.take(m_lockWait, shallWait)) {
+        case CollectionLock::Outcome::Taken:
+            return std::nullopt;
+        case CollectionLock::Outcome::Held:
+            return failure(LockRefusal(lock));
+        case CollectionLock::Outcome::Failed:
+            break;
+    }
+    return failure(QStringLiteral("the collection cannot be changed: %1").arg(lock.failure()));
+}
+
+int CliCommands::runCommand(const CliCommand& command, const CliOptions& options,
+                            CliContext& context) {
     try {
         context.settings = CliSettings::Read(context.paths);
         if (!context.settings.readFailure.isEmpty())
             warn(QStringLiteral("%1 cannot be read (%2); the default settings are used")
                      .arg(QDir::toNativeSeparators(context.paths.configIni()),
                           context.settings.readFailure));
-        if (command->takes(CliOption::Password))
+        if (command.takes(CliOption::Password))
             context.password = GivenPassword(options);
-        status = command->run(context);
+        return command.run(context);
     } catch (const CliUsageError& e) {
-        status = usageError(QString::fromUtf8(e.what()));
+        return usageError(QString::fromUtf8(e.what()));
     } catch (const CliFailure& e) {
-        status = failure(QString::fromUtf8(e.what()));
+        return failure(QString::fromUtf8(e.what()));
     } catch (const DbError& e) {
-        status = failure(describeDbFailure(e, command->writes));
+        return failure(describeDbFailure(e, command.writes));
     } catch (const CollectionOpenError& e) {
-        status =
-            failure(QStringLiteral("not a usable collection: %1").arg(QString::fromUtf8(e.what())));
+        return failure(
+            QStringLiteral("not a usable collection: %1").arg(QString::fromUtf8(e.what())));
     } catch (const BodyError& e) {
-        status = failure(QStringLiteral("a damaged body: %1").arg(QString::fromUtf8(e.what())));
+        return failure(QStringLiteral("a damaged body: %1").arg(QString::fromUtf8(e.what())));
     } catch (const std::exception& e) {
-        status = failure(QString::fromUtf8(e.what()));
+        return failure(QString::fromUtf8(e.what()));
     }
-    m_out.flush();
-    m_err.flush();
-    return status;
 }

@@ -109,6 +109,13 @@ public:
 
 private:
     static std::optional<QString> GivenPassword(const CliOptions& options);
+    // Why the command line does not fit the command (arguments, options); empty: it fits.
+    static QString MisuseOf(const CliCommand& command, const CliOptions& options);
+    // Takes the collection's lock for a writing command; the exit status when it cannot.
+    std::optional<int> lockForWriting(CollectionLock& lock, const CliCommand& command,
+                                      const AppPaths& paths);
+    // Runs the command, every failure turned into its message and exit status.
+    int runCommand(const CliCommand& command, const CliOptions& options, CliContext& context);
     // Why a writing command cannot go on: who holds the collection's lock.
     static QString LockRefusal(const CollectionLock& lock);
     int usageError(const QString& message);

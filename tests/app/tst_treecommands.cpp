@@ -16,6 +16,7 @@
 #include "store/CollectionModel.h"
 #include "store/SqliteDb.h"
 #include "support/MainWindowFixture.h"
+#include "support/NewNodePlacements.h"
 #include "tree/TreeCommands.h"
 #include "tree/ui/CollectionTreeView.h"
 
@@ -67,15 +68,7 @@ private slots:
 };
 
 void TestTreeCommands::newNode_data() {
-    QTest::addColumn<QStringList>("rows");
-    QTest::addColumn<int>("current");
-    QTest::addColumn<bool>("child");
-    QTest::addColumn<QString>("shape");  // the new node is 7, or 1 in an empty collection
-    QTest::newRow("child goes first") << kRows << 1 << true << "1(7 4(6) 3) 2 5";
-    QTest::newRow("sibling of top-level goes last") << kRows << 2 << false << "1(4(6) 3) 2 5 7";
-    QTest::newRow("sibling of a child") << kRows << 4 << false << "1(7 4(6) 3) 2 5";
-    QTest::newRow("no current node, child") << kRows << 0 << true << "1(4(6) 3) 2 5 7";
-    QTest::newRow("empty collection") << QStringList() << 0 << false << "1";
+    AddNewNodePlacementRows(kRows);
 }
 
 void TestTreeCommands::newNode() {

@@ -31,3 +31,24 @@ QStringList CollectionRows(const QString& dataFile) {
                     .arg(access.columnText(2), digest(access.columnBlob(3)));
     return rows;
 }
+
+NodeId StoredParentOf(const QString& dataFile, NodeId id) {
+    SqliteDb db(dataFile, SqliteDb::Mode::ReadOnly);
+    Statement st = db.prepare("SELECT PID FROM Node WHERE ID = ?1");
+    st.bind(1, id);
+    return st.step() ? st.columnInt64(0) : -1;
+}
+
+QString StoredCaptionOf(const QString& dataFile, NodeId id) {
+    SqliteDb db(dataFile, SqliteDb::Mode::ReadOnly);
+    Statement st = db.prepare("SELECT Caption FROM Node WHERE ID = ?1");
+    st.bind(1, id);
+    return st.step() ? st.columnText(0) : QString();
+}
+
+int StoredNodeCount(const QString& dataFile) {
+    SqliteDb db(dataFile, SqliteDb::Mode::ReadOnly);
+    Statement st = db.prepare("SELECT COUNT(*) FROM Node");
+    st.step();
+    return st.columnInt(0);
+}

@@ -12,6 +12,7 @@
 #include "documents/DocumentStream.h"
 #include "store/CollectionModel.h"
 #include "store/SqliteDb.h"
+#include "support/CollectionRows.h"
 #include "support/TreeShape.h"
 #include "tree/ui/CollectionTreeView.h"
 
@@ -125,24 +126,15 @@ std::optional<QString> MainWindowFixture::storedText(NodeId id) const {
 }
 
 NodeId MainWindowFixture::pidOf(NodeId id) const {
-    SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadOnly);
-    Statement st = db.prepare("SELECT PID FROM Node WHERE ID = ?1");
-    st.bind(1, id);
-    return st.step() ? st.columnInt64(0) : -1;
+    return StoredParentOf(folder.dataFile(), id);
 }
 
 QString MainWindowFixture::captionOf(NodeId id) const {
-    SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadOnly);
-    Statement st = db.prepare("SELECT Caption FROM Node WHERE ID = ?1");
-    st.bind(1, id);
-    return st.step() ? st.columnText(0) : QString();
+    return StoredCaptionOf(folder.dataFile(), id);
 }
 
 int MainWindowFixture::rowCount() const {
-    SqliteDb db(folder.dataFile(), SqliteDb::Mode::ReadOnly);
-    Statement st = db.prepare("SELECT COUNT(*) FROM Node");
-    st.step();
-    return st.columnInt(0);
+    return StoredNodeCount(folder.dataFile());
 }
 
 QString MainWindowFixture::shape() const {

@@ -10,6 +10,7 @@
 #include "store/CollectionDb.h"
 #include "store/NodeTable.h"
 #include "store/SqliteDb.h"
+#include "support/CollectionRows.h"
 #include "support/TreeShape.h"
 #include "tree/TreeCommands.h"
 #include "tree/ui/CollectionTree.h"
@@ -135,24 +136,15 @@ int TreeFixture::dialogsShown(const QString& name) const {
 }
 
 NodeId TreeFixture::pidOf(NodeId id) const {
-    SqliteDb raw(folder.dataFile(), SqliteDb::Mode::ReadOnly);
-    Statement st = raw.prepare("SELECT PID FROM Node WHERE ID = ?1");
-    st.bind(1, id);
-    return st.step() ? st.columnInt64(0) : -1;
+    return StoredParentOf(folder.dataFile(), id);
 }
 
 QString TreeFixture::captionOf(NodeId id) const {
-    SqliteDb raw(folder.dataFile(), SqliteDb::Mode::ReadOnly);
-    Statement st = raw.prepare("SELECT Caption FROM Node WHERE ID = ?1");
-    st.bind(1, id);
-    return st.step() ? st.columnText(0) : QString();
+    return StoredCaptionOf(folder.dataFile(), id);
 }
 
 int TreeFixture::rowCount() const {
-    SqliteDb raw(folder.dataFile(), SqliteDb::Mode::ReadOnly);
-    Statement st = raw.prepare("SELECT COUNT(*) FROM Node");
-    st.step();
-    return st.columnInt(0);
+    return StoredNodeCount(folder.dataFile());
 }
 
 QString TreeFixture::shape() const {

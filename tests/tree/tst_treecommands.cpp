@@ -8,6 +8,7 @@
 #include "documents/PasswordHash.h"
 #include "store/CollectionDb.h"
 #include "store/NodeTable.h"
+#include "support/NewNodePlacements.h"
 #include "support/TreeShape.h"
 #include "tree/NewNodeDialog.h"
 #include "tree/TreeCommands.h"
@@ -77,15 +78,7 @@ void TestTreeCommands::newNodeDialogRefusesBlankCaptions() {
 }
 
 void TestTreeCommands::newNodeIsSelectedAndStartsItsDocument_data() {
-    QTest::addColumn<QStringList>("rows");
-    QTest::addColumn<int>("current");
-    QTest::addColumn<bool>("child");
-    QTest::addColumn<QString>("shape");  // the new node is 7, or 1 in an empty collection
-    QTest::newRow("child goes first") << kRows << 1 << true << "1(7 4(6) 3) 2 5";
-    QTest::newRow("sibling of top-level goes last") << kRows << 2 << false << "1(4(6) 3) 2 5 7";
-    QTest::newRow("sibling of a child") << kRows << 4 << false << "1(7 4(6) 3) 2 5";
-    QTest::newRow("no current node, child") << kRows << 0 << true << "1(4(6) 3) 2 5 7";
-    QTest::newRow("empty collection") << QStringList() << 0 << false << "1";
+    AddNewNodePlacementRows(kRows);
 }
 
 void TestTreeCommands::newNodeIsSelectedAndStartsItsDocument() {
