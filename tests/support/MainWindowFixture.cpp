@@ -13,6 +13,7 @@
 #include "store/CollectionModel.h"
 #include "store/SqliteDb.h"
 #include "support/CollectionRows.h"
+#include "support/DialogAnswers.h"
 #include "support/TreeShape.h"
 #include "tree/ui/CollectionTreeView.h"
 
@@ -89,24 +90,11 @@ void MainWindowFixture::click(NodeId id) {
 }
 
 void MainWindowFixture::answerPassword(const std::optional<QString>& typed) {
-    prompter.dialogs.enqueue([typed](QDialog& dialog) {
-        if (!typed)
-            return int(QDialog::Rejected);
-        dialog.findChild<QLineEdit*>(QStringLiteral("edt1"))->setText(*typed);
-        return int(QDialog::Accepted);
-    });
+    AnswerPassword(prompter, typed);
 }
 
 void MainWindowFixture::answerNewNode(const QString& caption, bool child) {
-    prompter.dialogs.enqueue([caption, child](QDialog& dialog) {
-        dialog.findChild<QLineEdit*>(QStringLiteral("edt1"))->setText(caption);
-        dialog
-            .findChild<QRadioButton*>(child ? QStringLiteral("rg1.item2")
-                                            : QStringLiteral("rg1.item1"))
-            ->setChecked(true);
-        dialog.accept();
-        return dialog.result();
-    });
+    AnswerNewNode(prompter, caption, child);
 }
 
 std::optional<QByteArray> MainWindowFixture::storedBody(NodeId id) const {

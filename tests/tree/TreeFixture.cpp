@@ -11,6 +11,7 @@
 #include "store/NodeTable.h"
 #include "store/SqliteDb.h"
 #include "support/CollectionRows.h"
+#include "support/DialogAnswers.h"
 #include "support/TreeShape.h"
 #include "tree/TreeCommands.h"
 #include "tree/ui/CollectionTree.h"
@@ -108,24 +109,11 @@ QPoint TreeFixture::over(NodeId id, int x) {
 }
 
 void TreeFixture::answerPassword(const std::optional<QString>& typed) {
-    prompter.dialogs.enqueue([typed](QDialog& dialog) {
-        if (!typed)
-            return int(QDialog::Rejected);
-        dialog.findChild<QLineEdit*>(QStringLiteral("edt1"))->setText(*typed);
-        return int(QDialog::Accepted);
-    });
+    AnswerPassword(prompter, typed);
 }
 
 void TreeFixture::answerNewNode(const QString& caption, bool child) {
-    prompter.dialogs.enqueue([caption, child](QDialog& dialog) {
-        dialog.findChild<QLineEdit*>(QStringLiteral("edt1"))->setText(caption);
-        dialog
-            .findChild<QRadioButton*>(child ? QStringLiteral("rg1.item2")
-                                            : QStringLiteral("rg1.item1"))
-            ->setChecked(true);
-        dialog.accept();
-        return dialog.result();
-    });
+    AnswerNewNode(prompter, caption, child);
 }
 
 int TreeFixture::dialogsShown(const QString& name) const {
