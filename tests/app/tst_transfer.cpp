@@ -648,18 +648,33 @@ void TestTransfer::nothingReachesADocumentWhileAFileLoads() {
     QVERIFY(waitingShown);
 }
 
+namespace {
+
+// A file written in dir for a drop on the tree, with the new-node dialog answered for it.
+QString fileToDropOnTheTree(MainWindowFixture& fixture, const QTemporaryDir& dir) {
+    const QString file = dir.filePath(QStringLiteral("dropped.txt"));
+    WriteTestFile(file, "from outside");
+    fixture.answerNewNode(QStringLiteral("dropped"), false);
+    return file;
+}
+
+// A point over the tree, in the window's coordinates, where the platform delivers a drop.
+QPointF treeDropPoint(MainWindowFixture& fixture) {
+    return fixture.treeView()->viewport()->mapTo(&fixture.window(), QPoint(5, 5)).toPointF();
+}
+
+}  // namespace
+
 void TestTransfer::filesDroppedOnTheTreeAreOpened() {
     MainWindowFixture fixture;
     QVERIFY(fixture.start());
     QTemporaryDir dir;
-    WriteTestFile(dir.filePath("dropped.txt"), "from outside");
-    fixture.answerNewNode(QStringLiteral("dropped"), false);
+    const QString dropped = fileToDropOnTheTree(fixture, dir);
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(dir.filePath("dropped.txt"))});
+    data.setUrls({QUrl::fromLocalFile(dropped)});
     // Through the window, as the platform delivers a drag from another program.
     QWindow* window = fixture.window().windowHandle();
-    const QPointF at =
-        fixture.treeView()->viewport()->mapTo(&fixture.window(), QPoint(5, 5)).toPointF();
+    const QPointF at = treeDropPoint(fixture);
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &enter);
     QVERIFY(enter.isAccepted());
@@ -718,20 +733,18 @@ void TestTransfer::treeDropsFollowTheDropRules() {
     MainWindowFixture fixture;
     QVERIFY(fixture.start());
     QTemporaryDir dir;
-    WriteTestFile(dir.filePath("dropped.txt"), "from outside");
-    fixture.answerNewNode(QStringLiteral("dropped"), false);
+    const QString dropped = fileToDropOnTheTree(fixture, dir);
     QMimeData data;
     for (const QString& format : formats) {
         if (format == QLatin1String("files"))
-            data.setUrls({QUrl::fromLocalFile(dir.filePath("dropped.txt"))});
+            data.setUrls({QUrl::fromLocalFile(dropped)});
         else if (format == QLatin1String("text"))
             data.setText(QStringLiteral("a few words"));
         else
             data.setData(QStringLiteral("application/x-other"), "other");
     }
     QWindow* window = fixture.window().windowHandle();
-    const QPointF at =
-        fixture.treeView()->viewport()->mapTo(&fixture.window(), QPoint(5, 5)).toPointF();
+    const QPointF at = treeDropPoint(fixture);
     const Qt::DropActions possible = Qt::CopyAction | Qt::MoveAction;
     // Shift asks the source for a move.
     const Qt::KeyboardModifiers keys =
