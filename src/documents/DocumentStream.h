@@ -47,6 +47,23 @@ class QTextDocument;
 // PictureBytesProperty (a QVariantHash name -> QByteArray; Load fills it, AddPicture adds to
 // it) for the case that QTextDocument replaced the resource by a decoded image, else the
 // resource's QImage/QPixmap encoded as PNG. A picture with none of these is not written.
+//
+// Protected nodes. The body (Node.OLE) and every stored attachment (Access.Data) of a node whose
+// PassWord holds the key form (NodeKeyWrap.h: the node's 32-byte data key wrapped under Argon2id
+// of the password) are sealed (SealedContent.h); the values of every other node are stored
+// plain, as above. A sealed value is
+//
+//   header   8 bytes magic "FNSEAL\r\n", u16 major version, u16 minor version (now 1.0), then
+//            the 24-byte header of a libsodium secretstream (XChaCha20-Poly1305) under the
+//            node's data key
+//   chunks   the plain value (the body container: length and zlib stream) cut into chunks of
+//            65536 bytes, each encrypted as one message of the stream (17 bytes longer); the
+//            last chunk, 0 to 65535 bytes, carries the stream's FINAL tag. The first chunk's
+//            associated data is the 12 bytes of magic and version.
+//
+// A value that fails authentication in any chunk, misses its FINAL chunk or has a size the
+// chunks cannot make is damaged, never read in part. Captions, the tree's shape, attachment
+// names and linked attachments' paths are not sealed.
 namespace DocumentStream {
 
 // A stream that is damaged, not a document, or of a newer major version.

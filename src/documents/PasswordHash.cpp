@@ -5,16 +5,10 @@
 #include <QRegularExpression>
 #include <stdexcept>
 
+#include "documents/DataKey.h"
 #include "documents/PasswordScrambler.h"
 
 namespace {
-
-void requireSodium() {
-    // Thread-safe once: a function-local static is initialised exactly once.
-    static const bool ready = sodium_init() >= 0;
-    if (!ready)
-        throw std::runtime_error("libsodium could not be initialised");
-}
 
 // What checking HashPassword's own strings costs: the memory in KiB and the memory passed over
 // in all (memory x passes). Checking a stored string costs what its parameters say, so one with
@@ -78,7 +72,7 @@ PasswordVerdict verifyScrambled(const QString& stored, const QString& typed,
 }  // namespace
 
 QString HashPassword(const QString& password) {
-    requireSodium();
+    RequireSodium();
     const QByteArray bytes = password.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
@@ -90,7 +84,7 @@ QString HashPassword(const QString& password) {
 
 PasswordVerdict VerifyPassword(const QString& stored, const QString& typed,
                                const QString& scrambleKey) {
-    requireSodium();
+    RequireSodium();
     if (stored.startsWith(QLatin1String("$argon2")))
         return verifyHash(stored, typed.toUtf8());
     return verifyScrambled(stored, typed, scrambleKey);

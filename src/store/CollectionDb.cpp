@@ -54,7 +54,9 @@ CollectionDb::CollectionDb(const QString& path) : m_path(path) {
         throw CollectionOpenError("the file does not exist");
     try {
         m_db = std::make_unique<SqliteDb>(path, SqliteDb::Mode::ReadWrite);
-        m_db->exec("PRAGMA foreign_keys = OFF");
+        // Freed pages are overwritten: a document sealed under a node password must not
+        // stay readable in the free space its plain form left.
+        m_db->exec("PRAGMA foreign_keys = OFF; PRAGMA secure_delete = ON");
         checkSchema();
     } catch (const DbError& e) {
         throw CollectionOpenError(e.what());
