@@ -7,6 +7,8 @@
 #include "attachments/ui/AttachmentCommands.h"
 #include "config/AppPaths.h"
 #include "config/SettingsStore.h"
+#include "documents/NodeContent.h"
+#include "documents/NodeKeys.h"
 #include "documents/RecoveryFile.h"
 #include "documents/ui/DocumentManager.h"
 #include "documents/ui/NodeProtection.h"
@@ -60,6 +62,8 @@ OpenCollection::~OpenCollection() {
     m_attachments.reset();
     m_nodeProtection.reset();
     m_passwordGate.reset();
+    m_content.reset();
+    m_nodeKeys.reset();
     m_rows.reset();
     m_db.reset();
     if (m_compactWhenClosed) {
@@ -72,6 +76,9 @@ OpenCollection::~OpenCollection() {
 }
 
 void OpenCollection::buildDocumentParts() {
+    m_nodeKeys = std::make_unique<NodeKeys>();
+    m_content =
+        std::make_unique<NodeContent>(*m_db, *m_nodeKeys, m_window.settings.current().scrambleKey);
     m_passwordGate = std::make_unique<PasswordGate>(*m_db, m_window.prompter, m_window.window,
                                                     m_window.settings.current().scrambleKey);
     m_nodeProtection = std::make_unique<NodeProtection>(*m_db, m_window.prompter, *m_passwordGate,
@@ -88,7 +95,7 @@ void OpenCollection::buildDocumentParts() {
 void OpenCollection::buildAttachments() {
     m_attachments = std::make_unique<AttachmentCommands>(m_window.attachmentList, m_window.settings,
                                                          m_window.prompter, m_window.window);
-    m_attachments->setCollection(&m_db->db());
+    m_attachments->setCollection(m_content.get());
     // A refused node's attachments stay as closed as its document: nothing is added to it.
     m_attachments->setCurrentNodeSource([this] { return m_documents->openedId(); });
     m_attachments->applyTexts();

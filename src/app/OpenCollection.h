@@ -21,6 +21,8 @@ class ExportCommand;
 class FileOpenCommands;
 class FolderImportCommand;
 class NodeProtection;
+class NodeContent;
+class NodeKeys;
 class NodeTable;
 class PasswordGate;
 class Prompter;
@@ -70,6 +72,7 @@ public:
 
     CollectionDb& db() const { return *m_db; }
     NodeTable& rows() const { return *m_rows; }
+    NodeContent& content() const { return *m_content; }
     const CollectionTree& tree() const { return m_tree; }
     PasswordGate& passwordGate() const { return *m_passwordGate; }
     NodeProtection& nodeProtection() const { return *m_nodeProtection; }
@@ -98,6 +101,9 @@ private:
     std::unique_ptr<CollectionLock> m_lock;
     std::unique_ptr<CollectionDb> m_db;
     std::unique_ptr<NodeTable> m_rows;
+    // The keys of protected nodes opened in this run; wiped when the collection closes.
+    std::unique_ptr<NodeKeys> m_nodeKeys;
+    std::unique_ptr<NodeContent> m_content;
     CollectionTree m_tree;
     std::unique_ptr<PasswordGate> m_passwordGate;
     std::unique_ptr<NodeProtection> m_nodeProtection;

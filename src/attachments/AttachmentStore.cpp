@@ -8,6 +8,8 @@
 
 #include "config/RegularFile.h"
 #include "documents/BodyCodec.h"
+#include "documents/NodeContent.h"
+#include "store/CollectionDb.h"
 #include "store/SqliteDb.h"
 #include "store/Statement.h"
 
@@ -21,6 +23,9 @@ AttachmentRow rowOf(const Statement& st) {
 }
 
 }  // namespace
+
+AttachmentStore::AttachmentStore(NodeContent& content, qint64 expandedLimit)
+    : m_content(content), m_db(content.collection().db()), m_expandedLimit(expandedLimit) {}
 
 std::vector<AttachmentRow> AttachmentStore::listFor(NodeId nodeId) {
     Statement st =
@@ -55,7 +60,8 @@ void AttachmentStore::requireReadableBack(const QString& path, qint64 size) cons
 AttachmentId AttachmentStore::addStored(NodeId nodeId, const QString& path,
                                         const QByteArray& bytes) {
     requireReadableBack(path, bytes.size());
-    const QByteArray data = BodyCodec::CompressStream(bytes, kAttachmentLevel);
+    const QByteArray data =
+        m_content.attachmentToStore(nodeId, BodyCodec::CompressStream(bytes, kAttachmentLevel));
     return insert(nodeId, path, &data);
 }
 
@@ -96,9 +102,8 @@ bool AttachmentStore::remove(AttachmentId id) {
 }
 
 std::optional<QByteArray> AttachmentStore::storedBytes(AttachmentId id) {
-    Statement st = m_db.prepare("SELECT Data FROM Access WHERE ID = ?1 AND Data IS NOT NULL");
-    st.bind(1, qint64(id));
-    if (!st.step())
+    const std::optional<QByteArray> data = m_content.readAttachment(id);
+    if (!data)
         return std::nullopt;
-    return BodyCodec::DecompressStream(st.columnBlob(0), m_expandedLimit);
+    return BodyCodec::DecompressStream(*data, m_expandedLimit);
 }

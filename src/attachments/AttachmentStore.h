@@ -7,6 +7,7 @@
 
 #include "store/NodeId.h"
 
+class NodeContent;
 class SqliteDb;
 
 using AttachmentId = qint64;
@@ -20,12 +21,13 @@ struct AttachmentRow {
 };
 
 // The attachment rows of the collection: files stored compressed in the row up to a size limit,
-// larger ones linked by their path. Errors throw DbError (engine) or BodyError (damaged data).
+// larger ones linked by their path. The stored bytes of a protected node's files are sealed and
+// opened through the node content. Errors throw DbError (engine), BodyError (damaged data) or
+// NodeLockedError (a protected node whose password was not given).
 class AttachmentStore {
 public:
     // expandedLimit: how far a stored body may expand, in bytes (the MaxBodyMB setting).
-    AttachmentStore(SqliteDb& db, qint64 expandedLimit)
-        : m_db(db), m_expandedLimit(expandedLimit) {}
+    AttachmentStore(NodeContent& content, qint64 expandedLimit);
 
     // A node's attachments in the order they were added.
     std::vector<AttachmentRow> listFor(NodeId nodeId);
@@ -53,6 +55,7 @@ private:
     // A stored attachment larger than a body may expand to could not be read back.
     void requireReadableBack(const QString& path, qint64 size) const;
 
+    NodeContent& m_content;
     SqliteDb& m_db;
     qint64 m_expandedLimit;
 };

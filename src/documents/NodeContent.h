@@ -41,6 +41,7 @@ public:
 
     void setScrambleKey(const QString& scrambleKey) { m_scrambleKey = scrambleKey; }
     NodeKeys& keys() { return m_keys; }
+    CollectionDb& collection() { return m_db; }
 
     static bool IsProtected(const NodeRow& row);
     // No password, or it was given in this run.

@@ -86,7 +86,7 @@ QString observe(MainWindowFixture& f, const QString& setting, const QTemporaryDi
         out.close();
         f.window().collection().attachments().addFiles({file});
         const auto rows =
-            AttachmentStore(f.window().collection().db().db(), f.window().settings().maxBodyBytes())
+            AttachmentStore(f.window().collection().content(), f.window().settings().maxBodyBytes())
                 .listFor(1);
         return rows.empty()         ? QStringLiteral("none")
                : rows.back().stored ? QStringLiteral("stored")

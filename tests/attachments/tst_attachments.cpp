@@ -56,7 +56,7 @@ struct AttachmentFixture {
         return shown;
     }
     AttachmentStore store() {
-        return AttachmentStore(f.window().collection().db().db(),
+        return AttachmentStore(f.window().collection().content(),
                                f.window().settings().maxBodyBytes());
     }
     std::vector<AttachmentRow> rows(NodeId id) { return store().listFor(id); }

@@ -88,18 +88,18 @@ void AttachmentCommands::applyTexts() {
         {ReadTranslation("FileName"), ReadTranslation("FilePath"), ReadTranslation("FileSize")});
 }
 
-void AttachmentCommands::setCollection(SqliteDb* db) {
-    m_db = db;
+void AttachmentCommands::setCollection(NodeContent* content) {
+    m_content = content;
 }
 
 AttachmentStore AttachmentCommands::openStore() const {
-    return AttachmentStore(*m_db, m_settings.current().maxBodyBytes());
+    return AttachmentStore(*m_content, m_settings.current().maxBodyBytes());
 }
 
 void AttachmentCommands::listNode(NodeId nodeId) {
     m_list->clear();
     m_hintShown = false;
-    if (!m_db || nodeId == 0)
+    if (!m_content || nodeId == 0)
         return;
     try {
         AttachmentStore store = openStore();
@@ -137,7 +137,7 @@ void AttachmentCommands::chooseAndAddFiles() {
 
 void AttachmentCommands::addFiles(const QStringList& files) {
     const NodeId nodeId = m_currentNode ? m_currentNode() : 0;
-    if (nodeId == 0 || !m_db) {
+    if (nodeId == 0 || !m_content) {
         m_prompter.message(m_owner, ReadTranslation("Hint"), ReadTranslation("NoNode"),
                            Prompter::Icon::Information);
         return;
@@ -176,7 +176,7 @@ void AttachmentCommands::addFile(NodeId nodeId, const QString& file) {
 
 void AttachmentCommands::deleteSelected() {
     const int row = m_list->selectedRow();
-    if (row < 0 || !m_db)
+    if (row < 0 || !m_content)
         return;
     if (!m_prompter.ask(m_owner, ReadTranslation("Hint"), ReadTranslation("QDeleAccess"),
                         Prompter::Icon::Warning))
@@ -213,7 +213,7 @@ void AttachmentCommands::openEntry(int row) {
 
 void AttachmentCommands::saveCopyOfSelected() {
     const int row = m_list->selectedRow();
-    if (row < 0 || !m_db)
+    if (row < 0 || !m_content)
         return;
     const QString target = m_prompter.saveFileName(
         m_owner, ReadTranslation("SaveAccessAs.title"),

@@ -16,7 +16,7 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QUrl;
-class SqliteDb;
+class NodeContent;
 
 // What the user does with the current node's attachments: listing them at each node change,
 // adding files by the menu or by dropping them on the list, deleting, opening them with the
@@ -32,7 +32,7 @@ public:
                        QWidget* owner);
     ~AttachmentCommands() override;
 
-    void setCollection(SqliteDb* db);
+    void setCollection(NodeContent* content);
     // The node whose attachments are added to (0: none).
     void setCurrentNodeSource(std::function<NodeId()> currentNode) {
         m_currentNode = std::move(currentNode);
@@ -72,7 +72,7 @@ private:
     const SettingsStore& m_settings;
     Prompter& m_prompter;
     QWidget* m_owner;
-    SqliteDb* m_db = nullptr;
+    NodeContent* m_content = nullptr;
     AttachmentCopies m_copies;
     std::function<NodeId()> m_currentNode;
     std::function<bool(const QUrl&)> m_opener;
