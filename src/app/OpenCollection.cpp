@@ -79,15 +79,17 @@ void OpenCollection::buildDocumentParts() {
     m_nodeKeys = std::make_unique<NodeKeys>();
     m_content =
         std::make_unique<NodeContent>(*m_db, *m_nodeKeys, m_window.settings.current().scrambleKey);
-    m_passwordGate = std::make_unique<PasswordGate>(*m_db, m_window.prompter, m_window.window,
-                                                    m_window.settings.current().scrambleKey);
-    m_nodeProtection = std::make_unique<NodeProtection>(*m_db, m_window.prompter, *m_passwordGate,
-                                                        m_window.window);
-    m_documents =
-        std::make_unique<DocumentManager>(*m_db, m_window.model, *m_passwordGate, m_window.settings,
-                                          m_window.prompter, &m_window.editor, m_window.window);
-    m_recovery = std::make_unique<RecoveryWriter>(*m_documents, &m_window.editor,
+    m_passwordGate = std::make_unique<PasswordGate>(*m_content, m_window.prompter, m_window.window);
+    m_nodeProtection = std::make_unique<NodeProtection>(*m_content, m_window.prompter,
+                                                        *m_passwordGate, m_window.window);
+    m_documents = std::make_unique<DocumentManager>(*m_content, m_window.model, *m_passwordGate,
+                                                    m_window.settings, m_window.prompter,
+                                                    &m_window.editor, m_window.window);
+    m_recovery = std::make_unique<RecoveryWriter>(*m_documents, *m_content, &m_window.editor,
                                                   RecoveryFile::PathFor(m_dataFile));
+    // The copy of unsaved changes follows the node's protection at once.
+    QObject::connect(m_nodeProtection.get(), &NodeProtection::protectionChanged, m_recovery.get(),
+                     &RecoveryWriter::keepAgain);
     m_treeCommands = std::make_unique<TreeCommands>(m_tree, *m_documents, *m_passwordGate,
                                                     m_window.prompter, m_window.window);
 }
@@ -128,6 +130,8 @@ void OpenCollection::connectParts() {
     CollectionTreeView* view = &m_window.treeView;
     QObject::connect(m_documents.get(), &DocumentManager::nodeOpened, m_attachments.get(),
                      &AttachmentCommands::listNode);
+    QObject::connect(m_nodeProtection.get(), &NodeProtection::protectionChanged,
+                     m_attachments.get(), &AttachmentCommands::relistNode);
     QObject::connect(view, &QTreeView::clicked, tree, &TreeCommands::openSelectedNode);
     QObject::connect(view, &CollectionTreeView::selectionStepped, tree,
                      &TreeCommands::openSelectedNode);
@@ -146,9 +150,13 @@ bool OpenCollection::offerToClose() {
 }
 
 void OpenCollection::offerRecovery() {
-    RecoveryOffer::Parts parts{m_tree,          *m_documents,
-                               *m_passwordGate, m_window.prompter,
-                               m_window.window, [this] { m_recovery->keepNow(); }};
+    RecoveryOffer::Parts parts{m_tree,
+                               *m_documents,
+                               *m_passwordGate,
+                               *m_nodeKeys,
+                               m_window.prompter,
+                               m_window.window,
+                               [this] { m_recovery->keepNow(); }};
     RecoveryOffer(std::move(parts), m_recovery->path()).run();
 }
 

@@ -167,3 +167,12 @@ void AttachmentCopies::removeCopies() {
         QDir().rmdir(m_folder);
     m_madeFolder = false;
 }
+
+void AttachmentCopies::removeCopy(AttachmentId id, const QString& sourcePath) {
+    const QString copy = copyPath(id, sourcePath);
+    m_copies.remove(copy);
+    // A link planted in its place goes itself; what it points at stays.
+    if (QFileInfo(copy).isFile() || QFileInfo(copy).isSymLink())
+        QFile::remove(copy);
+    QDir().rmdir(QFileInfo(copy).path());  // only when nothing else is in it
+}

@@ -34,6 +34,9 @@ public:
                        const std::function<QByteArray()>& bytes);
     // Removes the copies made, then their folders and the temporary folder when left empty.
     void removeCopies();
+    // Removes the attachment's copy, whoever made it, and its folder when left empty (its node
+    // got a password: no copy of it may stay in the clear).
+    void removeCopy(AttachmentId id, const QString& sourcePath);
 
     // The file name part of a stored path; a name that would leave its folder becomes
     // "attachment".

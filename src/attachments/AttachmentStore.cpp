@@ -36,6 +36,11 @@ std::vector<AttachmentRow> AttachmentStore::listFor(NodeId nodeId) {
     return rows;
 }
 
+bool AttachmentStore::isProtected(NodeId nodeId) {
+    const std::optional<NodeRow> row = m_content.collection().readNode(nodeId);
+    return row && NodeContent::IsProtected(*row);
+}
+
 std::optional<AttachmentRow> AttachmentStore::find(AttachmentId id) {
     Statement st = m_db.prepare(QByteArray(kRowColumns).append("WHERE ID = ?1").constData());
     st.bind(1, qint64(id));

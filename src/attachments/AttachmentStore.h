@@ -31,6 +31,9 @@ public:
 
     // A node's attachments in the order they were added.
     std::vector<AttachmentRow> listFor(NodeId nodeId);
+    // Whether the node has a password: its stored files are not to be written out in the clear
+    // anywhere they could stay.
+    bool isProtected(NodeId nodeId);
     std::optional<AttachmentRow> find(AttachmentId id);
     // The largest file stored in its row, in bytes: maxAccessBytes (the MaxAccess setting), but
     // never more than a stored body may expand to, or it could not be read back. A larger file

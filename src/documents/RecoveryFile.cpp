@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include "documents/BodyCodec.h"
+#include "documents/SealedContent.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ QString PathFor(const QString& dataFile) {
     return dataFile + QStringLiteral(".recovery");
 }
 
-bool Write(const QString& path, const Copy& copy, QString* error) {
+bool Write(const QString& path, const Copy& copy, QString* error, const DataKey* key) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
@@ -31,8 +32,9 @@ bool Write(const QString& path, const Copy& copy, QString* error) {
     file.write(kMagic);
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_6_4);
+    const QByteArray body = BodyCodec::CompressStream(copy.stream, kCompressLevel);
     out << qint64(copy.nodeId) << copy.caption << copy.keptAt.toUTC()
-        << BodyCodec::CompressStream(copy.stream, kCompressLevel);
+        << (key ? SealedContent::Seal(body, *key) : body);
     if (out.status() != QDataStream::Ok || !file.commit()) {
         if (error)
             *error = file.errorString();
@@ -64,12 +66,23 @@ std::optional<Copy> Read(const QString& path, bool* unreadable, qint64 expandedL
     if (in.status() != QDataStream::Ok || !in.atEnd() || nodeId < 0)
         return refuse();
     try {
-        copy.stream = BodyCodec::DecompressStream(body, expandedLimit);
+        if (SealedContent::LooksSealed(body)) {
+            SealedContent::CheckStructure(body.left(SealedContent::kHeaderBytes), body.size());
+            copy.sealed = body;
+        } else {
+            copy.stream = BodyCodec::DecompressStream(body, expandedLimit);
+        }
     } catch (const std::exception&) {
         return refuse();
     }
     copy.nodeId = nodeId;
     return copy;
+}
+
+void Unseal(Copy& copy, const DataKey& key, qint64 expandedLimit) {
+    copy.stream =
+        BodyCodec::DecompressStream(SealedContent::Unseal(copy.sealed, key), expandedLimit);
+    copy.sealed.clear();
 }
 
 }  // namespace RecoveryFile

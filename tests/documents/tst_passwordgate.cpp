@@ -9,17 +9,26 @@
 
 #include "config/LanguagePackInUse.h"
 #include "config/Translation.h"
+#include "documents/NodeContent.h"
+#include "documents/NodeKeyWrap.h"
+#include "documents/NodeKeys.h"
 #include "documents/PasswordHash.h"
 #include "documents/PasswordScrambler.h"
+#include "documents/SealedContent.h"
 #include "documents/ui/NodeProtection.h"
 #include "documents/ui/PasswordGate.h"
 #include "store/CollectionDb.h"
+#include "store/Statement.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
 
 const QString kKey = QStringLiteral("Copper Lattice");
+const QString kLongPassword = QStringLiteral("\u00C4rger\u20AC16-Zeichen");
+// A body as stored: what it holds does not matter here, only whether it stays or is sealed.
+const QByteArray kPlainBody = QByteArrayLiteral("plain body of the node");
+const QString kRefusal = QStringLiteral("refused by the test");
 
 QString t(const char* key) {
     return ReadTranslation(QLatin1String(key));
@@ -65,6 +74,8 @@ struct Fixture {
     TempProgramFolder folder;
     LanguagePackInUse languagePack;
     std::unique_ptr<CollectionDb> db;
+    NodeKeys keys;
+    std::unique_ptr<NodeContent> content;
     ScriptedPrompter prompter;
     QWidget owner;
     std::unique_ptr<PasswordGate> gate;
@@ -74,11 +85,22 @@ struct Fixture {
     Fixture() {
         languagePack.setFile(folder.paths().languageFile(QStringLiteral("English(US)")));
         db = std::make_unique<CollectionDb>(folder.dataFile());
-        gate = std::make_unique<PasswordGate>(*db, prompter, &owner, kKey);
-        protection = std::make_unique<NodeProtection>(*db, prompter, *gate, &owner);
+        content = std::make_unique<NodeContent>(*db, keys, kKey);
+        gate = std::make_unique<PasswordGate>(*content, prompter, &owner);
+        protection = std::make_unique<NodeProtection>(*content, prompter, *gate, &owner);
         node = db->insertNode(0, QStringLiteral("node"));
     }
     QString stored() { return db->readNode(node)->password; }
+    // Every later change of a password fails in the engine, as a full disk would fail it.
+    void refusePasswordChanges() {
+        db->db()
+            .prepare(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF PassWord ON Node "
+                                    "BEGIN SELECT RAISE(ABORT, '%1'); END")
+                         .arg(kRefusal)
+                         .toUtf8()
+                         .constData())
+            .run();
+    }
     QStringList messages() const { return prompter.messageTexts(); }
 };
 
@@ -108,12 +130,18 @@ private slots:
     void typedPassword_data();
     void typedPassword();
     void cancelRefusesWithoutMessage();
-    void legacyValueIsReplacedByHash();
+    void olderFormIsSealedOnTheRightPassword_data();
+    void olderFormIsSealedOnTheRightPassword();
+    void sealingFailureLeavesTheNodeAsItWas();
     void legacyValueNeedsTheConfiguredKey();
     void everyQuestionAsksAgain();
     void addPassword_data();
     void addPassword();
     void addPasswordCancelledStoresNothing();
+    void newPasswordDialogWarnsOfLoss();
+    void passwordSealsAndRemovalUnseals();
+    void setPasswordFailureChangesNothing();
+    void removingFromDamagedContentChangesNothing();
     void noContextNodeChangesNothing();
     void removePassword_data();
     void removePassword();
@@ -124,7 +152,8 @@ void TestPasswordGate::textsArePresent() {
     Fixture f;
     for (const char* key :
          {"NodeLocked", "btn_ok", "btn_cancel", "EnterPwd", "ConfirmPwd", "btn_OK", "PwdFa",
-          "PwdEm", "PwdSu", "TitleError", "PwdEr", "PwdDamaged", "Hint", "ClearPwd"})
+          "PwdEm", "PwdSu", "TitleError", "PwdEr", "PwdDamaged", "Hint", "ClearPwd", "PwdSealFail",
+          "PwdSetFail", "PwdRemoveFail", "SealDamaged", "FrmPass.lblLost.caption"})
         QVERIFY2(!t(key).isEmpty(), key);
 }
 
@@ -224,26 +253,56 @@ void TestPasswordGate::cancelRefusesWithoutMessage() {
     QVERIFY(f.prompter.messageTexts().isEmpty());
 }
 
-void TestPasswordGate::legacyValueIsReplacedByHash() {
+void TestPasswordGate::olderFormIsSealedOnTheRightPassword_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("scrambled") << ScramblePassword(kLongPassword, kKey);
+    QTest::newRow("hash") << HashPassword(kLongPassword);
+}
+
+// An older form guards the window only: the right password turns it into the key form, the body
+// sealed in the same step.
+void TestPasswordGate::olderFormIsSealedOnTheRightPassword() {
+    QFETCH(QString, stored);
     Fixture f;
-    const QString password = QStringLiteral("\u00C4rger\u20AC16-Zeichen");
-    QCOMPARE(password.size(), 16);
-    f.db->setPassword(f.node, ScramblePassword(password, kKey));
+    QCOMPARE(kLongPassword.size(), 16);
+    f.db->writeBody(f.node, kPlainBody);
+    f.db->setPassword(f.node, stored);
     f.prompter.dialogs.enqueue(typePassword(QStringLiteral("wrong")));
     QVERIFY(!f.gate->allows(f.node));
-    QVERIFY(!f.stored().startsWith(QLatin1String("$argon2")));  // not replaced on a refusal
+    QCOMPARE(f.stored(), stored);  // not replaced on a refusal
+    QVERIFY(f.gate->openedNodes().isEmpty());
 
-    f.prompter.dialogs.enqueue(typePassword(password));
+    f.prompter.dialogs.enqueue(typePassword(kLongPassword));
     QVERIFY(f.gate->allows(f.node));
-    const QString hash = f.stored();
-    QVERIFY(hash.startsWith(QLatin1String("$argon2id$")));
-    const PasswordVerdict verdict = VerifyPassword(hash, password, kKey);
-    QCOMPARE(verdict.check, PasswordCheck::Match);
-    QVERIFY(!verdict.needsRehash);
+    const QString keyForm = f.stored();
+    QVERIFY(NodeKeyWrap::IsKeyForm(keyForm));
+    QCOMPARE(NodeKeyWrap::Unwrap(keyForm, kLongPassword).check, PasswordCheck::Match);
+    QVERIFY(SealedContent::LooksSealed(f.db->readBody(f.node).value()));
+    QCOMPARE(f.content->readBody(f.node).value(), kPlainBody);
+    QCOMPARE(f.gate->openedNodes(), QSet<NodeId>{f.node});
 
-    f.prompter.dialogs.enqueue(typePassword(password));
+    f.prompter.dialogs.enqueue(typePassword(kLongPassword));
     QVERIFY(f.gate->allows(f.node));
-    QCOMPARE(f.stored(), hash);  // a current hash stays as it is
+    QCOMPARE(f.stored(), keyForm);  // the key form stays as it is
+}
+
+// A failure while an older node is sealed (here the engine refuses the password's update) is
+// said, and the transaction leaves the node as it was: plain body, older form, not opened.
+void TestPasswordGate::sealingFailureLeavesTheNodeAsItWas() {
+    Fixture f;
+    const QString stored = HashPassword(QStringLiteral("pw"));
+    f.db->writeBody(f.node, kPlainBody);
+    f.db->setPassword(f.node, stored);
+    f.refusePasswordChanges();
+    f.prompter.dialogs.enqueue(typePassword(QStringLiteral("pw")));
+    QVERIFY(!f.gate->allows(f.node));
+    QCOMPARE(f.stored(), stored);
+    QCOMPARE(f.db->readBody(f.node).value(), kPlainBody);
+    QVERIFY(f.gate->openedNodes().isEmpty());
+    QCOMPARE(f.messages().size(), 1);
+    QVERIFY(f.messages()[0].startsWith(t("PwdSealFail").section(u'%', 0, 0)));
+    QVERIFY(f.messages()[0].contains(kRefusal));
+    QCOMPARE(f.prompter.shown.last().icon, Prompter::Icon::Error);
 }
 
 void TestPasswordGate::legacyValueNeedsTheConfiguredKey() {
@@ -315,10 +374,81 @@ void TestPasswordGate::addPassword() {
         QVERIFY(f.stored().isEmpty());
         return;
     }
-    QVERIFY(f.stored().startsWith(QLatin1String("$argon2id$")));
-    QCOMPARE(VerifyPassword(f.stored(), first, kKey).check, PasswordCheck::Match);
+    QVERIFY(NodeKeyWrap::IsKeyForm(f.stored()));
+    QCOMPARE(NodeKeyWrap::Unwrap(f.stored(), first).check, PasswordCheck::Match);
     f.prompter.dialogs.enqueue(typePassword(first));
     QVERIFY(f.gate->allows(f.node));
+}
+
+// The dialog says in one line what a forgotten password costs.
+void TestPasswordGate::newPasswordDialogWarnsOfLoss() {
+    Fixture f;
+    QString warning;
+    f.prompter.dialogs.enqueue([&warning](QDialog& dialog) {
+        if (const auto* label = dialog.findChild<QLabel*>(QStringLiteral("lblLost")))
+            warning = label->text();
+        return click(dialog, "btnCancel");
+    });
+    f.protection->setPassword(f.node);
+    QVERIFY(!t("FrmPass.lblLost.caption").isEmpty());
+    QCOMPARE(warning, t("FrmPass.lblLost.caption"));
+    QVERIFY(!warning.contains(u'\n'));
+}
+
+// Setting a password seals the body under the new key; removing it (after the password) gives
+// back the very bytes stored before.
+void TestPasswordGate::passwordSealsAndRemovalUnseals() {
+    Fixture f;
+    f.db->writeBody(f.node, kPlainBody);
+    f.prompter.dialogs.enqueue(enterNewPassword(QStringLiteral("pw"), QStringLiteral("pw")));
+    f.protection->setPassword(f.node);
+    const QByteArray sealed = f.db->readBody(f.node).value();
+    QVERIFY(SealedContent::LooksSealed(sealed));
+    QVERIFY(!sealed.contains(kPlainBody));
+
+    f.prompter.dialogs.enqueue(typePassword(QStringLiteral("pw")));
+    f.protection->removePassword(f.node);
+    QVERIFY(f.stored().isEmpty());
+    QCOMPARE(f.db->readBody(f.node).value(), kPlainBody);
+    QVERIFY(f.gate->openedNodes().isEmpty());  // the key is wiped with the password
+}
+
+// A failed sealing is said and leaves the node as it was: no password, the plain body.
+void TestPasswordGate::setPasswordFailureChangesNothing() {
+    Fixture f;
+    f.db->writeBody(f.node, kPlainBody);
+    f.refusePasswordChanges();
+    f.prompter.dialogs.enqueue(enterNewPassword(QStringLiteral("pw"), QStringLiteral("pw")));
+    QSignalSpy changed(f.protection.get(), &NodeProtection::protectionChanged);
+    f.protection->setPassword(f.node);
+    QVERIFY(f.stored().isEmpty());
+    QCOMPARE(f.db->readBody(f.node).value(), kPlainBody);
+    QVERIFY(f.gate->openedNodes().isEmpty());
+    QCOMPARE(changed.count(), 0);
+    const QString failure = f.messages().last();
+    QVERIFY(failure.startsWith(t("PwdSetFail").section(u'%', 0, 0)));
+    QVERIFY(failure.contains(kRefusal));
+}
+
+// Content that fails its authentication is never unsealed in part nor stored over: the
+// password stays, the damaged value stays, and the user is told why.
+void TestPasswordGate::removingFromDamagedContentChangesNothing() {
+    Fixture f;
+    f.db->writeBody(f.node, kPlainBody);
+    f.prompter.dialogs.enqueue(enterNewPassword(QStringLiteral("pw"), QStringLiteral("pw")));
+    f.protection->setPassword(f.node);
+    QByteArray damaged = f.db->readBody(f.node).value();
+    damaged[damaged.size() - 3] = char(damaged[damaged.size() - 3] ^ 0x01);
+    f.db->writeBody(f.node, damaged);
+    const QString keyForm = f.stored();
+
+    f.prompter.dialogs.enqueue(typePassword(QStringLiteral("pw")));
+    f.protection->removePassword(f.node);
+    QCOMPARE(f.stored(), keyForm);
+    QCOMPARE(f.db->readBody(f.node).value(), damaged);
+    const QString failure = f.messages().last();
+    QVERIFY(failure.startsWith(t("PwdRemoveFail").section(u'%', 0, 0)));
+    QVERIFY(failure.contains(t("SealDamaged")));
 }
 
 void TestPasswordGate::addPasswordCancelledStoresNothing() {

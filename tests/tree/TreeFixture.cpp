@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include "config/Translation.h"
+#include "documents/NodeContent.h"
+#include "documents/NodeKeys.h"
 #include "documents/ui/PasswordGate.h"
 #include "store/CollectionDb.h"
 #include "store/NodeTable.h"
@@ -79,7 +81,9 @@ void TreeFixture::open() {
     view.setUniformRowHeights(true);
     view.setModel(&model);
     rows->load();
-    gate = std::make_unique<PasswordGate>(*db, prompter, &owner, QStringLiteral("Copper Lattice"));
+    keys = std::make_unique<NodeKeys>();
+    content = std::make_unique<NodeContent>(*db, *keys, QStringLiteral("Copper Lattice"));
+    gate = std::make_unique<PasswordGate>(*content, prompter, &owner);
     commands = std::make_unique<TreeCommands>(CollectionTree(model, view, *rows), document, *gate,
                                               prompter, &owner);
     // As in the shown window: expanding by hand asks the password.

@@ -13,6 +13,8 @@
 #include "tree/ui/CollectionTreeView.h"
 
 class CollectionDb;
+class NodeContent;
+class NodeKeys;
 class NodeTable;
 class PasswordGate;
 class TreeCommands;
@@ -80,6 +82,8 @@ public:
     StubDocument document;
     std::unique_ptr<CollectionDb> db;
     std::unique_ptr<NodeTable> rows;
+    std::unique_ptr<NodeKeys> keys;
+    std::unique_ptr<NodeContent> content;
     std::unique_ptr<PasswordGate> gate;
     std::unique_ptr<TreeCommands> commands;
 };

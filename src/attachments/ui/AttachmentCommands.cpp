@@ -99,10 +99,14 @@ AttachmentStore AttachmentCommands::openStore() const {
 void AttachmentCommands::listNode(NodeId nodeId) {
     m_list->clear();
     m_hintShown = false;
+    removeProtectedCopies();
+    m_listedId = nodeId;
     if (!m_content || nodeId == 0)
         return;
     try {
         AttachmentStore store = openStore();
+        AttachmentCopies* copies = copiesFor(store, nodeId);
+        bool leftOut = false;
         for (const AttachmentRow& row : store.listFor(nodeId)) {
             if (!row.stored) {
                 if (QFileInfo::exists(row.path))
@@ -110,16 +114,46 @@ void AttachmentCommands::listNode(NodeId nodeId) {
                 continue;
             }
             const AttachmentId id = row.id;
-            const QString copy = m_copies.ensureCopy(id, row.path, [&store, id] {
+            // A copy made before the node got its password is in the clear: it goes.
+            if (copies != &m_copies)
+                m_copies.removeCopy(id, row.path);
+            if (!copies) {
+                leftOut = true;
+                continue;
+            }
+            const QString copy = copies->ensureCopy(id, row.path, [&store, id] {
                 return store.storedBytes(id).value_or(QByteArray());
             });
             m_list->addEntry(copy, id);
         }
+        if (leftOut)
+            m_prompter.message(m_owner, ReadTranslation("Hint"),
+                               ReadTranslation("AccessNoPrivateTemp"), Prompter::Icon::Warning);
     } catch (const std::exception& e) {
         // The listing stops at the file that failed; what was listed stays.
         m_prompter.message(m_owner, ReadTranslation("err_Title"), QString::fromUtf8(e.what()),
                            Prompter::Icon::Error);
     }
+}
+
+void AttachmentCommands::relistNode(NodeId nodeId) {
+    if (nodeId != 0 && nodeId == m_listedId)
+        listNode(nodeId);
+}
+
+AttachmentCopies* AttachmentCommands::copiesFor(AttachmentStore& store, NodeId nodeId) {
+    if (!store.isProtected(nodeId))
+        return &m_copies;
+    const QString folder = m_protectedFolder.path();
+    if (folder.isEmpty())
+        return nullptr;
+    m_protectedCopies.setFolder(folder);
+    return &m_protectedCopies;
+}
+
+void AttachmentCommands::removeProtectedCopies() {
+    m_protectedCopies.removeCopies();
+    m_protectedFolder.remove();
 }
 
 void AttachmentCommands::chooseAndAddFiles() {
@@ -253,6 +287,7 @@ void AttachmentCommands::showHint() {
 }
 
 void AttachmentCommands::cleanUp() {
+    removeProtectedCopies();
     if (m_settings.current().clearTempDir)
         m_copies.removeCopies();
 }

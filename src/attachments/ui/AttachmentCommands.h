@@ -7,6 +7,7 @@
 
 #include "attachments/AttachmentCopies.h"
 #include "attachments/AttachmentStore.h"
+#include "attachments/MemoryBackedFolder.h"
 
 class AnyDropTarget;
 class AttachmentListView;
@@ -23,7 +24,9 @@ class NodeContent;
 // desktop's program (stored files through their temporary copies), saving a copy elsewhere,
 // the list's view style and its hint. Reports its hint and failures through the prompter and
 // by signal. The settings as they stand say which files are stored (MaxAccess, MaxBodyMB) and
-// where the temporary copies go (AccessTempDir, ClearTempDir).
+// where the temporary copies go (AccessTempDir, ClearTempDir). The copies of a protected node's
+// stored files go into a folder of this run's own in memory-backed storage instead, and only
+// while that node is listed: they are removed when another node is listed and at the end.
 class AttachmentCommands final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AttachmentCommands)
@@ -45,6 +48,9 @@ public:
 
     // Fills the list for the node (0: empties it); the hint may show again.
     void listNode(NodeId nodeId);
+    // The node's protection changed: when it is listed, it is listed again, its copies made
+    // where they now belong.
+    void relistNode(NodeId nodeId);
     void chooseAndAddFiles();
     void addFiles(const QStringList& files);
     void deleteSelected();
@@ -53,8 +59,11 @@ public:
     // Writes the selected attachment to a file the user names; the save dialog asks before a
     // file of that name is replaced.
     void saveCopyOfSelected();
-    // Removes the temporary copies when so configured; at the program's end.
+    // Removes the temporary copies when so configured, and those of a protected node always; at
+    // the program's end.
     void cleanUp();
+    // Where the copies of a protected node's stored files go while it is listed.
+    const MemoryBackedFolder& protectedCopiesFolder() const { return m_protectedFolder; }
 
 signals:
     // The list's hint, once per node shown: the caller shows it as a balloon at the list.
@@ -62,6 +71,10 @@ signals:
 
 private:
     void addFile(NodeId nodeId, const QString& file);
+    // The copies through which the node's stored files are opened; null when the node is
+    // protected and there is no memory-backed storage for them.
+    AttachmentCopies* copiesFor(AttachmentStore& store, NodeId nodeId);
+    void removeProtectedCopies();
     void saveCopy(AttachmentId id, const QString& target);
     void showHint();
     void buildMenu();
@@ -74,6 +87,9 @@ private:
     QWidget* m_owner;
     NodeContent* m_content = nullptr;
     AttachmentCopies m_copies;
+    MemoryBackedFolder m_protectedFolder;
+    AttachmentCopies m_protectedCopies;
+    NodeId m_listedId = 0;
     std::function<NodeId()> m_currentNode;
     std::function<bool(const QUrl&)> m_opener;
     AnyDropTarget* m_dropTarget;

@@ -10,17 +10,19 @@
 #include "config/ui/Prompter.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
+#include "documents/NodeContent.h"
 #include "documents/ui/PasswordGate.h"
 #include "documents/ui/StoreFailureText.h"
 #include "editor/EditorNewAction.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionModel.h"
 
-DocumentManager::DocumentManager(CollectionDb& db, CollectionModel& model, PasswordGate& gate,
+DocumentManager::DocumentManager(NodeContent& content, CollectionModel& model, PasswordGate& gate,
                                  const SettingsStore& settings, Prompter& prompter,
                                  QTextEdit* editor, QWidget* window, QObject* parent)
     : QObject(parent),
-      m_db(db),
+      m_content(content),
+      m_db(content.collection()),
       m_model(model),
       m_gate(gate),
       m_settings(settings),
@@ -102,7 +104,7 @@ bool DocumentManager::loadDocument(NodeId id) {
     m_editor->clear();
     try {
         const auto row = m_db.readNode(id);
-        if (const auto body = m_db.readBody(id)) {
+        if (const auto body = m_content.readBody(id)) {
             const QByteArray stream = BodyCodec::DecompressStream(*body, expandedLimit());
             emit loadProgress(40);
             DocumentStream::Load(stream, *document);
@@ -194,7 +196,7 @@ void DocumentManager::showUnsavedChanges(const QByteArray& stream) {
 
 void DocumentManager::saveEditorToRow(NodeId id) {
     const QByteArray stream = DocumentStream::Save(*m_editor->document());
-    m_db.writeBody(id, BodyCodec::CompressStream(stream, m_settings.current().compressLevel));
+    m_content.writeBody(id, BodyCodec::CompressStream(stream, m_settings.current().compressLevel));
 }
 
 void DocumentManager::onEditorKeyReleased() {

@@ -9,6 +9,7 @@
 
 class CollectionDb;
 class CollectionModel;
+class NodeContent;
 class PasswordGate;
 class Prompter;
 class QTextEdit;
@@ -34,9 +35,9 @@ public:
     Q_ENUM(ReadOnlyReason)
 
     // window: the main window; a node change waits until it is shown, and it parents the boxes.
-    // Documents are stored at the settings' CompressLevel and read within MaxBodyMB as they
-    // stand at the time.
-    DocumentManager(CollectionDb& db, CollectionModel& model, PasswordGate& gate,
+    // Documents are read and stored through the node content (a protected node's sealed), at
+    // the settings' CompressLevel and within MaxBodyMB as they stand at the time.
+    DocumentManager(NodeContent& content, CollectionModel& model, PasswordGate& gate,
                     const SettingsStore& settings, Prompter& prompter, QTextEdit* editor,
                     QWidget* window, QObject* parent = nullptr);
 
@@ -125,6 +126,7 @@ private:
     // A document that could not be loaded: names its node and says it was left as it is.
     void showLoadError(NodeId id, const std::exception& error);
 
+    NodeContent& m_content;
     CollectionDb& m_db;
     CollectionModel& m_model;
     PasswordGate& m_gate;

@@ -5,33 +5,32 @@
 
 #include "store/NodeId.h"
 
-class CollectionDb;
+class NodeContent;
 class Prompter;
 class QWidget;
 
 // The password check asked before a protected node is opened, expanded, renamed or deleted, or
-// before its password is removed. Every question asks for the password; the gate only remembers
-// which nodes were opened with theirs in this run, so a search may read their text.
+// before its password is removed. Every question asks for the password; the right one opens the
+// node's content for the run (its key is held, so a search or an export may read it), and a
+// node still protected in an older form is sealed then.
 class PasswordGate {
 public:
-    PasswordGate(CollectionDb& db, Prompter& prompter, QWidget* owner, QString scrambleKey);
+    PasswordGate(NodeContent& content, Prompter& prompter, QWidget* owner);
 
-    // True when the node has no password, or the right one is typed at the prompt. A value still
-    // in the old scrambled form is replaced by a hash once the right password is typed.
+    // True when the node has no password, or the right one is typed at the prompt.
     bool allows(NodeId nodeId);
 
-    // Nodes whose right password was typed in this run.
-    const QSet<NodeId>& openedNodes() const { return m_opened; }
+    // Nodes whose right password was typed in this run (and not removed or changed since).
+    QSet<NodeId> openedNodes() const;
 
     // The key older scrambled values were made with (setting ScrambleKey).
-    void setScrambleKey(const QString& scrambleKey) { m_scrambleKey = scrambleKey; }
+    void setScrambleKey(const QString& scrambleKey);
 
 private:
-    bool checkTyped(NodeId nodeId, const QString& stored, const QString& typed);
+    bool checkTyped(NodeId nodeId, const QString& typed);
+    void showError(const QString& text, bool warning);
 
-    CollectionDb& m_db;
+    NodeContent& m_content;
     Prompter& m_prompter;
     QWidget* m_owner;
-    QString m_scrambleKey;
-    QSet<NodeId> m_opened;
 };

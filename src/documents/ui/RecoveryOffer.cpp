@@ -4,6 +4,7 @@
 
 #include "config/Translation.h"
 #include "config/ui/Prompter.h"
+#include "documents/NodeKeys.h"
 #include "documents/RecoveryFile.h"
 #include "documents/ui/DocumentManager.h"
 #include "documents/ui/PasswordGate.h"
@@ -17,7 +18,7 @@ RecoveryOffer::RecoveryOffer(Parts parts, QString path)
 
 void RecoveryOffer::run() {
     bool unreadable = false;
-    const std::optional<RecoveryFile::Copy> copy =
+    std::optional<RecoveryFile::Copy> copy =
         RecoveryFile::Read(m_path, &unreadable, m_parts.documents.expandedLimit());
     if (unreadable) {
         setAsideUnreadable();
@@ -37,10 +38,10 @@ void RecoveryOffer::run() {
         switch (m_parts.prompter.runDialog(dialog)) {
             case RecoveryDialog::Restore:
                 if (canRestore)
-                    restoreInto(copy->nodeId, copy->stream);
+                    restoreInto(*copy);
                 break;
             case RecoveryDialog::NewNode:
-                keepAsNewNode(row ? copy->nodeId : 0, copy->caption, copy->stream);
+                keepAsNewNode(row ? copy->nodeId : 0, *copy);
                 break;
             case RecoveryDialog::Drop:
                 QFile::remove(m_path);
@@ -54,31 +55,48 @@ void RecoveryOffer::run() {
     }
 }
 
-bool RecoveryOffer::restoreInto(NodeId id, const QByteArray& stream) {
+bool RecoveryOffer::restoreInto(RecoveryFile::Copy& copy) {
+    const NodeId id = copy.nodeId;
     m_parts.tree.select(m_parts.tree.model().find(id));
     // The node opens as a click opens it, its password first; refused, the copy stays kept.
-    if (!m_parts.documents.openNode(id) || m_parts.documents.openedId() != id)
+    if (!m_parts.documents.openNode(id) || m_parts.documents.openedId() != id || !openCopy(copy))
         return false;
-    m_parts.documents.showUnsavedChanges(stream);
+    m_parts.documents.showUnsavedChanges(copy.stream);
     m_parts.keepNow();
     return true;
 }
 
-bool RecoveryOffer::keepAsNewNode(NodeId originalId, const QString& caption,
-                                  const QByteArray& stream) {
+bool RecoveryOffer::keepAsNewNode(NodeId originalId, RecoveryFile::Copy& copy) {
     // A protected node's text goes into no other node without its password.
-    if (originalId != 0 && !m_parts.tree.rows().findRow(originalId)->password.isEmpty() &&
+    if (originalId != 0 &&
+        (copy.isSealed() || !m_parts.tree.rows().findRow(originalId)->password.isEmpty()) &&
         !m_parts.gate.allows(originalId))
         return false;
-    if (!m_parts.documents.offerToSaveChanges())
+    if (!openCopy(copy) || !m_parts.documents.offerToSaveChanges())
         return false;
     TreeNode* node = m_parts.tree.rows().addSibling(
-        originalId, FormatTranslation(ReadTranslation("RecoveredCaption"), {caption}));
+        originalId, FormatTranslation(ReadTranslation("RecoveredCaption"), {copy.caption}));
     m_parts.tree.select(node);
     m_parts.tree.rows().refreshLeafIcons();
     m_parts.documents.makeCurrent(node->id);
-    m_parts.documents.showUnsavedChanges(stream);
+    m_parts.documents.showUnsavedChanges(copy.stream);
     m_parts.keepNow();
+    return true;
+}
+
+bool RecoveryOffer::openCopy(RecoveryFile::Copy& copy) {
+    if (!copy.isSealed())
+        return true;
+    const std::shared_ptr<const DataKey> key = m_parts.keys.find(copy.nodeId);
+    if (!key) {
+        // Its node is gone or no longer sealed under that key: nothing here can open it.
+        m_parts.prompter.message(
+            m_parts.owner, ReadTranslation("err_Title"),
+            FormatTranslation(ReadTranslation("RecoverLocked"), {copy.caption}),
+            Prompter::Icon::Warning);
+        return false;
+    }
+    RecoveryFile::Unseal(copy, *key, m_parts.documents.expandedLimit());
     return true;
 }
 

@@ -4,12 +4,19 @@
 #include <QTextEdit>
 
 #include "documents/DocumentStream.h"
+#include "documents/NodeContent.h"
+#include "documents/NodeKeys.h"
 #include "documents/RecoveryFile.h"
 #include "documents/ui/DocumentManager.h"
+#include "store/CollectionDb.h"
 
-RecoveryWriter::RecoveryWriter(DocumentManager& documents, QTextEdit* editor, QString path,
-                               QObject* parent)
-    : QObject(parent), m_documents(documents), m_editor(editor), m_path(std::move(path)) {
+RecoveryWriter::RecoveryWriter(DocumentManager& documents, NodeContent& content, QTextEdit* editor,
+                               QString path, QObject* parent)
+    : QObject(parent),
+      m_documents(documents),
+      m_content(content),
+      m_editor(editor),
+      m_path(std::move(path)) {
     m_pause.setSingleShot(true);
     m_pause.setInterval(kPauseMs);
     connect(&m_pause, &QTimer::timeout, this, &RecoveryWriter::keepNow);
@@ -33,10 +40,30 @@ void RecoveryWriter::keepNow() {
     copy.nodeId = m_nodeId;
     copy.caption = m_caption;
     copy.keptAt = QDateTime::currentDateTimeUtc();
-    copy.stream = DocumentStream::Save(*m_editor->document());
     // A copy that cannot be written is tried again after the next pause; saving is unaffected.
-    if (RecoveryFile::Write(m_path, copy))
-        m_keptThisRun = true;
+    try {
+        std::shared_ptr<const DataKey> key;
+        const std::optional<NodeRow> row = m_content.collection().readNode(m_nodeId);
+        if (row && NodeContent::IsProtected(*row)) {
+            key = m_content.keys().find(m_nodeId);
+            // A protected node's text is never kept in the clear, not even as this run's
+            // earlier copy.
+            if (!key) {
+                discard();
+                return;
+            }
+        }
+        copy.stream = DocumentStream::Save(*m_editor->document());
+        if (RecoveryFile::Write(m_path, copy, nullptr, key.get()))
+            m_keptThisRun = true;
+    } catch (const std::exception&) {
+        return;
+    }
+}
+
+void RecoveryWriter::keepAgain(NodeId nodeId) {
+    if (nodeId == m_nodeId)
+        keepNow();
 }
 
 void RecoveryWriter::discard() {

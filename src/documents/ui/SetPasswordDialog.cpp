@@ -57,8 +57,12 @@ SetPasswordDialog::SetPasswordDialog(Prompter& prompter, QWidget* parent)
     buttons->addStretch(1);
     buttons->addWidget(okButton);
     buttons->addWidget(cancelButton);
+    // Sealed content has no other way in: this is the one warning before it is sealed.
+    QLabel* lossWarning = namedLabel("lblLost", this);
+    lossWarning->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
+    layout->addWidget(lossWarning);
     layout->addLayout(buttons);
     localize();
     m_passwordEdit->setFocus();
@@ -71,6 +75,10 @@ void SetPasswordDialog::localize() {
     Localizer::SetTextIfAny(this, QStringLiteral("FrmPass.caption"));
     findChild<QLabel*>(QStringLiteral("lbl1"))->setText(ReadTranslation("EnterPwd"));
     findChild<QLabel*>(QStringLiteral("lbl2"))->setText(ReadTranslation("ConfirmPwd"));
+    auto* lossWarning = findChild<QLabel*>(QStringLiteral("lblLost"));
+    lossWarning->setText(QStringLiteral(
+        "A forgotten password cannot be recovered: the node's content is lost with it."));
+    Localizer::SetTextIfAny(lossWarning, QStringLiteral("FrmPass.lblLost.caption"));
     findChild<QPushButton*>(QStringLiteral("btnOK"))->setText(ReadTranslation("btn_OK"));
     findChild<QPushButton*>(QStringLiteral("btnCancel"))->setText(ReadTranslation("btn_cancel"));
 }
