@@ -12,7 +12,11 @@
 #include "actions/ActionRegistry.h"
 #include "app/MainWindow.h"
 #include "app/OpenCollection.h"
+#include "config/Translation.h"
+#include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
+#include "documents/NodeContent.h"
+#include "documents/NodeKeys.h"
 #include "documents/PasswordHash.h"
 #include "documents/RecoveryFile.h"
 #include "documents/ui/DocumentManager.h"
@@ -57,6 +61,12 @@ void answerRecovery(MainWindowFixture& f, const QString& button, bool* restoreEn
     });
 }
 
+// The node's stored text as the window reads it (a protected node's through its key).
+QString contentText(MainWindowFixture& f, NodeId id) {
+    const auto body = f.window().collection().content().readBody(id);
+    return body ? DocumentStream::PlainText(BodyCodec::DecompressStream(*body)) : QString();
+}
+
 bool lockIsFree(const QString& dataFile) {
     CollectionLock lock(dataFile);
     return lock.take(std::chrono::milliseconds(0)) == CollectionLock::Outcome::Taken;
@@ -75,6 +85,8 @@ private slots:
     void nextStartOffersTheCopy_data();
     void nextStartOffersTheCopy();
     void unreadableCopyIsSetAside();
+    void protectedCopyIsSealedAndOpenedByThePassword_data();
+    void protectedCopyIsSealedAndOpenedByThePassword();
     void endingWithoutAskingKeepsTheCopy();
     void signalEndsTheProgramAsExitWould_data();
     void signalEndsTheProgramAsExitWould();
@@ -203,7 +215,7 @@ void TestRecovery::nextStartOffersTheCopy() {
         QVERIFY(next.editor()->document()->isModified());
         QCOMPARE(RecoveryFile::Read(recoveryPath(next))->nodeId, restoredIn);
         next.window().actions().get(Action::Save)->trigger();
-        QCOMPARE(*next.storedText(restoredIn), QStringLiteral("first typed"));
+        QCOMPARE(contentText(next, restoredIn), QStringLiteral("first typed"));
         QVERIFY(!QFile::exists(recoveryPath(next)));
     } else {
         QVERIFY(!next.editor()->toPlainText().contains(QLatin1String("typed")));
@@ -211,6 +223,76 @@ void TestRecovery::nextStartOffersTheCopy() {
     }
     if (restoredIn == 3)
         QCOMPARE(next.captionOf(3), QStringLiteral("one (recovered)"));
+}
+
+void TestRecovery::protectedCopyIsSealedAndOpenedByThePassword_data() {
+    QTest::addColumn<QString>("button");     // of the dialog
+    QTest::addColumn<QString>("password");   // typed at node 1's prompt; empty: cancelled
+    QTest::addColumn<bool>("unprotect");     // the password is taken away before the next start
+    QTest::addColumn<NodeId>("restoredIn");  // the node showing the changes; 0: none
+    QTest::newRow("put back") << "btnRestore"
+                              << "pw" << false << NodeId(1);
+    QTest::newRow("as a new node") << "btnNewNode"
+                                   << "pw" << false << NodeId(3);
+    QTest::newRow("wrong password") << "btnRestore"
+                                    << "no" << false << NodeId(0);
+    QTest::newRow("cancelled, new node") << "btnNewNode"
+                                         << "" << false << NodeId(0);
+    // The key that sealed the copy went with the password: nothing opens it, it stays.
+    QTest::newRow("password removed meanwhile") << "btnRestore"
+                                                << "" << true << NodeId(0);
+}
+
+// The copy of a protected node's unsaved changes holds nothing of them without the node's key;
+// the next start asks the password before it opens the copy, and keeps what it cannot open.
+void TestRecovery::protectedCopyIsSealedAndOpenedByThePassword() {
+    QFETCH(QString, button);
+    QFETCH(QString, password);
+    QFETCH(bool, unprotect);
+    QFETCH(NodeId, restoredIn);
+    MainWindowFixture killed({"1:0:one", "2:0:two"});
+    killed.putText(1, "first");
+    killed.setPassword(1, HashPassword(QStringLiteral("pw")));
+    QVERIFY(killed.start());
+    killed.answerPassword(QStringLiteral("pw"));
+    typeAndKeep(killed, " typed");
+    QTRY_VERIFY(QFile::exists(recoveryPath(killed)));
+    const QByteArray kept = killed.folder.readFile("data/data.fnd.recovery");
+    const auto copy = RecoveryFile::Read(recoveryPath(killed));
+    QVERIFY(copy && copy->isSealed());
+    QVERIFY(copy->stream.isEmpty());
+    QCOMPARE(copy->nodeId, 1);
+    QVERIFY(!kept.contains("typed"));
+
+    MainWindowFixture next;
+    next.folder.writeFile("data/data.fnd", killed.folder.readFile("data/data.fnd"));
+    next.folder.writeFile("data/data.fnd.recovery", kept);
+    if (unprotect) {
+        CollectionDb db(next.folder.dataFile());
+        NodeKeys keys;
+        NodeContent content(db, keys, QStringLiteral("Copper Lattice"));
+        QCOMPARE(content.open(1, QStringLiteral("pw")), PasswordCheck::Match);
+        content.removePassword(1);
+    }
+    answerRecovery(next, button);
+    if (!unprotect)
+        next.answerPassword(password.isEmpty() ? std::nullopt : std::optional<QString>(password));
+    QVERIFY(next.start());
+    QTRY_VERIFY(next.prompter.dialogs.isEmpty());
+    if (restoredIn == 0) {
+        QVERIFY(!next.editor()->toPlainText().contains(QLatin1String("typed")));
+        QCOMPARE(next.folder.readFile("data/data.fnd.recovery"), kept);
+        if (unprotect)
+            QVERIFY(next.prompter.messageTexts().contains(FormatTranslation(
+                ReadTranslation(QStringLiteral("RecoverLocked")), {QStringLiteral("one")})));
+        return;
+    }
+    QCOMPARE(next.window().collection().documents().currentId(), restoredIn);
+    QCOMPARE(next.editor()->toPlainText(), QStringLiteral("first typed"));
+    QVERIFY(next.editor()->document()->isModified());
+    // Kept again, sealed again under the node's key.
+    if (restoredIn == 1)
+        QVERIFY(RecoveryFile::Read(recoveryPath(next))->isSealed());
 }
 
 void TestRecovery::unreadableCopyIsSetAside() {
