@@ -15,6 +15,15 @@ void AnswerPassword(ScriptedPrompter& prompter, const std::optional<QString>& ty
     });
 }
 
+void AnswerNewPassword(ScriptedPrompter& prompter, const QString& password) {
+    prompter.dialogs.enqueue([password](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("edt1"))->setText(password);
+        dialog.findChild<QLineEdit*>(QStringLiteral("edt2"))->setText(password);
+        dialog.accept();
+        return dialog.result();
+    });
+}
+
 void AnswerNewNode(ScriptedPrompter& prompter, const QString& caption, bool child) {
     prompter.dialogs.enqueue([caption, child](QDialog& dialog) {
         dialog.findChild<QLineEdit*>(QStringLiteral("edt1"))->setText(caption);
