@@ -17,8 +17,11 @@
 #include "config/Translation.h"
 #include "documents/PasswordHash.h"
 #include "documents/ui/DocumentManager.h"
+#include "documents/ui/NodeProtection.h"
 #include "store/CollectionDb.h"
+#include "support/DialogAnswers.h"
 #include "support/MainWindowFixture.h"
+#include "support/PrivateRuntimeFolder.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -75,6 +78,7 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 class TestAttachments : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(m_runtime.use()); }
     void sizeLimitDecidesStoredOrLinked_data();
     void sizeLimitDecidesStoredOrLinked();
     void entryShowsTheSourceUntilTheNodeIsShownAgain();
@@ -100,6 +104,10 @@ private slots:
     void fileInTheRootFolderOpens();
     void everyKindShowsAnIcon_data();
     void everyKindShowsAnIcon();
+    void protectedCopiesStayInMemoryWhileListed();
+
+private:
+    PrivateRuntimeFolder m_runtime;
 };
 
 void TestAttachments::sizeLimitDecidesStoredOrLinked_data() {
@@ -543,6 +551,42 @@ void TestAttachments::everyKindShowsAnIcon() {
         QVERIFY(!icon.isNull());
         QVERIFY(!icon.pixmap(style == AttachmentListView::Style::Icons ? 32 : 16).isNull());
     }
+}
+
+// A protected node's stored files are opened through copies in a folder of this run's own in
+// the user's runtime folder, never the temporary folder; they go when another node is listed
+// and at the end, whatever ClearTempDir says. A copy made before the password goes with it.
+void TestAttachments::protectedCopiesStayInMemoryWhileListed() {
+    AttachmentFixture a;
+    QVERIFY(a.start("MaxAccess=1\nClearTempDir=0\n"));
+    a.f.click(1);
+    a.commands->addFiles({a.source(QStringLiteral("secret.txt"), "the secret")});
+    a.f.click(2);
+    a.f.click(1);
+    const QString plainCopy = a.list->entryPath(0);
+    QVERIFY(plainCopy.startsWith(a.f.folder.path("temp")));
+
+    AnswerNewPassword(a.f.prompter, QStringLiteral("pw"));
+    a.f.window().collection().nodeProtection().setPassword(1);
+    QVERIFY(!QFile::exists(plainCopy));
+    const QString copy = a.list->entryPath(0);
+    const QString runFolder = QFileInfo(QFileInfo(copy).path()).path();
+    QCOMPARE(QFileInfo(runFolder).path(), qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    QVERIFY(QFileInfo(runFolder).fileName().startsWith(QLatin1String("folionest-")));
+    QCOMPARE(QFileInfo(runFolder).permissions() & 0x0077, QFileDevice::Permissions());
+    QCOMPARE(ReadTestFile(copy), QByteArray("the secret"));
+
+    a.f.click(2);
+    QVERIFY(!QFileInfo::exists(runFolder));
+    a.f.answerPassword(QStringLiteral("pw"));
+    a.f.click(1);
+    const QString again = a.list->entryPath(0);
+    QCOMPARE(ReadTestFile(again), QByteArray("the secret"));
+    a.commands->openEntry(0);
+    QCOMPARE(a.opened, QStringList{again});
+    a.f.window().shutDown();
+    QVERIFY(!QFileInfo::exists(QFileInfo(QFileInfo(again).path()).path()));
+    QVERIFY(!QFile::exists(plainCopy));
 }
 
 QTEST_MAIN(TestAttachments)
