@@ -119,7 +119,7 @@ void NodeContent::close(NodeId nodeId) {
     m_openedAsStored.remove(nodeId);
 }
 
-std::shared_ptr<const DataKey> NodeContent::keyOf(NodeId nodeId) {
+std::shared_ptr<const DataKey> NodeContent::keyOf(NodeId nodeId) const {
     std::shared_ptr<const DataKey> key = m_keys.find(nodeId);
     if (!key)
         refuseClosed(nodeId);
@@ -146,9 +146,16 @@ std::optional<QByteArray> NodeContent::readBody(NodeId nodeId) {
 }
 
 QByteArray NodeContent::openStoredBody(NodeId nodeId, const QByteArray& stored) {
+    return OpenStored(m_keys, nodeId, stored);
+}
+
+QByteArray NodeContent::OpenStored(const NodeKeys& keys, NodeId nodeId, const QByteArray& stored) {
     if (!SealedContent::LooksSealed(stored))
         return stored;
-    return SealedContent::Unseal(stored, *keyOf(nodeId));
+    const std::shared_ptr<const DataKey> key = keys.find(nodeId);
+    if (!key)
+        refuseClosed(nodeId);
+    return SealedContent::Unseal(stored, *key);
 }
 
 void NodeContent::writeBody(NodeId nodeId, const QByteArray& body) {
