@@ -127,7 +127,7 @@ QString RandomSession::step() {
 
     // The rows the last check read are the rows now: nothing ran in between.
     if (!m_bodiesChecked)
-        m_before = SessionChecks::ReadRows(m_f.folder.dataFile());
+        m_before = storedRows();
     m_ownBefore = ownDocument();
     m_expectationFailed.clear();
     m_f.prompter.shown.clear();
@@ -137,7 +137,7 @@ QString RandomSession::step() {
 QString RandomSession::problem() {
     if (!m_expectationFailed.isEmpty())
         return m_expectationFailed;
-    const StoredRows rows = SessionChecks::ReadRows(m_f.folder.dataFile());
+    const StoredRows rows = storedRows();
     for (const QString& problem :
          {SessionChecks::TreeAgainstRows(m_f.model()->root(), rows),
           SessionChecks::BodiesDecode(rows, m_bodiesChecked ? m_before : StoredRows()),
@@ -188,6 +188,12 @@ QString RandomSession::currentDocumentProblem(const StoredRows& rows) {
 }
 
 // Helpers
+
+StoredRows RandomSession::storedRows() {
+    StoredRows rows = SessionChecks::ReadRows(m_f.folder.dataFile());
+    SessionChecks::OpenSealedBodies(rows, m_f.window().collection().content());
+    return rows;
+}
 
 NodeId RandomSession::randomNode() {
     return randomNodeWhere([](const StoredRow&) { return true; });
@@ -661,7 +667,7 @@ QString RandomSession::search() {
     QSet<NodeId> found;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         found.insert(list->topLevelItem(i)->data(0, Qt::UserRole).toLongLong());
-    const StoredRows rows = SessionChecks::ReadRows(m_f.folder.dataFile());
+    const StoredRows rows = storedRows();
     const QSet<NodeId> expected = SessionChecks::ExpectedSearchResults(
         rows, TrimmedSearchKey(typed), fullText,
         m_f.window().collection().passwordGate().openedNodes());

@@ -56,6 +56,8 @@ private:
 
     // Helpers
     NodeId randomNode();
+    // The rows as stored, with the sealed bodies the window holds the keys of opened.
+    StoredRows storedRows();
     NodeId randomNodeWhere(bool (*wanted)(const StoredRow&));
     bool answer() { return m_random.bounded(2) == 0; }
     QString word();

@@ -5,6 +5,10 @@
 
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
+#include "documents/NodeContent.h"
+#include "documents/NodeKeyWrap.h"
+#include "documents/NodeKeys.h"
+#include "documents/SealedContent.h"
 #include "search/TextMatch.h"
 #include "store/SqliteDb.h"
 #include "store/TreeNode.h"
@@ -56,11 +60,21 @@ QString TreeAgainstRows(const TreeNode* root, const StoredRows& rows) {
     return problem;
 }
 
+void OpenSealedBodies(StoredRows& rows, NodeContent& content) {
+    for (auto row = rows.begin(); row != rows.end(); ++row)
+        if (row->body && SealedContent::LooksSealed(*row->body) && content.keys().holds(row.key()))
+            row->body = content.openStoredBody(row.key(), *row->body);
+}
+
 QString BodiesDecode(const StoredRows& rows, const StoredRows& checked) {
     for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
         if (!row->body || checked.value(row.key()).body == row->body)
             continue;
         try {
+            if (SealedContent::LooksSealed(*row->body)) {
+                SealedContent::CheckStructure(*row->body, row->body->size());
+                continue;
+            }
             QTextDocument doc;
             DocumentStream::Load(BodyCodec::DecompressStream(*row->body), doc);
         } catch (const std::exception& e) {
@@ -77,7 +91,7 @@ QString PasswordsHashed(const StoredRows& rows, const QStringList& typedPassword
         const QString& stored = row->password;
         if (stored.isEmpty())
             continue;
-        if (!stored.startsWith(QLatin1String("$argon2id$")))
+        if (!stored.startsWith(QLatin1String("$argon2id$")) && !NodeKeyWrap::IsKeyForm(stored))
             return QStringLiteral("node %1 stores the password \"%2\", not a hash")
                 .arg(row.key())
                 .arg(stored);

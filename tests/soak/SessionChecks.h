@@ -9,6 +9,7 @@
 
 #include "store/NodeId.h"
 
+class NodeContent;
 struct TreeNode;
 
 // What the random session finds in table Node after a step: every row as stored.
@@ -25,15 +26,18 @@ namespace SessionChecks {
 
 // withBodies false leaves every body out (nullopt), for a quick look at the rest.
 StoredRows ReadRows(const QString& dataFile, bool withBodies = true);
+// Replaces each sealed body whose key the window holds by its plain form, so the checks see
+// what the user sees; one without its key stays sealed.
+void OpenSealedBodies(StoredRows& rows, NodeContent& content);
 
 // The rules that hold after every step; each returns what is wrong, empty when it holds.
 
 // Every row is shown under its parent with its caption, and nothing else is shown.
 QString TreeAgainstRows(const TreeNode* root, const StoredRows& rows);
-// Every stored body decodes into a document; those that have the bytes they had in checked
-// were decoded before.
+// Every stored body decodes into a document (one still sealed has the sealed form's structure);
+// those that have the bytes they had in checked were decoded before.
 QString BodiesDecode(const StoredRows& rows, const StoredRows& checked = {});
-// A stored password is a hash, never the typed text.
+// A stored password is a hash or a wrapped key, never the typed text.
 QString PasswordsHashed(const StoredRows& rows, const QStringList& typedPasswords);
 // A step stores a body only into the node whose own document the editor held as it began
 // (ownBefore; 0: none): a refused, previewed or not current node keeps its bytes. A node locked
