@@ -1,4 +1,5 @@
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include "config/Translation.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
+#include "documents/NodeContent.h"
 #include "documents/NodeKeyWrap.h"
 #include "documents/PasswordHash.h"
 #include "documents/PasswordScrambler.h"
@@ -140,6 +142,7 @@ private slots:
     void olderFormIsSealedOnFirstRightPassword();
     void changedSealedBodyOpensReadOnlyAndStays();
     void unsavedChangesFollowTheProtection();
+    void restoreForgetsTheKeys();
 
 private:
     PrivateRuntimeFolder m_runtime;
@@ -276,6 +279,31 @@ void TestProtectedNodes::unsavedChangesFollowTheProtection() {
     QVERIFY(!QFile::exists(copyPath));
     QVERIFY(!CollectionFileHolds(p.f.folder.dataFile(), "unsaved 4711"));
     QCOMPARE(p.secretsInFile(), QString());
+}
+
+// The collection a restore puts in place holds no key of the one it replaced: every protected
+// node asks its password again.
+void TestProtectedNodes::restoreForgetsTheKeys() {
+    ProtectedFixture p;
+    p.f.setPassword(1, HashPassword(kPassword));
+    const QString backups = p.f.folder.path("backups");
+    QVERIFY(QDir().mkpath(backups));
+    QVERIFY(p.start());
+    p.f.answerPassword(kPassword);
+    p.f.click(1);
+    QCOMPARE(p.collection().content().openedNodes(), QSet<NodeId>{1});
+    p.f.prompter.files.enqueue(backups);
+    p.f.window().actions().get(Action::Backup)->trigger();
+    p.f.prompter.files.enqueue(backups + QStringLiteral("/FLN_BkFile.zip"));
+    p.f.prompter.answers.enqueue(true);
+    p.f.window().actions().get(Action::Restore)->trigger();
+    QVERIFY(p.collection().content().openedNodes().isEmpty());
+
+    p.f.prompter.shown.clear();
+    p.f.answerPassword(std::nullopt);
+    p.f.click(1);
+    QCOMPARE(p.f.prompter.shown.value(0).title, QStringLiteral("FrmInpwd"));
+    QVERIFY(p.f.editor()->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(TestProtectedNodes)
