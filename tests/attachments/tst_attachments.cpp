@@ -12,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "app/OpenCollection.h"
 #include "attachments/AttachmentStore.h"
+#include "attachments/MemoryBackedFolder.h"
 #include "attachments/ui/AttachmentCommands.h"
 #include "attachments/ui/AttachmentListView.h"
 #include "config/Translation.h"
@@ -105,6 +106,7 @@ private slots:
     void everyKindShowsAnIcon_data();
     void everyKindShowsAnIcon();
     void protectedCopiesStayInMemoryWhileListed();
+    void runtimeFolderOthersMayEnterIsNotUsed();
 
 private:
     PrivateRuntimeFolder m_runtime;
@@ -587,6 +589,43 @@ void TestAttachments::protectedCopiesStayInMemoryWhileListed() {
     a.f.window().shutDown();
     QVERIFY(!QFileInfo::exists(QFileInfo(QFileInfo(again).path()).path()));
     QVERIFY(!QFile::exists(plainCopy));
+}
+
+// A runtime folder others may enter is no place for a protected node's files: the copies go to
+// /dev/shm when that is a memory file system, and are not written at all otherwise (the node's
+// stored files are then left out of the list, and the user is told why).
+void TestAttachments::runtimeFolderOthersMayEnterIsNotUsed() {
+    const QByteArray ownRuntime = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir shared;
+    QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::Permissions(0x7755)));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(shared.path()));
+    const auto restore = qScopeGuard([&ownRuntime] { qputenv("XDG_RUNTIME_DIR", ownRuntime); });
+    const QString parent = MemoryBackedFolder::Parent();
+    QVERIFY(parent.isEmpty() || parent == QLatin1String("/dev/shm"));
+
+    AttachmentFixture a;
+    a.f.setPassword(1, HashPassword(QStringLiteral("pw")));
+    QVERIFY(a.start());
+    a.f.answerPassword(QStringLiteral("pw"));
+    a.f.click(1);
+    a.commands->addFiles({a.source(QStringLiteral("secret.txt"), "the secret")});
+    a.f.click(2);
+    a.f.answerPassword(QStringLiteral("pw"));
+    a.f.click(1);
+    QVERIFY(QDir(shared.path()).isEmpty());
+    QVERIFY(
+        !QFileInfo::exists(a.f.folder.path("temp") + QStringLiteral("/%1").arg(a.rows(1)[0].id)));
+    if (parent.isEmpty()) {
+        QCOMPARE(a.list->entryCount(), 0);
+        QVERIFY(a.f.prompter.messageTexts().contains(
+            ReadTranslation(QStringLiteral("AccessNoPrivateTemp"))));
+        return;
+    }
+    const QString copy = a.list->entryPath(0);
+    QVERIFY(copy.startsWith(QLatin1String("/dev/shm/folionest-")));
+    QCOMPARE(ReadTestFile(copy), QByteArray("the secret"));
+    a.f.window().shutDown();
+    QVERIFY(!QFile::exists(copy));
 }
 
 QTEST_MAIN(TestAttachments)
