@@ -62,8 +62,6 @@ public:
     // Removes the temporary copies when so configured, and those of a protected node always; at
     // the program's end.
     void cleanUp();
-    // Where the copies of a protected node's stored files go while it is listed.
-    const MemoryBackedFolder& protectedCopiesFolder() const { return m_protectedFolder; }
 
 signals:
     // The list's hint, once per node shown: the caller shows it as a balloon at the list.

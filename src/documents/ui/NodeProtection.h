@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <exception>
 
 #include "store/NodeId.h"
 
@@ -32,8 +33,8 @@ public:
 
 signals:
     // The node's content is now sealed under another key, or no longer sealed: whatever was
-    // kept of it elsewhere in the form of before (the recovery copy of unsaved changes) is
-    // written again.
+    // kept of it elsewhere in the form of before (the recovery copy of unsaved changes, the
+    // temporary copies of its attachments) is written again.
     void protectionChanged(NodeId nodeId);
 
 private:

@@ -34,8 +34,12 @@ RecoveryWriter::RecoveryWriter(DocumentManager& documents, NodeContent& content,
 
 void RecoveryWriter::keepNow() {
     m_pause.stop();
+    writeCopy();
+}
+
+bool RecoveryWriter::writeCopy() {
     if (m_nodeId == 0 || m_nodeId != m_documents.currentId() || !m_documents.hasChangesToOffer())
-        return;
+        return false;
     RecoveryFile::Copy copy;
     copy.nodeId = m_nodeId;
     copy.caption = m_caption;
@@ -50,20 +54,24 @@ void RecoveryWriter::keepNow() {
             // earlier copy.
             if (!key) {
                 discard();
-                return;
+                return false;
             }
         }
         copy.stream = DocumentStream::Save(*m_editor->document());
-        if (RecoveryFile::Write(m_path, copy, nullptr, key.get()))
-            m_keptThisRun = true;
+        if (!RecoveryFile::Write(m_path, copy, nullptr, key.get()))
+            return false;
     } catch (const std::exception&) {
-        return;
+        return false;
     }
+    m_keptThisRun = true;
+    return true;
 }
 
 void RecoveryWriter::keepAgain(NodeId nodeId) {
-    if (nodeId == m_nodeId)
-        keepNow();
+    // The copy in the form of before is of no use now (sealed under a key that is gone) or must
+    // not stay (in the clear for a node that has a password).
+    if (nodeId == m_nodeId && !writeCopy())
+        discard();
 }
 
 void RecoveryWriter::discard() {

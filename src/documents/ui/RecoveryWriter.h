@@ -35,6 +35,8 @@ public:
     void keepAgain(NodeId nodeId);
 
 private:
+    // Writes the copy when there are unsaved changes to keep; true when it was written.
+    bool writeCopy();
     void onModifiedChanged(bool modified);
 
     DocumentManager& m_documents;
