@@ -200,6 +200,12 @@ void TestPasswordGate::typedPassword_data() {
     const int none = int(Prompter::Icon::None);
     const QString hash = HashPassword(QStringLiteral("Secret"));
     const QString legacy = ScramblePassword(QStringLiteral("Secret"), kKey, 200);
+    const QString keyForm = NodeKeyWrap::Wrap(DataKey::Random(), QStringLiteral("Secret"));
+    QTest::newRow("key form, right") << keyForm << "Secret" << true << "" << none;
+    QTest::newRow("key form, other case")
+        << keyForm << "secret" << false << "PwdEr" << int(Prompter::Icon::Warning);
+    QTest::newRow("key form, damaged") << QString(keyForm).chopped(4) << "Secret" << false
+                                       << "PwdDamaged" << int(Prompter::Icon::Error);
     QTest::newRow("hash, right") << hash << "Secret" << true << "" << none;
     QTest::newRow("hash, other case")
         << hash << "secret" << false << "PwdEr" << int(Prompter::Icon::Warning);
