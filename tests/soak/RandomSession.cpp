@@ -23,6 +23,7 @@
 #include "app/OpenCollection.h"
 #include "attachments/ui/AttachmentCommands.h"
 #include "config/Translation.h"
+#include "documents/NodeContent.h"
 #include "documents/ui/DocumentManager.h"
 #include "documents/ui/PasswordGate.h"
 #include "maintenance/CollectionBackup.h"
@@ -134,6 +135,11 @@ QString RandomSession::step() {
     return (this->*chosen->run)();
 }
 
+StoredRows RandomSession::storedRows() {
+    return SessionChecks::ReadRows(m_f.folder.dataFile(), true,
+                                   &m_f.window().collection().content().keys());
+}
+
 QString RandomSession::problem() {
     if (!m_expectationFailed.isEmpty())
         return m_expectationFailed;
@@ -188,12 +194,6 @@ QString RandomSession::currentDocumentProblem(const StoredRows& rows) {
 }
 
 // Helpers
-
-StoredRows RandomSession::storedRows() {
-    StoredRows rows = SessionChecks::ReadRows(m_f.folder.dataFile());
-    SessionChecks::OpenSealedBodies(rows, m_f.window().collection().content());
-    return rows;
-}
 
 NodeId RandomSession::randomNode() {
     return randomNodeWhere([](const StoredRow&) { return true; });

@@ -56,8 +56,6 @@ private:
 
     // Helpers
     NodeId randomNode();
-    // The rows as stored, with the sealed bodies the window holds the keys of opened.
-    StoredRows storedRows();
     NodeId randomNodeWhere(bool (*wanted)(const StoredRow&));
     bool answer() { return m_random.bounded(2) == 0; }
     QString word();
@@ -77,6 +75,8 @@ private:
     // Records a failed expectation of the running action.
     void expect(bool holds, const QString& what);
     QString currentDocumentProblem(const StoredRows& rows);
+    // Every row with its body, sealed ones opened with the keys the window holds.
+    StoredRows storedRows();
 
     MainWindowFixture& m_f;
     QRandomGenerator m_random;

@@ -9,14 +9,17 @@
 
 #include "store/NodeId.h"
 
-class NodeContent;
+class NodeKeys;
 struct TreeNode;
 
 // What the random session finds in table Node after a step: every row as stored.
 struct StoredRow {
     NodeId pid = 0;
     QString caption;
-    std::optional<QByteArray> body;  // nullopt: OLE is NULL
+    // nullopt: OLE is NULL. A sealed body is opened when its key is held (the plain form is
+    // what the session compares), otherwise it stays as stored.
+    std::optional<QByteArray> body;
+    bool sealed = false;  // the body is stored sealed
     QString password;
     bool locked = false;
 };
@@ -24,20 +27,20 @@ using StoredRows = QHash<NodeId, StoredRow>;
 
 namespace SessionChecks {
 
-// withBodies false leaves every body out (nullopt), for a quick look at the rest.
-StoredRows ReadRows(const QString& dataFile, bool withBodies = true);
-// Replaces each sealed body whose key the window holds by its plain form, so the checks see
-// what the user sees; one without its key stays sealed.
-void OpenSealedBodies(StoredRows& rows, NodeContent& content);
+// withBodies false leaves every body out (nullopt), for a quick look at the rest. keys: those
+// that open sealed bodies.
+StoredRows ReadRows(const QString& dataFile, bool withBodies = true,
+                    const NodeKeys* keys = nullptr);
 
 // The rules that hold after every step; each returns what is wrong, empty when it holds.
 
 // Every row is shown under its parent with its caption, and nothing else is shown.
 QString TreeAgainstRows(const TreeNode* root, const StoredRows& rows);
-// Every stored body decodes into a document (one still sealed has the sealed form's structure);
-// those that have the bytes they had in checked were decoded before.
+// Every stored body decodes into a document; those that have the bytes they had in checked
+// were decoded before.
 QString BodiesDecode(const StoredRows& rows, const StoredRows& checked = {});
-// A stored password is a hash or a wrapped key, never the typed text.
+// A stored password is the wrapped key of the node's sealed content, never the typed text, and
+// the node's body is sealed.
 QString PasswordsHashed(const StoredRows& rows, const QStringList& typedPasswords);
 // A step stores a body only into the node whose own document the editor held as it began
 // (ownBefore; 0: none): a refused, previewed or not current node keeps its bytes. A node locked
