@@ -3,6 +3,7 @@
 #include "config/Translation.h"
 #include "config/ui/Prompter.h"
 #include "documents/NodeContent.h"
+#include "documents/NodeKeyWrap.h"
 #include "documents/PasswordHash.h"
 #include "documents/ui/PasswordPromptDialog.h"
 #include "documents/ui/StoreFailureText.h"
@@ -21,7 +22,7 @@ bool PasswordGate::allows(NodeId nodeId) {
     PasswordPromptDialog prompt(m_owner);
     if (m_prompter.runDialog(prompt) != QDialog::Accepted)
         return false;
-    return checkTyped(nodeId, prompt.password());
+    return checkTyped(nodeId, prompt.password(), !NodeKeyWrap::IsKeyForm(row->password));
 }
 
 QSet<NodeId> PasswordGate::openedNodes() const {
@@ -32,13 +33,15 @@ void PasswordGate::setScrambleKey(const QString& scrambleKey) {
     m_content.setScrambleKey(scrambleKey);
 }
 
-bool PasswordGate::checkTyped(NodeId nodeId, const QString& typed) {
+bool PasswordGate::checkTyped(NodeId nodeId, const QString& typed, bool olderForm) {
     PasswordCheck check = PasswordCheck::Mismatch;
     try {
         // An older form is sealed here, in one transaction: a failure leaves the node as it was.
         check = m_content.open(nodeId, typed);
     } catch (const std::exception& error) {
-        showError(FormatTranslation(ReadTranslation("PwdSealFail"), {StoreFailureText(error)}),
+        showError(olderForm
+                      ? FormatTranslation(ReadTranslation("PwdSealFail"), {StoreFailureText(error)})
+                      : StoreFailureText(error),
                   false);
         return false;
     }

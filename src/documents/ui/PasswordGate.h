@@ -27,7 +27,8 @@ public:
     void setScrambleKey(const QString& scrambleKey);
 
 private:
-    bool checkTyped(NodeId nodeId, const QString& typed);
+    // olderForm: the stored value is of a form that the right password seals now.
+    bool checkTyped(NodeId nodeId, const QString& typed, bool olderForm);
     void showError(const QString& text, bool warning);
 
     NodeContent& m_content;
