@@ -7,8 +7,8 @@
 
 #include "cli/CliCollection.h"
 #include "cli/CliCommands.h"
+#include "cli/CliNodeContent.h"
 #include "cli/NodeLookup.h"
-#include "cli/NodePasswordCheck.h"
 #include "cli/TerminalText.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
@@ -110,10 +110,10 @@ int Export(CliContext& context) {
                                                                     : context.arguments[1];
     const int index = exportIndex(context, file);
     const auto collection = context.openCollection();
-    const NodeRow row = NodeLookup::Require(*collection, id);
-    NodePasswordCheck(context.settings.scrambleKey).require(row, context.passwordFor(row));
+    CliNodeContent nodes(context, *collection);
+    const NodeRow row = nodes.open(id);
     SelfContainedDocument document;
-    if (const auto body = collection->readBody(id))
+    if (const auto body = nodes.content().readBody(id))
         DocumentStream::Load(BodyCodec::DecompressStream(*body, context.settings.maxBodyBytes),
                              document);
     ExportFormats::Options options;
