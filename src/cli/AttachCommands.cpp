@@ -11,6 +11,7 @@
 #include "cli/NodeLookup.h"
 #include "cli/TerminalText.h"
 #include "config/RegularFile.h"
+#include "documents/BodyCodec.h"
 #include "store/CollectionDb.h"
 
 namespace {
@@ -21,6 +22,17 @@ AttachmentId parseAttachmentId(const QString& text) {
     if (!ok || id <= 0)
         throw CliUsageError(QStringLiteral("%1 is no attachment ID").arg(text));
     return id;
+}
+
+// The stored file's size, read through: a damaged or changed one is named.
+qint64 storedSize(AttachmentStore& store, AttachmentId id) {
+    try {
+        return store.storedBytes(id).value_or(QByteArray()).size();
+    } catch (const BodyError& e) {
+        throw CliFailure(QStringLiteral("attachment %1 is damaged: %2")
+                             .arg(id)
+                             .arg(QString::fromUtf8(e.what())));
+    }
 }
 
 }  // namespace
@@ -61,8 +73,7 @@ int List(CliContext& context) {
     nodes.open(id);
     AttachmentStore store(nodes.content(), context.settings.maxBodyBytes);
     for (const AttachmentRow& row : store.listFor(id)) {
-        const qint64 size = row.stored ? store.storedBytes(row.id).value_or(QByteArray()).size()
-                                       : QFileInfo(row.path).size();
+        const qint64 size = row.stored ? storedSize(store, row.id) : QFileInfo(row.path).size();
         // A file name may hold control characters: a terminal is not left to obey them.
         context.out << row.id << '\t' << (row.stored ? "stored" : "linked") << '\t' << size << '\t'
                     << (context.outputIsTerminal
