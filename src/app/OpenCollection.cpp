@@ -104,8 +104,7 @@ void OpenCollection::buildAttachments() {
 void OpenCollection::buildSearch() {
     m_search = std::make_unique<CollectionSearch>(m_window.searchPage, m_window.prompter,
                                                   m_dataFile, m_window.window);
-    m_search->setReadableProtectedNodes(
-        [gate = m_passwordGate.get()] { return gate->openedNodes(); });
+    m_search->setNodeContent(m_content.get());
     m_search->setTree(&m_window.model);
 }
 

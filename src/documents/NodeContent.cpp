@@ -1,5 +1,6 @@
 #include "documents/NodeContent.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "documents/DataKey.h"
@@ -36,6 +37,29 @@ QByteArray unsealBlob(const SqliteBlob& sealed, const DataKey& key) {
     }
     return plain;
 }
+
+constexpr qint64 kCopyPiece = 1024 * 1024;
+
+// An engine setting for as long as it lives.
+class EngineSetting {
+public:
+    EngineSetting(SqliteDb& db, const char* set, const char* reset) : m_db(db), m_reset(reset) {
+        m_db.exec(set);
+    }
+    ~EngineSetting() {
+        try {
+            m_db.exec(m_reset);
+        } catch (...) {
+            // A setting of this connection only; the next change sets it again.
+        }
+    }
+    EngineSetting(const EngineSetting&) = delete;
+    EngineSetting& operator=(const EngineSetting&) = delete;
+
+private:
+    SqliteDb& m_db;
+    const char* m_reset;
+};
 
 void sealPieces(const SqliteBlob& source, SqliteBlob& target, const DataKey& key) {
     using namespace SealedContent;
@@ -119,7 +143,7 @@ void NodeContent::close(NodeId nodeId) {
     m_openedAsStored.remove(nodeId);
 }
 
-std::shared_ptr<const DataKey> NodeContent::keyOf(NodeId nodeId) {
+std::shared_ptr<const DataKey> NodeContent::keyOf(NodeId nodeId) const {
     std::shared_ptr<const DataKey> key = m_keys.find(nodeId);
     if (!key)
         refuseClosed(nodeId);
@@ -146,9 +170,16 @@ std::optional<QByteArray> NodeContent::readBody(NodeId nodeId) {
 }
 
 QByteArray NodeContent::openStoredBody(NodeId nodeId, const QByteArray& stored) {
+    return OpenStored(m_keys, nodeId, stored);
+}
+
+QByteArray NodeContent::OpenStored(const NodeKeys& keys, NodeId nodeId, const QByteArray& stored) {
     if (!SealedContent::LooksSealed(stored))
         return stored;
-    return SealedContent::Unseal(stored, *keyOf(nodeId));
+    const std::shared_ptr<const DataKey> key = keys.find(nodeId);
+    if (!key)
+        refuseClosed(nodeId);
+    return SealedContent::Unseal(stored, *key);
 }
 
 void NodeContent::writeBody(NodeId nodeId, const QByteArray& body) {
@@ -233,6 +264,9 @@ void NodeContent::requireWriting() const {
 
 void NodeContent::transformContent(NodeId nodeId, const DataKey& key, Seal direction) {
     SqliteDb& db = m_db.db();
+    // Rewriting large values through the default small page cache spills to the file, with a
+    // journal sync, every few megabytes; 64 MB spares most of those syncs.
+    const EngineSetting largerCache(db, "PRAGMA cache_size = -65536", "PRAGMA cache_size = -2000");
     if (const std::optional<QByteArray> body = m_db.readBody(nodeId)) {
         const QByteArray changed = direction == Seal::Seal ? SealedContent::Seal(*body, key)
                                                            : SealedContent::Unseal(*body, key);
@@ -247,15 +281,27 @@ void NodeContent::transformContent(NodeId nodeId, const DataKey& key, Seal direc
         transformAttachment(attachmentId, key, direction);
 }
 
-// The new value is written piece by piece into a row of its own, then takes the old value's
-// place: neither form of a large attachment is ever held whole here.
+// The new value is written piece by piece into a row of its own, then copied piece by piece
+// into the old value's place: neither form of a large attachment is ever held whole here.
 void NodeContent::transformAttachment(qint64 attachmentId, const DataKey& key, Seal direction) {
     SqliteDb& db = m_db.db();
     const qint64 stagedId = writeTransformed(attachmentId, key, direction);
-    db.prepare("UPDATE Access SET Data = (SELECT Data FROM Access WHERE ID = ?2) WHERE ID = ?1")
-        .bind(1, attachmentId)
-        .bind(2, stagedId)
-        .run();
+    {
+        const SqliteBlob staged(db, "Access", "Data", stagedId, SqliteBlob::Access::Read);
+        // The old value's pages are overwritten as they are freed (secure_delete): when sealing
+        // they hold the plain form.
+        db.prepare("UPDATE Access SET Data = zeroblob(?2) WHERE ID = ?1")
+            .bind(1, attachmentId)
+            .bind(2, staged.size())
+            .run();
+        SqliteBlob target(db, "Access", "Data", attachmentId, SqliteBlob::Access::Write);
+        for (qint64 offset = 0; offset < staged.size(); offset += kCopyPiece) {
+            const int count = int(std::min(kCopyPiece, staged.size() - offset));
+            target.write(offset, staged.read(offset, count));
+        }
+    }
+    // The staged row holds what the old value now holds too: nothing to overwrite.
+    const EngineSetting plainDelete(db, "PRAGMA secure_delete = OFF", "PRAGMA secure_delete = ON");
     db.prepare("DELETE FROM Access WHERE ID = ?1").bind(1, stagedId).run();
 }
 

@@ -61,8 +61,11 @@ public:
     // damaged or changed.
     std::optional<QByteArray> readBody(NodeId nodeId);
     // The plain form of a value read from the node's row some other way (a scan that reads
-    // many rows). The same errors as readBody.
+    // many rows): a sealed value is opened with the node's key, any other is returned as it
+    // is. The same errors as readBody.
     QByteArray openStoredBody(NodeId nodeId, const QByteArray& stored);
+    // The same with the keys alone, for a scan on a connection and thread of its own.
+    static QByteArray OpenStored(const NodeKeys& keys, NodeId nodeId, const QByteArray& stored);
     // Stores the body in one transaction, sealed when the node is protected; the row keeps its
     // old body when anything fails. Throws NodeLockedError for a protected node that is not open.
     void writeBody(NodeId nodeId, const QByteArray& body);
@@ -89,7 +92,7 @@ private:
     std::optional<NodeRow> row(NodeId nodeId);
     void requireWriting() const;
     // The sealed-form node's key; throws NodeLockedError when it is not held.
-    std::shared_ptr<const DataKey> keyOf(NodeId nodeId);
+    std::shared_ptr<const DataKey> keyOf(NodeId nodeId) const;
     bool isSealed(NodeId nodeId);
     // Within a transaction: seals or unseals the body and the stored attachments of the node.
     void transformContent(NodeId nodeId, const DataKey& key, Seal direction);

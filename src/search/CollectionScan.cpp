@@ -45,12 +45,13 @@ void sortByParentKeepingOrder(std::vector<Row>& rows) {
 }  // namespace
 
 CollectionScan::CollectionScan(QString dataFile, QString key, bool fullText,
-                               QSet<NodeId> readableProtected)
+                               QSet<NodeId> readableProtected, const NodeKeys* keys)
     : m_dataFile(std::move(dataFile)),
       m_key(std::move(key)),
       m_keyUtf8(m_key.toUtf8()),
       m_fullText(fullText),
       m_readableProtected(std::move(readableProtected)),
+      m_keys(keys),
       m_helperThreads(ParallelTextMatcher::DefaultHelperThreads()) {}
 
 void CollectionScan::run() {
@@ -107,7 +108,7 @@ void CollectionScan::scanRows(SqliteDb& db) {
     std::unique_ptr<ParallelTextMatcher> texts;
     if (m_fullText)
         texts = std::make_unique<ParallelTextMatcher>(db, m_key, textsToRead(rows), m_helperThreads,
-                                                      m_cancelled);
+                                                      m_cancelled, m_keys);
     // A text costs far more than a look at the clock; a title does not.
     const int clockEvery = m_fullText ? 1 : kRowsBetweenClockReads;
     QElapsedTimer sinceReport;

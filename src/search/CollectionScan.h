@@ -8,6 +8,8 @@
 
 #include "store/NodeId.h"
 
+class NodeKeys;
+
 // One search over every node of the collection, in the order of parent then ID, through a
 // read-only connection of its own, so it runs in a worker thread while the window repaints.
 // The title rule: the key occurs in the title, letter case significant. The full-text rule:
@@ -20,9 +22,10 @@ class CollectionScan final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CollectionScan)
 public:
-    // readableProtected: the protected nodes whose text may be read.
+    // readableProtected: the protected nodes whose text may be read; keys: the keys that open
+    // their sealed texts (null: none is opened). The keys must outlive the scan.
     CollectionScan(QString dataFile, QString key, bool fullText,
-                   QSet<NodeId> readableProtected = {});
+                   QSet<NodeId> readableProtected = {}, const NodeKeys* keys = nullptr);
 
     // Runs the whole scan; the signals report it. Call in the worker thread.
     void run();
@@ -57,6 +60,7 @@ private:
     QByteArray m_keyUtf8;  // titles are matched on their stored bytes
     bool m_fullText;
     QSet<NodeId> m_readableProtected;
+    const NodeKeys* m_keys;
     int m_helperThreads = 0;
     std::atomic_bool m_cancelled = false;
 };

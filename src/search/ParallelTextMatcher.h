@@ -11,6 +11,7 @@
 #include "store/NodeId.h"
 
 class BlobPrefixReader;
+class NodeKeys;
 class SqliteDb;
 
 // Reads the stored texts of many nodes and matches them against the key on several threads at
@@ -24,8 +25,9 @@ public:
 
     // ids: the nodes whose texts are wanted, in the order their answers will be asked for.
     // helperThreads: threads besides the caller's; DefaultHelperThreads() uses the cores there.
+    // keys: those of the protected nodes whose sealed texts may be opened (null: none).
     ParallelTextMatcher(SqliteDb& db, QString key, std::vector<NodeId> ids, int helperThreads,
-                        const std::atomic_bool& cancelled);
+                        const std::atomic_bool& cancelled, const NodeKeys* keys = nullptr);
     ~ParallelTextMatcher();
     ParallelTextMatcher(const ParallelTextMatcher&) = delete;
     ParallelTextMatcher& operator=(const ParallelTextMatcher&) = delete;
@@ -48,6 +50,7 @@ private:
     std::unique_ptr<std::atomic_bool[]> m_chunkDone;
     std::atomic<size_t> m_nextChunk = 0;
     const std::atomic_bool& m_cancelled;
+    const NodeKeys* m_keys;
     std::unique_ptr<BlobPrefixReader> m_ownBodies;
     std::mutex m_doneMutex;
     std::condition_variable m_chunkFinished;

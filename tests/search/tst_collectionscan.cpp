@@ -5,6 +5,8 @@
 
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
+#include "documents/NodeKeys.h"
+#include "documents/SealedContent.h"
 #include "search/CollectionScan.h"
 #include "search/TextMatch.h"
 #include "store/SqliteDb.h"
@@ -19,6 +21,7 @@ struct Node {
     QString text;  // null: no body
     bool damaged = false;
     bool isProtected = false;
+    bool sealed = false;  // protected, its body sealed under its own key
 };
 
 QByteArray bodyOf(const QString& text) {
@@ -47,6 +50,7 @@ std::vector<Node> mixedNodes() {
         }
         node.damaged = kind == 1;
         node.isProtected = kind == 2;
+        node.sealed = node.isProtected && id % 3 != 0;
         nodes.push_back(node);
     }
     // Parents far apart, and one below zero, as a damaged collection may hold them.
@@ -57,7 +61,9 @@ std::vector<Node> mixedNodes() {
     return nodes;
 }
 
-void store(const QString& dataFile, const std::vector<Node>& nodes) {
+// Stores the nodes; keys receives the keys of the sealed nodes whose text may be read.
+void store(const QString& dataFile, const std::vector<Node>& nodes, NodeKeys& keys,
+           const QSet<NodeId>& readable) {
     SqliteDb db(dataFile, SqliteDb::Mode::ReadWrite);
     Transaction transaction(db);
     Statement insert = db.prepare(
@@ -67,11 +73,19 @@ void store(const QString& dataFile, const std::vector<Node>& nodes) {
             .bind(2, node.parentId)
             .bind(3, node.title)
             .bind(5, node.isProtected ? QStringLiteral("stored") : QString());
-        if (node.text.isNull())
+        const QByteArray body = node.text.isNull() ? QByteArray()
+                                : node.damaged ? bodyOf(node.text).left(4) + QByteArray(30, '\xff')
+                                               : bodyOf(node.text);
+        if (node.text.isNull()) {
             insert.bindNull(4);
-        else
-            insert.bind(4, node.damaged ? bodyOf(node.text).left(4) + QByteArray(30, '\xff')
-                                        : bodyOf(node.text));
+        } else if (node.sealed) {
+            DataKey key = DataKey::Random();
+            insert.bind(4, SealedContent::Seal(body, key));
+            if (readable.contains(node.id))
+                keys.hold(node.id, std::move(key));
+        } else {
+            insert.bind(4, body);
+        }
         insert.run();
     }
     transaction.commit();
@@ -99,8 +113,8 @@ QList<NodeId> expectedFinds(std::vector<Node> nodes, const QString& key, bool fu
 }
 
 QList<NodeId> scan(const QString& dataFile, const QString& key, bool fullText, int helpers,
-                   const QSet<NodeId>& readable, QString* error) {
-    CollectionScan scan(dataFile, key, fullText, readable);
+                   const QSet<NodeId>& readable, const NodeKeys& keys, QString* error) {
+    CollectionScan scan(dataFile, key, fullText, readable, &keys);
     scan.setHelperThreads(helpers);
     QList<NodeId> ids;
     QObject::connect(&scan, &CollectionScan::found, [&ids](NodeId id) { ids << id; });
@@ -141,14 +155,17 @@ void TestCollectionScan::findsTheSameWithAnyNumberOfThreads() {
     QFETCH(int, helpers);
     TempProgramFolder folder(TempProgramFolder::WithCollection);
     const std::vector<Node> nodes = mixedNodes();
-    store(folder.dataFile(), nodes);
+    // Protected nodes of even ID were opened in this run: their keys are held.
     QSet<NodeId> readable;
     for (const Node& node : nodes)
         if (node.isProtected && node.id % 2 == 0)
             readable.insert(node.id);
+    NodeKeys keys;
+    store(folder.dataFile(), nodes, keys, readable);
 
     QString error;
-    const QList<NodeId> found = scan(folder.dataFile(), key, fullText, helpers, readable, &error);
+    const QList<NodeId> found =
+        scan(folder.dataFile(), key, fullText, helpers, readable, keys, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     const QList<NodeId> expected = expectedFinds(nodes, key, fullText, readable);
     QVERIFY(expected.size() > 20);
@@ -169,7 +186,7 @@ void TestCollectionScan::rowsOutOfIdOrderAreStillScannedByParentThenId() {
             " (7, 0, 'Note a'), (2, 1, 'Other'), (1, 0, 'Note root')");
     }
     QString error;
-    QCOMPARE(scan(dataFile, QStringLiteral("Note"), false, 0, {}, &error),
+    QCOMPARE(scan(dataFile, QStringLiteral("Note"), false, 0, {}, NodeKeys(), &error),
              (QList<NodeId>{1, 7, 3, 9}));
     QVERIFY(error.isEmpty());
 }

@@ -10,6 +10,7 @@
 
 #include "config/Translation.h"
 #include "config/ui/Prompter.h"
+#include "documents/NodeContent.h"
 #include "search/CollectionScan.h"
 #include "search/TextMatch.h"
 #include "search/ui/SearchPage.h"
@@ -70,7 +71,8 @@ void CollectionSearch::search() {
     m_scanError.clear();
     m_thread = new QThread(this);
     m_scan = new CollectionScan(m_dataFile, key, m_page.fullTextBox()->isChecked(),
-                                m_readableProtected ? m_readableProtected() : QSet<NodeId>());
+                                m_content ? m_content->openedNodes() : QSet<NodeId>(),
+                                m_content ? &m_content->keys() : nullptr);
     m_scan->moveToThread(m_thread);
     connect(m_thread, &QThread::started, m_scan, &CollectionScan::run);
     connect(m_scan, &CollectionScan::examining, this, &CollectionSearch::showExamined);

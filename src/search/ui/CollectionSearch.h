@@ -9,6 +9,7 @@
 
 class CollectionModel;
 class CollectionScan;
+class NodeContent;
 class Prompter;
 class QThread;
 class QTreeWidgetItem;
@@ -30,10 +31,8 @@ public:
     CollectionSearch(SearchPage& page, Prompter& prompter, QString dataFile, QWidget* window);
     ~CollectionSearch() override;
 
-    // The protected nodes whose text a full-text search may read, asked at each search.
-    void setReadableProtectedNodes(std::function<QSet<NodeId>()> nodes) {
-        m_readableProtected = std::move(nodes);
-    }
+    // The content whose opened protected nodes a full-text search may read, with their keys.
+    void setNodeContent(NodeContent* content) { m_content = content; }
 
     // The tree the results' paths are read from.
     void setTree(const CollectionModel* model) { m_model = model; }
@@ -72,6 +71,6 @@ private:
     class QEventLoop* m_waitLoop = nullptr;
     bool m_scanFinished = false;
     QString m_scanError;
-    std::function<QSet<NodeId>()> m_readableProtected;
+    NodeContent* m_content = nullptr;
     const CollectionModel* m_model = nullptr;
 };
