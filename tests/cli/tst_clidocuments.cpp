@@ -1072,32 +1072,47 @@ void TestCliDocuments::builtExecutableEscapesOnlyForTerminal() {
 
 void TestCliDocuments::searchPrintsTheNodesFound_data() {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("sealed");  // node 1's content sealed, not only guarded
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
     const QString search = QStringLiteral("search");
     const QString full = QStringLiteral("--full");
     QTest::newRow("captions, case counts")
-        << QStringList{search, "Secret"} << 0 << "3\tSecret box\n";
-    QTest::newRow("trimmed key") << QStringList{search, " box\t"} << 0 << "3\tSecret box\n";
-    // Node 1's words stay unread without its password; node 3 has no document.
-    QTest::newRow("texts, folded") << QStringList{search, "SECRET", full} << 0 << "2\tOther\n";
-    QTest::newRow("texts, with the password")
-        << QStringList{search, "SECRET", full, "--password", "s3cret"} << 0
-        << "1\tnode\n2\tOther\n";
-    QTest::newRow("texts, wrong password")
-        << QStringList{search, "SECRET", full, "--password", "guess"} << 0 << "2\tOther\n";
-    QTest::newRow("nothing found") << QStringList{search, "plans"} << 0 << "";
-    QTest::newRow("blank key") << QStringList{search, " "} << 2 << "";
-    QTest::newRow("--full elsewhere") << QStringList{"tree", full} << 2 << "";
+        << QStringList{search, "Secret"} << false << 0 << "3\tSecret box\n";
+    QTest::newRow("trimmed key") << QStringList{search, " box\t"} << false << 0
+                                 << "3\tSecret box\n";
+    for (const bool sealed : {false, true}) {
+        const char* form = sealed ? "sealed" : "older form";
+        // Node 1's words stay unread without its password; node 3 has no document.
+        QTest::addRow("texts, folded, %s", form)
+            << QStringList{search, "SECRET", full} << sealed << 0 << "2\tOther\n";
+        QTest::addRow("texts, with the password, %s", form)
+            << QStringList{search, "SECRET", full, "--password", "s3cret"} << sealed << 0
+            << "1\tnode\n2\tOther\n";
+        QTest::addRow("texts, wrong password, %s", form)
+            << QStringList{search, "SECRET", full, "--password", "guess"} << sealed << 0
+            << "2\tOther\n";
+    }
+    QTest::newRow("nothing found") << QStringList{search, "plans"} << false << 0 << "";
+    QTest::newRow("blank key") << QStringList{search, " "} << false << 2 << "";
+    QTest::newRow("--full elsewhere") << QStringList{"tree", full} << false << 2 << "";
 }
 
 void TestCliDocuments::searchPrintsTheNodesFound() {
     QFETCH(QStringList, arguments);
+    QFETCH(bool, sealed);
     QFETCH(int, status);
     QFETCH(QString, out);
     TempProgramFolder folder;
     protectedNode(folder);
     CollectionDb collection(folder.dataFile());
+    if (sealed) {
+        // Given with writing allowed, the password seals the node's older form.
+        NodeKeys keys;
+        NodeContent content(collection, keys, kScrambleKey);
+        QCOMPARE(content.open(1, QStringLiteral("s3cret")), PasswordCheck::Match);
+        QVERIFY(SealedContent::LooksSealed(collection.readBody(1).value()));
+    }
     const NodeId other = collection.insertNode(0, QStringLiteral("Other"));
     collection.writeBody(other, BodyCodec::CompressStream(textOnlyStream("Secret plans"), 2));
     collection.insertNode(other, QStringLiteral("Secret box"));
