@@ -5,6 +5,7 @@
 #include "cli/CliCollection.h"
 #include "cli/CliCommands.h"
 #include "cli/NodeLookup.h"
+#include "cli/PasswordReader.h"
 #include "store/CollectionDb.h"
 #include "store/Statement.h"
 
@@ -35,17 +36,21 @@ NodeRow CliNodeContent::open(NodeId id) {
         QStringLiteral("the stored password of node %1 is damaged; it cannot be checked").arg(id));
 }
 
-QHash<NodeId, PasswordCheck> CliNodeContent::openAllWithGivenPassword() {
+QHash<NodeId, PasswordCheck> CliNodeContent::openAllWithOnePassword() {
     QHash<NodeId, PasswordCheck> outcome;
-    if (!m_context.password)
-        return outcome;
     std::vector<NodeId> protectedNodes;
     {
         Statement rows = m_content.collection().db().prepare(
             "SELECT ID FROM Node WHERE coalesce(PassWord, '') <> '' ORDER BY ID");
         while (rows.step()) protectedNodes.push_back(rows.columnInt64(0));
     }
-    for (const NodeId id : protectedNodes)
-        outcome.insert(id, m_content.open(id, *m_context.password));
+    if (protectedNodes.empty())
+        return outcome;
+    std::optional<QString> password = m_context.password;
+    if (!password && m_context.in && m_context.inputIsTerminal)
+        password = PasswordReader(*m_context.in, true, m_context.err).readForProtectedNodes();
+    if (!password || password->isEmpty())
+        return outcome;
+    for (const NodeId id : protectedNodes) outcome.insert(id, m_content.open(id, *password));
     return outcome;
 }

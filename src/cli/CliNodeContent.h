@@ -25,10 +25,11 @@ public:
     // person types at standard input) opens it. Throws CliFailure when there is no such node,
     // no password to check with, a wrong one or a damaged stored one.
     NodeRow open(NodeId id);
-    // Tries the password given on every protected node, asking for none (for commands over the
-    // whole collection): each it opens is open afterwards. The outcome per protected node;
-    // empty when no password was given.
-    QHash<NodeId, PasswordCheck> openAllWithGivenPassword();
+    // Tries one password on every protected node (for commands over the whole collection): the
+    // one given, else, when a person types at standard input and there are protected nodes,
+    // one asked for once. Each node it opens is open afterwards. The outcome per protected
+    // node; empty when there is no password to try.
+    QHash<NodeId, PasswordCheck> openAllWithOnePassword();
 
 private:
     const CliContext& m_context;

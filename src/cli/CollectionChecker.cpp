@@ -121,7 +121,7 @@ void CollectionChecker::checkPlacement(QTextStream& out, Result& result) {
 
 void CollectionChecker::openProtectedNodes(QTextStream& out, Result& result) {
     try {
-        const QHash<NodeId, PasswordCheck> tried = m_nodes.openAllWithGivenPassword();
+        const QHash<NodeId, PasswordCheck> tried = m_nodes.openAllWithOnePassword();
         std::vector<NodeId> damaged;
         for (auto it = tried.begin(); it != tried.end(); ++it)
             if (it.value() == PasswordCheck::Malformed)

@@ -19,7 +19,7 @@ int SearchCommand(CliContext& context) {
     // The keys of the protected nodes the password given opens; the scan reads their texts.
     CliNodeContent nodes(context, *collection);
     if (context.fullText)
-        nodes.openAllWithGivenPassword();
+        nodes.openAllWithOnePassword();
     CollectionScan scan(context.paths.dataFile(), key, context.fullText,
                         nodes.content().openedNodes(), &nodes.content().keys());
     QString failure;

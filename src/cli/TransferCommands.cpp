@@ -113,9 +113,15 @@ int Export(CliContext& context) {
     CliNodeContent nodes(context, *collection);
     const NodeRow row = nodes.open(id);
     SelfContainedDocument document;
-    if (const auto body = nodes.content().readBody(id))
-        DocumentStream::Load(BodyCodec::DecompressStream(*body, context.settings.maxBodyBytes),
-                             document);
+    try {
+        if (const auto body = nodes.content().readBody(id))
+            DocumentStream::Load(BodyCodec::DecompressStream(*body, context.settings.maxBodyBytes),
+                                 document);
+    } catch (const BodyError& e) {
+        throw CliFailure(QStringLiteral("node %1 has a damaged body: %2")
+                             .arg(id)
+                             .arg(QString::fromUtf8(e.what())));
+    }
     ExportFormats::Options options;
     options.useUnicode = context.settings.useUnicode;
     // A stream's name is no title for a page: the node's caption is.

@@ -43,9 +43,10 @@ struct CliRun {
 };
 
 // Runs the command with password in FOLIONEST_PASSWORD (none when null) and input on standard
-// input.
+// input; terminal: as if a person typed it.
 CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments,
-             const QString& password = QString(), QString input = QString()) {
+             const QString& password = QString(), QString input = QString(),
+             bool terminal = false) {
     if (!password.isNull())
         qputenv("FOLIONEST_PASSWORD", password.toUtf8());
     CliRun run;
@@ -53,7 +54,7 @@ CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments,
     QTextStream out(&run.out);
     QTextStream err(&run.err);
     CliCommands cli(out, err);
-    cli.setInput(in, false);
+    cli.setInput(in, terminal);
     cli.setLockWait(std::chrono::milliseconds(0));
     run.status =
         cli.run(QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments,
@@ -180,6 +181,8 @@ private slots:
     void olderFormSealedByFirstWrite();
     void checkCountsProtectedNodesNotOpened_data();
     void checkCountsProtectedNodesNotOpened();
+    void collectionWideCommandsAskOnceOnTerminal_data();
+    void collectionWideCommandsAskOnceOnTerminal();
 };
 
 void TestCliSealed::sealedNowhereInFileOrBackup_data() {
@@ -306,7 +309,7 @@ void TestCliSealed::changedByteRefused_data() {
         << "attachment" << QStringList{"attachments", "1"} << kPassword << 1
         << "folionest-cli: attachment 1 is damaged: ";
     QTest::newRow("body: export") << "body" << QStringList{"export", "1", "-", "--format", "txt"}
-                                  << kPassword << 1 << "folionest-cli: a damaged body: ";
+                                  << kPassword << 1 << "folionest-cli: node 1 has a damaged body: ";
     QTest::newRow("body: removing the password")
         << "body" << QStringList{"passwd", "1"} << kPassword << 1
         << "folionest-cli: node 1 is damaged; its password is unchanged: ";
@@ -449,6 +452,37 @@ void TestCliSealed::checkCountsProtectedNodesNotOpened() {
     QCOMPARE(run.err, QString());
     QCOMPARE(run.out, out);
     QCOMPARE(run.status, status);
+}
+
+void TestCliSealed::collectionWideCommandsAskOnceOnTerminal_data() {
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("out");
+    const QString checked = QStringLiteral(
+        "sound: structure problems 0, damaged bodies 0 of 2, damaged attachments 0 of 1, protected "
+        "nodes not opened %1 of 1\n");
+    QTest::newRow("check, right") << QStringList{"check"} << kPassword + '\n' << checked.arg(0);
+    QTest::newRow("check, none") << QStringList{"check"} << "\n" << checked.arg(1);
+    QTest::newRow("search, right")
+        << QStringList{"search", "COMBINATION", "--full"} << kPassword + '\n'
+        << "1\tSafe\n";
+    QTest::newRow("search, wrong") << QStringList{"search", "COMBINATION", "--full"} << "lily\n"
+                                   << "";
+}
+
+void TestCliSealed::collectionWideCommandsAskOnceOnTerminal() {
+    QFETCH(QStringList, command);
+    QFETCH(QString, typed);
+    QFETCH(QString, out);
+    Collection collection;
+    collection.fill();
+    collection.protect();
+    if (QTest::currentTestFailed())
+        return;
+    const CliRun run = runOn(collection.folder, command, QString(), typed, true);
+    QCOMPARE(run.err, QStringLiteral("Password of the protected nodes (empty: none): \n"));
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.status, 0);
 }
 
 QTEST_MAIN(TestCliSealed)
