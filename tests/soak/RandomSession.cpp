@@ -23,6 +23,7 @@
 #include "app/OpenCollection.h"
 #include "attachments/ui/AttachmentCommands.h"
 #include "config/Translation.h"
+#include "documents/NodeContent.h"
 #include "documents/ui/DocumentManager.h"
 #include "documents/ui/PasswordGate.h"
 #include "maintenance/CollectionBackup.h"
@@ -127,17 +128,22 @@ QString RandomSession::step() {
 
     // The rows the last check read are the rows now: nothing ran in between.
     if (!m_bodiesChecked)
-        m_before = SessionChecks::ReadRows(m_f.folder.dataFile());
+        m_before = storedRows();
     m_ownBefore = ownDocument();
     m_expectationFailed.clear();
     m_f.prompter.shown.clear();
     return (this->*chosen->run)();
 }
 
+StoredRows RandomSession::storedRows() {
+    return SessionChecks::ReadRows(m_f.folder.dataFile(), true,
+                                   &m_f.window().collection().content().keys());
+}
+
 QString RandomSession::problem() {
     if (!m_expectationFailed.isEmpty())
         return m_expectationFailed;
-    const StoredRows rows = SessionChecks::ReadRows(m_f.folder.dataFile());
+    const StoredRows rows = storedRows();
     for (const QString& problem :
          {SessionChecks::TreeAgainstRows(m_f.model()->root(), rows),
           SessionChecks::BodiesDecode(rows, m_bodiesChecked ? m_before : StoredRows()),
@@ -661,7 +667,7 @@ QString RandomSession::search() {
     QSet<NodeId> found;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         found.insert(list->topLevelItem(i)->data(0, Qt::UserRole).toLongLong());
-    const StoredRows rows = SessionChecks::ReadRows(m_f.folder.dataFile());
+    const StoredRows rows = storedRows();
     const QSet<NodeId> expected = SessionChecks::ExpectedSearchResults(
         rows, TrimmedSearchKey(typed), fullText,
         m_f.window().collection().passwordGate().openedNodes());

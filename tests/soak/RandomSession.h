@@ -75,6 +75,8 @@ private:
     // Records a failed expectation of the running action.
     void expect(bool holds, const QString& what);
     QString currentDocumentProblem(const StoredRows& rows);
+    // Every row with its body, sealed ones opened with the keys the window holds.
+    StoredRows storedRows();
 
     MainWindowFixture& m_f;
     QRandomGenerator m_random;

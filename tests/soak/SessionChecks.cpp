@@ -5,13 +5,32 @@
 
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
+#include "documents/NodeContent.h"
+#include "documents/NodeKeyWrap.h"
+#include "documents/NodeKeys.h"
+#include "documents/SealedContent.h"
 #include "search/TextMatch.h"
 #include "store/SqliteDb.h"
 #include "store/TreeNode.h"
 
 namespace SessionChecks {
 
-StoredRows ReadRows(const QString& dataFile, bool withBodies) {
+namespace {
+
+// The plain form of a sealed body whose key is held; anything else as stored.
+QByteArray opened(const NodeKeys* keys, NodeId id, const QByteArray& stored) {
+    if (!keys || !keys->holds(id))
+        return stored;
+    try {
+        return NodeContent::OpenStored(*keys, id, stored);
+    } catch (const std::exception&) {
+        return stored;  // fails to decode, and is reported so
+    }
+}
+
+}  // namespace
+
+StoredRows ReadRows(const QString& dataFile, bool withBodies, const NodeKeys* keys) {
     SqliteDb db(dataFile, SqliteDb::Mode::ReadOnly);
     Statement st =
         db.prepare(withBodies ? "SELECT ID, PID, Caption, OLE, PassWord, Locked FROM Node"
@@ -21,8 +40,11 @@ StoredRows ReadRows(const QString& dataFile, bool withBodies) {
         StoredRow row;
         row.pid = st.columnInt64(1);
         row.caption = st.columnText(2);
-        if (!st.isNull(3))
-            row.body = st.columnBlob(3);
+        if (!st.isNull(3)) {
+            const QByteArray stored = st.columnBlob(3);
+            row.sealed = SealedContent::LooksSealed(stored);
+            row.body = opened(keys, st.columnInt64(0), stored);
+        }
         row.password = st.columnText(4);
         row.locked = st.columnInt(5) != 0;
         rows.insert(st.columnInt64(0), row);
@@ -77,10 +99,13 @@ QString PasswordsHashed(const StoredRows& rows, const QStringList& typedPassword
         const QString& stored = row->password;
         if (stored.isEmpty())
             continue;
-        if (!stored.startsWith(QLatin1String("$argon2id$")))
-            return QStringLiteral("node %1 stores the password \"%2\", not a hash")
+        if (!NodeKeyWrap::IsKeyForm(stored))
+            return QStringLiteral("node %1 stores the password \"%2\", not a wrapped key")
                 .arg(row.key())
                 .arg(stored);
+        if (row->body && !row->sealed)
+            return QStringLiteral("node %1 has a password but its body is not sealed")
+                .arg(row.key());
         for (const QString& typed : typedPasswords)
             if (stored.contains(typed))
                 return QStringLiteral("node %1 stores the typed password \"%2\" in the clear")

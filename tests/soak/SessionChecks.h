@@ -9,13 +9,17 @@
 
 #include "store/NodeId.h"
 
+class NodeKeys;
 struct TreeNode;
 
 // What the random session finds in table Node after a step: every row as stored.
 struct StoredRow {
     NodeId pid = 0;
     QString caption;
-    std::optional<QByteArray> body;  // nullopt: OLE is NULL
+    // nullopt: OLE is NULL. A sealed body is opened when its key is held (the plain form is
+    // what the session compares), otherwise it stays as stored.
+    std::optional<QByteArray> body;
+    bool sealed = false;  // the body is stored sealed
     QString password;
     bool locked = false;
 };
@@ -23,8 +27,10 @@ using StoredRows = QHash<NodeId, StoredRow>;
 
 namespace SessionChecks {
 
-// withBodies false leaves every body out (nullopt), for a quick look at the rest.
-StoredRows ReadRows(const QString& dataFile, bool withBodies = true);
+// withBodies false leaves every body out (nullopt), for a quick look at the rest. keys: those
+// that open sealed bodies.
+StoredRows ReadRows(const QString& dataFile, bool withBodies = true,
+                    const NodeKeys* keys = nullptr);
 
 // The rules that hold after every step; each returns what is wrong, empty when it holds.
 
@@ -33,7 +39,8 @@ QString TreeAgainstRows(const TreeNode* root, const StoredRows& rows);
 // Every stored body decodes into a document; those that have the bytes they had in checked
 // were decoded before.
 QString BodiesDecode(const StoredRows& rows, const StoredRows& checked = {});
-// A stored password is a hash, never the typed text.
+// A stored password is the wrapped key of the node's sealed content, never the typed text, and
+// the node's body is sealed.
 QString PasswordsHashed(const StoredRows& rows, const QStringList& typedPasswords);
 // A step stores a body only into the node whose own document the editor held as it began
 // (ownBefore; 0: none): a refused, previewed or not current node keeps its bytes. A node locked
