@@ -7,31 +7,14 @@
 #include "attachments/AttachmentStore.h"
 #include "cli/CliCollection.h"
 #include "cli/CliCommands.h"
+#include "cli/CliNodeContent.h"
 #include "cli/NodeLookup.h"
-#include "cli/NodePasswordCheck.h"
 #include "cli/TerminalText.h"
 #include "config/RegularFile.h"
-#include "documents/NodeContent.h"
-#include "documents/NodeKeys.h"
+#include "documents/BodyCodec.h"
 #include "store/CollectionDb.h"
 
 namespace {
-
-// The node's content, when its password (if any) is given.
-struct OpenNode {
-    NodeKeys keys;
-    NodeContent content;
-
-    OpenNode(const CliContext& context, CollectionDb& collection, NodeId id)
-        : content(collection, keys, context.settings.scrambleKey,
-                  context.writes ? NodeContent::Writing::Allowed : NodeContent::Writing::Refused) {
-        const NodeRow row = NodeLookup::Require(collection, id);
-        const std::optional<QString> given = context.passwordFor(row);
-        NodePasswordCheck(context.settings.scrambleKey).require(row, given);
-        if (NodeContent::IsProtected(row))
-            content.open(id, *given);
-    }
-};
 
 AttachmentId parseAttachmentId(const QString& text) {
     bool ok = false;
@@ -39,6 +22,17 @@ AttachmentId parseAttachmentId(const QString& text) {
     if (!ok || id <= 0)
         throw CliUsageError(QStringLiteral("%1 is no attachment ID").arg(text));
     return id;
+}
+
+// The stored file's size, read through: a damaged or changed one is named.
+qint64 storedSize(AttachmentStore& store, AttachmentId id) {
+    try {
+        return store.storedBytes(id).value_or(QByteArray()).size();
+    } catch (const BodyError& e) {
+        throw CliFailure(QStringLiteral("attachment %1 is damaged: %2")
+                             .arg(id)
+                             .arg(QString::fromUtf8(e.what())));
+    }
 }
 
 }  // namespace
@@ -53,8 +47,9 @@ int Attach(CliContext& context) {
         throw CliFailure(QStringLiteral("cannot attach %1: %2")
                              .arg(QDir::toNativeSeparators(file.filePath()), why));
     const auto collection = context.openCollection();
-    OpenNode node(context, *collection, id);
-    AttachmentStore store(node.content, context.settings.maxBodyBytes);
+    CliNodeContent nodes(context, *collection);
+    nodes.open(id);
+    AttachmentStore store(nodes.content(), context.settings.maxBodyBytes);
     const QString path = file.absoluteFilePath();
     AttachmentId attached = 0;
     if (context.link || file.size() > store.largestStored(context.settings.maxAccessBytes)) {
@@ -74,11 +69,11 @@ int Attach(CliContext& context) {
 int List(CliContext& context) {
     const NodeId id = NodeLookup::ParseId(context.arguments[0]);
     const auto collection = context.openCollection();
-    OpenNode node(context, *collection, id);
-    AttachmentStore store(node.content, context.settings.maxBodyBytes);
+    CliNodeContent nodes(context, *collection);
+    nodes.open(id);
+    AttachmentStore store(nodes.content(), context.settings.maxBodyBytes);
     for (const AttachmentRow& row : store.listFor(id)) {
-        const qint64 size = row.stored ? store.storedBytes(row.id).value_or(QByteArray()).size()
-                                       : QFileInfo(row.path).size();
+        const qint64 size = row.stored ? storedSize(store, row.id) : QFileInfo(row.path).size();
         // A file name may hold control characters: a terminal is not left to obey them.
         context.out << row.id << '\t' << (row.stored ? "stored" : "linked") << '\t' << size << '\t'
                     << (context.outputIsTerminal
@@ -92,13 +87,13 @@ int List(CliContext& context) {
 int Detach(CliContext& context) {
     const AttachmentId id = parseAttachmentId(context.arguments[0]);
     const auto collection = context.openCollection();
-    NodeKeys keys;
-    NodeContent content(*collection, keys, context.settings.scrambleKey);
-    const auto row = AttachmentStore(content, context.settings.maxBodyBytes).find(id);
+    CliNodeContent nodes(context, *collection);
+    AttachmentStore store(nodes.content(), context.settings.maxBodyBytes);
+    const auto row = store.find(id);
     if (!row)
         throw CliFailure(QStringLiteral("no attachment %1").arg(id));
-    OpenNode node(context, *collection, row->nodeId);
-    AttachmentStore(node.content, context.settings.maxBodyBytes).remove(id);
+    nodes.open(row->nodeId);
+    store.remove(id);
     return CliExitOk;
 }
 

@@ -7,13 +7,13 @@
 
 #include "cli/AttachCommands.h"
 #include "cli/CliCollection.h"
+#include "cli/CliNodeContent.h"
 #include "cli/CliOptions.h"
 #include "cli/CliSettings.h"
 #include "cli/CollectionChecker.h"
 #include "cli/DocumentImporter.h"
 #include "cli/MaintenanceCommands.h"
 #include "cli/NodeLookup.h"
-#include "cli/NodePasswordCheck.h"
 #include "cli/PasswordReader.h"
 #include "cli/PlainTextRecord.h"
 #include "cli/SearchCommand.h"
@@ -21,7 +21,7 @@
 #include "cli/TransferCommands.h"
 #include "cli/TreePrinter.h"
 #include "documents/BodyCodec.h"
-#include "documents/PasswordHash.h"
+#include "documents/SealedContent.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionLock.h"
 #include "store/CollectionModel.h"
@@ -58,7 +58,8 @@ int treeCommand(CliContext& context) {
 
 int checkCommand(CliContext& context) {
     const auto collection = context.openCollection();
-    return CollectionChecker(*collection, context.settings.maxBodyBytes).run(context.out).damaged()
+    CliNodeContent nodes(context, *collection);
+    return CollectionChecker(nodes, context.settings.maxBodyBytes).run(context.out).damaged()
                ? CliExitFailure
                : CliExitOk;
 }
@@ -79,26 +80,23 @@ int newCommand(CliContext& context) {
 int putCommand(CliContext& context) {
     const NodeId id = NodeLookup::ParseId(context.arguments[0]);
     const auto collection = context.openCollection();
-    const CliSettings& settings = context.settings;
-    const NodeRow row = NodeLookup::Require(*collection, id);
-    const std::optional<QString> given = context.passwordFor(row);
-    const bool rehash = NodePasswordCheck(settings.scrambleKey).require(row, given);
+    CliNodeContent nodes(context, *collection);
+    nodes.open(id);
     const QByteArray stream = DocumentImporter::StreamOfFile(context.arguments[1]);
-    collection->writeBody(id, BodyCodec::CompressStream(stream, settings.compressLevel));
-    if (rehash)
-        collection->setPassword(id, HashPassword(*given));
+    nodes.content().writeBody(id,
+                              BodyCodec::CompressStream(stream, context.settings.compressLevel));
     return CliExitOk;
 }
 
 int catCommand(CliContext& context) {
     const NodeId id = NodeLookup::ParseId(context.arguments[0]);
     const auto collection = context.openCollection();
-    const NodeRow row = NodeLookup::Require(*collection, id);
-    NodePasswordCheck(context.settings.scrambleKey).require(row, context.passwordFor(row));
-    const auto body = collection->readBody(id);
-    if (!body)
-        return CliExitOk;
+    CliNodeContent nodes(context, *collection);
+    nodes.open(id);
     try {
+        const auto body = nodes.content().readBody(id);
+        if (!body)
+            return CliExitOk;
         // Only the text printed is inflated, one piece at a time; it is read through once before
         // anything is printed, so a damaged body prints nothing.
         const PlainTextRecord text(*body);
@@ -120,14 +118,24 @@ int catCommand(CliContext& context) {
 int passwdCommand(CliContext& context) {
     const NodeId id = NodeLookup::ParseId(context.arguments[0]);
     const auto collection = context.openCollection();
-    const NodeRow row = NodeLookup::Require(*collection, id);
+    CliNodeContent nodes(context, *collection);
     // Changing or removing a password needs the current one: it guards the node.
-    NodePasswordCheck(context.settings.scrambleKey).require(row, context.passwordFor(row));
+    const NodeRow row = nodes.open(id);
     if (!context.in)
         throw CliFailure(QStringLiteral("there is no input to read the password from"));
     const QString password =
         PasswordReader(*context.in, context.inputIsTerminal, context.err).readNew(id);
-    collection->setPassword(id, password.isEmpty() ? QString() : HashPassword(password));
+    try {
+        // Each is one transaction: the content is sealed or unsealed with the password's change.
+        if (!password.isEmpty())
+            nodes.content().setPassword(id, password);
+        else if (NodeContent::IsProtected(row))
+            nodes.content().removePassword(id);
+    } catch (const SealedContent::SealError& e) {
+        throw CliFailure(QStringLiteral("node %1 is damaged; its password is unchanged: %2")
+                             .arg(id)
+                             .arg(QString::fromUtf8(e.what())));
+    }
     return CliExitOk;
 }
 
@@ -165,8 +173,9 @@ std::vector<CliCommand> CliCommands::StandardCommands() {
              "Print the tree: per node its ID, a tab and its caption, indented by level"),
          false, 0, 0, treeCommand},
         {QStringLiteral("check"), QString(),
-         QStringLiteral("Check the file, every body and attachment; status 1 when damaged"), false,
-         0, 0, checkCommand},
+         QStringLiteral("Check the file, every body and attachment, sealed ones opened by the "
+                        "password given; status 1 when damaged"),
+         false, 0, 0, checkCommand, kPassword},
         {QStringLiteral("new"), QStringLiteral("PID CAPTION"),
          QStringLiteral("Add a node under node PID (0: top level); prints its ID"), true, 2, 2,
          newCommand},
@@ -252,14 +261,18 @@ void CliCommands::printUsage(QTextStream& out) const {
         out << "  " << heads[int(i)].leftJustified(width + 2) << m_commands[i].summary << '\n';
     out << "\nOptions:\n"
         << "  --folder DIR      Use the program folder DIR\n"
-        << "  --password-fd N   Read the password of a protected node, for cat, put, passwd,\n"
-        << "                    export and search, as one line from file descriptor N (safe)\n"
-        << "  --password TEXT   The same on the command line; other users can read it with ps\n"
+        << "  --password-fd N   Read the password of protected nodes as one line from file\n"
+        << "                    descriptor N (safe)\n"
+        << "  --password TEXT   On the command line: other users can read it with ps (warned)\n"
         << "  -h, --help        Show this help\n\n"
-        << "The password may also come from the environment variable FOLIONEST_PASSWORD (safe:\n"
-        << "only you can read it). Given none of these, cat, put and passwd ask for it when\n"
-        << "standard input is a terminal, without showing what is typed. search --full reads\n"
-        << "the texts of the protected nodes that password opens, and of no others.\n\n"
+        << "The commands that read or change a node's document or attachments (cat, put, export,\n"
+        << "attach, attachments, detach, passwd), search and check take the password. It may also\n"
+        << "come from the environment variable FOLIONEST_PASSWORD (safe: only you can read it).\n"
+        << "Given none of these, they ask for it when standard input is a terminal, without\n"
+        << "showing what is typed; search --full and check ask once for all protected nodes\n"
+        << "(empty: none). search --full reads the texts of the protected nodes that password\n"
+        << "opens, and of no others; check opens them to check their sealed content through\n"
+        << "and counts the protected nodes it could not open.\n\n"
         << "tree indents two blanks per level down to level 64; a deeper line starts with its\n"
         << "level as [N].\n"
         << "Commands that change the collection wait up to five seconds for another "
@@ -413,6 +426,10 @@ int CliCommands::runCommand(const CliCommand& command, const CliOptions& options
             warn(QStringLiteral("%1 cannot be read (%2); the default settings are used")
                      .arg(QDir::toNativeSeparators(context.paths.configIni()),
                           context.settings.readFailure));
+        if (options.password)
+            warn(QStringLiteral(
+                "--password shows the password to every user of this machine (ps, /proc); give "
+                "it by --password-fd N or FOLIONEST_PASSWORD instead"));
         if (command.takes(CliOption::Password))
             context.password = GivenPassword(options);
         return command.run(context);

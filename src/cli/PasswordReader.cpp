@@ -56,6 +56,15 @@ QString PasswordReader::readCurrent(NodeId nodeId) {
     return readLine();
 }
 
+QString PasswordReader::readForProtectedNodes() {
+    const EchoOff echoOff(m_terminal);
+    if (m_terminal) {
+        m_prompt << "Password of the protected nodes (empty: none): ";
+        m_prompt.flush();
+    }
+    return readLine();
+}
+
 QString PasswordReader::ReadFromDescriptor(int fd) {
     // Far beyond any password, and still a bound on what a wrong descriptor can make it read.
     constexpr qsizetype kLongestLine = 4096;

@@ -23,6 +23,8 @@ public:
     QString readNew(NodeId nodeId);
     // The current password of a protected node. Fails at the end of input.
     QString readCurrent(NodeId nodeId);
+    // One password to try on every protected node; empty: none. Fails at the end of input.
+    QString readForProtectedNodes();
 
     // One line read from the open file descriptor fd, a byte at a time, so nothing after it is
     // taken from input that is read on later (descriptor 0 is standard input). Fails at the end

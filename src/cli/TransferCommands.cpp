@@ -7,8 +7,8 @@
 
 #include "cli/CliCollection.h"
 #include "cli/CliCommands.h"
+#include "cli/CliNodeContent.h"
 #include "cli/NodeLookup.h"
-#include "cli/NodePasswordCheck.h"
 #include "cli/TerminalText.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
@@ -110,12 +110,18 @@ int Export(CliContext& context) {
                                                                     : context.arguments[1];
     const int index = exportIndex(context, file);
     const auto collection = context.openCollection();
-    const NodeRow row = NodeLookup::Require(*collection, id);
-    NodePasswordCheck(context.settings.scrambleKey).require(row, context.passwordFor(row));
+    CliNodeContent nodes(context, *collection);
+    const NodeRow row = nodes.open(id);
     SelfContainedDocument document;
-    if (const auto body = collection->readBody(id))
-        DocumentStream::Load(BodyCodec::DecompressStream(*body, context.settings.maxBodyBytes),
-                             document);
+    try {
+        if (const auto body = nodes.content().readBody(id))
+            DocumentStream::Load(BodyCodec::DecompressStream(*body, context.settings.maxBodyBytes),
+                                 document);
+    } catch (const BodyError& e) {
+        throw CliFailure(QStringLiteral("node %1 has a damaged body: %2")
+                             .arg(id)
+                             .arg(QString::fromUtf8(e.what())));
+    }
     ExportFormats::Options options;
     options.useUnicode = context.settings.useUnicode;
     // A stream's name is no title for a page: the node's caption is.

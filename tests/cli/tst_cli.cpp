@@ -432,8 +432,8 @@ void TestCli::unusableCommandLineOrCollection_data() {
         << "good" << QStringList{"backup", "/tmp", "--password", "x"} << 2
         << "folionest-cli: backup takes no --password\n";
     QTest::newRow("several refused")
-        << "good" << QStringList{"check", "--format", "rtf", "--link", "--password-fd", "0"} << 2
-        << "folionest-cli: check takes no --password-fd\n";
+        << "good" << QStringList{"tree", "--format", "rtf", "--link", "--password-fd", "0"} << 2
+        << "folionest-cli: tree takes no --password-fd\n";
 }
 
 void TestCli::unusableCommandLineOrCollection() {

@@ -15,8 +15,12 @@
 #include "config/Windows1252.h"
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
+#include "documents/NodeContent.h"
+#include "documents/NodeKeyWrap.h"
+#include "documents/NodeKeys.h"
 #include "documents/PasswordHash.h"
 #include "documents/PasswordScrambler.h"
+#include "documents/SealedContent.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionLock.h"
 #include "support/FormatFixtures.h"
@@ -32,8 +36,17 @@ namespace {
 
 const QString kScrambleKey = QStringLiteral("Test Lattice");
 const QString kProtected = QStringLiteral(
-    "folionest-cli: node 1 is protected by a password; give it by --password-fd N, "
-    "FOLIONEST_PASSWORD or --password\n");
+    "folionest-cli: node 1 is protected by a password; give it by --password-fd N or "
+    "FOLIONEST_PASSWORD\n");
+const QString kPasswordWarning = QStringLiteral(
+    "folionest-cli: --password shows the password to every user of this machine (ps, /proc); "
+    "give it by --password-fd N or FOLIONEST_PASSWORD instead\n");
+
+// The warning a command line that gives --password earns.
+QString warningFor(const QStringList& arguments) {
+    static const QRegularExpression onCommandLine(QStringLiteral("^--password(=|$)"));
+    return arguments.filter(onCommandLine).isEmpty() ? QString() : kPasswordWarning;
+}
 
 struct CliRun {
     int status = -1;
@@ -141,7 +154,20 @@ bool isBold(QTextDocument& document, const QString& word) {
 }
 
 bool matches(const QString& stored, const QString& typed) {
+    if (NodeKeyWrap::IsKeyForm(stored))
+        return NodeKeyWrap::Unwrap(stored, typed).check == PasswordCheck::Match;
     return VerifyPassword(stored, typed, kScrambleKey).check == PasswordCheck::Match;
+}
+
+// The node's body as the program reads it, opened with password when the node has one.
+std::optional<QByteArray> openedBodyOf(const TempProgramFolder& folder, int id,
+                                       const QString& password = QString()) {
+    CollectionDb collection(folder.dataFile());
+    NodeKeys keys;
+    NodeContent content(collection, keys, kScrambleKey, NodeContent::Writing::Refused);
+    if (content.open(id, password) != PasswordCheck::Match)
+        return std::nullopt;
+    return content.readBody(id);
 }
 
 // A collection with node 1 protected by "s3cret" and holding the text "secret words".
@@ -597,7 +623,8 @@ void TestCliDocuments::passwordGuardsCatAndPut() {
     if (command == QLatin1String("put"))
         arguments << file;
     const CliRun run = runOn(folder, given + arguments);
-    QCOMPARE(run.err, err);
+    // A command line the command cannot use is refused before anything else.
+    QCOMPARE(run.err, (status == CliExitUsage ? QString() : warningFor(given)) + err);
     QCOMPARE(run.status, status);
     const bool catDone = command == QLatin1String("cat") && status == 0;
     QCOMPARE(run.out, catDone ? QStringLiteral("secret words\nnext") : QString());
@@ -605,13 +632,13 @@ void TestCliDocuments::passwordGuardsCatAndPut() {
         QCOMPARE(folder.readFile(QStringLiteral("data/data.fnd")), before);
         return;
     }
-    QCOMPARE(DocumentStream::PlainTextOfBody(bodyOf(folder, id).value()),
-             QStringLiteral("replaced"));
-    // A write with the right password replaces the old scrambled form by a hash.
+    // A write with the right password seals a node protected in an older form.
     const QString now = passwordOf(folder, id);
-    QCOMPARE(now == password, stored == QLatin1String("hash"));
-    QVERIFY(now.startsWith(QLatin1String("$argon2id$")));
+    QVERIFY2(NodeKeyWrap::IsKeyForm(now), qPrintable(now));
     QVERIFY(matches(now, QStringLiteral("s3cret")));
+    QVERIFY(SealedContent::LooksSealed(bodyOf(folder, id).value()));
+    QCOMPARE(DocumentStream::PlainTextOfBody(openedBodyOf(folder, id, "s3cret").value()),
+             QStringLiteral("replaced"));
 }
 
 void TestCliDocuments::passwdSetsChangesAndRemoves_data() {
@@ -672,7 +699,7 @@ void TestCliDocuments::passwdSetsChangesAndRemoves() {
         setPassword(folder, id, HashPassword(QStringLiteral("old pass")));
 
     const CliRun run = runOn(folder, QStringList{"passwd", QString::number(id)} + given, input);
-    QCOMPARE(run.err, err);
+    QCOMPARE(run.err, warningFor(given) + err);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.status, status);
     const QString stored = passwordOf(folder, id);
@@ -680,7 +707,9 @@ void TestCliDocuments::passwdSetsChangesAndRemoves() {
         QCOMPARE(stored, QString());
         return;
     }
-    QVERIFY2(stored.startsWith(QLatin1String("$argon2id$")), qPrintable(stored));
+    // Setting or changing it seals the node's content.
+    if (status == CliExitOk)
+        QVERIFY2(NodeKeyWrap::IsKeyForm(stored), qPrintable(stored));
     QVERIFY(matches(stored, after));
     QVERIFY(!matches(stored, after + QLatin1Char('x')));
 }
@@ -772,10 +801,10 @@ void TestCliDocuments::builtExecutableWithoutDisplay() {
     QCOMPARE(passwd.err, QString());
     QCOMPARE(passwd.status, 0);
     const CliRun put = runExecutable(folder, {"put", "1", file, "--password", "piped pw"});
-    QCOMPARE(put.err, QString());
+    QCOMPARE(put.err, kPasswordWarning);
     QCOMPARE(put.status, 0);
     const CliRun cat = runExecutable(folder, {"--password", "piped pw", "cat", "1"});
-    QCOMPARE(cat.err, QString());
+    QCOMPARE(cat.err, kPasswordWarning);
     QCOMPARE(cat.out, text);
     QCOMPARE(cat.status, 0);
     QCOMPARE(runExecutable(folder, {"tree"}).out, QStringLiteral("1\t-reverse\n"));
@@ -848,7 +877,7 @@ void TestCliDocuments::passwordSources_data() {
         << 0 << "";
     QTest::newRow("--password before the environment")
         << "put" << QStringList{"--password", "s3cret"} << QByteArray() << true << "nope" << 0
-        << "";
+        << kPasswordWarning;
     QTest::newRow("both options")
         << "cat" << QStringList{"--password", "s3cret", "--password-fd", "FD"}
         << QByteArray("s3cret\n") << false << "" << 2
@@ -897,7 +926,7 @@ void TestCliDocuments::passwordSources() {
     if (command == QLatin1String("cat"))
         QCOMPARE(run.out, status == 0 ? QStringLiteral("secret words") : QString());
     if (command == QLatin1String("put"))
-        QCOMPARE(DocumentStream::PlainTextOfBody(bodyOf(folder, 1).value()),
+        QCOMPARE(DocumentStream::PlainTextOfBody(openedBodyOf(folder, 1, "s3cret").value()),
                  status == 0 ? QStringLiteral("replaced") : QStringLiteral("secret words"));
 }
 
@@ -917,7 +946,7 @@ void TestCliDocuments::passwordAskedOnTerminalWhenNeeded_data() {
     QTest::newRow("cat of an open node asks nothing")
         << QStringList{"cat", "1"} << false << "" << 0 << "";
     QTest::newRow("cat with --password asks nothing")
-        << QStringList{"cat", "1", "--password", "s3cret"} << true << "" << 0 << "";
+        << QStringList{"cat", "1", "--password", "s3cret"} << true << "" << 0 << kPasswordWarning;
     QTest::newRow("put asks") << QStringList{"put", "1", "IN"} << true << "s3cret\n" << 0 << ask;
     QTest::newRow("passwd asks for the current one, then twice for the new one")
         << QStringList{"passwd", "1"} << true << "s3cret\nfresh\nfresh\n"
@@ -1043,32 +1072,47 @@ void TestCliDocuments::builtExecutableEscapesOnlyForTerminal() {
 
 void TestCliDocuments::searchPrintsTheNodesFound_data() {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("sealed");  // node 1's content sealed, not only guarded
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
     const QString search = QStringLiteral("search");
     const QString full = QStringLiteral("--full");
     QTest::newRow("captions, case counts")
-        << QStringList{search, "Secret"} << 0 << "3\tSecret box\n";
-    QTest::newRow("trimmed key") << QStringList{search, " box\t"} << 0 << "3\tSecret box\n";
-    // Node 1's words stay unread without its password; node 3 has no document.
-    QTest::newRow("texts, folded") << QStringList{search, "SECRET", full} << 0 << "2\tOther\n";
-    QTest::newRow("texts, with the password")
-        << QStringList{search, "SECRET", full, "--password", "s3cret"} << 0
-        << "1\tnode\n2\tOther\n";
-    QTest::newRow("texts, wrong password")
-        << QStringList{search, "SECRET", full, "--password", "guess"} << 0 << "2\tOther\n";
-    QTest::newRow("nothing found") << QStringList{search, "plans"} << 0 << "";
-    QTest::newRow("blank key") << QStringList{search, " "} << 2 << "";
-    QTest::newRow("--full elsewhere") << QStringList{"tree", full} << 2 << "";
+        << QStringList{search, "Secret"} << false << 0 << "3\tSecret box\n";
+    QTest::newRow("trimmed key") << QStringList{search, " box\t"} << false << 0
+                                 << "3\tSecret box\n";
+    for (const bool sealed : {false, true}) {
+        const char* form = sealed ? "sealed" : "older form";
+        // Node 1's words stay unread without its password; node 3 has no document.
+        QTest::addRow("texts, folded, %s", form)
+            << QStringList{search, "SECRET", full} << sealed << 0 << "2\tOther\n";
+        QTest::addRow("texts, with the password, %s", form)
+            << QStringList{search, "SECRET", full, "--password", "s3cret"} << sealed << 0
+            << "1\tnode\n2\tOther\n";
+        QTest::addRow("texts, wrong password, %s", form)
+            << QStringList{search, "SECRET", full, "--password", "guess"} << sealed << 0
+            << "2\tOther\n";
+    }
+    QTest::newRow("nothing found") << QStringList{search, "plans"} << false << 0 << "";
+    QTest::newRow("blank key") << QStringList{search, " "} << false << 2 << "";
+    QTest::newRow("--full elsewhere") << QStringList{"tree", full} << false << 2 << "";
 }
 
 void TestCliDocuments::searchPrintsTheNodesFound() {
     QFETCH(QStringList, arguments);
+    QFETCH(bool, sealed);
     QFETCH(int, status);
     QFETCH(QString, out);
     TempProgramFolder folder;
     protectedNode(folder);
     CollectionDb collection(folder.dataFile());
+    if (sealed) {
+        // Given with writing allowed, the password seals the node's older form.
+        NodeKeys keys;
+        NodeContent content(collection, keys, kScrambleKey);
+        QCOMPARE(content.open(1, QStringLiteral("s3cret")), PasswordCheck::Match);
+        QVERIFY(SealedContent::LooksSealed(collection.readBody(1).value()));
+    }
     const NodeId other = collection.insertNode(0, QStringLiteral("Other"));
     collection.writeBody(other, BodyCodec::CompressStream(textOnlyStream("Secret plans"), 2));
     collection.insertNode(other, QStringLiteral("Secret box"));

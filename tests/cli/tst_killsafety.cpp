@@ -3,21 +3,31 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
+#include <memory>
 #include <vector>
 
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
+#include "documents/NodeContent.h"
+#include "documents/NodeKeyWrap.h"
+#include "documents/NodeKeys.h"
+#include "documents/SealedContent.h"
 #include "store/CollectionDb.h"
+#include "store/Statement.h"
 #include "support/PrivateRuntimeFolder.h"
+#include "support/RandomBytes.h"
 #include "support/TempProgramFolder.h"
 
 namespace {
 
 constexpr int kRounds = 40;
+constexpr int kPasswordRounds = 16;
+const QString kPassword = QStringLiteral("kill me not");
 
 // One text file a node is given; its first line names it.
 struct Version {
@@ -58,22 +68,31 @@ bool journalIsHot(const QString& journal) {
     return file.open(QIODevice::ReadOnly) && file.read(8) == magic;
 }
 
-// How one run of "put" ended.
-struct PutEnd {
+// How one run of a command ended.
+struct RunEnd {
     bool completed = false;   // exited by itself with status 0
     bool hotJournal = false;  // killed while it changed the database file
     qint64 elapsedMs = 0;
     qint64 journalMs = -1;  // when the journal became hot; -1: never seen
 };
 
-class PutRun {
+// One folionest-cli command on the folder, to be killed.
+class CliRun {
 public:
-    PutRun(const TempProgramFolder& folder, const Node& node, int version)
+    // input: its standard input; password: FOLIONEST_PASSWORD (none when null).
+    CliRun(const TempProgramFolder& folder, const QStringList& arguments,
+           const QByteArray& input = QByteArray(), const QString& password = QString())
         : m_journal(folder.dataFile() + QStringLiteral("-journal")) {
+        if (!password.isNull()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("FOLIONEST_PASSWORD"), password);
+            m_process.setProcessEnvironment(environment);
+        }
         m_process.start(
             QStringLiteral(FOLIONEST_PROGRAM_DIR "/folionest-cli"),
-            {QStringLiteral("--folder"), folder.paths().programFolder(), QStringLiteral("put"),
-             QString::number(node.id), node.versions[size_t(version)].file});
+            QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments);
+        m_process.write(input);
+        m_process.closeWriteChannel();
         m_clock.start();
     }
 
@@ -88,7 +107,7 @@ public:
     }
 
     // Lets it run for ms more (or to its end when negative), then kills it with SIGKILL.
-    PutEnd killAfter(int ms) {
+    RunEnd killAfter(int ms) {
         if (m_process.state() != QProcess::NotRunning)
             m_process.waitForFinished(ms);
         m_process.kill();
@@ -107,8 +126,22 @@ private:
     QProcess m_process;
     QElapsedTimer m_clock;
     QString m_journal;
-    PutEnd m_end;
+    RunEnd m_end;
     QByteArray m_errors;
+};
+
+QStringList putArguments(const Node& node, int version) {
+    return {QStringLiteral("put"), QString::number(node.id), node.versions[size_t(version)].file};
+}
+
+// A protected node's content: a large body and large stored attachments, as stored plain.
+struct ProtectedNode {
+    NodeId id = 0;
+    QByteArray body;
+    std::vector<std::pair<qint64, QByteArray>> attachments;  // ID, data
+    bool sealed = false;
+    qint64 runMs[2] = {0, 0};    // a whole passwd that sets (0) or removes (1) the password
+    qint64 writeMs[2] = {0, 0};  // of which with a hot journal
 };
 
 // Recognises stored bodies as versions. A stream is loaded in full the first time it is seen;
@@ -163,13 +196,14 @@ class TestKillSafety : public QObject {
 private slots:
     void initTestCase();
     void killedPutsLeaveOldOrNewDocument();
+    void killedPasswordChangesLeavePlainOrSealedNode();
 
 private:
     void addNodes(const TempProgramFolder& folder);
     void storeFirstVersions(const TempProgramFolder& folder);
     // Checks the whole collection after a run that wrote node, or failed to.
     void verify(const TempProgramFolder& folder, Node& written, int before, int after,
-                const PutEnd& end);
+                const RunEnd& end);
 
     PrivateRuntimeFolder m_runtime;
     std::vector<Node> m_nodes;
@@ -179,6 +213,71 @@ private:
     int m_killedBeforeWrite = 0;
     int m_killedAfterCommit = 0;
 };
+
+namespace {
+
+ProtectedNode addProtectedNode(const TempProgramFolder& folder) {
+    const int megabyte = 1024 * 1024;
+    ProtectedNode node;
+    CollectionDb collection(folder.dataFile());
+    QTextDocument document;
+    document.setPlainText(
+        QString::fromLatin1(wordText(QStringLiteral("guarded"), 4 * megabyte, 7)));
+    node.body = BodyCodec::CompressStream(DocumentStream::Save(document), 0);
+    node.id = collection.insertNodeWithBody(0, QStringLiteral("guarded"), node.body);
+    for (int n = 0; n < 3; ++n) {
+        const QByteArray data = BodyCodec::CompressStream(RandomBytes(3 * megabyte, 20 + n), 0);
+        collection.db()
+            .prepare("INSERT INTO Access (NodeID, Path, Data) VALUES (?1, ?2, ?3)")
+            .bind(1, node.id)
+            .bind(2, QStringLiteral("/files/part%1.bin").arg(n))
+            .bind(3, data)
+            .run();
+        node.attachments.emplace_back(collection.db().lastInsertId(), data);
+    }
+    return node;
+}
+
+// Sets the password when the node has none, removes it otherwise.
+std::unique_ptr<CliRun> passwdRun(const TempProgramFolder& folder, const ProtectedNode& node) {
+    const QStringList arguments{QStringLiteral("passwd"), QString::number(node.id)};
+    if (node.sealed)
+        return std::make_unique<CliRun>(folder, arguments, "\n", kPassword);
+    return std::make_unique<CliRun>(folder, arguments, kPassword.toUtf8() + '\n');
+}
+
+// Checks the collection after a passwd on the node that was killed or ended: it is sound, and
+// the node is wholly plain or wholly sealed, with the content it had.
+void verifyProtectedNode(const TempProgramFolder& folder, ProtectedNode& node, const RunEnd& end) {
+    CollectionDb collection(folder.dataFile());
+    QCOMPARE(collection.integrityProblems(), QStringList());
+    Statement staged = collection.db().prepare("SELECT count(*) FROM Access WHERE NodeID = 0");
+    QVERIFY(staged.step());
+    QCOMPARE(staged.columnInt64(0), 0);
+    const QString stored = collection.readNode(node.id)->password;
+    const bool sealed = !stored.isEmpty();
+    QVERIFY2(!sealed || NodeKeyWrap::IsKeyForm(stored), qPrintable(stored));
+    if (end.completed)
+        QCOMPARE(sealed, !node.sealed);
+    if (end.hotJournal)
+        QCOMPARE(sealed, node.sealed);
+    NodeKeys keys;
+    NodeContent content(collection, keys, QStringLiteral("Copper Lattice"),
+                        NodeContent::Writing::Refused);
+    QCOMPARE(content.open(node.id, kPassword), PasswordCheck::Match);
+    QCOMPARE(SealedContent::LooksSealed(collection.readBody(node.id).value()), sealed);
+    QVERIFY(content.readBody(node.id) == node.body);
+    for (const auto& [attachmentId, data] : node.attachments) {
+        Statement raw = collection.db().prepare("SELECT Data FROM Access WHERE ID = ?1");
+        raw.bind(1, attachmentId);
+        QVERIFY(raw.step());
+        QCOMPARE(SealedContent::LooksSealed(raw.columnBlob(0)), sealed);
+        QVERIFY(content.readAttachment(attachmentId) == data);
+    }
+    node.sealed = sealed;
+}
+
+}  // namespace
 
 void TestKillSafety::initTestCase() {
     QVERIFY(m_runtime.use());
@@ -205,9 +304,9 @@ void TestKillSafety::addNodes(const TempProgramFolder& folder) {
 void TestKillSafety::storeFirstVersions(const TempProgramFolder& folder) {
     // Whole puts, timed: their durations set the range of the kill delays.
     for (Node& node : m_nodes) {
-        PutRun run(folder, node, 0);
+        CliRun run(folder, putArguments(node, 0));
         run.waitForJournal();
-        const PutEnd end = run.killAfter(-1);
+        const RunEnd end = run.killAfter(-1);
         QVERIFY2(end.completed, run.errors().constData());
         node.putMs = end.elapsedMs;
         node.writeMs = end.journalMs < 0 ? 0 : end.elapsedMs - end.journalMs;
@@ -218,7 +317,7 @@ void TestKillSafety::storeFirstVersions(const TempProgramFolder& folder) {
 }
 
 void TestKillSafety::verify(const TempProgramFolder& folder, Node& written, int before, int after,
-                            const PutEnd& end) {
+                            const RunEnd& end) {
     // Opening rolls a hot journal back, as the program's next start would.
     CollectionDb collection(folder.dataFile());
     QCOMPARE(collection.integrityProblems(), QStringList());
@@ -260,7 +359,7 @@ void TestKillSafety::killedPutsLeaveOldOrNewDocument() {
         const int after = 1 - before;
         // Opening the collection has rolled back what the last kill left.
         QVERIFY(!journalIsHot(folder.dataFile() + QStringLiteral("-journal")));
-        PutRun run(folder, node, after);
+        CliRun run(folder, putArguments(node, after));
         // Half the kills at any moment of a put, half once it has begun to change the file.
         // Both ranges reach a little beyond the end, so some puts complete or commit.
         int delayMs = int(delays.bounded(node.putMs * 5 / 4 + 1));
@@ -268,7 +367,7 @@ void TestKillSafety::killedPutsLeaveOldOrNewDocument() {
             run.waitForJournal();
             delayMs = int(delays.bounded(node.writeMs * 3 / 2 + 1));
         }
-        const PutEnd end = run.killAfter(delayMs);
+        const RunEnd end = run.killAfter(delayMs);
         QVERIFY2(end.completed || run.errors().isEmpty(), run.errors().constData());
         verify(folder, node, before, after, end);
         if (QTest::currentTestFailed())
@@ -284,6 +383,52 @@ void TestKillSafety::killedPutsLeaveOldOrNewDocument() {
         kRounds, m_completed, m_hotJournals, m_killedBeforeWrite, m_killedAfterCommit);
     // Kills that never met a write would prove nothing.
     QVERIFY(m_hotJournals > 0);
+}
+
+void TestKillSafety::killedPasswordChangesLeavePlainOrSealedNode() {
+    TempProgramFolder folder(TempProgramFolder::WithCollection);
+    ProtectedNode node = addProtectedNode(folder);
+    // Whole runs, timed, set and remove: their durations set the range of the kill delays.
+    for (const int way : {0, 1}) {
+        const auto run = passwdRun(folder, node);
+        run->waitForJournal();
+        const RunEnd end = run->killAfter(-1);
+        QVERIFY2(end.completed, run->errors().constData());
+        node.runMs[way] = end.elapsedMs;
+        node.writeMs[way] = end.journalMs < 0 ? 0 : end.elapsedMs - end.journalMs;
+        verifyProtectedNode(folder, node, end);
+        if (QTest::currentTestFailed())
+            return;
+        qInfo("passwd %s: %lld ms, of which writing the file %lld ms",
+              way == 0 ? "setting" : "removing", node.runMs[way], node.writeMs[way]);
+    }
+
+    const quint32 seed = killDelaySeed();
+    qInfo("kill delays from seed %u (FOLIONEST_TEST_SEED=%u repeats them)", seed, seed);
+    QRandomGenerator delays(seed);
+    int hotJournals = 0;
+    int completed = 0;
+    for (int round = 0; round < kPasswordRounds; ++round) {
+        const int way = node.sealed ? 1 : 0;
+        QVERIFY(!journalIsHot(folder.dataFile() + QStringLiteral("-journal")));
+        const auto run = passwdRun(folder, node);
+        // As for put: half the kills at any moment, half once the file is being changed.
+        int delayMs = int(delays.bounded(node.runMs[way] * 5 / 4 + 1));
+        if (round % 2 == 1) {
+            run->waitForJournal();
+            delayMs = int(delays.bounded(node.writeMs[way] * 3 / 2 + 1));
+        }
+        const RunEnd end = run->killAfter(delayMs);
+        QVERIFY2(end.completed || run->errors().isEmpty(), run->errors().constData());
+        verifyProtectedNode(folder, node, end);
+        if (QTest::currentTestFailed())
+            return;
+        completed += end.completed;
+        hotJournals += end.hotJournal;
+    }
+    qInfo("%d rounds: %d completed, %d killed while writing the file (hot journal)",
+          kPasswordRounds, completed, hotJournals);
+    QVERIFY(hotJournals > 0);
 }
 
 QTEST_MAIN(TestKillSafety)
