@@ -152,7 +152,7 @@ void OpenCollection::offerRecovery() {
     RecoveryOffer::Parts parts{m_tree,
                                *m_documents,
                                *m_passwordGate,
-                               *m_nodeKeys,
+                               *m_content,
                                m_window.prompter,
                                m_window.window,
                                [this] { m_recovery->keepNow(); }};

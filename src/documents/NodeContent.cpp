@@ -231,6 +231,24 @@ void NodeContent::setPassword(NodeId nodeId, const QString& password) {
     close(nodeId);
 }
 
+void NodeContent::protectLike(NodeId source, NodeId target) {
+    requireWriting();
+    const std::optional<NodeRow> found = row(source);
+    if (!found || !IsProtected(*found))
+        return;
+    if (!NodeKeyWrap::IsKeyForm(found->password)) {
+        // An older form protects the window only: the target gets the same.
+        m_db.setPassword(target, found->password);
+        return;
+    }
+    const std::shared_ptr<const DataKey> key = keyOf(source);
+    Transaction transaction(m_db.db());
+    transformContent(target, *key, Seal::Seal);
+    m_db.setPassword(target, found->password);
+    transaction.commit();
+    m_keys.hold(target, key);
+}
+
 void NodeContent::removePassword(NodeId nodeId) {
     requireWriting();
     const std::optional<NodeRow> found = row(nodeId);

@@ -81,6 +81,10 @@ public:
     // else is rewritten (its key is then forgotten, so the new password is asked for). Throws
     // NodeLockedError for a protected node that is not open.
     void setPassword(NodeId nodeId, const QString& password);
+    // Gives target the protection of source: the same password over the same key, target's
+    // content sealed under it in one transaction. Nothing for a source without a password;
+    // NodeLockedError when source is sealed and not open.
+    void protectLike(NodeId source, NodeId target);
     // Takes the password away: the body and stored attachments are unsealed and the key is
     // forgotten. Throws NodeLockedError when the node is not open, SealError when its content
     // fails authentication (nothing is changed then).

@@ -1,9 +1,12 @@
 #include "documents/NodeKeys.h"
 
 void NodeKeys::hold(NodeId nodeId, DataKey key) {
-    auto held = std::make_shared<const DataKey>(std::move(key));
+    hold(nodeId, std::make_shared<const DataKey>(std::move(key)));
+}
+
+void NodeKeys::hold(NodeId nodeId, std::shared_ptr<const DataKey> key) {
     const std::lock_guard lock(m_lock);
-    m_keys[nodeId] = std::move(held);
+    m_keys[nodeId] = std::move(key);
 }
 
 std::shared_ptr<const DataKey> NodeKeys::find(NodeId nodeId) const {

@@ -15,6 +15,8 @@
 class NodeKeys {
 public:
     void hold(NodeId nodeId, DataKey key);
+    // The node shares a key another node holds (both sealed under it).
+    void hold(NodeId nodeId, std::shared_ptr<const DataKey> key);
     // Null when the node's key is not held.
     std::shared_ptr<const DataKey> find(NodeId nodeId) const;
     bool holds(NodeId nodeId) const { return find(nodeId) != nullptr; }

@@ -16,6 +16,7 @@
 #include "documents/BodyCodec.h"
 #include "documents/DocumentStream.h"
 #include "documents/NodeContent.h"
+#include "documents/NodeKeyWrap.h"
 #include "documents/NodeKeys.h"
 #include "documents/PasswordHash.h"
 #include "documents/RecoveryFile.h"
@@ -27,6 +28,7 @@
 #include "store/TreeNode.h"
 #include "support/MainWindowFixture.h"
 #include "support/PrivateRuntimeFolder.h"
+#include "support/SecretSearch.h"
 
 namespace {
 
@@ -290,9 +292,12 @@ void TestRecovery::protectedCopyIsSealedAndOpenedByThePassword() {
     QCOMPARE(next.window().collection().documents().currentId(), restoredIn);
     QCOMPARE(next.editor()->toPlainText(), QStringLiteral("first typed"));
     QVERIFY(next.editor()->document()->isModified());
-    // Kept again, sealed again under the node's key.
-    if (restoredIn == 1)
-        QVERIFY(RecoveryFile::Read(recoveryPath(next))->isSealed());
+    // Kept again, sealed again under the node's key; a new node is protected as its original
+    // was, so the changes saved there are sealed too.
+    QVERIFY(RecoveryFile::Read(recoveryPath(next))->isSealed());
+    next.window().actions().get(Action::Save)->trigger();
+    QVERIFY(!CollectionFileHolds(next.folder.dataFile(), "typed"));
+    QVERIFY(NodeKeyWrap::IsKeyForm(next.window().collection().db().readNode(restoredIn)->password));
 }
 
 void TestRecovery::unreadableCopyIsSetAside() {

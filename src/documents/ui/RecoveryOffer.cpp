@@ -4,6 +4,7 @@
 
 #include "config/Translation.h"
 #include "config/ui/Prompter.h"
+#include "documents/NodeContent.h"
 #include "documents/NodeKeys.h"
 #include "documents/RecoveryFile.h"
 #include "documents/ui/DocumentManager.h"
@@ -76,6 +77,9 @@ bool RecoveryOffer::keepAsNewNode(NodeId originalId, RecoveryFile::Copy& copy) {
         return false;
     TreeNode* node = m_parts.tree.rows().addSibling(
         originalId, FormatTranslation(ReadTranslation("RecoveredCaption"), {copy.caption}));
+    // A protected node's changes stay as protected in their new node.
+    if (originalId != 0)
+        m_parts.content.protectLike(originalId, node->id);
     m_parts.tree.select(node);
     m_parts.tree.rows().refreshLeafIcons();
     m_parts.documents.makeCurrent(node->id);
@@ -87,7 +91,7 @@ bool RecoveryOffer::keepAsNewNode(NodeId originalId, RecoveryFile::Copy& copy) {
 bool RecoveryOffer::openCopy(RecoveryFile::Copy& copy) {
     if (!copy.isSealed())
         return true;
-    const std::shared_ptr<const DataKey> key = m_parts.keys.find(copy.nodeId);
+    const std::shared_ptr<const DataKey> key = m_parts.content.keys().find(copy.nodeId);
     if (!key) {
         // Its node is gone or no longer sealed under that key: nothing here can open it.
         m_parts.prompter.message(

@@ -8,7 +8,7 @@
 #include "tree/ui/CollectionTree.h"
 
 class DocumentManager;
-class NodeKeys;
+class NodeContent;
 class PasswordGate;
 class Prompter;
 class QWidget;
@@ -23,8 +23,8 @@ public:
         CollectionTree tree;
         DocumentManager& documents;
         PasswordGate& gate;
-        // The keys of the nodes opened in this run (a sealed copy is opened with its node's).
-        const NodeKeys& keys;
+        // The content of the nodes (a sealed copy is opened with its node's key).
+        NodeContent& content;
         Prompter& prompter;
         QWidget* owner;
         // Writes the recovery copy of the editor now (the changes now shown there).
