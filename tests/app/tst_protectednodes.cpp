@@ -1,7 +1,5 @@
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -29,6 +27,7 @@
 #include "store/Statement.h"
 #include "support/DialogAnswers.h"
 #include "support/MainWindowFixture.h"
+#include "support/PictureDocument.h"
 #include "support/PrivateRuntimeFolder.h"
 #include "support/RandomBytes.h"
 #include "support/SecretSearch.h"
@@ -39,33 +38,9 @@ const QString kSecretText = QStringLiteral("the combination is 31-07-42");
 const QString kPictureName = QStringLiteral("plan.png");
 const QString kPassword = QStringLiteral("Opal");
 
-// A PNG of noise: its bytes do not compress, so a sample of them is found wherever they lie.
-QByteArray noisePicture() {
-    QImage image(40, 30, QImage::Format_RGB32);
-    const QByteArray noise = RandomBytes(40 * 30 * 3, 21);
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 40; ++x) {
-            const int at = 3 * (y * 40 + x);
-            image.setPixel(x, y,
-                           qRgb(uchar(noise[at]), uchar(noise[at + 1]), uchar(noise[at + 2])));
-        }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // The body of node 1: the secret text and the picture.
 QByteArray secretBody(const QByteArray& picture) {
-    QTextDocument document;
-    QTextCursor cursor(&document);
-    cursor.insertText(kSecretText);
-    DocumentStream::AddPicture(document, kPictureName, picture);
-    QTextImageFormat image;
-    image.setName(kPictureName);
-    cursor.insertImage(image);
-    return BodyCodec::CompressStream(DocumentStream::Save(document), 2);
+    return BodyCodec::CompressStream(StreamWithPicture(kSecretText, kPictureName, picture), 2);
 }
 
 // Node 1 "Safe" holding text, a picture and a stored attachment; node 2 "Other" plain.
@@ -110,7 +85,7 @@ struct ProtectedFixture {
     }
     void storeBody(const QByteArray& body) { f.putRawBody(1, body); }
 
-    QByteArray picture = noisePicture();
+    QByteArray picture = NoisePng(40, 30, 21);
     QByteArray attachment = RandomBytes(150000, 11);
     QTemporaryDir files;
     MainWindowFixture f;

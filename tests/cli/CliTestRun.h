@@ -15,17 +15,17 @@ struct CliRun {
     QString err;
 };
 
-// Runs the command on the program folder with no input to read and no wait for the lock;
-// terminal: as if standard output and standard error were a terminal.
-inline CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments,
-                    bool terminal = false) {
+// Runs the command on the program folder with input on standard input (typed: as if a person
+// typed it) and no wait for the lock; terminal: as if standard output and standard error were
+// a terminal.
+inline CliRun runWithInput(const TempProgramFolder& folder, const QStringList& arguments,
+                           QString input, bool typed, bool terminal = false) {
     CliRun run;
-    QString input;
     QTextStream in(&input, QIODevice::ReadOnly);
     QTextStream out(&run.out);
     QTextStream err(&run.err);
     CliCommands cli(out, err);
-    cli.setInput(in, false);
+    cli.setInput(in, typed);
     cli.setOutputTerminal(terminal);
     cli.setErrorTerminal(terminal);
     cli.setLockWait(std::chrono::milliseconds(0));
@@ -33,4 +33,10 @@ inline CliRun runOn(const TempProgramFolder& folder, const QStringList& argument
         cli.run(QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments,
                 QStringLiteral("/nonexistent-program-folder"));
     return run;
+}
+
+// The same with no input to read.
+inline CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments,
+                    bool terminal = false) {
+    return runWithInput(folder, arguments, QString(), false, terminal);
 }

@@ -1,13 +1,9 @@
 #include <unistd.h>
 
-#include <QBuffer>
-#include <QImage>
 #include <QTemporaryDir>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QtTest>
 
-#include "cli/CliCommands.h"
+#include "cli/CliTestRun.h"
 #include "documents/DocumentStream.h"
 #include "documents/NodeContent.h"
 #include "documents/NodeKeyWrap.h"
@@ -18,6 +14,7 @@
 #include "store/CollectionDb.h"
 #include "store/Statement.h"
 #include "support/ArchivedCollection.h"
+#include "support/PictureDocument.h"
 #include "support/RandomBytes.h"
 #include "support/SecretSearch.h"
 #include "support/TempProgramFolder.h"
@@ -36,54 +33,16 @@ const QString kProtected = QStringLiteral(
     "folionest-cli: node 1 is protected by a password; give it by --password-fd N or "
     "FOLIONEST_PASSWORD\n");
 
-struct CliRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 // Runs the command with password in FOLIONEST_PASSWORD (none when null) and input on standard
-// input; terminal: as if a person typed it.
-CliRun runOn(const TempProgramFolder& folder, const QStringList& arguments,
-             const QString& password = QString(), QString input = QString(),
-             bool terminal = false) {
+// input; typed: as if a person typed it.
+CliRun runWithPassword(const TempProgramFolder& folder, const QStringList& arguments,
+                       const QString& password = QString(), QString input = QString(),
+                       bool typed = false) {
     if (!password.isNull())
         qputenv("FOLIONEST_PASSWORD", password.toUtf8());
-    CliRun run;
-    QTextStream in(&input, QIODevice::ReadOnly);
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    CliCommands cli(out, err);
-    cli.setInput(in, terminal);
-    cli.setLockWait(std::chrono::milliseconds(0));
-    run.status =
-        cli.run(QStringList{QStringLiteral("--folder"), folder.paths().programFolder()} + arguments,
-                QStringLiteral("/nonexistent-program-folder"));
+    const CliRun run = runWithInput(folder, arguments, std::move(input), typed);
     qunsetenv("FOLIONEST_PASSWORD");
     return run;
-}
-
-// A PNG of noise: its bytes are found nowhere unless the picture is.
-QByteArray pictureBytes() {
-    const QByteArray noise = RandomBytes(32 * 32 * 4, 5);
-    QImage image(reinterpret_cast<const uchar*>(noise.constData()), 32, 32, QImage::Format_ARGB32);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
-// A document stream holding kText and the picture.
-QByteArray documentWithPicture(const QByteArray& picture) {
-    QTextDocument document;
-    QTextCursor cursor(&document);
-    cursor.insertText(QString::fromLatin1(kText));
-    DocumentStream::AddPicture(document, QStringLiteral("safe.png"), picture);
-    QTextImageFormat image;
-    image.setName(QStringLiteral("safe.png"));
-    cursor.insertImage(image);
-    return DocumentStream::Save(document);
 }
 
 QByteArray storedAttachment(const TempProgramFolder& folder, qint64 id) {
@@ -119,7 +78,7 @@ QByteArray flipped(QByteArray value, qsizetype at) {
 // The plain stored forms are kept to compare with.
 struct Collection {
     TempProgramFolder folder{TempProgramFolder::WithCollection};
-    QByteArray picture = pictureBytes();
+    QByteArray picture = NoisePng(32, 32, 5);
     QByteArray attached = RandomBytes(300000, 11);
     QString attachedPath;
     QByteArray plainBody;
@@ -127,7 +86,9 @@ struct Collection {
 
     // Fails the test when the collection cannot be made.
     void fill() {
-        folder.writeFile(QStringLiteral("in/safe.fdoc"), documentWithPicture(picture));
+        folder.writeFile(
+            QStringLiteral("in/safe.fdoc"),
+            StreamWithPicture(QString::fromLatin1(kText), QStringLiteral("safe.png"), picture));
         folder.writeFile(QStringLiteral("in/open.txt"), "open words");
         folder.writeFile(QStringLiteral("in/key.bin"), attached);
         attachedPath = folder.path(QStringLiteral("in/key.bin"));
@@ -136,7 +97,7 @@ struct Collection {
               QStringList{"put", "1", folder.path(QStringLiteral("in/safe.fdoc"))},
               QStringList{"put", "2", folder.path(QStringLiteral("in/open.txt"))},
               QStringList{"attach", "1", attachedPath}}) {
-            const CliRun run = runOn(folder, command);
+            const CliRun run = runWithPassword(folder, command);
             QVERIFY2(run.status == 0, qPrintable(run.err));
         }
         plainBody = storedBody(folder, 1);
@@ -144,8 +105,14 @@ struct Collection {
     }
     // Gives node 1 the password.
     void protect() {
-        const CliRun run = runOn(folder, {"passwd", "1"}, QString(), kPassword + '\n');
+        const CliRun run = runWithPassword(folder, {"passwd", "1"}, QString(), kPassword + '\n');
         QVERIFY2(run.status == 0, qPrintable(run.err));
+    }
+    // Filled and node 1 protected; false when that failed (the failure is reported).
+    bool fillAndProtect() {
+        fill();
+        protect();
+        return !QTest::currentTestFailed();
     }
     QByteArray dataFile() const { return folder.readFile(QStringLiteral("data/data.fnd")); }
 };
@@ -208,7 +175,7 @@ void TestCliSealed::sealedNowhereInFileOrBackup() {
     collection.protect();
     QVERIFY(!CollectionFileHolds(dataFile, bytes));
     QTemporaryDir backups;
-    const CliRun backup = runOn(collection.folder, {"backup", backups.path()});
+    const CliRun backup = runWithPassword(collection.folder, {"backup", backups.path()});
     QVERIFY2(backup.status == 0, qPrintable(backup.err));
     const ArchivedCollection archived(backups.filePath(QStringLiteral("FLN_BkFile.zip")));
     QVERIFY(archived.isReadable());
@@ -244,13 +211,11 @@ void TestCliSealed::passwordOpensSealedNode() {
     QFETCH(QString, out);
     QFETCH(QString, err);
     Collection collection;
-    collection.fill();
-    collection.protect();
-    if (QTest::currentTestFailed())
+    if (!collection.fillAndProtect())
         return;
     const QByteArray before = collection.dataFile();
 
-    const CliRun run = runOn(collection.folder, command, password);
+    const CliRun run = runWithPassword(collection.folder, command, password);
     QCOMPARE(run.err, err);
     QCOMPARE(run.out, QString(out).replace(QStringLiteral("PATH"), collection.attachedPath));
     QCOMPARE(run.status, status);
@@ -265,36 +230,33 @@ void TestCliSealed::passwordOpensSealedNode() {
 
 void TestCliSealed::changedPasswordRewrapsOnly() {
     Collection collection;
-    collection.fill();
-    collection.protect();
-    if (QTest::currentTestFailed())
+    if (!collection.fillAndProtect())
         return;
     const QByteArray sealedBody = storedBody(collection.folder, 1);
-    const CliRun run = runOn(collection.folder, {"passwd", "1"}, kPassword, "new words\n");
+    const CliRun run =
+        runWithPassword(collection.folder, {"passwd", "1"}, kPassword, "new words\n");
     QCOMPARE(run.err, QString());
     QCOMPARE(run.status, 0);
     QCOMPARE(storedBody(collection.folder, 1), sealedBody);
     QCOMPARE(openWith(collection.folder, kPassword).body, std::nullopt);
     QCOMPARE(openWith(collection.folder, QStringLiteral("new words")).body, collection.plainBody);
-    QCOMPARE(runOn(collection.folder, {"cat", "1"}, kPassword).err, kWrong);
+    QCOMPARE(runWithPassword(collection.folder, {"cat", "1"}, kPassword).err, kWrong);
 }
 
 void TestCliSealed::removedPasswordRestoresPlainForm() {
     Collection collection;
-    collection.fill();
-    collection.protect();
-    if (QTest::currentTestFailed())
+    if (!collection.fillAndProtect())
         return;
     QVERIFY(SealedContent::LooksSealed(storedBody(collection.folder, 1)));
     QVERIFY(SealedContent::LooksSealed(storedAttachment(collection.folder, 1)));
 
-    const CliRun run = runOn(collection.folder, {"passwd", "1"}, kPassword, "\n");
+    const CliRun run = runWithPassword(collection.folder, {"passwd", "1"}, kPassword, "\n");
     QCOMPARE(run.err, QString());
     QCOMPARE(run.status, 0);
     QCOMPARE(storedPassword(collection.folder, 1), QString());
     QCOMPARE(storedBody(collection.folder, 1), collection.plainBody);
     QCOMPARE(storedAttachment(collection.folder, 1), collection.plainAttachment);
-    QCOMPARE(runOn(collection.folder, {"cat", "1"}).status, 0);
+    QCOMPARE(runWithPassword(collection.folder, {"cat", "1"}).status, 0);
 }
 
 void TestCliSealed::changedByteRefused_data() {
@@ -337,9 +299,7 @@ void TestCliSealed::changedByteRefused() {
     QFETCH(int, status);
     QFETCH(QString, report);
     Collection collection;
-    collection.fill();
-    collection.protect();
-    if (QTest::currentTestFailed())
+    if (!collection.fillAndProtect())
         return;
     TempProgramFolder& folder = collection.folder;
     if (changed == QLatin1String("attachment")) {
@@ -354,7 +314,7 @@ void TestCliSealed::changedByteRefused() {
     const QByteArray before = collection.dataFile();
     const QString storedBefore = storedPassword(folder, 1);
 
-    const CliRun run = runOn(folder, command, password, "\n");
+    const CliRun run = runWithPassword(folder, command, password, "\n");
     QVERIFY2(report.startsWith(QLatin1String("folionest-cli: "))
                  ? run.err.startsWith(report)
                  : run.out.split('\n').contains(report),
@@ -363,7 +323,7 @@ void TestCliSealed::changedByteRefused() {
     // Nothing is overwritten, and the other node is read as ever.
     QCOMPARE(storedPassword(folder, 1), storedBefore);
     QCOMPARE(collection.dataFile(), before);
-    QCOMPARE(runOn(folder, {"cat", "2"}).out, QStringLiteral("open words"));
+    QCOMPARE(runWithPassword(folder, {"cat", "2"}).out, QStringLiteral("open words"));
 }
 
 void TestCliSealed::olderFormSealedByFirstWrite_data() {
@@ -397,9 +357,9 @@ void TestCliSealed::olderFormSealedByFirstWrite() {
     command.replaceInStrings(QStringLiteral("IN"), folder.path(QStringLiteral("in/new.txt")));
     const QByteArray before = collection.dataFile();
 
-    QCOMPARE(runOn(folder, command, QStringLiteral("wrong")).err, kWrong);
+    QCOMPARE(runWithPassword(folder, command, QStringLiteral("wrong")).err, kWrong);
     QCOMPARE(collection.dataFile(), before);
-    const CliRun run = runOn(folder, command, kPassword);
+    const CliRun run = runWithPassword(folder, command, kPassword);
     QCOMPARE(run.status, 0);
     const QString stored = storedPassword(folder, 1);
     if (!writes) {
@@ -438,9 +398,7 @@ void TestCliSealed::checkCountsProtectedNodesNotOpened() {
     QFETCH(int, status);
     QFETCH(QString, out);
     Collection collection;
-    collection.fill();
-    collection.protect();
-    if (QTest::currentTestFailed())
+    if (!collection.fillAndProtect())
         return;
     if (damagedPassword) {
         const QString stored = storedPassword(collection.folder, 1);
@@ -448,7 +406,7 @@ void TestCliSealed::checkCountsProtectedNodesNotOpened() {
             .setPassword(
                 1, QString(stored).replace(QStringLiteral("m=65536"), QStringLiteral("m=4194304")));
     }
-    const CliRun run = runOn(collection.folder, {"check"}, password);
+    const CliRun run = runWithPassword(collection.folder, {"check"}, password);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.out, out);
     QCOMPARE(run.status, status);
@@ -475,11 +433,9 @@ void TestCliSealed::collectionWideCommandsAskOnceOnTerminal() {
     QFETCH(QString, typed);
     QFETCH(QString, out);
     Collection collection;
-    collection.fill();
-    collection.protect();
-    if (QTest::currentTestFailed())
+    if (!collection.fillAndProtect())
         return;
-    const CliRun run = runOn(collection.folder, command, QString(), typed, true);
+    const CliRun run = runWithPassword(collection.folder, command, QString(), typed, true);
     QCOMPARE(run.err, QStringLiteral("Password of the protected nodes (empty: none): \n"));
     QCOMPARE(run.out, out);
     QCOMPARE(run.status, 0);
