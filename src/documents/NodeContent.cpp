@@ -1,6 +1,7 @@
 #include "documents/NodeContent.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "documents/DataKey.h"
@@ -61,34 +62,30 @@ private:
     const char* m_reset;
 };
 
-void sealPieces(const SqliteBlob& source, SqliteBlob& target, const DataKey& key) {
+// Where the pieces of a new value go, in order.
+using PieceSink = std::function<void(const QByteArray&)>;
+
+void sealPieces(const SqliteBlob& source, const PieceSink& sink, const DataKey& key) {
     using namespace SealedContent;
     Sealer sealer(key);
-    target.write(0, sealer.header());
-    qint64 written = kHeaderBytes;
+    sink(sealer.header());
     for (qint64 offset = 0;; offset += kChunkBytes) {
         const qint64 count = std::min<qint64>(kChunkBytes, source.size() - offset);
         const bool last = count < kChunkBytes;
-        const QByteArray piece = sealer.push(source.read(offset, int(count)), last);
-        target.write(written, piece);
-        written += piece.size();
+        sink(sealer.push(source.read(offset, int(count)), last));
         if (last)
             return;
     }
 }
 
-void unsealPieces(const SqliteBlob& source, SqliteBlob& target, const DataKey& key,
+void unsealPieces(const SqliteBlob& source, const PieceSink& sink, const DataKey& key,
                   const QByteArray& header) {
     using namespace SealedContent;
     Unsealer unsealer(key, header);
     const qint64 sealedChunk = kChunkBytes + kChunkOverhead;
-    qint64 written = 0;
     for (qint64 offset = kHeaderBytes; offset < source.size(); offset += sealedChunk) {
         const qint64 count = std::min(sealedChunk, source.size() - offset);
-        const QByteArray piece =
-            unsealer.pull(source.read(offset, int(count)), offset + count == source.size());
-        target.write(written, piece);
-        written += piece.size();
+        sink(unsealer.pull(source.read(offset, int(count)), offset + count == source.size()));
     }
 }
 
@@ -299,15 +296,74 @@ void NodeContent::transformContent(NodeId nodeId, const DataKey& key, Seal direc
         transformAttachment(attachmentId, key, direction);
 }
 
-// The new value is written piece by piece into a row of its own, then copied piece by piece
-// into the old value's place: neither form of a large attachment is ever held whole here.
+// The new value is made piece by piece from the old one, which is never read whole. A value up
+// to kWholeValueBytes is gathered and stored in one write; a larger one is written into a row of
+// its own and then copied piece by piece into the old value's place, which costs the engine one
+// more write of it but holds no more than a piece in memory.
 void NodeContent::transformAttachment(qint64 attachmentId, const DataKey& key, Seal direction) {
     SqliteDb& db = m_db.db();
-    const qint64 stagedId = writeTransformed(attachmentId, key, direction);
+    QByteArray whole;
+    qint64 stagedId = 0;
+    {
+        const SqliteBlob source(db, "Access", "Data", attachmentId, SqliteBlob::Access::Read);
+        QByteArray header;
+        if (direction == Seal::Unseal) {
+            header =
+                source.read(0, int(std::min<qint64>(source.size(), SealedContent::kHeaderBytes)));
+            SealedContent::CheckStructure(header, source.size());
+        }
+        const qint64 newSize = direction == Seal::Seal ? SealedContent::SealedSize(source.size())
+                                                       : SealedContent::PlainSize(source.size());
+        if (newSize <= kWholeValueBytes) {
+            whole.reserve(newSize);
+            const PieceSink gather = [&whole](const QByteArray& piece) { whole.append(piece); };
+            transformPieces(source, gather, key, direction, header);
+        } else {
+            stagedId = stageTransformed(source, newSize, key, direction, header);
+        }
+    }
+    // The old value's pages are overwritten as they are freed (secure_delete): when sealing
+    // they hold the plain form.
+    if (stagedId == 0) {
+        db.prepare("UPDATE Access SET Data = ?2 WHERE ID = ?1")
+            .bind(1, attachmentId)
+            .bind(2, whole)
+            .run();
+        return;
+    }
+    copyStaged(stagedId, attachmentId);
+}
+
+qint64 NodeContent::stageTransformed(const SqliteBlob& source, qint64 newSize, const DataKey& key,
+                                     Seal direction, const QByteArray& header) {
+    SqliteDb& db = m_db.db();
+    db.prepare("INSERT INTO Access (NodeID, Path, Data) VALUES (0, NULL, zeroblob(?1))")
+        .bind(1, newSize)
+        .run();
+    const qint64 stagedId = db.lastInsertId();
+    SqliteBlob target(db, "Access", "Data", stagedId, SqliteBlob::Access::Write);
+    qint64 written = 0;
+    const PieceSink write = [&target, &written](const QByteArray& piece) {
+        target.write(written, piece);
+        written += piece.size();
+    };
+    transformPieces(source, write, key, direction, header);
+    return stagedId;
+}
+
+void NodeContent::transformPieces(const SqliteBlob& source,
+                                  const std::function<void(const QByteArray&)>& sink,
+                                  const DataKey& key, Seal direction, const QByteArray& header) {
+    if (direction == Seal::Seal)
+        sealPieces(source, sink, key);
+    else
+        unsealPieces(source, sink, key, header);
+}
+
+void NodeContent::copyStaged(qint64 stagedId, qint64 attachmentId) {
+    SqliteDb& db = m_db.db();
     {
         const SqliteBlob staged(db, "Access", "Data", stagedId, SqliteBlob::Access::Read);
-        // The old value's pages are overwritten as they are freed (secure_delete): when sealing
-        // they hold the plain form.
         db.prepare("UPDATE Access SET Data = zeroblob(?2) WHERE ID = ?1")
             .bind(1, attachmentId)
             .bind(2, staged.size())
@@ -321,27 +377,4 @@ void NodeContent::transformAttachment(qint64 attachmentId, const DataKey& key, S
     // The staged row holds what the old value now holds too: nothing to overwrite.
     const EngineSetting plainDelete(db, "PRAGMA secure_delete = OFF", "PRAGMA secure_delete = ON");
     db.prepare("DELETE FROM Access WHERE ID = ?1").bind(1, stagedId).run();
-}
-
-qint64 NodeContent::writeTransformed(qint64 attachmentId, const DataKey& key, Seal direction) {
-    using namespace SealedContent;
-    SqliteDb& db = m_db.db();
-    const SqliteBlob source(db, "Access", "Data", attachmentId, SqliteBlob::Access::Read);
-    QByteArray header;
-    if (direction == Seal::Unseal) {
-        header = source.read(0, int(std::min<qint64>(source.size(), kHeaderBytes)));
-        CheckStructure(header, source.size());
-    }
-    const qint64 newSize =
-        direction == Seal::Seal ? SealedSize(source.size()) : PlainSize(source.size());
-    db.prepare("INSERT INTO Access (NodeID, Path, Data) VALUES (0, NULL, zeroblob(?1))")
-        .bind(1, newSize)
-        .run();
-    const qint64 stagedId = db.lastInsertId();
-    SqliteBlob target(db, "Access", "Data", stagedId, SqliteBlob::Access::Write);
-    if (direction == Seal::Seal)
-        sealPieces(source, target, key);
-    else
-        unsealPieces(source, target, key, header);
-    return stagedId;
 }

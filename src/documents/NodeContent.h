@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 
 class CollectionDb;
 class DataKey;
+class SqliteBlob;
 class NodeKeys;
 struct NodeRow;
 
@@ -33,6 +35,10 @@ public:
 class NodeContent {
 public:
     enum class Writing { Allowed, Refused };
+
+    // The largest new form of an attachment gathered in memory and stored in one write when a
+    // node is sealed or unsealed; a larger one goes through a staging row.
+    static constexpr qint64 kWholeValueBytes = 16 * 1024 * 1024;
 
     // writing: Refused for a caller that only reads (a read-only command); an older node is then
     // opened as it is stored and not sealed.
@@ -101,8 +107,15 @@ private:
     // Within a transaction: seals or unseals the body and the stored attachments of the node.
     void transformContent(NodeId nodeId, const DataKey& key, Seal direction);
     void transformAttachment(qint64 attachmentId, const DataKey& key, Seal direction);
-    // Writes the attachment's new form into a new row and returns that row's ID.
-    qint64 writeTransformed(qint64 attachmentId, const DataKey& key, Seal direction);
+    // Writes the attachment's new form, newSize bytes, into a new row; returns that row's ID.
+    qint64 stageTransformed(const SqliteBlob& source, qint64 newSize, const DataKey& key,
+                            Seal direction, const QByteArray& header);
+    // The new form's pieces from the old value, in order, to sink.
+    static void transformPieces(const SqliteBlob& source,
+                                const std::function<void(const QByteArray&)>& sink,
+                                const DataKey& key, Seal direction, const QByteArray& header);
+    // Puts the staged value in the attachment's place and removes the staged row.
+    void copyStaged(qint64 stagedId, qint64 attachmentId);
     void sealNow(NodeId nodeId, const QString& password);
 
     CollectionDb& m_db;

@@ -47,6 +47,11 @@ struct Fixture {
     }
 };
 
+int attachmentRows(CollectionDb& db) {
+    Statement st = db.db().prepare("SELECT count(*) FROM Access");
+    return st.step() ? st.columnInt(0) : -1;
+}
+
 }  // namespace
 
 class TestNodeContent : public QObject {
@@ -90,8 +95,15 @@ private slots:
         }
     }
 
+    void settingAPasswordSealsBodyAndAttachments_data() {
+        QTest::addColumn<int>("attachmentSize");
+        QTest::newRow("attachment rewritten at once") << int(3 * SealedContent::kChunkBytes + 11);
+        QTest::newRow("attachment rewritten through a staging row")
+            << int(NodeContent::kWholeValueBytes + 5);
+    }
     void settingAPasswordSealsBodyAndAttachments() {
-        const QByteArray attachmentBytes = RandomBytes(3 * SealedContent::kChunkBytes + 11, 9);
+        QFETCH(int, attachmentSize);
+        const QByteArray attachmentBytes = RandomBytes(attachmentSize, 9);
         Fixture f(attachmentBytes);
         const QByteArray plainBody = f.storedBody();
         const QByteArray plainAttachment = f.storedAttachment();
@@ -105,7 +117,7 @@ private slots:
         QVERIFY(SealedContent::LooksSealed(f.storedAttachment()));
         QVERIFY(!CollectionFileHolds(f.db.path(), kSecretText));
         QVERIFY(!CollectionFileHolds(f.db.path(), attachmentSample));
-        QCOMPARE(StoredNodeCount(f.db.path()), 1);  // no staging row is left behind
+        QCOMPARE(attachmentRows(f.db), 1);  // no staging row is left behind
 
         // The key is held for the run: the content reads back exactly.
         QCOMPARE(f.content.readBody(f.node).value(), plainBody);
@@ -129,6 +141,7 @@ private slots:
         QCOMPARE(f.storedBody(), plainBody);
         QCOMPARE(f.storedAttachment(), plainAttachment);
         QVERIFY(!otherKeys.holds(f.node));
+        QCOMPARE(attachmentRows(f.db), 1);
     }
 
     void writesToAnOpenNodeAreSealed() {
