@@ -13,12 +13,14 @@ void PrintVersion(std::FILE* out) {
 
 void PrintHelp(std::FILE* out) {
     std::fputs(
-        "Usage: folionest [--version | --help]\n"
+        "Usage: folionest [--folder DIR] [--version | --help]\n"
         "Folionest keeps a tree of rich-text documents in one collection file, data/data.fnd\n"
-        "in the program folder. Only one Folionest runs at a time.\n"
+        "in the program folder, or in ~/.local/share/folionest when it is installed. Only one\n"
+        "Folionest runs at a time on one collection.\n"
         "\n"
-        "  --version  Print the version and exit\n"
-        "  --help     Print this help and exit\n"
+        "  --folder DIR  Keep the collection and the settings in DIR\n"
+        "  --version     Print the version and exit\n"
+        "  --help        Print this help and exit\n"
         "\n"
         "The collection can also be read and changed from a terminal with folionest-cli.\n",
         out);

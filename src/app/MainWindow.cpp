@@ -29,6 +29,7 @@
 #include "app/ModalWaitQueue.h"
 #include "app/ProgramTray.h"
 #include "app/StatusPanes.h"
+#include "app/UserFolders.h"
 #include "attachments/ui/AttachmentCommands.h"
 #include "attachments/ui/AttachmentListView.h"
 #include "config/ConfiguredFont.h"
@@ -214,6 +215,7 @@ bool MainWindow::start() {
     ReadFileVersion(QCoreApplication::applicationFilePath(), version);
     setWindowTitle(QStringLiteral("Folionest ") + VersionCaptionSuffix(version));
     m_collectionTabs->setCurrentIndex(0);
+    PrepareUserFolders(m_paths);
     SetConfiguredFontConfigPath(m_paths.configIni());
     // A settings file that cannot be read or written stops nothing: the program runs on what it
     // read (the defaults for a file it could not read) and says so once its texts are there.

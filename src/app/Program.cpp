@@ -14,7 +14,7 @@
 int RunProgram(QApplication& app, const AppPaths& paths, Prompter& prompter) {
     // The lock of a crashed instance is taken over: its process no longer exists, or it died
     // before it could name itself in the lock file.
-    const QString instanceLockPath = AppPaths::InstanceLockPath();
+    const QString instanceLockPath = paths.instanceLockPath();
     QLockFile instanceLock(instanceLockPath);
     instanceLock.setStaleLockTime(0);
     if (!instanceLock.tryLock(0) &&

@@ -328,7 +328,7 @@ int CliCommands::failure(const QString& message) {
     return CliExitFailure;
 }
 
-int CliCommands::run(const QStringList& arguments, const QString& programFolder) {
+int CliCommands::run(const QStringList& arguments, const QString& executableFolder) {
     const CliOptions options = CliOptions::Parse(arguments);
     if (!options.usageError.isEmpty())
         return usageError(options.usageError);
@@ -344,7 +344,7 @@ int CliCommands::run(const QStringList& arguments, const QString& programFolder)
     if (!misuse.isEmpty())
         return usageError(misuse);
     const bool folderGiven = !options.folder.isEmpty();
-    CliContext context{AppPaths(folderGiven ? options.folder : programFolder),
+    CliContext context{AppPaths::Resolve(executableFolder, options.folder),
                        folderGiven,
                        command->writes,
                        options.arguments,

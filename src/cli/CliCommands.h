@@ -103,8 +103,9 @@ public:
     // How long a writing command waits for another writer to release the collection.
     void setLockWait(std::chrono::milliseconds wait) { m_lockWait = wait; }
 
-    // arguments: without the program name; programFolder: used unless --folder names another.
-    int run(const QStringList& arguments, const QString& programFolder);
+    // arguments: without the program name; executableFolder: the program's own folder, whose
+    // files are used unless --folder names a folder for them.
+    int run(const QStringList& arguments, const QString& executableFolder);
     void printUsage(QTextStream& out) const;
 
 private:

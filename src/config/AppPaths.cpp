@@ -1,21 +1,99 @@
 #include "config/AppPaths.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
-AppPaths::AppPaths(const QString& programFolder) : m_programFolder(programFolder) {
-    if (!m_programFolder.endsWith(QLatin1Char('/')))
-        m_programFolder += QLatin1Char('/');
+#include "config/FileUtils.h"
+
+namespace {
+
+QString WithSlash(QString folder) {
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
 }
 
-AppPaths AppPaths::FromExecutable() {
-    return AppPaths(QCoreApplication::applicationDirPath());
+// A base folder of the XDG Base Directory rules: the variable when it names an absolute path,
+// otherwise its default under the home folder.
+QString XdgHome(const char* variable, const char* underHome) {
+    const QString value = qEnvironmentVariable(variable);
+    if (QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return QDir::homePath() + QLatin1Char('/') + QLatin1String(underHome);
 }
 
-QString AppPaths::InstanceLockPath() {
+// Judged by making a file there, not by the permission bits: root passes those everywhere.
+bool TakesFiles(const QString& folder) {
+    QTemporaryFile probe(folder + QStringLiteral("folionest-probe-XXXXXX"));
+    return probe.open();
+}
+
+QString InstalledResources(const QString& executableFolder) {
+    return WithSlash(QDir::cleanPath(executableFolder + QStringLiteral("../share/folionest")));
+}
+
+// A program folder of its own holds its language packs beside the executable; an installed
+// program finds them under share/ beside bin/. With neither, a folder the program may write to
+// is its own.
+bool KeptInItsOwnFolder(const QString& executableFolder) {
+    if (QFileInfo(executableFolder + QStringLiteral("Language")).isDir())
+        return true;
+    if (QFileInfo(InstalledResources(executableFolder)).isDir())
+        return false;
+    return TakesFiles(executableFolder);
+}
+
+}  // namespace
+
+AppPaths::AppPaths(const QString& programFolder)
+    : m_programFolder(WithSlash(programFolder)),
+      m_resourceFolder(m_programFolder),
+      m_configIni(m_programFolder + QStringLiteral("config.ini")),
+      m_defaultTempDir(m_programFolder + QStringLiteral("temp")),
+      m_defaultBackupDir(DefaultBackupFolder()) {}
+
+AppPaths AppPaths::Resolve(const QString& executableFolder, const QString& chosenFolder) {
+    const QString executables = WithSlash(executableFolder);
+    const bool ownFolder = KeptInItsOwnFolder(executables);
+    const QString resources = ownFolder ? executables : InstalledResources(executables);
+    AppPaths paths;
+    if (!chosenFolder.isEmpty()) {
+        paths = AppPaths(QFileInfo(chosenFolder).absoluteFilePath());
+        paths.m_makesCollection = true;
+    } else if (ownFolder) {
+        paths = AppPaths(executables);
+    } else {
+        const QString dataHome =
+            XdgHome("XDG_DATA_HOME", ".local/share") + QStringLiteral("/folionest/");
+        paths.m_programFolder = dataHome;
+        paths.m_configIni =
+            XdgHome("XDG_CONFIG_HOME", ".config") + QStringLiteral("/folionest/config.ini");
+        paths.m_defaultTempDir =
+            XdgHome("XDG_CACHE_HOME", ".cache") + QStringLiteral("/folionest/temp");
+        paths.m_defaultBackupDir = dataHome + QStringLiteral("backups");
+        paths.m_makesCollection = true;
+    }
+    paths.m_resourceFolder = resources;
+    return paths;
+}
+
+AppPaths AppPaths::FromExecutable(const QString& chosenFolder) {
+    return Resolve(QCoreApplication::applicationDirPath(), chosenFolder);
+}
+
+QString AppPaths::instanceLockPath() const {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();
-    return dir + QStringLiteral("/Mutex_Folio");
+    // The same collection reached by another spelling of its path is the same collection.
+    const QFileInfo folder(m_programFolder);
+    const QString canonical = folder.canonicalFilePath();
+    const QString name = canonical.isEmpty() ? folder.absoluteFilePath() : canonical;
+    const QByteArray digest =
+        QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return dir + QStringLiteral("/Mutex_Folio-") + QString::fromLatin1(digest);
 }

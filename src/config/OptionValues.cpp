@@ -26,7 +26,7 @@ OptionValues OptionValues::Read(const AppPaths& paths) {
     v.autoBack = flag("AutoBack", v.autoBack);
     v.language = ini.readString(kOption, QStringLiteral("language"), v.language);
     v.fontName = ini.readString(kOption, QStringLiteral("DFont"), v.fontName);
-    v.backDir = ini.readString(kOption, QStringLiteral("BackDir"), DefaultBackupFolder());
+    v.backDir = ini.readString(kOption, QStringLiteral("BackDir"), paths.defaultBackupDir());
     v.accessTempDir =
         ini.readString(kOption, QStringLiteral("AccessTempDir"), paths.defaultTempDir());
     v.compressLevel = number("CompressLevel", v.compressLevel);

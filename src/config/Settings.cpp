@@ -51,7 +51,7 @@ Settings Settings::Read(const AppPaths& paths, QString* readFailure) {
     // not taken.
     if (!LanguagePacks::IsPackName(s.language))
         s.language = Settings().language;
-    s.backDir = ini.readString(kOption, QStringLiteral("BackDir"), DefaultBackupFolder());
+    s.backDir = ini.readString(kOption, QStringLiteral("BackDir"), paths.defaultBackupDir());
     s.compressLevel = ini.readInt(kOption, QStringLiteral("CompressLevel"), 2);
     s.hintTimeMs = std::clamp(ini.readInt(kOption, QStringLiteral("HintTime"), 2), kMinHintTime,
                               kMaxHintTime) *

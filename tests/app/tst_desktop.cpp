@@ -66,8 +66,8 @@ void TestDesktop::informationOptions_data() {
                                 .arg(own.release())
                                 .arg(own.build());
     QTest::newRow("folionest --version") << "folionest" << QStringList{"--version"} << version;
-    QTest::newRow("folionest --help")
-        << "folionest" << QStringList{"--help"} << "Usage: folionest [--version | --help]\n";
+    QTest::newRow("folionest --help") << "folionest" << QStringList{"--help"}
+                                      << "Usage: folionest [--folder DIR] [--version | --help]\n";
     QTest::newRow("after Qt's own options")
         << "folionest" << QStringList{"-platform", "xcb", "--version"} << version;
     QTest::newRow("folionest-cli --help")

@@ -89,7 +89,7 @@ void TestStartup::initTestCase() {
 void TestStartup::secondInstanceChangesNothing() {
     TempProgramFolder folder;
     const QByteArray before = folder.readFile("data/data.fnd");
-    QLockFile running(AppPaths::InstanceLockPath());
+    QLockFile running(folder.paths().instanceLockPath());
     QVERIFY(running.tryLock(0));
     ScriptedPrompter prompter;
     QCOMPARE(RunProgram(*qApp, folder.paths(), prompter), 0);
@@ -105,7 +105,7 @@ void TestStartup::secondInstanceChangesNothing() {
 void TestStartup::instanceLockThatNamesNobodyIsTakenOver() {
     // An instance killed between making its lock file and writing its lines into it.
     TempProgramFolder folder(TempProgramFolder::WithLanguages);
-    QFile left(AppPaths::InstanceLockPath());
+    QFile left(folder.paths().instanceLockPath());
     QVERIFY(left.open(QIODevice::WriteOnly));
     QVERIFY(left.setFileTime(QDateTime::currentDateTime().addSecs(-60),
                              QFileDevice::FileModificationTime));
@@ -115,7 +115,7 @@ void TestStartup::instanceLockThatNamesNobodyIsTakenOver() {
     QCOMPARE(RunProgram(*qApp, folder.paths(), prompter), 1);
     QCOMPARE(prompter.messageTexts(), QStringList{IniFile(folder.path("Language/English(US).ini"))
                                                       .readString("Translation", "ErrorDataBase")});
-    QVERIFY(!QFile::exists(AppPaths::InstanceLockPath()));
+    QVERIFY(!QFile::exists(folder.paths().instanceLockPath()));
 }
 
 void TestStartup::missingCollection() {

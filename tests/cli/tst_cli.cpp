@@ -499,10 +499,10 @@ void TestCli::helpListsTheCommands() {
 }
 
 void TestCli::instanceLockLeavesWritingAlone() {
-    // The program's single-instance lock, held by a program on another folder or made by
-    // another user in a shared temporary folder, says nothing about this collection.
+    // The program's single-instance lock, even the one of this collection, keeps a second
+    // window away; writing is guarded by the collection's own lock alone.
     TempProgramFolder folder(TempProgramFolder::WithCollection);
-    QLockFile otherProgram(AppPaths::InstanceLockPath());
+    QLockFile otherProgram(folder.paths().instanceLockPath());
     QVERIFY(otherProgram.tryLock(0));
     const CliRun run = runOn(folder, {QStringLiteral("new"), QStringLiteral("0"), "written"});
     QCOMPARE(run.err, QString());

@@ -11,5 +11,5 @@ bool PrivateRuntimeFolder::use() {
     // Qt accepts a runtime folder only when it belongs to the user alone.
     QFile::setPermissions(m_dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return AppPaths::InstanceLockPath().startsWith(m_dir.path());
+    return AppPaths(m_dir.path()).instanceLockPath().startsWith(m_dir.path());
 }

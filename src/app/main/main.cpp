@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "app/ChosenFolder.h"
 #include "app/InformationOptions.h"
 #include "app/Program.h"
 #include "config/AppPaths.h"
@@ -22,7 +23,12 @@ int main(int argc, char* argv[]) {
                                             .arg(FOLIONEST_VERSION_RELEASE));
     // Lets the desktop match the window with folionest.desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("folionest"));
-    const AppPaths paths = AppPaths::FromExecutable();
+    const ChosenFolder chosen = ChosenFolder::FromArguments(QCoreApplication::arguments());
+    if (!chosen.error.isEmpty()) {
+        std::fprintf(stderr, "folionest: %s\n", qPrintable(chosen.error));
+        return 2;
+    }
+    const AppPaths paths = AppPaths::FromExecutable(chosen.folder);
     QApplication::setWindowIcon(ProgramIcon());
     WidgetPrompter prompter;
     return RunProgram(app, paths, prompter);

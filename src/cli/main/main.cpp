@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "cli/CliCommands.h"
-#include "config/AppPaths.h"
 #include "config/RuntimeFolderWarning.h"
 
 int main(int argc, char* argv[]) {
@@ -27,5 +26,5 @@ int main(int argc, char* argv[]) {
     commands.setInput(in, isatty(STDIN_FILENO) != 0);
     commands.setOutputTerminal(isatty(STDOUT_FILENO) != 0);
     commands.setErrorTerminal(isatty(STDERR_FILENO) != 0);
-    return commands.run(arguments, AppPaths::FromExecutable().programFolder());
+    return commands.run(arguments, QCoreApplication::applicationDirPath());
 }
