@@ -48,6 +48,8 @@ class TestDesktop : public QObject {
 private slots:
     void informationOptions_data();
     void informationOptions();
+    void chosenFolderMustExist_data();
+    void chosenFolderMustExist();
     void quietWithoutRuntimeFolder_data();
     void quietWithoutRuntimeFolder();
     void programFolderHasItsDesktopEntry();
@@ -96,6 +98,27 @@ void TestDesktop::informationOptions() {
     QCOMPARE(run.err, QString());
     QCOMPARE(run.status, 0);
     QVERIFY2(run.out.startsWith(out), qPrintable(run.out));
+}
+
+void TestDesktop::chosenFolderMustExist_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("missing folder") << QStringList{"--folder", "/nonexistent/folionest-collection"}
+                                    << "folionest: no folder /nonexistent/folionest-collection\n";
+    QTest::newRow("no folder named")
+        << QStringList{"--folder"} << "folionest: --folder needs a folder\n";
+}
+
+void TestDesktop::chosenFolderMustExist() {
+    // A mistyped name starts no empty collection anywhere.
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, err);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const Run run = runProgram(kProgramDir + "/folionest", arguments, environment);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.status, 2);
+    QVERIFY(!QFileInfo::exists("/nonexistent"));
 }
 
 void TestDesktop::quietWithoutRuntimeFolder_data() {

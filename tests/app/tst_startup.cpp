@@ -1,6 +1,7 @@
 #include <unistd.h>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLockFile>
 #include <QMenu>
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStatusTipEvent>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -51,6 +53,35 @@ QRegularExpression settingsFailure(const TempProgramFolder& folder, const QStrin
         "^" + QString(escaped).replace(QRegularExpression::escape("%s"), "(.+)") + "$");
 }
 
+// A program installed under a prefix (bin/, share/folionest/ with the shipped packs) and the
+// user's XDG folders, all temporary.
+class InstalledProgram {
+public:
+    InstalledProgram() {
+        QDir(m_prefix.path()).mkpath("bin");
+        QDir(m_prefix.path()).mkpath("share");
+        QFile::link(QFileInfo(m_shipped.path("Language")).absolutePath(),
+                    m_prefix.filePath("share/folionest"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home("data")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home("config")));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(home("cache")));
+    }
+    ~InstalledProgram() {
+        for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            qunsetenv(variable);
+    }
+    InstalledProgram(const InstalledProgram&) = delete;
+    InstalledProgram& operator=(const InstalledProgram&) = delete;
+
+    AppPaths paths() const { return AppPaths::Resolve(m_prefix.filePath("bin")); }
+    QString home(const QString& relative) const { return m_homes.filePath(relative); }
+
+private:
+    TempProgramFolder m_shipped{TempProgramFolder::WithLanguages};
+    QTemporaryDir m_prefix;
+    QTemporaryDir m_homes;
+};
+
 }  // namespace
 
 class TestStartup : public QObject {
@@ -59,6 +90,9 @@ private slots:
     void initTestCase();
     void secondInstanceChangesNothing();
     void instanceLockThatNamesNobodyIsTakenOver();
+    void instanceLockOfAnotherCollectionStopsNothing();
+    void installedFirstStartLaysOutTheUserFolders();
+    void installedStartLeavesADataFolderAlone();
     void missingCollection();
     void noLanguagePack();
     void unusableCollection_data();
@@ -116,6 +150,58 @@ void TestStartup::instanceLockThatNamesNobodyIsTakenOver() {
     QCOMPARE(prompter.messageTexts(), QStringList{IniFile(folder.path("Language/English(US).ini"))
                                                       .readString("Translation", "ErrorDataBase")});
     QVERIFY(!QFile::exists(folder.paths().instanceLockPath()));
+}
+
+void TestStartup::instanceLockOfAnotherCollectionStopsNothing() {
+    TempProgramFolder other;
+    QLockFile running(other.paths().instanceLockPath());
+    QVERIFY(running.tryLock(0));
+    TempProgramFolder folder(TempProgramFolder::WithLanguages);
+    ScriptedPrompter prompter;
+    // It starts, and stops only at the missing collection.
+    QCOMPARE(RunProgram(*qApp, folder.paths(), prompter), 1);
+    QCOMPARE(prompter.messageTexts(), QStringList{IniFile(folder.path("Language/English(US).ini"))
+                                                      .readString("Translation", "ErrorDataBase")});
+}
+
+void TestStartup::installedFirstStartLaysOutTheUserFolders() {
+    InstalledProgram installed;
+    const AppPaths paths = installed.paths();
+    {
+        ScriptedPrompter prompter;
+        MainWindow window(paths, prompter);
+        QVERIFY(window.start());
+        QCOMPARE(prompter.messageTexts(), QStringList());
+        QCOMPARE(window.collectionModel()->rowCount(), 0);
+        window.shutDown();
+    }
+    QCOMPARE(paths.dataFile(), installed.home("data/folionest/data/data.fnd"));
+    QVERIFY(QFileInfo(paths.dataFile()).isFile());
+    QCOMPARE(paths.configIni(), installed.home("config/folionest/config.ini"));
+    QVERIFY(QFileInfo(paths.configIni()).isFile());
+    // A later start, as after installing a newer build, opens what is there.
+    InsertRowWithId(paths.dataFile(), 1, 0, "kept");
+    IniFile(paths.configIni()).writeString("Option", "DFont", "Kept Font");
+    ScriptedPrompter prompter;
+    MainWindow window(paths, prompter);
+    QVERIFY(window.start());
+    QCOMPARE(prompter.messageTexts(), QStringList());
+    QCOMPARE(window.collectionModel()->rowCount(), 1);
+    window.shutDown();
+    QCOMPARE(IniFile(paths.configIni()).readString("Option", "DFont"), QStringLiteral("Kept Font"));
+}
+
+void TestStartup::installedStartLeavesADataFolderAlone() {
+    // A collection being restored or still arriving through a synced folder: the start says it
+    // is missing rather than putting an empty one in its place.
+    InstalledProgram installed;
+    const AppPaths paths = installed.paths();
+    QVERIFY(QDir().mkpath(QFileInfo(paths.dataFile()).absolutePath()));
+    ScriptedPrompter prompter;
+    MainWindow window(paths, prompter);
+    QVERIFY(!window.start());
+    QCOMPARE(prompter.messageTexts().size(), 1);
+    QVERIFY(!QFile::exists(paths.dataFile()));
 }
 
 void TestStartup::missingCollection() {
