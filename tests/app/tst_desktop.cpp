@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "config/AppPaths.h"
 #include "config/VersionInfo.h"
 #include "support/TempProgramFolder.h"
 
@@ -87,7 +88,8 @@ void TestDesktop::informationOptions() {
     environment.remove("WAYLAND_DISPLAY");
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("XDG_RUNTIME_DIR", runtime.path());
-    QFile lock(runtime.filePath("Mutex_Folio"));
+    // The instance lock of the program folder's own collection.
+    QFile lock(runtime.filePath(QFileInfo(AppPaths(kProgramDir).instanceLockPath()).fileName()));
     QVERIFY(lock.open(QIODevice::WriteOnly));
     lock.write(QByteArray::number(QCoreApplication::applicationPid()) + "\nother\nhost\n");
     lock.close();
