@@ -107,6 +107,9 @@ void TestDesktop::chosenFolderMustExist_data() {
     QTest::addColumn<QString>("err");
     QTest::newRow("missing folder") << QStringList{"--folder", "/nonexistent/folionest-collection"}
                                     << "folionest: no folder /nonexistent/folionest-collection\n";
+    QTest::newRow("missing folder, one argument")
+        << QStringList{"--folder=/nonexistent/folionest-collection"}
+        << "folionest: no folder /nonexistent/folionest-collection\n";
     QTest::newRow("no folder named")
         << QStringList{"--folder"} << "folionest: --folder needs a folder\n";
 }

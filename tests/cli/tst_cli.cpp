@@ -121,6 +121,7 @@ private slots:
     void treeFollowsTheLoader_data();
     void treeFollowsTheLoader();
     void folderOptionBeforeOrAfterTheCommand();
+    void installedProgramReadsTheUsersCollection();
     void checkSoundCollection();
     void checkNamesEachDamagedRow_data();
     void checkNamesEachDamagedRow();
@@ -192,6 +193,29 @@ void TestCli::folderOptionBeforeOrAfterTheCommand() {
         QCOMPARE(run.out, QStringLiteral("1\ta\n  2\tb\n"));
         QCOMPARE(run.status, 0);
     }
+}
+
+void TestCli::installedProgramReadsTheUsersCollection() {
+    QTemporaryDir prefix;
+    QVERIFY(QDir(prefix.path()).mkpath("bin") && QDir(prefix.path()).mkpath("share/folionest"));
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    const QString dataFile = dataHome.filePath("folionest/data/data.fnd");
+    QVERIFY(QDir().mkpath(QFileInfo(dataFile).absolutePath()));
+    CollectionDb::CreateEmpty(dataFile);
+    InsertRowWithId(dataFile, 1, 0, "mine");
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    CliCommands cli(outStream, errStream);
+    const int status = cli.run({QStringLiteral("tree")}, prefix.filePath("bin"));
+    qunsetenv("XDG_DATA_HOME");
+    outStream.flush();
+    errStream.flush();
+    QCOMPARE(err, QString());
+    QCOMPARE(out, QStringLiteral("1\tmine\n"));
+    QCOMPARE(status, 0);
 }
 
 void TestCli::checkSoundCollection() {
