@@ -47,6 +47,19 @@ bool KeptInItsOwnFolder(const QString& executableFolder) {
     return TakesFiles(executableFolder);
 }
 
+// The same folder reached by another spelling of its path (a link, "/./") has the same name,
+// also before the first start has made it: the part that exists is resolved.
+QString CanonicalName(const QString& folder) {
+    QString existing = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QString missing;
+    while (!QFileInfo::exists(existing) && existing != QDir::rootPath()) {
+        const QFileInfo part(existing);
+        missing = QLatin1Char('/') + part.fileName() + missing;
+        existing = part.absolutePath();
+    }
+    return QFileInfo(existing).canonicalFilePath() + missing;
+}
+
 }  // namespace
 
 AppPaths::AppPaths(const QString& programFolder)
@@ -89,11 +102,9 @@ QString AppPaths::instanceLockPath() const {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();
-    // The same collection reached by another spelling of its path is the same collection.
-    const QFileInfo folder(m_programFolder);
-    const QString canonical = folder.canonicalFilePath();
-    const QString name = canonical.isEmpty() ? folder.absoluteFilePath() : canonical;
-    const QByteArray digest =
-        QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    const QByteArray digest = QCryptographicHash::hash(CanonicalName(m_programFolder).toUtf8(),
+                                                       QCryptographicHash::Sha256)
+                                  .toHex()
+                                  .left(16);
     return dir + QStringLiteral("/Mutex_Folio-") + QString::fromLatin1(digest);
 }

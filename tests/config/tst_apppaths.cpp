@@ -166,6 +166,10 @@ void TestAppPaths::instanceLockIsOnePerCollection() {
     QCOMPARE(AppPaths(first.path() + "/.").instanceLockPath(), lock);
     QVERIFY(QFile::link(first.path(), second.filePath("link")));
     QCOMPARE(AppPaths(second.filePath("link")).instanceLockPath(), lock);
+    // Also for a folder the first start has yet to make.
+    const QString later = AppPaths(second.filePath("link/folionest")).instanceLockPath();
+    QVERIFY(QDir(first.path()).mkdir("folionest"));
+    QCOMPARE(AppPaths(first.filePath("folionest")).instanceLockPath(), later);
 }
 
 QTEST_GUILESS_MAIN(TestAppPaths)
