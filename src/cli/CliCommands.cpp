@@ -22,6 +22,7 @@
 #include "cli/TreePrinter.h"
 #include "documents/BodyCodec.h"
 #include "documents/SealedContent.h"
+#include "maintenance/UserFolders.h"
 #include "store/CollectionDb.h"
 #include "store/CollectionLock.h"
 #include "store/CollectionModel.h"
@@ -163,6 +164,10 @@ std::unique_ptr<CollectionDb> CliContext::openCollection() const {
         throw CliFailure(QStringLiteral("no folder %1")
                              .arg(QDir::toNativeSeparators(
                                  QFileInfo(paths.programFolder()).absoluteFilePath())));
+    // An installed program's first command, like its first window, lays out the user's empty
+    // collection; a folder named by --folder is used as it is.
+    if (!folderGiven)
+        PrepareUserFolders(paths);
     return OpenCollection(paths.dataFile(), writes);
 }
 

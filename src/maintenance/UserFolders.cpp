@@ -1,4 +1,4 @@
-#include "app/UserFolders.h"
+#include "maintenance/UserFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
